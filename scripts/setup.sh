@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs what Quillora needs on Debian 12 (only what is missing), then configures and builds.
+# Usage: scripts/setup.sh [extra cmake options...]
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILLORA_BUILD_DIR:-$here/build}
+
+packages=(
+  build-essential cmake ninja-build pkg-config ccache git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libwxgtk3.2-dev libwxgtk-webview3.2-dev lib2geom-dev zlib1g-dev librsvg2-dev
+  libcurl4-openssl-dev libmspack-dev xvfb xauth x11-utils
+  inkscape fontforge python3-fontforge python3-fonttools python3-brotli python3-pil python3-shapely
+  icoutils icnsutils imagemagick librsvg2-bin libxml2-utils poppler-utils ghostscript gcab cabextract
+  file
+)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ $status == "install ok installed" ]] || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S "$here" -B "$build" -G Ninja "$@"
+cmake --build "$build" -j "$jobs"

@@ -1,0 +1,4 @@
+// The program's entry point.
+#include "App.h"
+
+wxIMPLEMENT_APP(QuilloraApp);

@@ -1,0 +1,2 @@
+// Placeholder until the library gets its first source.
+namespace quillora_generation_placeholder {}

@@ -1,0 +1,95 @@
+#include "TestSupport.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+
+fs::path SourceDir() {
+    if (const char* s = std::getenv("QUILLORA_SOURCE_DIR")) return s;
+    return QUILLORA_SOURCE_DIR;
+}
+
+fs::path BinaryDir() {
+    if (const char* s = std::getenv("QUILLORA_BINARY_DIR")) return s;
+    return QUILLORA_BINARY_DIR;
+}
+
+fs::path SampleStockRoot() { return BinaryDir() / "data" / "Stock Icons"; }
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "quillora-test.XXXXXX").string();
+    if (char* made = mkdtemp(pattern.data())) m_path = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!m_path.empty()) fs::remove_all(m_path, ec);
+}
+
+RunResult Run(const std::vector<std::string>& argv) {
+    RunResult result;
+    if (argv.empty()) return result;
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return result;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(pipefd[0]);
+        close(pipefd[1]);
+        return result;
+    }
+    if (pid == 0) {
+        dup2(pipefd[1], STDOUT_FILENO);
+        dup2(pipefd[1], STDERR_FILENO);
+        close(pipefd[0]);
+        close(pipefd[1]);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(pipefd[1]);
+    std::array<char, 4096> buf;
+    ssize_t n;
+    while ((n = read(pipefd[0], buf.data(), buf.size())) > 0) result.output.append(buf.data(), size_t(n));
+    close(pipefd[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+bool HaveProgram(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    std::stringstream ss(path);
+    std::string dir;
+    while (std::getline(ss, dir, ':')) {
+        if (!dir.empty() && access((fs::path(dir) / name).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool WriteFile(const fs::path& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(data.data(), std::streamsize(data.size()));
+    return bool(out);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the tests: where the sources and the build are, temporary folders, running
+// outside programs and checking that one is installed.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+/// The project's source folder (for fixtures kept beside the tests).
+std::filesystem::path SourceDir();
+/// The build folder (for files the build made, such as the packed sample family).
+std::filesystem::path BinaryDir();
+/// The packed sample icon family made by the build: the stock icon root holding it.
+std::filesystem::path SampleStockRoot();
+
+/// A folder that exists for the life of the object and is removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// The output and exit status of a program run with an argument vector (no shell).
+struct RunResult {
+    int status = -1;      // exit code, or -1 when the program could not be started or was killed
+    std::string output;   // standard output and standard error together
+};
+RunResult Run(const std::vector<std::string>& argv);
+
+/// True when a program of that name is on PATH.
+bool HaveProgram(const std::string& name);
+
+/// Reads a whole file into a string (empty when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
+/// Writes a whole string into a file; true on success.
+bool WriteFile(const std::filesystem::path& path, const std::string& data);
+
+}  // namespace testsupport
+
+/// Skips the current test (with a clear reason) when an outside program is missing.
+#define QUILLORA_REQUIRE_PROGRAM(name)                                              \
+    do {                                                                             \
+        if (!::testsupport::HaveProgram(name)) GTEST_SKIP() << name " is not installed"; \
+    } while (0)

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs one test with a fresh HOME and XDG folders, so no test touches a real user's files.
+# Usage: run-test.sh headless|display COMMAND [ARGS...]
+set -u
+mode=$1; shift
+home=$(mktemp -d "${TMPDIR:-/tmp}/quillora-test-home.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+export HOME=$home
+export XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
+export XDG_RUNTIME_DIR=$home/runtime XDG_DOCUMENTS_DIR=$home/Documents
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR"
+mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+export LC_ALL=${QUILLORA_TEST_LOCALE:-C.UTF-8}
+# No GTK accessibility bus or settings daemon under test.
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+if [[ $mode == display ]]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+else
+  "$@"
+fi
