@@ -93,3 +93,10 @@ bool WriteFile(const fs::path& path, const std::string& data) {
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+fs::path TestIconsDir() {
+    fs::path dir = BinaryDir() / "test-icons" / "node_modules";
+    return fs::exists(dir / "bootstrap-icons") ? dir : fs::path();
+}
+}  // namespace testsupport

@@ -51,3 +51,9 @@ bool WriteFile(const std::filesystem::path& path, const std::string& data);
     do {                                                                             \
         if (!::testsupport::HaveProgram(name)) GTEST_SKIP() << name " is not installed"; \
     } while (0)
+
+namespace testsupport {
+/// The folder of open icon sets installed from the npm registry for tests
+/// (scripts/test-icons.sh), e.g. TestIconsDir() / "bootstrap-icons" / "icons". Empty when absent.
+std::filesystem::path TestIconsDir();
+}  // namespace testsupport
