@@ -13,6 +13,8 @@ mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 export LC_ALL=${QUILLORA_TEST_LOCALE:-C.UTF-8}
 # No GTK accessibility bus or settings daemon under test.
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+# Sanitizer builds: ignore the caches system libraries never free.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}
 if [[ $mode == display ]]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
 else
