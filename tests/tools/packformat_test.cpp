@@ -139,6 +139,12 @@ TEST(PackFormat, ReadersRejectDamagedInput)
     EXPECT_FALSE(ReadZlibBlock(std::string("\x03\0\0\0\x01\0\0\0", 8), pos, out));  // n below 4
     EXPECT_FALSE(ReadZlibBlock(std::string("\xff\xff\xff\xff\x01\0\0\0", 8), pos, out));  // n beyond the input
     EXPECT_EQ(pos, 0u);
+    // A complete stream whose count claims ten bytes more than the input holds.
+    std::string overclaimed = MakeZlibBlock(svg);
+    overclaimed[0] = static_cast<char>(overclaimed[0] + 10);
+    EXPECT_FALSE(ReadZlibBlock(overclaimed, pos, out));
+    EXPECT_TRUE(ReadZlibBlock(overclaimed + std::string(10, '\0'), pos, out));
+    pos = 0;
 
     // Stated length smaller than the data fails; larger succeeds with the real length; 0 fails.
     EXPECT_FALSE(ReadZlibBlock(BlockStating(svg, static_cast<uint32_t>(svg.size() - 1)), pos, out));
