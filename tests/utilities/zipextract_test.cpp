@@ -88,7 +88,8 @@ TEST(ZipExtract, HostileArchivesStayInTheDestination) {
          {{"Set/", ""}, {"Set/large/", ""}, {"Set/large/a.vmvi", "A"}, {"top.txt", "T"}}, nullptr},
         {"climbs out", {"../x=E", "ok=O"}, false, {{"ok", "O"}}, "Refusing the unsafe zip entry '../x'."},
         {"climbs out inside", {"a/", "a/../../x=E"}, false, {{"a/", ""}}, "unsafe zip entry"},
-        {"absolute", {"/abs=A"}, true, {{"abs", "A"}}, nullptr},  // the reader drops the leading "/"
+        {"absolute", {"/abs=A", "ok=O"}, false, {{"ok", "O"}}, "Refusing the unsafe zip entry '/abs'."},
+        {"drive letter", {"C:\\x=A"}, false, {}, "unsafe zip entry"},
         {"link", {"link->/etc/passwd", "ok=O"}, true, {{"ok", "O"}}, "Skipping the symbolic link 'link'"},
         {"link then file through it", {"d->..", "d/x=E"}, false, {}, "Can not create file '"},
         {"no folder entry", {"sub/f.txt=F"}, false, {}, "Can not create file '"},
