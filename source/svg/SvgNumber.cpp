@@ -1,0 +1,34 @@
+#include "svg/SvgNumber.h"
+
+#include <charconv>
+#include <cstring>
+
+void AppendSvgNumber(std::string& out, double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    if (result.ec != std::errc()) {
+        out += '0';
+        return;
+    }
+    out.append(buffer, result.ptr);
+}
+
+wxString FormatSvgNumber(double value) {
+    std::string text;
+    AppendSvgNumber(text, value);
+    return wxString::FromAscii(text.c_str());
+}
+
+double ParseSvgNumber(const char* text) {
+    if (!text) return 0.0;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+    if (*text == '+' && (text[1] == '.' || (text[1] >= '0' && text[1] <= '9'))) ++text;
+    double value = 0.0;
+    auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    if (result.ec != std::errc()) return 0.0;
+    return value;
+}
+
+double ParseSvgNumber(const wxString& text) {
+    return ParseSvgNumber(text.utf8_str().data());
+}
