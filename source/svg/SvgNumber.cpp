@@ -32,3 +32,20 @@ double ParseSvgNumber(const char* text) {
 double ParseSvgNumber(const wxString& text) {
     return ParseSvgNumber(text.utf8_str().data());
 }
+
+std::vector<double> ParseSvgNumberList(const wxString& text, size_t maxCount) {
+    const std::string source = text.utf8_string();
+    const char* pos = source.c_str();
+    const char* end = pos + source.size();
+    std::vector<double> values;
+    while (values.size() < maxCount) {
+        while (pos < end && (*pos == ',' || *pos == ' ' || (*pos >= '\t' && *pos <= '\r'))) ++pos;
+        if (pos < end && *pos == '+') ++pos;
+        double value = 0.0;
+        auto result = std::from_chars(pos, end, value, std::chars_format::general);
+        if (result.ec != std::errc() || result.ptr == pos) break;
+        values.push_back(value);
+        pos = result.ptr;
+    }
+    return values;
+}

@@ -2,6 +2,7 @@
 // Locale-independent reading and writing of the numbers held in SVG attribute values.
 
 #include <string>
+#include <vector>
 #include <wx/string.h>
 
 /// Formats a value as the C library's "%g" does in the "C" locale: six significant digits,
@@ -17,3 +18,7 @@ void AppendSvgNumber(std::string& out, double value);
 /// A text without a number gives 0.
 double ParseSvgNumber(const char* text);
 double ParseSvgNumber(const wxString& text);
+
+/// Reads up to maxCount numbers separated by commas and/or white space from the start of a text;
+/// reading stops at the first text that is not a number.
+std::vector<double> ParseSvgNumberList(const wxString& text, size_t maxCount);

@@ -2,7 +2,6 @@
 
 #include "svg/SvgNumber.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -149,18 +148,7 @@ wxString ScaleSvgTransform(const wxString& text, double factor) {
             if (IsSpace(c) || c == ',') continue;
             name += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
         }
-        std::vector<double> values;
-        const char* arg = source.c_str() + open + 1;
-        const char* end = source.c_str() + close;
-        while (arg < end && values.size() < 6) {
-            arg = SkipSeparators(arg);
-            if (arg >= end) break;
-            std::string number;
-            const char* after = ReadNumberText(arg, number);
-            if (number.empty() || after > end) break;
-            values.push_back(ParseSvgNumber(number.c_str()));
-            arg = after;
-        }
+        std::vector<double> values = ParseSvgNumberList(wxString::FromUTF8(source.substr(open + 1, close - open - 1)), 6);
         if (values.empty()) values.push_back(0.0);
         std::size_t scaledFrom = values.size(), scaledTo = 0;
         if (name == "matrix") scaledFrom = 4, scaledTo = 6;
