@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRenderSize = 48;
-constexpr size_t kPerSet = 75;
+constexpr size_t kPerSet = 60;
 
 struct IconSet {
     const char* name;
