@@ -60,12 +60,13 @@ void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0,
     SubdivideCubicWithBackData(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
 }
 
-// A number of arc steps as a whole number. Counts beyond what a polyline can hold (a tolerance
-// far below the precision of the radius, or a non-number) are capped.
+// A number of arc steps as a whole number: none for a non-number (end points that coincide), at
+// most a million for a tolerance far below the precision of the radius.
 int StepCount(double steps)
 {
     constexpr double kMaxSteps = 1000000;
-    if (!(steps < kMaxSteps)) return static_cast<int>(kMaxSteps);
+    if (std::isnan(steps)) return 0;
+    if (steps >= kMaxSteps) return static_cast<int>(kMaxSteps);
     return steps > 0 ? static_cast<int>(steps) : 0;
 }
 
