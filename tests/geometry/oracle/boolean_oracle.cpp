@@ -2,7 +2,9 @@
 // lines, for the Shapely comparison in boolean_oracle.py. Usage:
 //   boolean_oracle <cases> <seed> [--svg <case> <op> <file>]
 
+#include "geometry/PathCommands.h"
 #include "geometry/PolygonGraph.h"
+#include "geometry/VectorPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -148,6 +150,45 @@ std::string EdgesJson(const PolygonGraph& g)
     return out + "]";
 }
 
+// The graph's contours through ToPath: every subpath must be a move, lines and a close; answers
+// the filled area of those contours (filled side on the left, y down), or NaN when a subpath is
+// malformed.
+double PathArea(PolygonGraph& g)
+{
+    VectorPath path;
+    g.ToPath(&path);
+    double area = 0;
+    bool open = false;
+    Geom::Point first, last;
+    for (const auto& cmd : path.commands) {
+        switch (cmd->Kind()) {
+        case KindMoveTo:
+            if (open)
+                return NAN;
+            open = true;
+            first = last = static_cast<const PathDescrMoveTo&>(*cmd).p;
+            break;
+        case KindLineTo: {
+            if (!open)
+                return NAN;
+            Geom::Point p = static_cast<const PathDescrLineTo&>(*cmd).p;
+            area -= (last.x() * p.y() - p.x() * last.y()) / 2;
+            last = p;
+            break;
+        }
+        case KindClose:
+            if (!open)
+                return NAN;
+            area -= (last.x() * first.y() - first.x() * last.y()) / 2;
+            open = false;
+            break;
+        default:
+            return NAN;
+        }
+    }
+    return open ? NAN : area;
+}
+
 void WriteSvg(const PolygonGraph& g, const char* file)
 {
     FILE* f = std::fopen(file, "w");
@@ -211,7 +252,10 @@ int main(int argc, char** argv)
             PolygonGraph res;
             int code = res.Boolean(&ra, &rb, op, -1);
             line += ",\"" + std::string(opNames[op]) + "\":{\"code\":" + std::to_string(code) +
-                    ",\"balanced\":" + (res.IsBalanced() ? "true" : "false") + ",\"edges\":" + EdgesJson(res) + "}";
+                    ",\"balanced\":" + (res.IsBalanced() ? "true" : "false") + ",\"edges\":" + EdgesJson(res);
+            char area[64];
+            std::snprintf(area, sizeof area, ",\"path_area\":%.17g}", res.EdgeCount() > 1 ? PathArea(res) : 0.0);
+            line += area;
             if (c == svgCase && op == svgOp)
                 WriteSvg(res, svgFile);
         }
