@@ -101,6 +101,16 @@ struct Generator {
             }
             return s;
         }
+        case 5:  // many self-crossings in a small area
+            return {Random(cx, cy, Uniform(2, 10), Int(15, 40), snap)};
+        case 6: {  // nearly coincident copies: edges a fraction of a grid cell apart
+            Ring r = Star(cx, cy, Uniform(10, 30), Int(3, 8), snap, Int(0, 1));
+            Ring near = r;
+            double d = Uniform(-2, 2) / 512;
+            for (auto& p : near)
+                p = {p.first + d, p.second + Uniform(-1, 1) / 1024};
+            return {r, near};
+        }
         default: {  // two overlapping rings
             return {Star(cx, cy, Uniform(10, 30), Int(3, 8), snap, Int(0, 1)),
                     Star(cx + Uniform(-10, 10), cy + Uniform(-10, 10), Uniform(10, 30), Int(3, 8), snap, Int(0, 1))};
@@ -233,8 +243,8 @@ int main(int argc, char** argv)
     for (int c = 0; c < cases; c++) {
         int snap = gen.Int(0, 2);
         int rule = gen.Int(0, 2);
-        Shape sa = gen.Make(gen.Int(0, 4), snap);
-        Shape sb = gen.Make(gen.Int(0, 4), snap);
+        Shape sa = gen.Make(gen.Int(0, 6), snap);
+        Shape sb = gen.Make(gen.Int(0, 6), snap);
         if (snap == 2 && gen.Int(0, 3) == 0)
             sb = sa;  // identical operands: every edge coincides
         PolygonGraph ga, gb, ra, rb;
