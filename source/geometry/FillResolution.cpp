@@ -215,6 +215,9 @@ int PolygonGraph::ResolveFill(PolygonGraph* source, int rule, bool invert)
         return GeometryOk;
     if (rule != FillKeepAll && !source->IsBalanced())
         return GeometryBadInput;
+    // Infinite, NaN or huge coordinates would break the ordering of the sweep.
+    if (!source->HasUsableCoordinates())
+        return GeometryBadInput;
 
     source->SetPointData(true);
     source->SetEdgeGeometry(true);

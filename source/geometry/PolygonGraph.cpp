@@ -438,6 +438,14 @@ bool PolygonGraph::IsBalanced() const
     return true;
 }
 
+bool PolygonGraph::HasUsableCoordinates() const
+{
+    for (const GraphPoint& p : points)
+        if (!(std::fabs(p.x) <= kMaxCoordinate && std::fabs(p.y) <= kMaxCoordinate))
+            return false;
+    return true;
+}
+
 int PolygonGraph::NextAt(int p, int e) const
 {
     const GraphEdge& ed = edges[e];

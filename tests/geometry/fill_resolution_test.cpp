@@ -47,6 +47,9 @@ TEST(ResolveFill, RuleTable)
         {"shared side part", {outer, Square(10, 4, 3)}, FillNonZero, false, 8, 109},
         // Zero-area sliver: a spike out and back along the same line.
         {"sliver spike", {{{0, 0}, {10, 0}, {10, 5}, {20, 5}, {10, 5}, {10, 10}, {0, 10}}}, FillNonZero, false, 5, 100},
+        // A zero-area spike leaving the topmost point first: the rest of the part is still
+        // reached from that point.
+        {"spike at the top point", {{{-6, -6}, {6, -6}, {-8, -8}, {-6, -8}, {-8, -8}}}, FillOddEven, false, 3, 12},
         // Collinear points on the sides.
         {"collinear points", {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}}, FillNonZero, false, 6, 100},
         // Points that round to the same grid position merge; the short edge vanishes.
