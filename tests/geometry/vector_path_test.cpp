@@ -3,6 +3,8 @@
 #include "geometry/PolygonGraph.h"
 #include "geometry/VectorPath.h"
 
+#include "GeometryTestSupport.h"
+
 #include <2geom/bezier-curve.h>
 #include <2geom/elliptical-arc.h>
 #include <gtest/gtest.h>
@@ -14,12 +16,7 @@ namespace {
 
 using P = Geom::Point;
 
-std::string Kinds(const VectorPath& path)
-{
-    std::string out;
-    for (const auto& command : path.commands) out += "MLC?AZ"[command->Kind()];
-    return out;
-}
+using geometrytest::Kinds;
 
 TEST(VectorPathTest, BuildersKeepMovesFirstAndClosesSingle)
 {

@@ -16,30 +16,14 @@ import json
 import subprocess
 import sys
 
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, Polygon
 from shapely.ops import polygonize, unary_union
+
+from boolean_oracle import ring_winding
 
 GRID = 1.0 / 512
 CAPS = {"round": 1, "flat": 2, "square": 3}
 JOINS = {"round": 1, "mitre": 2, "bevel": 3}
-
-
-def winding(pt, rings):
-    """Winding number of pt around the closed rings (counter-clockwise in x/y counts +1)."""
-    x, y = pt
-    total = 0
-    for ring in rings:
-        n = len(ring)
-        for i in range(n):
-            x0, y0 = ring[i]
-            x1, y1 = ring[(i + 1) % n]
-            if y0 <= y < y1 or y1 <= y < y0:
-                cross = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
-                if y1 > y0 and cross > 0:
-                    total += 1
-                elif y1 < y0 and cross < 0:
-                    total -= 1
-    return total
 
 
 def filled_region(rings):
@@ -48,7 +32,7 @@ def filled_region(rings):
     filled = []
     for face in faces:
         p = face.representative_point()
-        if winding((p.x, p.y), rings) < 0:
+        if ring_winding(rings, p.x, p.y) < 0:
             filled.append(face)
     return unary_union(filled)
 
