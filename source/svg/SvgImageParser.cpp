@@ -455,9 +455,9 @@ void ReadSvgRoot(SvgParser& p, const char** attr) {
                 if (std::strstr(v, "xMin")) p.alignX = 0;
                 else if (std::strstr(v, "xMid")) p.alignX = 1;
                 else if (std::strstr(v, "xMax")) p.alignX = 2;
-                if (std::strstr(v, "yMin")) p.alignY = 0;
-                else if (std::strstr(v, "yMid")) p.alignY = 1;
-                else if (std::strstr(v, "yMax")) p.alignY = 2;
+                if (std::strstr(v, "YMin")) p.alignY = 0;
+                else if (std::strstr(v, "YMid")) p.alignY = 1;
+                else if (std::strstr(v, "YMax")) p.alignY = 2;
                 p.alignType = std::strstr(v, "slice") ? 2 : 1;
             }
         }
