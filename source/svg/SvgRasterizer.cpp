@@ -92,6 +92,11 @@ struct SvgRasterizer {
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
     int rowRangeCapacity;
+    // Scratch lists of active edges for sorting (grown as needed, kept between calls).
+    ActiveEdge** sortList;
+    int sortCapacity;
+    ActiveEdge** joinList;
+    int joinCapacity;
     uint8_t* bitmap;
     int width, height, stride;
 };
@@ -559,6 +564,62 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     }
 }
 
+// Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
+// neighbour swaps give), in O(n log n) even for lists far out of order.
+ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active) {
+    bool sorted = true;
+    int count = 0;
+    for (ActiveEdge* e = active; e; e = e->next) {
+        ++count;
+        if (e->next && e->x > e->next->x) sorted = false;
+    }
+    if (sorted) return active;
+    if (!Grow(r->sortList, r->sortCapacity, count)) {
+        for (bool changed = true; changed;) {  // no memory for the list: neighbour swaps
+            changed = false;
+            for (ActiveEdge** step = &active; *step && (*step)->next; step = &(*step)->next) {
+                ActiveEdge* a = *step;
+                ActiveEdge* b = a->next;
+                if (a->x > b->x) {
+                    a->next = b->next;
+                    b->next = a;
+                    *step = b;
+                    changed = true;
+                }
+            }
+        }
+        return active;
+    }
+    int n = 0;
+    for (ActiveEdge* e = active; e; e = e->next) r->sortList[n++] = e;
+    std::stable_sort(r->sortList, r->sortList + n, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    for (int i = 0; i + 1 < n; ++i) r->sortList[i]->next = r->sortList[i + 1];
+    r->sortList[n - 1]->next = nullptr;
+    return r->sortList[0];
+}
+
+// Inserts the edges joining at one sub-scanline, each before the first edge whose x is not smaller,
+// as if inserted one by one in order: the later of equal new edges goes first.
+ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
+    ActiveEdge** list = r->joinList;
+    std::reverse(list, list + joining);
+    std::stable_sort(list, list + joining, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    ActiveEdge* head = nullptr;
+    ActiveEdge** tail = &head;
+    int i = 0;
+    while (active || i < joining) {
+        if (i < joining && (!active || list[i]->x <= active->x)) {
+            *tail = list[i++];
+        } else {
+            *tail = active;
+            active = active->next;
+        }
+        tail = &(*tail)->next;
+    }
+    *tail = nullptr;
+    return head;
+}
+
 void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
     ActiveEdge* active = nullptr;
     int index = 0;
@@ -584,24 +645,12 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                     step = &e->next;
                 }
             }
-            for (bool changed = true; changed;) {
-                changed = false;
-                step = &active;
-                while (*step && (*step)->next) {
-                    ActiveEdge* a = *step;
-                    ActiveEdge* b = a->next;
-                    if (a->x > b->x) {
-                        a->next = b->next;
-                        b->next = a;
-                        *step = b;
-                        changed = true;
-                    }
-                    step = &(*step)->next;
-                }
-            }
+            active = SortActive(r, active);
+            int joining = 0;
             while (index < r->edgeCount && r->edges[index].y0 <= sy) {
                 const Edge& edge = r->edges[index++];
                 if (edge.y1 <= sy) continue;
+                if (!Grow(r->joinList, r->joinCapacity, joining + 1)) continue;
                 ActiveEdge* e = AllocActive(r);
                 if (!e) continue;
                 double dxdy = ((double)edge.x1 - edge.x0) / ((double)edge.y1 - edge.y0);
@@ -609,11 +658,9 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 e->x = ToFixed(kFix * ((double)edge.x0 + dxdy * ((double)sy - edge.y0)));
                 e->ey = edge.y1;
                 e->dir = edge.dir;
-                ActiveEdge** at = &active;
-                while (*at && (*at)->x < e->x) at = &(*at)->next;
-                e->next = *at;
-                *at = e;
+                r->joinList[joining++] = e;
             }
+            if (joining > 0) active = JoinActive(r, active, joining);
             if (active) FillActiveEdges(r->coverage, width, active, fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
@@ -744,12 +791,11 @@ void UnpremultiplyAndDefringe(SvgRasterizer* r) {
             if (p[3] != 0) continue;
             int sr = 0, sg = 0, sb = 0, n = 0;
             auto take = [&](const uint8_t* q) {
-                if (q[3] != 0) {
-                    sr += q[0];
-                    sg += q[1];
-                    sb += q[2];
-                    ++n;
-                }
+                int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
+                sr += q[0] & mask;
+                sg += q[1] & mask;
+                sb += q[2] & mask;
+                n -= mask;
             };
             if (x > 0) take(p - 4);
             if (x < w - 1) take(p + 4);
@@ -787,6 +833,8 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->points2);
     std::free(r->coverage);
     std::free(r->rowRange);
+    std::free(r->sortList);
+    std::free(r->joinList);
     std::free(r);
 }
 
