@@ -77,21 +77,22 @@ void BM_RasteriseIcons(benchmark::State& state) {
         return;
     }
     std::vector<std::vector<double>> ours(icons.size()), rsvg(icons.size());
-    std::vector<uint8_t> buffer((size_t)size * size * 4);
     std::vector<char> scratch;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         for (size_t i = 0; i < icons.size(); ++i) {
-            // One rasteriser per rendering, as the program makes it.
+            // One rasteriser and one pixel buffer per rendering, as the program makes them (librsvg
+            // likewise makes its surface inside the timing).
             auto t0 = Clock::now();
             SvgRasterizer* rasterizer = CreateSvgRasterizer();
-            RenderOurs(icons[i], size, buffer, scratch, rasterizer);
+            std::vector<uint8_t> pixels((size_t)size * size * 4);
+            RenderOurs(icons[i], size, pixels, scratch, rasterizer);
+            benchmark::DoNotOptimize(pixels.data());
             DeleteSvgRasterizer(rasterizer);
             auto t1 = Clock::now();
-            std::vector<uint8_t> reference = RenderWithRsvg(icons[i], size);
+            bool drawn = RenderWithRsvgOnly(icons[i], size);
             auto t2 = Clock::now();
-            benchmark::DoNotOptimize(reference.data());
-            benchmark::DoNotOptimize(buffer.data());
+            benchmark::DoNotOptimize(drawn);
             ours[i].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             rsvg[i].push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         }
