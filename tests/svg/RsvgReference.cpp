@@ -1,5 +1,7 @@
 #include "RsvgReference.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -56,7 +58,6 @@ std::vector<uint8_t> RenderWithRsvg(const std::string& svg, int size) {
                 out[3] = (uint8_t)a;
             }
         }
-    }
         cairo_surface_destroy(surface);
     }
     return rgba;
