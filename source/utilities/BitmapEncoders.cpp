@@ -89,6 +89,39 @@ void PutBgraRows(std::vector<uint8_t>& out, const wxImage& image, bool zeroTrans
     }
 }
 
+/// The 40 bytes every bitmap information header starts with (colours used and important colours 0).
+void PutInfoHeader(std::vector<uint8_t>& out, uint32_t headerSize, uint32_t w, uint32_t h, uint32_t bits,
+                   uint32_t compression, uint32_t imageSize, uint32_t ppm) {
+    Put32(out, headerSize);
+    Put32(out, w);
+    Put32(out, h);
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, compression);
+    Put32(out, imageSize);
+    Put32(out, ppm);
+    Put32(out, ppm);
+    Put32(out, 0);
+    Put32(out, 0);
+}
+
+/// The 14-byte file header of a BMP file.
+void PutFileHeader(std::vector<uint8_t>& out, uint32_t fileSize, uint32_t pixelOffset) {
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, fileSize);
+    Put32(out, 0);
+    Put32(out, pixelOffset);
+}
+
+/// Colour masks of 32-bit B, G, R, A pixels: red, green, blue, alpha.
+void PutBgraMasks(std::vector<uint8_t>& out) {
+    Put32(out, 0x00FF0000);
+    Put32(out, 0x0000FF00);
+    Put32(out, 0x000000FF);
+    Put32(out, 0xFF000000);
+}
+
 /// Bytes of one AND-mask row: one bit per pixel, padded to a multiple of 4 bytes.
 size_t MaskRowBytes(int w) {
     return ((size_t(w) + 31) / 8) & ~size_t(3);
@@ -105,14 +138,7 @@ std::vector<uint8_t> EncodeDibImage(const wxImage& image, int ppi, bool useV4Hea
     if (iconImage) {
         const size_t maskRow = MaskRowBytes(w);
         const size_t maskSize = maskRow * h;
-        Put32(out, 40);
-        Put32(out, w);
-        Put32(out, h * 2);
-        Put16(out, 1);
-        Put16(out, 32);
-        Put32(out, 0);
-        Put32(out, uint32_t(w * 4 * h + maskSize));
-        for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution, colours used, important colours
+        PutInfoHeader(out, 40, w, h * 2, 32, 0, uint32_t(w * 4 * h + maskSize), 0);
         PutBgraRows(out, image, true);
         const unsigned char* a = alpha ? image.GetAlpha() : nullptr;
         for (int y = int(h) - 1; y >= 0; --y) {
@@ -127,26 +153,9 @@ std::vector<uint8_t> EncodeDibImage(const wxImage& image, int ppi, bool useV4Hea
     const int ppm = PixelsPerMetre(ppi);
     if (useV4Header && alpha) {
         const uint32_t imageSize = w * 4 * h;
-        out.push_back('B');
-        out.push_back('M');
-        Put32(out, 14 + 108 + imageSize);
-        Put32(out, 0);
-        Put32(out, 122);
-        Put32(out, 108);
-        Put32(out, w);
-        Put32(out, h);
-        Put16(out, 1);
-        Put16(out, 32);
-        Put32(out, 3);
-        Put32(out, imageSize);
-        Put32(out, ppm);
-        Put32(out, ppm);
-        Put32(out, 0);
-        Put32(out, 0);
-        Put32(out, 0x00FF0000);
-        Put32(out, 0x0000FF00);
-        Put32(out, 0x000000FF);
-        Put32(out, 0xFF000000);
+        PutFileHeader(out, 14 + 108 + imageSize, 122);
+        PutInfoHeader(out, 108, w, h, 32, 3, imageSize, ppm);
+        PutBgraMasks(out);
         out.resize(out.size() + 4 + 36 + 12, 0);  // colour space type, end points, gamma
         PutBgraRows(out, image, false);
         return out;
@@ -155,22 +164,8 @@ std::vector<uint8_t> EncodeDibImage(const wxImage& image, int ppi, bool useV4Hea
     const uint32_t bits = alpha ? 32 : 24;
     const uint32_t rowBytes = ((bits * w + 31) / 8) & ~3u;
     const uint32_t imageSize = rowBytes * h;
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, 14 + 40 + imageSize);
-    Put32(out, 0);
-    Put32(out, 54);
-    Put32(out, 40);
-    Put32(out, w);
-    Put32(out, h);
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, 0);
-    Put32(out, imageSize);
-    Put32(out, ppm);
-    Put32(out, ppm);
-    Put32(out, 0);
-    Put32(out, 0);
+    PutFileHeader(out, 14 + 40 + imageSize, 54);
+    PutInfoHeader(out, 40, w, h, bits, 0, imageSize, ppm);
     if (alpha) {
         PutBgraRows(out, image, true);
     } else {
@@ -506,21 +501,8 @@ std::vector<uint8_t> CreateClipboardDibV5(const wxImage& image) {
     if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0) return out;
     const uint32_t w = image.GetWidth(), h = image.GetHeight();
     const int ppm = PixelsPerMetre(0);
-    Put32(out, 124);
-    Put32(out, w);
-    Put32(out, h);
-    Put16(out, 1);
-    Put16(out, 32);
-    Put32(out, 0);
-    Put32(out, w * 4 * h);
-    Put32(out, ppm);
-    Put32(out, ppm);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 0x00FF0000);
-    Put32(out, 0x0000FF00);
-    Put32(out, 0x000000FF);
-    Put32(out, 0xFF000000);
+    PutInfoHeader(out, 124, w, h, 32, 0, w * 4 * h, ppm);
+    PutBgraMasks(out);
     Put32(out, 0x73524742);      // "sRGB"
     out.resize(out.size() + 48, 0);  // end points and gamma
     Put32(out, 4);               // rendering intent: images
