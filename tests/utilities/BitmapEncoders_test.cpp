@@ -55,10 +55,14 @@ void SaveSource(const TempDir& dir, const wxImage& image) {
         dir / ("src_" + std::to_string(image.GetWidth()) + "x" + std::to_string(image.GetHeight()) + ".rgba"), raw));
 }
 
-testsupport::RunResult CheckWithPillow(const std::string& kind, const std::filesystem::path& file,
+/// Runs the Pillow checks of one kind over files in `dir`, whose source pixels lie beside them.
+testsupport::RunResult CheckWithPillow(const std::string& kind, const std::vector<std::filesystem::path>& files,
                                        const TempDir& dir) {
-    return testsupport::Run({"/usr/bin/python3", (testsupport::SourceDir() / "tests/utilities/check_bitmaps.py").string(), kind,
-                file.string(), dir.path().string()});
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/utilities/check_bitmaps.py").string(), kind,
+                                     dir.path().string()};
+    for (const auto& file : files) argv.push_back(file.string());
+    return testsupport::Run(argv);
 }
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> list) {
@@ -136,16 +140,20 @@ TEST(BmpEncoder, PillowReadsOurPixels) {
         bool alpha, v4;
     } cases[] = {{16, 16, true, false}, {16, 16, true, true}, {37, 5, false, false}, {3, 1, false, true},
                  {33, 17, true, false}, {33, 17, true, true}};
+    std::vector<std::filesystem::path> files;
     for (const Case& c : cases) {
         const wxImage image = Pattern(c.w, c.h, c.alpha);
         SaveSource(dir, image);
-        const auto file = dir / "test.bmp";
+        files.push_back(dir / ("test" + std::to_string(files.size()) + ".bmp"));
         gBmpSaveHeaderV4 = c.v4;
-        ASSERT_TRUE(SaveImageFile(image, file.string(), wxBITMAP_TYPE_BMP, 0));
+        ASSERT_TRUE(SaveImageFile(image, files.back().string(), wxBITMAP_TYPE_BMP, 0));
         gBmpSaveHeaderV4 = false;
-        auto r = CheckWithPillow("bmp", file, dir);
-        EXPECT_EQ(r.status, 0) << c.w << "x" << c.h << " alpha " << c.alpha << " v4 " << c.v4 << "\n" << r.output;
     }
+    auto r = CheckWithPillow("bmp", files, dir);
+    EXPECT_EQ(r.status, 0) << r.output;
+    // 40-byte and 108-byte headers, 24 and 32 bits.
+    for (const char* kind : {"bmp40/24", "bmp40/32", "bmp108/32"})
+        EXPECT_NE(r.output.find(kind), std::string::npos) << kind << "\n" << r.output;
 }
 
 TEST(BmpEncoder, WritesAreCheckedAndNothingHalfWritten) {
@@ -231,7 +239,7 @@ TEST(IcoEncoder, DecodersReadEveryEntry) {
     }
     const auto file = dir / "all.ico";
     ASSERT_TRUE(WriteIcoFile(images, file.string()));
-    auto r = CheckWithPillow("ico", file, dir);
+    auto r = CheckWithPillow("ico", {file}, dir);
     EXPECT_EQ(r.status, 0) << r.output;
 
     if (testsupport::HaveProgram("icotool")) {
@@ -299,7 +307,7 @@ TEST(IcnsEncoder, DecodersReadEveryElement) {
     }
     const auto file = dir / "all.icns";
     ASSERT_TRUE(WriteIcnsFile(images, file.string()));
-    auto r = CheckWithPillow("icns", file, dir);
+    auto r = CheckWithPillow("icns", {file}, dir);
     ASSERT_EQ(r.status, 0) << r.output;
     for (const char* code : {"icp4", "is32", "icp5", "il32", "ic11", "ih32", "icp6", "ic07", "it32", "ic08",
                              "ic13", "ic09", "ic14", "ic10"})
@@ -334,6 +342,6 @@ TEST(ClipboardDibV5, BlockLayoutAndPillowDecode) {
     TempDir dir;
     SaveSource(dir, image);
     ASSERT_TRUE(testsupport::WriteFile(dir / "block.bin", s));
-    auto r = CheckWithPillow("dibv5", dir / "block.bin", dir);
+    auto r = CheckWithPillow("dibv5", {dir / "block.bin"}, dir);
     EXPECT_EQ(r.status, 0) << r.output;
 }

@@ -2,7 +2,7 @@
 """Decodes bitmap files written by our encoders with Pillow and compares them with the source
 pixels, which the test leaves beside them as src_<W>x<H>.rgba (R, G, B, A rows from the top).
 
-Usage: check_bitmaps.py bmp|ico|icns|dibv5 FILE SOURCE_DIR
+Usage: check_bitmaps.py bmp|ico|icns|dibv5 SOURCE_DIR FILE...
 Prints one line per decoded image and "OK" at the end; exits 1 on the first mismatch."""
 import io
 import os
@@ -21,7 +21,17 @@ def compare(label, got, want, check_alpha=True):
     """Colours must match where the source is not fully transparent; alpha everywhere."""
     if got.size != want.size:
         fail("%s: size %s, expected %s" % (label, got.size, want.size))
-    g = got.convert("RGBA").tobytes()
+    got = got.convert("RGBA")
+    # Fast path: colours under the source's visible pixels and (when checked) the alpha planes.
+    visible = want.getchannel("A").point(lambda a: 255 if a else 0)
+    clear = Image.new("RGBA", want.size, (0, 0, 0, 0))
+    g_rgb = Image.composite(got, clear, visible).convert("RGB").tobytes()
+    w_rgb = Image.composite(want, clear, visible).convert("RGB").tobytes()
+    alpha_ok = not check_alpha or got.getchannel("A").tobytes() == want.getchannel("A").tobytes()
+    if g_rgb == w_rgb and alpha_ok:
+        print("%s %dx%d" % (label, got.size[0], got.size[1]))
+        return
+    g = got.tobytes()
     w = want.tobytes()
     for i in range(0, len(w), 4):
         if check_alpha and g[i + 3] != w[i + 3]:
@@ -129,8 +139,9 @@ def check_icns(path, folder):
 
 
 def main():
-    kind, path, folder = sys.argv[1:4]
-    {"bmp": check_bmp, "ico": check_ico, "icns": check_icns, "dibv5": check_dibv5}[kind](path, folder)
+    kind, folder = sys.argv[1:3]
+    for path in sys.argv[3:]:
+        {"bmp": check_bmp, "ico": check_ico, "icns": check_icns, "dibv5": check_dibv5}[kind](path, folder)
     print("OK")
 
 
