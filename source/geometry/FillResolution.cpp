@@ -188,6 +188,9 @@ int PolygonGraph::Sweep(PolygonGraph* a, PolygonGraph* b, int op)
             SweepTreeNode* l = event->leftNode;
             SweepTreeNode* r = event->rightNode;
             double px = RoundToGrid(event->x), py = RoundToGrid(event->y);
+            // A crossing found late (rounding) belongs to the current row: a result point above
+            // it could coincide with a point of a finished row.
+            py = std::max(py, rowY);
             eventQueue->Remove(event);
             int k = AddPoint(px, py);
             if (py > rowY)
