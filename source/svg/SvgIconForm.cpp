@@ -1,9 +1,15 @@
 #include "svg/SvgIconForm.h"
 
+#include "svg/IconDocument.h"
 #include "svg/SvgGradient.h"
 #include "svg/SvgNormalize.h"
 #include "svg/SvgNumber.h"
+#include "utilities/ZlibBlock.h"
 
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -49,7 +55,8 @@ wxXmlNode* NewStandardDocument(wxXmlDocument& target, const View& view) {
 }  // namespace
 
 void RescaleSvgDocument(wxXmlDocument& document, double factor) {
-    const wxXmlNode* source = document.GetRoot();
+    wxXmlNode* source = document.GetRoot();
+    if (source) HandDownRootPaint(source);
     wxXmlDocument result;
     wxXmlNode* root = NewStandardDocument(result, ReadView(source, factor, 320));
     if (source) NormalizeSvgShapes(source, root, factor, wxString());
@@ -57,7 +64,8 @@ void RescaleSvgDocument(wxXmlDocument& document, double factor) {
 }
 
 bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
-    const wxXmlNode* source = document.GetRoot();
+    wxXmlNode* source = document.GetRoot();
+    if (source) HandDownRootPaint(source);
     SvgGradientList gradients;
     CollectSvgGradients(document, gradients, wxString());
     wxXmlDocument result;
@@ -72,5 +80,30 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
     root->AddChild(icon);
     if (source) NormalizeSvgShapes(source, icon, factor, wxString());
     document = result;
+    return true;
+}
+
+bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath) {
+    std::string data;
+    {
+        wxLogNull quiet;
+        if (!ReadVmviFile(sourcePath, data) || data.empty()) return false;
+    }
+    wxXmlDocument document;
+    if (!ParseIconText(data.data(), data.size(), document)) return false;
+    ConvertToIconSvg(document, 0.1);
+    wxStringOutputStream output;
+    if (!document.Save(output, 2)) return false;
+    const wxScopedCharBuffer text = output.GetString().utf8_str();
+
+    wxLogNull quiet;
+    wxFile file;
+    if (destinationPath.empty() || !file.Create(destinationPath, false)) return false;
+    const bool written = file.Write(text.data(), text.length()) == text.length();
+    const bool closed = file.Close();
+    if (!written || !closed) {
+        wxRemoveFile(destinationPath);  // never leave a partial copy behind
+        return false;
+    }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "svg/SvgNumber.h"
 
+#include "utilities/TextUtils.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -30,7 +32,8 @@ double ParseSvgNumber(const char* text) {
 }
 
 double ParseSvgNumber(const wxString& text) {
-    return ParseSvgNumber(text.utf8_str().data());
+    double value = 0.0;
+    return ParseCDouble(text, value) ? value : 0.0;
 }
 
 std::vector<double> ParseSvgNumberList(const wxString& text, size_t maxCount) {

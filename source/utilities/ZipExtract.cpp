@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -11,13 +12,61 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
-bool IsSymlinkEntry(const wxZipEntry& entry) {
-    return entry.GetSystemMadeBy() == wxZIP_SYSTEM_UNIX &&
-           ((entry.GetExternalAttributes() >> 16) & S_IFMT) == S_IFLNK;
+constexpr size_t kMaxCentralDirectory = size_t(16) << 20;
+
+uint32_t Le(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// The internal names of the archive's symbolic links, from its central directory. The toolkit's
+// entries do not keep the file-type bits of Unix archives, so they are read here.
+std::set<wxString> SymlinkEntries(const wxString& zipPath) {
+    std::set<wxString> links;
+    wxFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(zipPath)) return links;
+    }
+    const wxFileOffset length = file.Length();
+    if (length < 22) return links;
+    const size_t tail = size_t(std::min<wxFileOffset>(length, 22 + 65535));
+    std::vector<unsigned char> end(tail);
+    if (file.Seek(length - wxFileOffset(tail)) == wxInvalidOffset || file.Read(end.data(), tail) != ssize_t(tail))
+        return links;
+    size_t at = tail - 22 + 1;
+    do {
+        --at;
+        if (Le(&end[at], 4) == 0x06054b50) break;
+    } while (at > 0);
+    if (Le(&end[at], 4) != 0x06054b50) return links;
+    const size_t dirSize = Le(&end[at + 12], 4), dirOffset = Le(&end[at + 16], 4);
+    if (dirSize > kMaxCentralDirectory || wxFileOffset(dirOffset) + wxFileOffset(dirSize) > length) return links;
+    std::vector<unsigned char> dir(dirSize);
+    if (file.Seek(wxFileOffset(dirOffset)) == wxInvalidOffset || file.Read(dir.data(), dirSize) != ssize_t(dirSize))
+        return links;
+    for (size_t p = 0; p + 46 <= dirSize && Le(&dir[p], 4) == 0x02014b50;) {
+        const size_t nameLength = Le(&dir[p + 28], 2);
+        const size_t next = p + 46 + nameLength + Le(&dir[p + 30], 2) + Le(&dir[p + 32], 2);
+        if (next > dirSize) break;
+        const bool unix = dir[p + 5] == wxZIP_SYSTEM_UNIX;
+        if (unix && ((Le(&dir[p + 38], 4) >> 16) & S_IFMT) == S_IFLNK) {
+            const char* raw = reinterpret_cast<const char*>(&dir[p + 46]);
+            const bool utf8 = Le(&dir[p + 8], 2) & 0x800;
+            const wxString name = utf8 ? wxString::FromUTF8(raw, nameLength) : wxString(raw, wxConvLocal, nameLength);
+            links.insert(wxZipEntry::GetInternalName(name, wxPATH_UNIX));
+        }
+        p = next;
+    }
+    return links;
 }
 
 }  // namespace
@@ -32,11 +81,12 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder)
         wxLogError("Can not open file '%s'.", zipPath);
         return false;
     }
+    const std::set<wxString> links = SymlinkEntries(zipPath);
     wxZipInputStream zip(*file);
     bool complete = true;
     for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
         const wxString name = entry->GetName(wxPATH_UNIX);
-        if (IsSymlinkEntry(*entry)) {
+        if (links.count(entry->GetInternalName())) {
             wxLogWarning("Skipping the symbolic link '%s' in '%s'.", name, zipPath);
             continue;
         }
