@@ -1,5 +1,7 @@
 #include "utilities/ImageResample.h"
 
+#include "utilities/ImageOperations.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,22 +33,6 @@ RgbaBuffer ToRgba(const wxImage& image) {
         out[i * 4 + 3] = alpha[i];
     }
     return buf;
-}
-
-wxImage FromRgba(const RgbaBuffer& buf) {
-    wxImage image(buf.width, buf.height, false);
-    image.InitAlpha();
-    unsigned char* rgb = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    const size_t n = static_cast<size_t>(buf.width) * buf.height;
-    const uint8_t* in = buf.pixels.data();
-    for (size_t i = 0; i < n; ++i) {
-        rgb[i * 3] = in[i * 4];
-        rgb[i * 3 + 1] = in[i * 4 + 1];
-        rgb[i * 3 + 2] = in[i * 4 + 2];
-        alpha[i] = in[i * 4 + 3];
-    }
-    return image;
 }
 
 constexpr int kOpaqueEnough = 8;  // pixels at least this opaque lend their colour to fainter ones
@@ -234,7 +220,7 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     } else {
         dst = StretchBilinear(src, wd, hd, sx, sy);
     }
-    wxImage result = FromRgba(dst);
+    wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));
     return result;
 }
