@@ -188,42 +188,41 @@ bool ChangeImageTransparency(wxImage& image, int percent) {
     return true;
 }
 
-bool FlattenAlpha(wxImage& image, const wxColour& matte) {
+namespace {
+
+/// Replaces an image with alpha by an RGB-only image whose pixel i gets flatten(out, rgb, alpha)
+/// (3 bytes written to out from the pixel's colour and alpha). True unchanged without alpha.
+template <typename Flatten>
+bool FlattenWith(wxImage& image, Flatten flatten) {
     if (!image.IsOk()) return false;
     if (!image.HasAlpha()) return true;
     const size_t n = PixelCount(image);
     auto* out = static_cast<unsigned char*>(std::malloc(n * 3));
     if (!out) return false;
-    const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.GetAlpha();
-    for (size_t i = 0; i < n; ++i) {
-        const int a = alpha[i];
-        for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>((rgb[i * 3 + c] * a + (255 - a) * m[c]) / 255);
-    }
+    for (size_t i = 0; i < n; ++i) flatten(out + i * 3, rgb + i * 3, alpha[i]);
     ReplaceWithRgb(image, out);
     return true;
 }
 
+}  // namespace
+
+bool FlattenAlpha(wxImage& image, const wxColour& matte) {
+    const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
+    return FlattenWith(image, [&](unsigned char* out, const unsigned char* c, int a) {
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>((c[k] * a + (255 - a) * m[k]) / 255);
+    });
+}
+
 bool FlattenAlphaWithThreshold(wxImage& image, const wxColour& transparency, const wxColour& matte,
                                int threshold) {
-    if (!image.IsOk()) return false;
-    if (!image.HasAlpha()) return true;
-    const size_t n = PixelCount(image);
-    auto* out = static_cast<unsigned char*>(std::malloc(n * 3));
-    if (!out) return false;
     const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
     const unsigned char t[3] = {transparency.Red(), transparency.Green(), transparency.Blue()};
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.GetAlpha();
-    for (size_t i = 0; i < n; ++i) {
-        const int a = alpha[i];
-        for (int c = 0; c < 3; ++c) {
-            out[i * 3 + c] = a > threshold ? static_cast<unsigned char>((m[c] * (255 - a) + rgb[i * 3 + c] * a) / 255) : t[c];
-        }
-    }
-    ReplaceWithRgb(image, out);
-    return true;
+    return FlattenWith(image, [&](unsigned char* out, const unsigned char* c, int a) {
+        for (int k = 0; k < 3; ++k)
+            out[k] = a > threshold ? static_cast<unsigned char>((m[k] * (255 - a) + c[k] * a) / 255) : t[k];
+    });
 }
 
 void PasteImage(wxImage& destination, const wxImage& source, int x, int y) {
