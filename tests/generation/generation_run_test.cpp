@@ -17,7 +17,7 @@ namespace {
 class GenerationRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        wxInitAllImageHandlers();
+        EnsureImageHandlers();
         ResetOptions();
     }
     void TearDown() override { ResetOptions(); }
@@ -140,4 +140,39 @@ TEST_F(GenerationRun, ItemsOwnTheirSettingsAndListsClearTwice) {
     EXPECT_TRUE(list.empty());
     ClearGenerationItemList(list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GenerationRun, LaterFormatsReuseTheRenderingsOfEarlierOnes) {
+    struct Case {
+        bool png, bmp, ico, icns;
+        bool fixed2048;
+        size_t budget;
+        double rendersPerItem;
+    };
+    const Case cases[] = {
+        {true, false, true, true, false, kDefaultRenderCacheBudget, 2},  // small and large cache, shared
+        {true, false, true, true, false, 0, 6},                          // nothing kept between formats
+        {true, true, false, false, true, kDefaultRenderCacheBudget, 3},  // 2048 rendered once for both
+        {false, false, true, false, true, kDefaultRenderCacheBudget, 2}, // ICO leaves 2048 out
+    };
+    for (const Case& c : cases) {
+        ResetOptions();
+        gBitmapPngIcons = c.png;
+        gBitmapBmpIcons = c.bmp;
+        gBitmapIcoIcons = c.ico;
+        gBitmapIcnsIcons = c.icns;
+        gBitmap100 = gBitmap200 = true;
+        gBitmap2048x2048 = c.fixed2048;
+        testsupport::TempDir dir;
+        GenerationItemList list = SampleItems(3);
+        TestObserver observer;
+        const FormatStepSet steps = MakeStandardFormatSteps();
+        const size_t before = gCompositionRenderCount;
+        EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(dir.path().string()), observer, true, steps, &report,
+                                 c.budget),
+                  GenerationOutcome::Completed);
+        EXPECT_EQ(double(gCompositionRenderCount - before) / 3.0, c.rendersPerItem)
+            << c.png << c.bmp << c.ico << c.icns << " budget " << c.budget;
+        for (const auto& item : list) EXPECT_EQ(item->RenderCacheBytes(), 0u);
+    }
 }
