@@ -1,0 +1,49 @@
+#pragma once
+// The one home of path handling on disk. Quillora keeps '/' as the separator on disk; paths that
+// come from stored text (collection documents, icon packs, archives, the configuration) may hold
+// "\\" and are converted on input with FromStoredPath. Never do string surgery on "\\" elsewhere.
+//
+// Linux file names are case-sensitive while icon-set data names its folders and files without
+// regard to case ("large", "Large", "_iconset", ...): look such children up with FindChildNoCase.
+
+#include <wx/string.h>
+
+namespace platform {
+
+/// The separator of paths on disk.
+constexpr char kPathSeparator = '/';
+
+/// A path as read from stored text, in the on-disk form: every "\\" becomes '/'.
+wxString FromStoredPath(const wxString& stored);
+
+/// folder + '/' + name without doubling a separator; an empty folder gives the name alone and an
+/// empty name gives the folder.
+wxString JoinPath(const wxString& folder, const wxString& name);
+
+/// True when the name is exactly one plain path component: not empty, not "." or "..", no '/' or
+/// "\\" and no control characters. Family, set and file names must pass before they become paths.
+bool IsSinglePathComponent(const wxString& name);
+
+/// Normalises a relative entry name from an archive or pack: "\\" becomes '/', empty and "."
+/// components are dropped. False (out untouched) for an absolute name, a drive-letter name, any
+/// ".." component, control characters, or a name that normalises to nothing; the result then can
+/// never leave the folder it is joined to.
+bool NormalizeRelativePath(const wxString& entry, wxString& out);
+
+/// The path of the child of folder whose name equals name, ignoring case. An exact match wins;
+/// among several case-insensitive matches the first in byte order wins. When no child matches
+/// (or the folder cannot be read), JoinPath(folder, name) is returned, so the result always names
+/// the child that callers would create.
+wxString FindChildNoCase(const wxString& folder, const wxString& name);
+
+/// Resolves a relative path (separated by '/' or "\\") below root one component at a time with
+/// FindChildNoCase.
+wxString ResolvePathNoCase(const wxString& root, const wxString& relative);
+
+/// True when something exists at the path without following a final symbolic link.
+bool PathEntryExists(const wxString& path);
+
+/// True when a symbolic link is at the path.
+bool IsSymlink(const wxString& path);
+
+}  // namespace platform

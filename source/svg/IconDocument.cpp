@@ -1,0 +1,102 @@
+#include "svg/IconDocument.h"
+
+#include "platform/Text.h"
+#include "svg/SvgStyleSheet.h"
+#include "utilities/FileUtils.h"
+#include "utilities/ZlibBlock.h"
+
+#include <string>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+// Presentation attributes that children inherit from the root.
+const char* const kInheritedPaint[] = {"fill",           "fill-rule",         "fill-opacity",
+                                       "stroke",         "stroke-width",      "stroke-linecap",
+                                       "stroke-linejoin", "stroke-miterlimit", "stroke-opacity"};
+
+// Hands the paint attributes of the root down to its child elements that do not set them, so that
+// passes looking at attributes only see what the drawing shows.
+void HandDownRootPaint(wxXmlNode* root) {
+    for (const char* name : kInheritedPaint) {
+        const wxString value = root->GetAttribute(name);
+        if (value.empty()) continue;
+        for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() == wxXML_ELEMENT_NODE && !child->HasAttribute(name))
+                child->AddAttribute(name, value);
+        }
+    }
+}
+
+bool IsShape(const wxString& lowerName) {
+    static const char* const shapes[] = {"rect", "circle", "ellipse", "line", "polyline",
+                                         "polygon", "path", "text", "image"};
+    for (const char* shape : shapes)
+        if (lowerName == shape) return true;
+    return false;
+}
+
+bool HasPaint(const wxString& value) { return !value.empty() && value != "none"; }
+
+}  // namespace
+
+void AddDefaultFills(wxXmlNode* element) {
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        if (IsShape(child->GetName().Lower())) {
+            const wxString fill = child->GetAttribute("fill").Lower();
+            const wxString stroke = child->GetAttribute("stroke").Lower();
+            const wxString style = child->GetAttribute("style").Lower();
+            bool hasFill = HasPaint(fill);
+            bool hasStroke = HasPaint(stroke);
+            if (!style.empty()) {
+                hasFill = hasFill || style.Contains("fill:");
+                hasStroke = hasStroke || style.Contains("stroke:");
+            }
+            // A shape whose fill is "none" keeps it (an invisible frame stays invisible).
+            if (!hasFill && !hasStroke && !child->HasAttribute("fill")) child->AddAttribute("fill", "#000000");
+        }
+        if (child->GetChildren()) AddDefaultFills(child);
+    }
+}
+
+bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
+    wxString text = platform::DecodeText(data, length);
+    // The bytes are decoded already: drop the declaration so its encoding is not applied again.
+    wxString trimmed = text;
+    trimmed.Trim(false);
+    if (trimmed.StartsWith("<?xml")) {
+        const size_t end = trimmed.find("?>");
+        if (end == wxString::npos) return false;
+        text = trimmed.Mid(end + 2);
+    }
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryInputStream input(utf8.data(), utf8.length());
+    wxLogNull quiet;
+    return document.Load(input, "UTF-8") && document.GetRoot();
+}
+
+bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
+    if (!FileExists(path)) return false;
+    if (GetImageFileType(path) == IMAGE_FILE_VMVI) {
+        std::string data;
+        {
+            wxLogNull quiet;
+            if (!ReadVmviFile(path, data) || data.empty()) return false;
+        }
+        if (!ParseIconText(data.data(), data.size(), document)) return false;
+    } else {
+        wxLogNull quiet;
+        wxFileInputStream input(path);
+        if (!input.IsOk() || !document.Load(input) || !document.GetRoot()) return false;
+    }
+    wxXmlNode* root = document.GetRoot();
+    if (root->GetName() != "svg") return false;
+    HandDownRootPaint(root);
+    InlineSvgStyleSheet(document);
+    AddDefaultFills(root);
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Loading of icon files (".vmvi" vector icon files and plain ".svg" files) into XML documents in
+// the engine's normal form.
+
+#include <wx/string.h>
+
+class wxXmlDocument;
+class wxXmlNode;
+
+/// Loads the icon at path into document: style sheets and style attributes become presentation
+/// attributes, the paint the root element sets is handed down to its children, and shapes without
+/// any paint receive fill "#000000". False when the file is missing, unreadable, not well-formed
+/// or not an SVG document (root other than "svg"); the document must not be used then.
+bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
+
+/// Gives every shape below element (rect, circle, ellipse, line, polyline, polygon, path, text,
+/// image) that has neither a fill nor a stroke (attribute or style entry) the fill "#000000",
+/// appended after its other attributes. A shape whose fill is "none" keeps it.
+void AddDefaultFills(wxXmlNode* element);
+
+/// Parses the 8-bit text of a vector icon file (UTF-8, or Windows-1252 when it is not valid
+/// UTF-8; an XML declaration's encoding is not followed) into document. False on a parse error.
+bool ParseIconText(const char* data, size_t length, wxXmlDocument& document);

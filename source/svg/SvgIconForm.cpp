@@ -1,0 +1,107 @@
+#include "svg/SvgIconForm.h"
+
+#include "svg/IconDocument.h"
+#include "svg/SvgGradient.h"
+#include "svg/SvgNormalize.h"
+#include "svg/SvgNumber.h"
+#include "utilities/ZlibBlock.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+struct View {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// The source view: its viewBox (numbers separated by white space and/or commas) times the factor,
+// or the default square of the given size, unscaled.
+View ReadView(const wxXmlNode* root, double factor, double defaultSize) {
+    const wxString text = root ? root->GetAttribute("viewBox") : wxString();
+    if (text.empty()) return View{0, 0, defaultSize, defaultSize};
+    std::vector<double> values = ParseSvgNumberList(text, 4);
+    values.resize(4, 0.0);
+    return View{values[0] * factor, values[1] * factor, values[2] * factor, values[3] * factor};
+}
+
+// A new document with the SVG 1.1 declaration and the standard root for the view.
+wxXmlNode* NewStandardDocument(wxXmlDocument& target, const View& view) {
+    target.SetVersion("1.0");
+    target.SetFileEncoding("UTF-8");
+    target.SetDoctype(wxXmlDoctype("svg", "http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd",
+                                   "-//W3C//DTD SVG 1.1//EN"));
+    const wxString viewText = FormatSvgNumber(view.x) + " " + FormatSvgNumber(view.y) + " " +
+                              FormatSvgNumber(view.width) + " " + FormatSvgNumber(view.height);
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "svg");
+    root->AddAttribute("version", "1.1");
+    root->AddAttribute("id", "Layer_1");
+    root->AddAttribute("xmlns", "http://www.w3.org/2000/svg");
+    root->AddAttribute("xmlns:xlink", "http://www.w3.org/1999/xlink");
+    root->AddAttribute("x", "0px");
+    root->AddAttribute("y", "0px");
+    root->AddAttribute("width", FormatSvgNumber(view.width) + "px");
+    root->AddAttribute("height", FormatSvgNumber(view.height) + "px");
+    root->AddAttribute("viewBox", viewText);
+    root->AddAttribute("enable-background", "new " + viewText);
+    root->AddAttribute("xml:space", "preserve");
+    target.SetRoot(root);
+    return root;
+}
+
+}  // namespace
+
+void RescaleSvgDocument(wxXmlDocument& document, double factor) {
+    const wxXmlNode* source = document.GetRoot();
+    wxXmlDocument result;
+    wxXmlNode* root = NewStandardDocument(result, ReadView(source, factor, 320));
+    if (source) NormalizeSvgShapes(source, root, factor, wxString());
+    document = result;
+}
+
+bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
+    const wxXmlNode* source = document.GetRoot();
+    SvgGradientList gradients;
+    CollectSvgGradients(document, gradients, wxString());
+    wxXmlDocument result;
+    wxXmlNode* root = NewStandardDocument(result, ReadView(source, factor, 32));
+    if (!gradients.empty()) {
+        auto* defs = new wxXmlNode(wxXML_ELEMENT_NODE, "defs");
+        root->AddChild(defs);
+        CopySvgGradients(defs, gradients, factor);
+    }
+    auto* icon = new wxXmlNode(wxXML_ELEMENT_NODE, "g");
+    icon->AddAttribute("id", "icon");
+    root->AddChild(icon);
+    if (source) NormalizeSvgShapes(source, icon, factor, wxString());
+    document = result;
+    return true;
+}
+
+bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath) {
+    std::string data;
+    {
+        wxLogNull quiet;
+        if (!ReadVmviFile(sourcePath, data) || data.empty()) return false;
+    }
+    wxXmlDocument document;
+    if (!ParseIconText(data.data(), data.size(), document)) return false;
+    ConvertToIconSvg(document, 0.1);
+    wxStringOutputStream output;
+    if (!document.Save(output, 2)) return false;
+    const wxScopedCharBuffer text = output.GetString().utf8_str();
+
+    wxLogNull quiet;
+    wxFile file;
+    if (destinationPath.empty() || !file.Create(destinationPath, false)) return false;
+    const bool written = file.Write(text.data(), text.length()) == text.length();
+    const bool closed = file.Close();
+    if (!written || !closed) {
+        wxRemoveFile(destinationPath);  // never leave a partial copy behind
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Rebuilding SVG documents into the standard icon form at another scale, and turning a vector
+// icon file into a new, editable plain SVG file.
+
+#include <wx/string.h>
+
+class wxXmlDocument;
+
+/// Replaces the document by the standard form (SVG 1.1, root "svg" with id "Layer_1", pixel sizes
+/// and a viewBox) holding the source root's groups and shapes normalised with the factor. The view
+/// is the source viewBox times the factor, or 0 0 320 320 when it has none. Gradients, defs and
+/// everything else of the source are dropped (collect gradients before the call when needed).
+void RescaleSvgDocument(wxXmlDocument& document, double factor);
+
+/// Replaces the document by the editable icon form: the standard root holding a "defs" element
+/// with the source's gradients (only when it has any) and a group with id "icon" holding the
+/// normalised drawing, all scaled by the factor. Without a source viewBox the view is 0 0 32 32.
+/// Always true.
+bool ConvertToIconSvg(wxXmlDocument& document, double factor);
+
+/// Writes the vector icon file at sourcePath as a plain SVG file at a tenth of its scale into
+/// destinationPath, which must not exist yet. False when the source is not a readable vector icon
+/// file or the destination cannot be created; nothing is written then.
+bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath);

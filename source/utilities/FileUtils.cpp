@@ -1,0 +1,77 @@
+#include "utilities/FileUtils.h"
+
+#include "platform/Paths.h"
+
+#include <wx/file.h>
+#include <wx/filename.h>
+
+#include <sys/stat.h>
+
+#include <array>
+
+bool FileExists(const wxString& path) {
+    struct stat st;
+    return !path.empty() && stat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const wxString& path) {
+    struct stat st;
+    return !path.empty() && stat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool EnsureDirectory(const wxString& path) {
+    if (path.empty()) return false;
+    if (DirExists(path)) return true;
+    return wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL) && DirExists(path);
+}
+
+bool CopyFileData(wxFile& source, wxFile& destination, int32_t* count) {
+    if (source.Length() < 0) return false;
+    if (count) *count = 0;
+    std::array<char, 4096> buffer;
+    for (;;) {
+        const ssize_t got = source.Read(buffer.data(), buffer.size());
+        if (got == wxInvalidOffset) return false;
+        if (got == 0) return true;
+        const size_t written = destination.Write(buffer.data(), size_t(got));
+        if (count) *count += int32_t(written);
+        if (written != size_t(got)) return false;
+    }
+}
+
+ImageFileType GetImageFileType(const wxString& path) {
+    wxString name, folder;
+    SplitFolderAndName(path, folder, name);
+    const size_t dot = name.rfind('.');
+    if (dot == wxString::npos) return IMAGE_FILE_UNKNOWN;
+    const wxString ext = name.Mid(dot + 1).Lower();
+    if (ext == "svg") return IMAGE_FILE_SVG;
+    if (ext == "vmvi") return IMAGE_FILE_VMVI;
+    if (ext == "jpg" || ext == "jpeg") return 17;
+    if (ext == "gif") return 13;
+    if (ext == "bmp") return 1;
+    if (ext == "png") return 15;
+    if (ext == "pcx") return 21;
+    if (ext == "tif" || ext == "tiff") return 11;
+    return IMAGE_FILE_UNKNOWN;
+}
+
+wxString GetFolderPath(const wxString& path) {
+    const size_t at = path.rfind(platform::kPathSeparator);
+    return at == wxString::npos ? wxString() : path.Left(at);
+}
+
+void SplitFolderAndName(const wxString& path, wxString& folder, wxString& name) {
+    const size_t at = path.rfind(platform::kPathSeparator);
+    if (at == wxString::npos) {
+        name = path;
+        return;
+    }
+    folder = path.Left(at);
+    name = path.Mid(at + 1);
+}
+
+wxString ReplacePathRoot(const wxString& path, const wxString& oldRoot, const wxString& newRoot) {
+    if (oldRoot.length() > path.length()) return newRoot + path;
+    return newRoot + path.Mid(oldRoot.length());
+}

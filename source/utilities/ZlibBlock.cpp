@@ -1,0 +1,82 @@
+#include "utilities/ZlibBlock.h"
+
+#include <wx/file.h>
+#include <wx/log.h>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+bool ReadExactly(wxFile& file, void* data, size_t count) {
+    const ssize_t got = file.Read(data, count);
+    return got != wxInvalidOffset && size_t(got) == count;
+}
+
+uint32_t ReadZlibBlock(unsigned char** buffer, wxFile& file) {
+    unsigned char head[4];
+    if (!ReadExactly(file, head, sizeof head)) {
+        wxLogWarning("Compressed block: the file ends inside the block size.");
+        return 0;
+    }
+    const size_t count = LittleEndian32(head);
+    if (count <= 4 || count > kMaxCompressedBlock + 4) {
+        wxLogWarning("Compressed block: invalid block size %zu.", count);
+        return 0;
+    }
+    std::vector<unsigned char> input(count);
+    if (!ReadExactly(file, input.data(), count)) {
+        wxLogWarning("Compressed block: the file ends inside a block of %zu bytes.", count);
+        return 0;
+    }
+    const size_t stated = LittleEndian32(input.data());
+    if (stated == 0 || stated > kMaxInflatedBlock) {
+        wxLogWarning("Compressed block: invalid inflated length %zu.", stated);
+        return 0;
+    }
+    std::unique_ptr<unsigned char, decltype(&std::free)> output(
+        static_cast<unsigned char*>(std::malloc(stated + 10)), &std::free);
+    if (!output) return 0;
+    uLongf inflated = uLongf(stated);
+    const int rc = uncompress(output.get(), &inflated, input.data() + 4, uLong(count - 4));
+    if (rc != Z_OK || inflated == 0) {
+        wxLogWarning("Compressed block: the data does not inflate (zlib error %d).", rc);
+        return 0;
+    }
+    output.get()[inflated] = 0;
+    *buffer = output.release();
+    return uint32_t(inflated);
+}
+
+uint16_t ReadUInt16BE(wxFile& file) {
+    unsigned char bytes[2] = {0, 0};
+    file.Read(bytes, 2);
+    return uint16_t(bytes[0] << 8 | bytes[1]);
+}
+
+bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data) {
+    if (path.empty() || !wxFile::Exists(path)) return false;
+    wxFile file;
+    {
+        wxLogNull quiet;  // a missing or unreadable file is an ordinary "no"
+        if (!file.Open(path, wxFile::read)) return false;
+    }
+    unsigned char head[4];
+    if (!ReadExactly(file, head, sizeof head) || LittleEndian32(head) != magic) {
+        wxLogWarning("'%s' is not a file of the expected kind (wrong magic number).", path);
+        return false;
+    }
+    unsigned char* buffer = nullptr;
+    const uint32_t length = ReadZlibBlock(&buffer, file);
+    if (length == 0) {
+        wxLogWarning("'%s' holds no readable compressed data.", path);
+        return false;
+    }
+    data.assign(reinterpret_cast<const char*>(buffer), length);
+    std::free(buffer);
+    return true;
+}
+
+bool ReadVmviFile(const wxString& path, std::string& svg) { return ReadMagicBlockFile(path, kVmviMagic, svg); }

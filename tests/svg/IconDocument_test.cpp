@@ -1,0 +1,170 @@
+// Loading icon files into documents, and converting vector icon files into plain SVG files.
+#include "SvgTestXml.h"
+#include "TestSupport.h"
+#include "packtool/PackWriter.h"
+#include "svg/IconDocument.h"
+#include "svg/SvgIconForm.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using svgtest::Attributes;
+using svgtest::Child;
+
+wxString Path(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+TEST(IconDocument, RefusesWhatIsNotAnSvgIcon) {
+    testsupport::TempDir dir;
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'><path d='M0 0'/></svg>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        {"plain.vmvi", svg},                                  // plain SVG text under a .vmvi name
+        {"upper.svg", "<SVG><path/></SVG>"},                  // root name is case-sensitive
+        {"html.svg", "<html><body/></html>"},
+        {"broken.svg", "<svg><path></svg>"},
+        {"empty.svg", ""},
+        {"damaged.vmvi", packtool::MakeVmvi(svg).substr(0, 20)},  // good magic, cut block
+        {"badxml.vmvi", packtool::MakeVmvi("<svg><g></svg>")},
+        {"notsvg.vmvi", packtool::MakeVmvi("<icon/>")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::WriteFile(dir / c.name, c.bytes));
+        wxXmlDocument doc;
+        EXPECT_FALSE(LoadIconDocument(Path(dir / c.name), doc)) << c.name;
+    }
+    wxXmlDocument doc;
+    EXPECT_FALSE(LoadIconDocument(Path(dir / "missing.svg"), doc));
+    EXPECT_FALSE(LoadIconDocument(Path(dir.path()), doc));  // a folder
+    EXPECT_FALSE(LoadIconDocument("", doc));
+}
+
+TEST(IconDocument, LoadsVmviAndUtf16) {
+    testsupport::TempDir dir;
+    // Windows-1252 text (0xE9) with a declaration that claims another encoding.
+    const std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<svg viewBox='0 0 320 320'>"
+                             "<path id='caf\xe9' d='M0 0'/></svg>";
+    ASSERT_TRUE(packtool::WriteVmviFile(dir / "icon.vmvi", text));
+    wxXmlDocument doc;
+    ASSERT_TRUE(LoadIconDocument(Path(dir / "icon.vmvi"), doc));
+    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), "id=caf\xc3\xa9 d=M0 0 fill=#000000");
+
+    // UTF-16 little-endian with a byte-order mark.
+    const std::u16string wide = u"<svg><circle r='1' stroke='red'/>\n  <rect width='2'/></svg>";
+    std::string bytes = "\xff\xfe";
+    for (char16_t c : wide) bytes += char(c & 0xff), bytes += char(c >> 8);
+    ASSERT_TRUE(testsupport::WriteFile(dir / "wide.svg", bytes));
+    wxXmlDocument wideDoc;
+    ASSERT_TRUE(LoadIconDocument(Path(dir / "wide.svg"), wideDoc));
+    EXPECT_EQ(Attributes(Child(wideDoc.GetRoot(), 0)), "r=1 stroke=red stroke-width=1.0");
+    EXPECT_EQ(Attributes(Child(wideDoc.GetRoot(), 1)), "width=2 fill=#000000");
+    // White-space text between the elements is dropped.
+    EXPECT_EQ(wideDoc.GetRoot()->GetChildren()->GetNext()->GetType(), wxXML_ELEMENT_NODE);
+}
+
+TEST(IconDocument, DefaultFills) {
+    struct Case {
+        const char* element;
+        const char* expected;
+    } const cases[] = {
+        {"<path d='M0 0'/>", "d=M0 0 fill=#000000"},
+        {"<path stroke='#123456'/>", "stroke=#123456 stroke-width=1.0"},
+        {"<path style='fill:red'/>", "fill=red"},
+        {"<path style='fill-opacity:0.5'/>", "fill-opacity=0.5 fill=#000000"},
+        {"<rect stroke='NONE'/>", "stroke=NONE stroke-width=1.0 fill=#000000"},
+        {"<path fill='none' stroke='none'/>", "fill=none stroke=none stroke-width=1.0"},
+        {"<use href='#a'/>", "href=#a"},
+        {"<TEXT>x</TEXT>", "fill=#000000"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::WriteFile(dir / "a.svg", std::string("<svg>") + c.element + "</svg>"));
+        wxXmlDocument doc;
+        ASSERT_TRUE(LoadIconDocument(Path(dir / "a.svg"), doc)) << c.element;
+        EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), c.expected) << c.element;
+    }
+    // A group's paint is not considered: its shapes without paint are filled black.
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g></svg>"));
+    AddDefaultFills(doc.GetRoot());
+    const wxXmlNode* group = Child(doc.GetRoot(), 0);
+    EXPECT_EQ(Attributes(group), "fill=red");
+    EXPECT_EQ(Attributes(Child(group, 0)), "fill=#000000");
+    EXPECT_EQ(Attributes(Child(Child(group, 1), 0)), "fill=blue");
+}
+
+TEST(IconDocument, RootPaintReachesTheShapes) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir / "a.svg",
+        "<svg fill='none' stroke='currentColor' stroke-width='2' class='c'><path d='M0 0'/>"
+        "<path stroke='red' d='M1 1'/><path class='k' d='M2 2'/><style>.k{stroke:blue}</style></svg>"));
+    wxXmlDocument doc;
+    ASSERT_TRUE(LoadIconDocument(Path(dir / "a.svg"), doc));
+    EXPECT_EQ(Attributes(doc.GetRoot()), "fill=none stroke=currentColor stroke-width=2 class=c");
+    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), "d=M0 0 fill=none stroke=currentColor stroke-width=2");
+    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 1)), "stroke=red d=M1 1 fill=none stroke-width=2");
+    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 2)), "d=M2 2 fill=none stroke-width=2 stroke=blue");
+}
+
+TEST(IconDocument, LoadsTheSampleFamily) {
+    const fs::path root = testsupport::SampleStockRoot();
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no packed sample family in the build";
+    int loaded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".vmvi") continue;
+        wxXmlDocument doc;
+        EXPECT_TRUE(LoadIconDocument(Path(entry.path()), doc)) << entry.path();
+        ++loaded;
+    }
+    if (loaded == 0) GTEST_SKIP() << "the sample family holds no .vmvi files";
+}
+
+TEST(IconDocument, ConvertIconFileToSvg) {
+    testsupport::TempDir dir;
+    const std::string source =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 320'>"
+        "<defs><linearGradient id='g\xc3\xa4'><stop offset='0' stop-color='#FF0000'/></linearGradient></defs>"
+        "<path id='p\xc3\xb6' d='M10 20h300' fill='url(#g\xc3\xa4)'/><circle cx='160' cy='160' r='80' fill='#FFFFFF'/>"
+        "<text>gone</text></svg>";
+    ASSERT_TRUE(packtool::WriteVmviFile(dir / "icon.vmvi", source));
+    const wxString out = Path(dir / "icon.svg");
+    ASSERT_TRUE(ConvertIconFileToSvg(Path(dir / "icon.vmvi"), out));
+    const std::string text = testsupport::ReadFile(dir / "icon.svg");
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
+    EXPECT_NE(text.find("<!DOCTYPE svg PUBLIC"), std::string::npos);
+
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, text));
+    const wxXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->GetAttribute("viewBox"), "0 0 32 32");
+    const wxXmlNode* defs = Child(root, 0);
+    EXPECT_EQ(defs->GetName(), "defs");
+    EXPECT_EQ(Child(defs, 0)->GetAttribute("id"), wxString::FromUTF8("g\xc3\xa4"));
+    const wxXmlNode* icon = Child(root, 1);
+    EXPECT_EQ(Attributes(icon), "id=icon");
+    EXPECT_EQ(Attributes(Child(icon, 0)), "d=M1,2h30 id=p\xc3\xb6 fill=url(#g\xc3\xa4)");
+    EXPECT_EQ(Attributes(Child(icon, 1)), "cx=16 cy=16 r=8 id=b fill=#FFFFFF");
+    EXPECT_EQ(Child(icon, 2), nullptr);
+
+    if (testsupport::HaveProgram("xmllint")) {
+        EXPECT_EQ(testsupport::Run({"xmllint", "--noout", (dir / "icon.svg").string()}).status, 0);
+    }
+
+    // An existing destination is refused and left as it was; plain SVG and damaged sources fail.
+    EXPECT_FALSE(ConvertIconFileToSvg(Path(dir / "icon.vmvi"), out));
+    EXPECT_EQ(testsupport::ReadFile(dir / "icon.svg"), text);
+    ASSERT_TRUE(testsupport::WriteFile(dir / "plain.svg", source));
+    EXPECT_FALSE(ConvertIconFileToSvg(Path(dir / "plain.svg"), Path(dir / "x.svg")));
+    ASSERT_TRUE(testsupport::WriteFile(dir / "short.vmvi", "VMV"));
+    EXPECT_FALSE(ConvertIconFileToSvg(Path(dir / "short.vmvi"), Path(dir / "x.svg")));
+    ASSERT_TRUE(packtool::WriteVmviFile(dir / "bad.vmvi", "<svg><g></svg>"));
+    EXPECT_FALSE(ConvertIconFileToSvg(Path(dir / "bad.vmvi"), Path(dir / "x.svg")));
+    EXPECT_FALSE(ConvertIconFileToSvg(Path(dir / "icon.vmvi"), Path(dir / "no" / "x.svg")));
+    EXPECT_FALSE(fs::exists(dir / "x.svg"));
+}
+
+}  // namespace
