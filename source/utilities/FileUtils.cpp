@@ -4,6 +4,7 @@
 
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <sys/stat.h>
 
@@ -22,6 +23,7 @@ bool DirExists(const wxString& path) {
 bool EnsureDirectory(const wxString& path) {
     if (path.empty()) return false;
     if (DirExists(path)) return true;
+    wxLogNull quiet;  // failure is reported through the result
     return wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL) && DirExists(path);
 }
 

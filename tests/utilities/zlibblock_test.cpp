@@ -102,3 +102,28 @@ TEST(ZlibBlock, ReadUInt16BigEndian) {
     EXPECT_EQ(ReadUInt16BE(file), 0x1234);
     EXPECT_EQ(ReadUInt16BE(file), 0xFF00);  // a missing byte counts as 0
 }
+
+#include "packtool/PackWriter.h"
+
+#include <random>
+
+// Files made by the project's fixture writer read back exactly.
+TEST(ZlibBlock, FixtureWriterFilesReadBack) {
+    std::mt19937 random(7);
+    std::string noise(1 << 20, '\0');
+    for (char& c : noise) c = char(random());
+    const std::string texts[] = {"<svg/>", "<svg><title>K\xC3\xA4se \xE2\x82\xAC</title></svg>", noise,
+                                 std::string(3 << 20, 'a')};
+    TempDir dir;
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(packtool::WriteVmviFile(dir / "x.vmvi", text));
+        std::string read;
+        EXPECT_TRUE(ReadVmviFile((dir / "x.vmvi").string(), read));
+        EXPECT_EQ(read, text);
+        ASSERT_TRUE(packtool::WriteIconSetFile(dir / "_iconset", text));
+        EXPECT_FALSE(ReadVmviFile((dir / "_iconset").string(), read));  // "INFO" is not "VMVI"
+        read.clear();
+        EXPECT_TRUE(ReadMagicBlockFile((dir / "_iconset").string(), kIconSetInfoMagic, read));
+        EXPECT_EQ(read, text);
+    }
+}

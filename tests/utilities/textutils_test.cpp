@@ -1,0 +1,122 @@
+#include "utilities/TextUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+TEST(TextUtils, DelimitedFieldsAndSplits) {
+    struct Case { const char* text; int index; wxUniChar sep; const char* field; };
+    for (const Case& c : {Case{"fill:red;stroke:blue", 0, ';', "fill:red"}, Case{"fill:red;stroke:blue", 1, ';', "stroke:blue"},
+                          Case{"fill:red;stroke:blue", 2, ';', ""}, Case{"a;;b", 1, ';', ""}, Case{"a;;b", 2, ';', "b"},
+                          Case{"a;b", -1, ';', ""}, Case{"", 0, ';', ""}})
+        EXPECT_EQ(GetDelimitedField(c.text, c.index, c.sep), c.field) << c.text << " #" << c.index;
+
+    wxString before, after = "x";
+    SplitAtFirst("stroke-width:2", ':', before, after);
+    EXPECT_EQ(before, "stroke-width");
+    EXPECT_EQ(after, "2");
+    SplitAtFirst("nocolon", ':', before, after);
+    EXPECT_EQ(before, "nocolon");
+    EXPECT_EQ(after, "");
+
+    wxString left = "kept", right;
+    SplitAtLastBar("single", left, right);
+    EXPECT_EQ(left, "kept");
+    EXPECT_EQ(right, "single");
+    SplitAtLastBar("a|b|c", left, right);
+    EXPECT_EQ(left, "a|b");
+    EXPECT_EQ(right, "c");
+    EXPECT_EQ(CountChar("a|b||c", '|'), 3u);
+}
+
+TEST(TextUtils, NumberAndTextLists) {
+    wxString text = "old";
+    JoinIntList({16, 24, 32}, text);
+    EXPECT_EQ(text, "16;24;32");
+    JoinIntList({4000000000u}, text);
+    EXPECT_EQ(text, "4000000000");
+    JoinIntList({}, text);
+    EXPECT_EQ(text, "");
+
+    struct Case { const char* text; std::vector<int32_t> numbers; };
+    for (const Case& c : {Case{"16;24;32;", {16, 24, 32}}, Case{"", {}}, Case{";5", {0, 5}}, Case{"1;;2", {1, 0, 2}},
+                          Case{" -7;+3;12px", {-7, 3, 12}}}) {
+        std::vector<int32_t> list{99};
+        ParseIntList(c.text, list);
+        EXPECT_EQ(list, c.numbers) << c.text;
+    }
+
+    wxArrayString parts;
+    SplitBarList("|a||b|", parts);
+    ASSERT_EQ(parts.size(), 4u);
+    EXPECT_EQ(parts[0], "");
+    EXPECT_EQ(parts[1], "a");
+    EXPECT_EQ(parts[2], "");
+    EXPECT_EQ(parts[3], "b");
+    JoinBarList(parts, text);
+    EXPECT_EQ(text, "|a||b");
+
+    const int32_t a = 16, b = 32;
+    EXPECT_LT(CompareIntValues(&a, &b), 0);
+    EXPECT_GT(CompareIntValues(&b, &a), 0);
+    EXPECT_EQ(CompareIntValues(&a, &a), 0);
+}
+
+TEST(TextUtils, SmallTextHelpers) {
+    EXPECT_EQ(PadWithSpaces("OK", 3), "   OK   ");
+    EXPECT_EQ(PadWithSpaces("OK", 0), "OK");
+    EXPECT_EQ(PadWithSpaces("OK", -2), "OK");
+
+    struct Colour { const char* in; const char* out; };
+    for (const Colour& c : {Colour{"#FfF", "#FFffFF"}, Colour{"#abc", "#aabbcc"}, Colour{"#xyz", "#xxyyzz"},
+                            Colour{"#A0B0C0", "#A0B0C0"}, Colour{"red", "red"}, Colour{"abcd", "abcd"}})
+        EXPECT_EQ(ExpandShortHexColour(c.in), c.out) << c.in;
+
+    for (const char* good : {"home-2", "", "a b"}) EXPECT_TRUE(IsValidIconName(good)) << good;
+    for (const char* bad : {"home.2", "a/b", "a|b", "a\\b", "a*", "a?", "a:b", "a\"b", "a<b", "a>b"})
+        EXPECT_FALSE(IsValidIconName(bad)) << bad;
+
+    EXPECT_EQ(TranslateText("Untranslated text"), "Untranslated text");
+}
+
+TEST(TextUtils, LongDate) {
+    EXPECT_EQ(FormatLongDate("17 3 2025"), "March 17, 2025");
+    EXPECT_EQ(FormatLongDate("5 11 2024"), "November 05, 2024");
+    EXPECT_EQ(FormatLongDate("31 4 2024"), "May 01, 2024");  // normalised like mktime
+}
+
+TEST(TextUtils, FilterHtmlSections) {
+    const wxString html = "A<!-- START:dark-->D<!-- END:dark -->B<!-- START:light-->L<!-- END:light -->C";
+    struct Case { wxString html; const char* section; const char* result; };
+    for (const Case& c : {Case{html, "dark", "ADBC"}, Case{html, "light", "ABLC"}, Case{html, "none", "ABC"},
+                          Case{"A<!-- START:dark  -->D<!-- END:dark -->B", "dark", "ADB"},
+                          Case{"A<!-- START:dark-->D no end", "dark", "A<!-- START:dark-->D no end"},
+                          Case{"A<!-- START:dark D", "dark", "A<!-- START:dark D"},
+                          Case{"", "dark", ""}, Case{"plain", "dark", "plain"}})
+        EXPECT_EQ(FilterHtmlSections(c.html, c.section), c.result) << c.html;
+}
+
+// Numbers never follow the process locale (run with QUILLORA_TEST_LOCALE=de_DE.UTF-8 too).
+TEST(TextUtils, NumbersIgnoreTheLocale) {
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    bool german = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if (std::setlocale(LC_NUMERIC, name)) {
+            german = true;
+            break;
+        }
+    struct Case { const char* text; bool ok; double value; };
+    for (const Case& c : {Case{"1.5", true, 1.5}, Case{"  2.25px", true, 2.25}, Case{"+0.5", true, 0.5},
+                          Case{"-3", true, -3}, Case{"1,5", true, 1}, Case{"abc", false, 7}, Case{"", false, 7}}) {
+        double value = 7;
+        EXPECT_EQ(ParseCDouble(c.text, value), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+    long n = 9;
+    EXPECT_TRUE(ParseCInteger(" -12px", n));
+    EXPECT_EQ(n, -12);
+    EXPECT_FALSE(ParseCInteger("px", n));
+    EXPECT_EQ(n, -12);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    if (!german) GTEST_SKIP() << "no German locale installed; checked under the C locale only";
+}

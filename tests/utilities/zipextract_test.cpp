@@ -1,0 +1,153 @@
+#include "utilities/ZipExtract.h"
+
+#include "TestSupport.h"
+
+#include <wx/log.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+// Collects the messages logged while it lives.
+class LogCapture : public wxLog {
+public:
+    LogCapture() { m_previous = wxLog::SetActiveTarget(this); }
+    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
+    std::string text;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg.utf8_string() + "\n"; }
+
+private:
+    wxLog* m_previous = nullptr;
+};
+
+// Writes a ZIP archive with Python's zipfile module. Each entry is "name", "name=content" or
+// "name->target" (a symbolic link); names ending in "/" are folder entries.
+void MakeZip(const fs::path& zip, const std::vector<std::string>& entries) {
+    const char* script = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
+    for e in sys.argv[2:]:
+        if '->' in e:
+            name, target = e.split('->', 1)
+            info = zipfile.ZipInfo(name)
+            info.create_system = 3
+            info.external_attr = 0o120777 << 16
+            z.writestr(info, target)
+        elif e.endswith('/'):
+            info = zipfile.ZipInfo(e)
+            info.create_system = 3
+            info.external_attr = (0o40755 << 16) | 0x10
+            z.writestr(info, '')
+        else:
+            name, _, content = e.partition('=')
+            info = zipfile.ZipInfo(name)
+            info.create_system = 3
+            info.external_attr = 0o100600 << 16
+            z.writestr(info, content)
+)";
+    std::vector<std::string> argv = {"/usr/bin/python3", "-c", script, zip.string()};
+    argv.insert(argv.end(), entries.begin(), entries.end());
+    const auto result = testsupport::Run(argv);
+    ASSERT_EQ(result.status, 0) << result.output;
+}
+
+std::map<std::string, std::string> FilesBelow(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = e.path().lexically_relative(root).string();
+        if (e.is_symlink()) files[rel] = "<link>";
+        else if (e.is_directory()) files[rel + "/"] = "";
+        else files[rel] = testsupport::ReadFile(e.path());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(ZipExtract, HostileArchivesStayInTheDestination) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    struct Case {
+        const char* what;
+        std::vector<std::string> entries;
+        bool ok;
+        std::map<std::string, std::string> files;  // below the destination
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"plain", {"Set/", "Set/large/", "Set/large/a.vmvi=A", "top.txt=T"}, true,
+         {{"Set/", ""}, {"Set/large/", ""}, {"Set/large/a.vmvi", "A"}, {"top.txt", "T"}}, nullptr},
+        {"climbs out", {"../x=E", "ok=O"}, false, {{"ok", "O"}}, "Refusing the unsafe zip entry '../x'."},
+        {"climbs out inside", {"a/", "a/../../x=E"}, false, {{"a/", ""}}, "unsafe zip entry"},
+        {"absolute", {"/abs=A", "ok=O"}, false, {{"ok", "O"}}, "Refusing the unsafe zip entry '/abs'."},
+        {"drive letter", {"C:\\x=A"}, false, {}, "unsafe zip entry"},
+        {"link", {"link->/etc/passwd", "ok=O"}, true, {{"ok", "O"}}, "Skipping the symbolic link 'link'"},
+        {"link then file through it", {"d->..", "d/x=E"}, false, {}, "Can not create file '"},
+        {"no folder entry", {"sub/f.txt=F"}, false, {}, "Can not create file '"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        MakeZip(dir / "a.zip", c.entries);
+        const fs::path dest = dir / "out/deep";
+        fs::create_directories(dest);
+        LogCapture log;
+        EXPECT_EQ(ExtractZipFilesAndRemove((dir / "a.zip").string(), dest.string()), c.ok) << c.what;
+        EXPECT_EQ(fs::exists(dir / "a.zip"), !c.ok) << c.what << ": the archive is removed only after success";
+        EXPECT_EQ(FilesBelow(dest), c.files) << c.what;
+        std::map<std::string, std::string> all = FilesBelow(dir.path());
+        for (const auto& [name, content] : all)
+            EXPECT_TRUE(name == "a.zip" || name == "out/" || name.rfind("out/deep", 0) == 0) << c.what << " wrote " << name;
+        if (c.logged) {
+            EXPECT_NE(log.text.find(c.logged), std::string::npos) << c.what << ": " << log.text;
+        }
+        if (c.ok) {
+            EXPECT_EQ(log.text.find("Can not"), std::string::npos) << log.text;
+        }
+    }
+}
+
+TEST(ZipExtract, UnpacksArchivesOfTheZipCommand) {
+    QUILLORA_REQUIRE_PROGRAM("zip");
+    TempDir dir;
+    fs::create_directories(dir / "src/Fam/Set/large");
+    testsupport::WriteFile(dir / "src/Fam/_iconset", "info");
+    testsupport::WriteFile(dir / "src/Fam/Set/large/K\xC3\xA4se.vmvi", std::string(50000, 'k'));
+    testsupport::WriteFile(dir / "src/Fam/Set/readme.txt", "hello");
+    fs::current_path(dir / "src");
+    const auto zipped = testsupport::Run({"zip", "-qr", (dir / "a.zip").string(), "Fam"});
+    ASSERT_EQ(zipped.status, 0) << zipped.output;
+    fs::create_directories(dir / "out");
+    EXPECT_TRUE(ExtractZipFiles((dir / "a.zip").string(), (dir / "out").string()));
+    EXPECT_EQ(FilesBelow(dir / "out"), FilesBelow(dir / "src"));
+    struct stat st;
+    ASSERT_EQ(stat((dir / "out/Fam/Set/readme.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(stat((dir / "out/Fam/Set").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    fs::current_path("/");
+}
+
+TEST(ZipExtract, UnreadableArchives) {
+    TempDir dir;
+    LogCapture log;
+    EXPECT_FALSE(ExtractZipFiles((dir / "missing.zip").string(), dir.path().string()));
+    EXPECT_NE(log.text.find("Can not open file '"), std::string::npos) << log.text;
+    if (!fs::exists("/usr/bin/python3")) return;
+    // A damaged entry (its data cut short) fails and the archive stays.
+    MakeZip(dir / "a.zip", {"big=" + std::string(5000, 'x') + "0123456789abcdefghijklmnopqrstuvwxyz"});
+    std::string bytes = testsupport::ReadFile(dir / "a.zip");
+    bytes.resize(60);
+    testsupport::WriteFile(dir / "cut.zip", bytes);
+    fs::create_directories(dir / "out");
+    EXPECT_FALSE(ExtractZipFilesAndRemove((dir / "cut.zip").string(), (dir / "out").string()));
+    EXPECT_TRUE(fs::exists(dir / "cut.zip"));
+}
