@@ -18,8 +18,8 @@ const char* const kInheritedPaint[] = {"fill",           "fill-rule",         "f
                                        "stroke",         "stroke-width",      "stroke-linecap",
                                        "stroke-linejoin", "stroke-miterlimit", "stroke-opacity"};
 
-// Hands the paint attributes of the root down to its child elements that do not set them, so that
-// passes looking at attributes only see what the drawing shows.
+}  // namespace
+
 void HandDownRootPaint(wxXmlNode* root) {
     for (const char* name : kInheritedPaint) {
         const wxString value = root->GetAttribute(name);
@@ -30,6 +30,8 @@ void HandDownRootPaint(wxXmlNode* root) {
         }
     }
 }
+
+namespace {
 
 bool IsShape(const wxString& lowerName) {
     static const char* const shapes[] = {"rect", "circle", "ellipse", "line", "polyline",

@@ -18,6 +18,11 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
 /// appended after its other attributes. A shape whose fill is "none" keeps it.
 void AddDefaultFills(wxXmlNode* element);
 
+/// Hands the paint attributes the root sets (fill, stroke and their settings) down to the root's
+/// child elements that do not set them, so that passes looking at attributes only, and rebuilds
+/// that drop the root, keep what the drawing shows. The root keeps its own attributes.
+void HandDownRootPaint(wxXmlNode* root);
+
 /// Parses the 8-bit text of a vector icon file (UTF-8, or Windows-1252 when it is not valid
 /// UTF-8; an XML declaration's encoding is not followed) into document. False on a parse error.
 bool ParseIconText(const char* data, size_t length, wxXmlDocument& document);

@@ -55,7 +55,8 @@ wxXmlNode* NewStandardDocument(wxXmlDocument& target, const View& view) {
 }  // namespace
 
 void RescaleSvgDocument(wxXmlDocument& document, double factor) {
-    const wxXmlNode* source = document.GetRoot();
+    wxXmlNode* source = document.GetRoot();
+    if (source) HandDownRootPaint(source);
     wxXmlDocument result;
     wxXmlNode* root = NewStandardDocument(result, ReadView(source, factor, 320));
     if (source) NormalizeSvgShapes(source, root, factor, wxString());
@@ -63,7 +64,8 @@ void RescaleSvgDocument(wxXmlDocument& document, double factor) {
 }
 
 bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
-    const wxXmlNode* source = document.GetRoot();
+    wxXmlNode* source = document.GetRoot();
+    if (source) HandDownRootPaint(source);
     SvgGradientList gradients;
     CollectSvgGradients(document, gradients, wxString());
     wxXmlDocument result;

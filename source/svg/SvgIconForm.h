@@ -9,7 +9,8 @@ class wxXmlDocument;
 /// Replaces the document by the standard form (SVG 1.1, root "svg" with id "Layer_1", pixel sizes
 /// and a viewBox) holding the source root's groups and shapes normalised with the factor. The view
 /// is the source viewBox times the factor, or 0 0 320 320 when it has none. Gradients, defs and
-/// everything else of the source are dropped (collect gradients before the call when needed).
+/// everything else of the source are dropped (collect gradients before the call when needed); the
+/// paint the source root sets is first handed down to its children (HandDownRootPaint).
 void RescaleSvgDocument(wxXmlDocument& document, double factor);
 
 /// Replaces the document by the editable icon form: the standard root holding a "defs" element

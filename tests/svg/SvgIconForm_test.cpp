@@ -90,3 +90,16 @@ TEST(SvgIconForm, IconFormHoldsGradientsAndGroup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SvgIconForm, RootPaintSurvivesTheRebuild) {
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, "<svg viewBox='0 0 24 24' fill='none' stroke='#FF0000' stroke-width='2'>"
+                                    "<path d='M1 1' stroke-width='3'/></svg>"));
+    RescaleSvgDocument(doc, 10);
+    EXPECT_EQ(svgtest::Attributes(svgtest::Child(doc.GetRoot(), 0)),
+              "d=M10,10 fill=none stroke=#FF0000 stroke-width=30");
+}
+
+}  // namespace
