@@ -636,11 +636,17 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
     std::memcpy(grad->stops, withStops->stops, sizeof(SvgPaintStop) * withStops->stopCount);
     grad->stopCount = withStops->stopCount;
     grad->spread = def->spread;
+    // In bounding-box units a plain number is a fraction of the box, as SVG defines it.
+    const bool box = def->units == 1;
+    auto length = [&](const SvgLength& l, float origin, float reference) {
+        if (box && l.unit == SvgUnitUser) return origin + l.value * reference;
+        return SvgLengthToPixels(p, l, origin, reference);
+    };
     if (def->kind == SvgPaintLinearGradient) {
-        float x1 = SvgLengthToPixels(p, def->coords[0], ox, sw);
-        float y1 = SvgLengthToPixels(p, def->coords[1], oy, sh);
-        float x2 = SvgLengthToPixels(p, def->coords[2], ox, sw);
-        float y2 = SvgLengthToPixels(p, def->coords[3], oy, sh);
+        float x1 = length(def->coords[0], ox, sw);
+        float y1 = length(def->coords[1], oy, sh);
+        float x2 = length(def->coords[2], ox, sw);
+        float y2 = length(def->coords[3], oy, sh);
         float dx = x2 - x1, dy = y2 - y1;
         grad->xform[0] = dy;
         grad->xform[1] = -dx;
@@ -649,11 +655,11 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
         grad->xform[4] = x1;
         grad->xform[5] = y1;
     } else {
-        float cx = SvgLengthToPixels(p, def->coords[0], ox, sw);
-        float cy = SvgLengthToPixels(p, def->coords[1], oy, sh);
-        float r = SvgLengthToPixels(p, def->coords[2], 0.0f, diagonal);
-        float fx = SvgLengthToPixels(p, def->coords[3], ox, sw);
-        float fy = SvgLengthToPixels(p, def->coords[4], oy, sh);
+        float cx = length(def->coords[0], ox, sw);
+        float cy = length(def->coords[1], oy, sh);
+        float r = length(def->coords[2], 0.0f, diagonal);
+        float fx = length(def->coords[3], ox, sw);
+        float fy = length(def->coords[4], oy, sh);
         grad->xform[0] = r;
         grad->xform[1] = 0;
         grad->xform[2] = 0;
