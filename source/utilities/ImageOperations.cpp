@@ -248,6 +248,32 @@ void PasteImage(wxImage& destination, const wxImage& source, int x, int y) {
     }
 }
 
+wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t stride) {
+    if (width <= 0 || height <= 0) return wxImage();
+    const size_t n = static_cast<size_t>(width) * height;
+    auto* rgb = static_cast<unsigned char*>(std::malloc(n * 3));
+    auto* alpha = static_cast<unsigned char*>(std::malloc(n));
+    if (!rgb || !alpha) {
+        std::free(rgb);
+        std::free(alpha);
+        return wxImage();
+    }
+    unsigned char* c = rgb;
+    unsigned char* a = alpha;
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* p = rgba + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x, p += 4) {
+            *c++ = p[0];
+            *c++ = p[1];
+            *c++ = p[2];
+            *a++ = p[3];
+        }
+    }
+    wxImage image(width, height, rgb, false);  // takes over both planes
+    image.SetAlpha(alpha, false);
+    return image;
+}
+
 wxImage PlaceOnCanvas(const wxImage& image, int width, int height, int x, int y) {
     wxImage canvas(width, height, true);  // black
     canvas.InitAlpha();

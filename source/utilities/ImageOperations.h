@@ -51,6 +51,9 @@ void OffsetImage(wxImage& image, int dx, int dy);
 /// an alpha plane when it has none; a source without alpha is copied as opaque.
 void PasteImage(wxImage& destination, const wxImage& source, int x, int y);
 
+/// An image with alpha made from RGBA pixels (4 bytes each, rows of stride bytes from the top).
+wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t stride);
+
 /// A transparent black image of width x height with the image pasted at (x, y).
 wxImage PlaceOnCanvas(const wxImage& image, int width, int height, int x, int y);
 

@@ -1,5 +1,7 @@
 #include "utilities/ImageResample.h"
 
+#include "utilities/ImageOperations.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -33,38 +35,22 @@ RgbaBuffer ToRgba(const wxImage& image) {
     return buf;
 }
 
-wxImage FromRgba(const RgbaBuffer& buf) {
-    wxImage image(buf.width, buf.height, false);
-    image.InitAlpha();
-    unsigned char* rgb = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
-    const size_t n = static_cast<size_t>(buf.width) * buf.height;
-    const uint8_t* in = buf.pixels.data();
-    for (size_t i = 0; i < n; ++i) {
-        rgb[i * 3] = in[i * 4];
-        rgb[i * 3 + 1] = in[i * 4 + 1];
-        rgb[i * 3 + 2] = in[i * 4 + 2];
-        alpha[i] = in[i * 4 + 3];
-    }
-    return image;
-}
-
 constexpr int kOpaqueEnough = 8;  // pixels at least this opaque lend their colour to fainter ones
 constexpr int kFillReach = 8;     // how far a faint pixel looks for them
 
 /// Gives every pixel with alpha below 8 the mean colour of the pixels with alpha 8 or more in
 /// the window of rows max(0, y - 8) .. min(y + 8, H - 1) - 1 and the same columns (black when
-/// there is none). Only the pixels that keep their own colour are averaged, so the running
-/// column sums over the source stay valid while pixels are filled.
+/// there is none). Only the pixels that keep their own colour are averaged, so running sums over
+/// the source stay valid while pixels are filled: per column over the band of rows, then slid
+/// along the row. A band is at most 16 rows high, so 32-bit sums cannot overflow.
 void FillFaintColours(RgbaBuffer& buf) {
     const int w = buf.width, h = buf.height;
-    std::vector<int64_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
-    std::vector<int64_t> prefix(static_cast<size_t>(w + 1) * 4, 0);
+    std::vector<int32_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
     auto addRow = [&](int row, int sign) {
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = buf.At(x, row);
+        const uint8_t* p = buf.At(0, row);
+        int32_t* c = column.data();
+        for (int x = 0; x < w; ++x, p += 4, c += 4) {
             if (p[3] < kOpaqueEnough) continue;
-            int64_t* c = &column[static_cast<size_t>(x) * 4];
             c[0] += sign * p[0];
             c[1] += sign * p[1];
             c[2] += sign * p[2];
@@ -86,16 +72,30 @@ void FillFaintColours(RgbaBuffer& buf) {
         while (bandStart < r0) addRow(bandStart++, -1);
         if (bandEnd < bandStart) bandEnd = bandStart;
         while (bandEnd < r1) addRow(bandEnd++, +1);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) prefix[(x + 1) * 4 + c] = prefix[x * 4 + c] + column[x * 4 + c];
+        // Window of columns [c0, c1) slides right by at most one column at each end.
+        int32_t sum[4] = {0, 0, 0, 0};
+        int c0 = 0, c1 = 0;
+        int32_t lastCount = -1, lastSum[3] = {0, 0, 0};
+        uint8_t lastColour[3] = {0, 0, 0};
         for (int x = 0; x < w; ++x) {
+            const int n0 = std::max(0, x - kFillReach);
+            const int n1 = std::max(n0, std::min(x + kFillReach, w - 1));
+            for (; c1 < n1; ++c1)
+                for (int c = 0; c < 4; ++c) sum[c] += column[static_cast<size_t>(c1) * 4 + c];
+            for (; c0 < n0; ++c0)
+                for (int c = 0; c < 4; ++c) sum[c] -= column[static_cast<size_t>(c0) * 4 + c];
             uint8_t* p = buf.At(x, y);
             if (p[3] >= kOpaqueEnough) continue;
-            const int c0 = std::max(0, x - kFillReach);
-            const int c1 = std::max(c0, std::min(x + kFillReach, w - 1));
-            const int64_t count = prefix[c1 * 4 + 3] - prefix[c0 * 4 + 3];
-            for (int c = 0; c < 3; ++c)
-                p[c] = count > 0 ? static_cast<uint8_t>((prefix[c1 * 4 + c] - prefix[c0 * 4 + c]) / count) : 0;
+            if (sum[3] != lastCount || sum[0] != lastSum[0] || sum[1] != lastSum[1] || sum[2] != lastSum[2]) {
+                lastCount = sum[3];
+                for (int c = 0; c < 3; ++c) {
+                    lastSum[c] = sum[c];
+                    lastColour[c] = sum[3] > 0 ? static_cast<uint8_t>(sum[c] / sum[3]) : 0;
+                }
+            }
+            p[0] = lastColour[0];
+            p[1] = lastColour[1];
+            p[2] = lastColour[2];
         }
     }
 }
@@ -234,7 +234,7 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     } else {
         dst = StretchBilinear(src, wd, hd, sx, sy);
     }
-    wxImage result = FromRgba(dst);
+    wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));
     return result;
 }

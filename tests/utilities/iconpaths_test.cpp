@@ -95,12 +95,12 @@ TEST_F(IconPathsTest, SampleFamilyOfTheBuild) {
     gStockIconsRoot = testsupport::SampleStockRoot().string();
     const fs::path line = testsupport::SampleStockRoot() / "Quill Basics/Line";
     ASSERT_TRUE(fs::is_directory(line)) << "build the sample_family target";
-    std::string icon;
-    for (const auto& e : fs::directory_iterator(line / "large"))
-        if (e.path().extension() == ".vmvi") icon = e.path().filename().string();
-    ASSERT_FALSE(icon.empty());
-    EXPECT_EQ(GetIconFilePath(icon, "Quill Basics", "Line", true), (line / "large" / icon).string());
-    EXPECT_EQ(GetIconFilePath(icon, "Quill Basics", "Line", false), (line / "small" / icon).string());
+    for (const char* size : {"large", "small"}) {
+        const wxString home = GetIconFilePath("home.vmvi", "Quill Basics", "Line", *size == 'l');
+        EXPECT_EQ(home, (line / size / "home.vmvi").string());
+        EXPECT_EQ(GetIconFilePath("HOME.vmvi", "quill basics", "LINE", *size == 'l'), home);  // any case
+        EXPECT_TRUE(fs::is_regular_file(GetOverlayVariantFilePath(home).utf8_string())) << size;
+    }
     for (int position = 1; position <= 4; ++position)
         for (bool large : {true, false}) {
             const wxString overlay = GetOverlayFilePath("check.vmvi", "Quill Basics", position, large);

@@ -30,13 +30,18 @@ private:
     wxLog* m_previous = nullptr;
 };
 
-// Writes a ZIP archive with Python's zipfile module. Each entry is "name", "name=content" or
-// "name->target" (a symbolic link); names ending in "/" are folder entries.
-void MakeZip(const fs::path& zip, const std::vector<std::string>& entries) {
+// Writes ZIP archives with Python's zipfile module, all in one run. Each entry is "name",
+// "name=content" or "name->target" (a symbolic link); names ending in "/" are folder entries.
+using ZipSpec = std::pair<fs::path, std::vector<std::string>>;
+void MakeZips(const std::vector<ZipSpec>& zips) {
     const char* script = R"(
 import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
-    for e in sys.argv[2:]:
+args = sys.argv[1:]
+while args:
+  path, count = args[0], int(args[1])
+  entries, args = args[2:2 + count], args[2 + count:]
+  with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for e in entries:
         if '->' in e:
             name, target = e.split('->', 1)
             info = zipfile.ZipInfo(name)
@@ -55,11 +60,17 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
             info.external_attr = 0o100600 << 16
             z.writestr(info, content)
 )";
-    std::vector<std::string> argv = {"/usr/bin/python3", "-c", script, zip.string()};
-    argv.insert(argv.end(), entries.begin(), entries.end());
+    std::vector<std::string> argv = {"/usr/bin/python3", "-c", script};
+    for (const auto& [zip, entries] : zips) {
+        argv.push_back(zip.string());
+        argv.push_back(std::to_string(entries.size()));
+        argv.insert(argv.end(), entries.begin(), entries.end());
+    }
     const auto result = testsupport::Run(argv);
     ASSERT_EQ(result.status, 0) << result.output;
 }
+
+void MakeZip(const fs::path& zip, const std::vector<std::string>& entries) { MakeZips({{zip, entries}}); }
 
 std::map<std::string, std::string> FilesBelow(const fs::path& root) {
     std::map<std::string, std::string> files;
@@ -94,9 +105,14 @@ TEST(ZipExtract, HostileArchivesStayInTheDestination) {
         {"link then file through it", {"d->..", "d/x=E"}, false, {}, "Can not create file '"},
         {"no folder entry", {"sub/f.txt=F"}, false, {}, "Can not create file '"},
     };
-    for (const Case& c : cases) {
+    TempDir archives;
+    std::vector<ZipSpec> specs;
+    for (const Case& c : cases) specs.push_back({archives / (std::to_string(specs.size()) + ".zip"), c.entries});
+    MakeZips(specs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         TempDir dir;
-        MakeZip(dir / "a.zip", c.entries);
+        fs::copy_file(specs[i].first, dir / "a.zip");
         const fs::path dest = dir / "out/deep";
         fs::create_directories(dest);
         LogCapture log;
