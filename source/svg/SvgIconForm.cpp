@@ -4,6 +4,7 @@
 #include "svg/SvgGradient.h"
 #include "svg/SvgNormalize.h"
 #include "svg/SvgNumber.h"
+#include "svg/SvgStyleSheet.h"
 #include "utilities/ZlibBlock.h"
 
 #include <wx/file.h>
@@ -91,6 +92,8 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
     }
     wxXmlDocument document;
     if (!ParseIconText(data.data(), data.size(), document)) return false;
+    // Class rules would be lost with the style sheet: they become attributes first.
+    InlineSvgStyleSheet(document);
     ConvertToIconSvg(document, 0.1);
     wxStringOutputStream output;
     if (!document.Save(output, 2)) return false;
@@ -106,4 +109,8 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
         return false;
     }
     return true;
+}
+
+wxXmlNode* CreateStandardSvgDocument(wxXmlDocument& document, double x, double y, double width, double height) {
+    return NewStandardDocument(document, View{x, y, width, height});
 }

@@ -3,12 +3,13 @@
 #include "utilities/TextUtils.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 void AppendSvgNumber(std::string& out, double value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    if (result.ec != std::errc()) {
+    if (result.ec != std::errc() || !std::isfinite(value)) {  // no "inf" or "nan" in a document
         out += '0';
         return;
     }

@@ -7,7 +7,7 @@
 
 /// Formats a value as the C library's "%g" does in the "C" locale: six significant digits,
 /// trailing zeros dropped, exponent form below 1e-4 and from 1e6 on, '.' as decimal point.
-/// The current locale is never consulted.
+/// The current locale is never consulted. Infinite and undefined values are written as 0.
 wxString FormatSvgNumber(double value);
 
 /// Same as FormatSvgNumber, appended to an 8-bit text.

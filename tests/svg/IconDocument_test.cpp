@@ -126,10 +126,10 @@ TEST(IconDocument, LoadsTheSampleFamily) {
 TEST(IconDocument, ConvertIconFileToSvg) {
     testsupport::TempDir dir;
     const std::string source =
-        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 320'>"
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 320'><style>.k{stroke:#00FF00}</style>"
         "<defs><linearGradient id='g\xc3\xa4'><stop offset='0' stop-color='#FF0000'/></linearGradient></defs>"
         "<path id='p\xc3\xb6' d='M10 20h300' fill='url(#g\xc3\xa4)'/><circle cx='160' cy='160' r='80' fill='#FFFFFF'/>"
-        "<text>gone</text></svg>";
+        "<text>gone</text><rect class='k' width='10' height='10'/></svg>";
     ASSERT_TRUE(packtool::WriteVmviFile(dir / "icon.vmvi", source));
     const wxString out = Path(dir / "icon.svg");
     ASSERT_TRUE(ConvertIconFileToSvg(Path(dir / "icon.vmvi"), out));
@@ -148,7 +148,8 @@ TEST(IconDocument, ConvertIconFileToSvg) {
     EXPECT_EQ(Attributes(icon), "id=icon");
     EXPECT_EQ(Attributes(Child(icon, 0)), "d=M1,2h30 id=p\xc3\xb6 fill=url(#g\xc3\xa4)");
     EXPECT_EQ(Attributes(Child(icon, 1)), "cx=16 cy=16 r=8 id=b fill=#FFFFFF");
-    EXPECT_EQ(Child(icon, 2), nullptr);
+    EXPECT_EQ(Attributes(Child(icon, 2)), "width=1 height=1 stroke=#00FF00 stroke-width=0.1");
+    EXPECT_EQ(Child(icon, 3), nullptr);
 
     if (testsupport::HaveProgram("xmllint")) {
         EXPECT_EQ(testsupport::Run({"xmllint", "--noout", (dir / "icon.svg").string()}).status, 0);

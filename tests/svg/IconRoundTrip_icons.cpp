@@ -5,6 +5,7 @@
 #include "packtool/PackWriter.h"
 #include "svg/IconDocument.h"
 #include "svg/SvgIconForm.h"
+#include "utilities/ZlibBlock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,59 @@ Difference Compare(const fs::path& original, const fs::path& converted, const fs
     return d;
 }
 
+// Renders and compares each pair, four at a time.
+std::vector<Difference> CompareAll(const std::vector<fs::path>& originals, const std::vector<fs::path>& converted,
+                                   const fs::path& work) {
+    std::vector<Difference> results(originals.size());
+    std::vector<std::future<void>> jobs;
+    const size_t threads = 4;
+    for (size_t t = 0; t < threads; ++t) {
+        jobs.push_back(std::async(std::launch::async, [&, t] {
+            for (size_t i = t; i < originals.size(); i += threads)
+                results[i] = Compare(originals[i], converted[i], work);
+        }));
+    }
+    for (auto& job : jobs) job.get();
+    return results;
+}
+
+// The vector icon files of the sample family become plain SVG files that render like them.
+TEST(IconRoundTrip, SampleFamilyToPlainSvg) {
+    const fs::path root = testsupport::SampleStockRoot();
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no packed sample family in the build";
+    QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
+    QUILLORA_REQUIRE_PROGRAM("xmllint");
+    testsupport::TempDir work;
+    std::vector<fs::path> originals, converted;
+    std::vector<std::string> xmllintArgs = {"xmllint", "--noout"};
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".vmvi") continue;
+        const std::string stem = std::to_string(originals.size());
+        std::string svg;
+        ASSERT_TRUE(ReadVmviFile(Path(entry.path()), svg)) << entry.path();
+        ASSERT_TRUE(testsupport::WriteFile(work / (stem + ".orig.svg"), svg));
+        ASSERT_TRUE(ConvertIconFileToSvg(Path(entry.path()), Path(work / (stem + ".svg")))) << entry.path();
+        originals.push_back(work / (stem + ".orig.svg"));
+        converted.push_back(work / (stem + ".svg"));
+        xmllintArgs.push_back(converted.back().string());
+    }
+    if (originals.empty()) GTEST_SKIP() << "the sample family holds no .vmvi files";
+    const auto lint = testsupport::Run(xmllintArgs);
+    EXPECT_EQ(lint.status, 0) << lint.output;
+    const std::vector<Difference> results = CompareAll(originals, converted, work.path());
+    double sum = 0;
+    int worst = 0;
+    for (size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i].error.empty()) << originals[i] << ": " << results[i].error;
+        EXPECT_LT(results[i].mean, 1.0) << originals[i];
+        EXPECT_LE(results[i].worst, 64) << originals[i];
+        sum += results[i].mean;
+        worst = std::max(worst, results[i].worst);
+    }
+    std::printf("sample family    %3zu icons at %d px: mean difference %.4f, worst pixel %d\n", results.size(),
+                kRenderSize, sum / results.size(), worst);
+}
+
 TEST(IconRoundTrip, OpenIconSets) {
     const fs::path icons = testsupport::TestIconsDir();
     if (icons.empty()) GTEST_SKIP() << "test icon sets not installed (scripts/test-icons.sh)";
@@ -140,17 +194,7 @@ TEST(IconRoundTrip, OpenIconSets) {
         const auto lint = testsupport::Run(xmllintArgs);
         EXPECT_EQ(lint.status, 0) << lint.output;
 
-        std::vector<std::future<Difference>> jobs;
-        const size_t threads = 4;
-        std::vector<Difference> results(sample.size());
-        for (size_t t = 0; t < threads; ++t) {
-            jobs.push_back(std::async(std::launch::async, [&, t] {
-                for (size_t i = t; i < sample.size(); i += threads)
-                    results[i] = Compare(sample[i], converted[i], folder);
-                return Difference();
-            }));
-        }
-        for (auto& job : jobs) job.get();
+        const std::vector<Difference> results = CompareAll(sample, converted, folder);
 
         double meanSum = 0, meanWorst = 0;
         int worst = 0;

@@ -1,0 +1,202 @@
+// Flattening of a path's commands into its polyline.
+
+#include "geometry/ArcGeometry.h"
+#include "geometry/VectorPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum class FlattenMode { Plain, BackData, Even };
+
+// Applies the rotation by the unit vector r to u.
+Geom::Point Rotate(Geom::Point u, Geom::Point r)
+{
+    return Geom::Point(r.x() * u.x() - r.y() * u.y(), r.x() * u.y() + r.y() * u.x());
+}
+
+void SubdivideCubic(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1, double tolerance,
+                    int level, double maxLength)
+{
+    const Geom::Point d = e - s;
+    const double length = Geom::L2(d);
+    bool flat;
+    bool cut;
+    if (length < 0.01) {
+        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
+        cut = !flat && level >= 1;
+    } else {
+        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
+        cut = flat ? (maxLength > 0 && length > maxLength && level > 0) : level >= 1;
+    }
+    if (!cut) return;
+    const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
+    const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
+    SubdivideCubic(path, s, d0 / 2.0, m, dm, tolerance, level - 1, maxLength);
+    path.AddPolylinePoint(m, false);
+    SubdivideCubic(path, m, dm, e, d1 / 2.0, tolerance, level - 1, maxLength);
+}
+
+void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1,
+                                double tolerance, int level, double ts, double te, int piece)
+{
+    if (level < 1) return;
+    const Geom::Point d = e - s;
+    const double sq = Geom::L2sq(d);
+    bool flat;
+    if (sq < 0.0001) {
+        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
+    } else {
+        const double length = std::sqrt(sq);
+        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
+    }
+    if (flat) return;
+    const double tm = (ts + te) / 2.0;
+    const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
+    const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
+    SubdivideCubicWithBackData(path, s, d0 / 2.0, m, dm, tolerance, level - 1, ts, tm, piece);
+    path.AddPolylinePoint(m, piece, tm, false);
+    SubdivideCubicWithBackData(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
+}
+
+// Angles of an arc brought into its direction of travel; false when the arc has no inner points.
+bool ArcAngles(Geom::Point s, const PathDescrArcTo& arc, double tolerance, double& a0, double& a1, Geom::Point& c)
+{
+    if (arc.rx <= 0.0001 || arc.ry <= 0.0001 || tolerance <= 1e-8) return false;
+    const double theta = arc.angle * M_PI / 180.0;
+    ArcCenterAndAngles(s, arc.p, arc.rx, arc.ry, theta, arc.large, arc.clockwise, a0, a1, c);
+    if (arc.clockwise) {
+        if (a0 < a1) a0 += 2.0 * M_PI;
+    } else {
+        if (a0 > a1) a0 -= 2.0 * M_PI;
+    }
+    return true;
+}
+
+void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance)
+{
+    double a0, a1;
+    Geom::Point c;
+    if (!ArcAngles(s, arc, tolerance, a0, a1, c)) return;
+    const double theta = arc.angle * M_PI / 180.0;
+    double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
+    if (!(step <= M_PI / 2)) step = M_PI / 2;  // also when undefined (NaN)
+    const double sweep = a1 - a0;
+    const int n = std::max(1, static_cast<int>(std::fabs(sweep) / step + 1.0));
+    const double incr = sweep / n;
+    Geom::Point u = Geom::Point::polar(a0);
+    const Geom::Point r = Geom::Point::polar(incr);
+    const Geom::Point w = Geom::Point::polar(theta);
+    // The loop is bounded by the step count as well, so rounding never adds a point on the end.
+    double b = a0 + incr;
+    for (int k = 1; k < n && (arc.clockwise ? b > a1 : b < a1); ++k, b += incr) {
+        u = Rotate(u, r);
+        path.AddPolylinePoint(c + Rotate(Geom::Point(arc.rx * u.x(), arc.ry * u.y()), w), false);
+    }
+}
+
+void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance,
+                              int piece)
+{
+    double a0, a1;
+    Geom::Point c;
+    if (!ArcAngles(s, arc, tolerance, a0, a1, c)) return;
+    const double theta = arc.angle / 180.0 * M_PI;
+    double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
+    if (std::isnan(step)) return;
+    if (step > M_PI / 2) step = M_PI / 2;
+    const int n = static_cast<int>(std::ceil(std::fabs(a1 - a0) / step));
+    if (n <= 1) return;
+    const double dA = (a1 - a0) / n;
+    const double dt = 1.0 / n;
+    Geom::Point u = Geom::Point::polar(a0);
+    const Geom::Point r = Geom::Point::polar(dA);
+    const Geom::Point w = Geom::Point::polar(theta);
+    double t = 0.0;
+    for (int k = 1; k < n; ++k) {
+        u = Rotate(u, r);
+        t += dt;
+        path.AddPolylinePoint(c + Rotate(Geom::Point(arc.rx * u.x(), arc.ry * u.y()), w), piece, t, false);
+    }
+}
+
+// Appends the points that cut a straight stretch into pieces of length step.
+void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double step)
+{
+    const double length = Geom::L2(target - cur);
+    if (!(length > step && step > 0)) return;
+    for (double d = step; d < length; d += step) path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+}
+
+void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
+{
+    path.flags &= ~VectorPath::SubpathOpen;
+    path.SetBackData(mode == FlattenMode::BackData);
+    path.points.clear();
+    if (path.commands.empty()) return;
+    const bool back = mode == FlattenMode::BackData;
+    const bool even = mode == FlattenMode::Even;
+
+    std::size_t i = 0;
+    Geom::Point cur(0, 0);
+    if (path.commands[0]->Kind() == KindMoveTo) {
+        cur = static_cast<const PathDescrMoveTo*>(path.commands[0].get())->p;
+        i = 1;
+    }
+    path.AddPolylinePoint(cur, 0, 0.0, true);
+    std::size_t subpathStart = 0;
+
+    for (; i < path.commands.size(); ++i) {
+        const PathDescr* command = path.commands[i].get();
+        const int piece = static_cast<int>(i);
+        Geom::Point end = cur;
+        switch (command->Kind()) {
+        case KindMoveTo:
+            end = static_cast<const PathDescrMoveTo*>(command)->p;
+            subpathStart = static_cast<std::size_t>(path.AddPolylinePoint(end, piece, 0.0, true));
+            break;
+        case KindLineTo:
+            end = static_cast<const PathDescrLineTo*>(command)->p;
+            if (even) CutEvenly(path, cur, end, tolerance);
+            path.AddPolylinePoint(end, piece, 1.0, false);
+            break;
+        case KindCubicTo: {
+            const auto* cubic = static_cast<const PathDescrCubicTo*>(command);
+            end = cubic->p;
+            if (back)
+                SubdivideCubicWithBackData(path, cur, cubic->start, end, cubic->end, tolerance, 8, 0.0, 1.0, piece);
+            else
+                SubdivideCubic(path, cur, cubic->start, end, cubic->end, tolerance, 8, even ? 4.0 * tolerance : -1.0);
+            path.AddPolylinePoint(end, piece, 1.0, false);
+            break;
+        }
+        case KindArcTo: {
+            const auto* arc = static_cast<const PathDescrArcTo*>(command);
+            end = arc->p;
+            if (back)
+                AddArcPointsWithBackData(path, cur, *arc, tolerance, piece);
+            else
+                FlattenArc(path, cur, *arc, tolerance);
+            path.AddPolylinePoint(end, piece, 1.0, false);
+            break;
+        }
+        case KindClose: {
+            const PathPoint& first = path.points[subpathStart];
+            end = Geom::Point(first.x, first.y);
+            if (even) CutEvenly(path, cur, end, tolerance);
+            path.AddPolylinePoint(end, piece, 1.0, false);
+            break;
+        }
+        }
+        if (!even || std::fabs(end.x() - cur.x()) > 0.00001 || std::fabs(end.y() - cur.y()) > 0.00001) cur = end;
+    }
+}
+
+}  // namespace
+
+void VectorPath::Flatten(double tolerance) { FlattenCommands(*this, tolerance, FlattenMode::Plain); }
+
+void VectorPath::FlattenWithBackData(double tolerance) { FlattenCommands(*this, tolerance, FlattenMode::BackData); }
+
+void VectorPath::FlattenEvenly(double step) { FlattenCommands(*this, step, FlattenMode::Even); }

@@ -1,0 +1,253 @@
+// Simplification of a path's polyline into moves, lines and cubic Bezier pieces.
+
+#include "geometry/VectorPath.h"
+
+#include <2geom/affine.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The fitted cubic of a range: from its first point q0 with control points q0 + start/3 and
+// p - end/3 to p. Zero tangents mean a straight piece.
+struct FitResult {
+    Geom::Point p{0, 0}, start{0, 0}, end{0, 0};
+};
+
+// A range of points with its parameters and chord lengths (l[0] = 0), length L.
+struct FitRangeData {
+    const Geom::Point* q;
+    double* t;
+    const double* l;
+    int n;
+    double length;
+};
+
+Geom::Point Bezier(const FitRangeData& r, Geom::Point c1, Geom::Point c2, double t)
+{
+    const double s = 1.0 - t;
+    return s * s * s * r.q[0] + 3.0 * t * s * s * c1 + 3.0 * t * t * s * c2 + t * t * t * r.q[r.n - 1];
+}
+
+bool SolveControlPoints(const FitRangeData& r, FitResult& fit)
+{
+    double a11 = 0, a12 = 0, a22 = 0;
+    Geom::Point r1(0, 0), r2(0, 0);
+    const Geom::Point q0 = r.q[0], qn = r.q[r.n - 1];
+    for (int i = 1; i < r.n - 1; ++i) {
+        const double t = r.t[i], s = 1.0 - t;
+        const double a = 3.0 * t * s * s, b = 3.0 * t * t * s;
+        a11 += a * a;
+        a12 += a * b;
+        a22 += b * b;
+        const Geom::Point rest = r.q[i] - s * s * s * q0 - t * t * t * qn;
+        r1 += a * rest;
+        r2 += b * rest;
+    }
+    if (std::fabs(a11 * a22 - a12 * a12) < 0.000001) {
+        fit.start = fit.end = Geom::Point(0, 0);
+        return false;
+    }
+    const Geom::Affine inverse = Geom::Affine(a11, a12, a12, a22, 0, 0).inverse();
+    const Geom::Point xs = Geom::Point(r1.x(), r2.x()) * inverse;
+    const Geom::Point ys = Geom::Point(r1.y(), r2.y()) * inverse;
+    const Geom::Point c1(xs.x(), ys.x()), c2(xs.y(), ys.y());
+    fit.start = 3.0 * (c1 - q0);
+    fit.end = 3.0 * (qn - c2);
+    return true;
+}
+
+double FitError(const FitRangeData& r, Geom::Point c1, Geom::Point c2)
+{
+    if (r.n > 20) {
+        double sum = 0;
+        for (int i = 1; i < r.n - 1; ++i) sum += Geom::L2sq(Bezier(r, c1, c2, r.t[i]) - r.q[i]);
+        return sum;
+    }
+    double sum = 0, previous = 0;
+    for (int i = 1; i < r.n - 1; ++i) {
+        const double delta = Geom::L2sq(Bezier(r, c1, c2, r.t[i]) - r.q[i]);
+        const double middle =
+            Geom::L2sq(Bezier(r, c1, c2, (r.t[i - 1] + r.t[i]) / 2.0) - (r.q[i - 1] + r.q[i]) / 2.0);
+        sum += 0.3333 * (middle + delta + previous) * r.l[i];
+        previous = delta;
+    }
+    return sum / r.length;
+}
+
+double RefineParameter(Geom::Point q, Geom::Point q0, Geom::Point c1, Geom::Point c2, Geom::Point qn, double t)
+{
+    const double s = 1.0 - t;
+    const Geom::Point b = s * s * s * q0 + 3.0 * t * s * s * c1 + 3.0 * t * t * s * c2 + t * t * t * qn;
+    const Geom::Point d1 = 3.0 * ((c1 - q0) * (s * s) + 2.0 * (c2 - c1) * (t * s) + (qn - c2) * (t * t));
+    const Geom::Point d2 = 6.0 * ((q0 - 2.0 * c1 + c2) * s + (c1 - 2.0 * c2 + qn) * t);
+    const double denominator = 2.0 * (Geom::L2sq(d1) + Geom::dot(b - q, d2));
+    if (std::fabs(denominator) > 0.0000001) return t - 2.0 * Geom::dot(b - q, d1) / denominator;
+    return t;
+}
+
+bool FitAndRefine(const FitRangeData& r, double threshold, FitResult& fit)
+{
+    if (!SolveControlPoints(r, fit)) return false;
+    const Geom::Point q0 = r.q[0], qn = r.q[r.n - 1];
+    const Geom::Point c1 = q0 + fit.start / 3.0, c2 = qn - fit.end / 3.0;
+    const double error = FitError(r, c1, c2);
+    if (!(error < threshold * threshold)) return false;
+    for (int i = 1; i < r.n - 1; ++i) {
+        r.t[i] = RefineParameter(r.q[i], q0, c1, c2, qn, r.t[i]);
+        if (r.t[i] < r.t[i - 1]) r.t[i] = r.t[i - 1];
+    }
+    const FitResult first = fit;
+    if (!SolveControlPoints(r, fit)) {
+        fit = first;
+        return true;
+    }
+    if (!(FitError(r, c1, c2) < error + 0.00001)) fit = first;
+    return true;
+}
+
+// Emits the commands of one run of polyline points; the workspace keeps the points, chord
+// lengths and parameters of the piece being grown between attempts.
+class SimplifyRun {
+public:
+    SimplifyRun(VectorPath& path, double threshold) : m_path(path), m_threshold(threshold) {}
+
+    void Run(int first, int count);
+
+private:
+    Geom::Point Q(int i) const
+    {
+        const PathPoint& point = m_path.points[static_cast<std::size_t>(m_first + i)];
+        return Geom::Point(point.x, point.y);
+    }
+    bool TryFitRange(int start, int n, FitResult& fit);
+    void FitRange(int start, int n, FitResult& fit);
+
+    VectorPath& m_path;
+    double m_threshold;
+    int m_first = 0;
+
+    // Workspace of the current piece.
+    std::vector<Geom::Point> m_q;
+    std::vector<double> m_l, m_t;
+    double m_length = 0;
+    int m_loaded = 0;
+    int m_previous = 0;
+};
+
+bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
+{
+    if (static_cast<std::size_t>(n) >= m_q.size()) {
+        const std::size_t capacity = 2 * static_cast<std::size_t>(n) + 1;
+        m_q.resize(capacity);
+        m_l.resize(capacity);
+        m_t.resize(capacity);
+    }
+    for (; m_loaded < n; ++m_loaded) {
+        m_q[m_loaded] = Q(start + m_loaded);
+        m_l[m_loaded] = m_loaded == 0 ? 0.0 : std::hypot(m_q[m_loaded].x() - m_q[m_loaded - 1].x(),
+                                                         m_q[m_loaded].y() - m_q[m_loaded - 1].y());
+    }
+    double length = 0;
+    for (int k = 1; k < n; ++k) length += m_l[k];
+    double sum = 0;
+    const int kept = n < m_previous ? 0 : m_previous;
+    for (int k = 0; k < n; ++k) {
+        sum += m_l[k];
+        m_t[k] = k < kept ? m_t[k] * m_length / length : sum / length;
+    }
+    m_previous = n;
+    m_length = length;
+
+    fit = FitResult{m_q[n - 1], Geom::Point(0, 0), Geom::Point(0, 0)};
+    if (n <= 2) return true;
+    if (length < 0.0001) return true;
+    if (n == 3) {
+        fit.start = m_q[1] - m_q[0];
+        fit.end = m_q[2] - m_q[1];
+        return true;
+    }
+    const FitRangeData range{m_q.data(), m_t.data(), m_l.data(), n, length};
+    return FitAndRefine(range, m_threshold, fit);
+}
+
+void SimplifyRun::FitRange(int start, int n, FitResult& fit)
+{
+    if (n == 2) return;
+    std::vector<Geom::Point> q(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) q[k] = Q(start + k);
+    fit = FitResult{q[n - 1], Geom::Point(0, 0), Geom::Point(0, 0)};
+    if (n == 3) {
+        fit.start = q[1] - q[0];
+        fit.end = q[2] - q[1];
+        return;
+    }
+    std::vector<double> l(static_cast<std::size_t>(n)), t(static_cast<std::size_t>(n));
+    double length = 0;
+    for (int k = 1; k < n; ++k) {
+        l[k] = std::hypot(q[k].x() - q[k - 1].x(), q[k].y() - q[k - 1].y());
+        length += l[k];
+    }
+    if (length < 0.00001) return;
+    double sum = 0;
+    for (int k = 0; k < n; ++k) {
+        sum += l[k];
+        t[k] = sum / length;
+    }
+    const FitRangeData range{q.data(), t.data(), l.data(), n, length};
+    FitAndRefine(range, m_threshold, fit);
+}
+
+void SimplifyRun::Run(int first, int count)
+{
+    if (count < 2) return;
+    m_first = first;
+    m_path.MoveTo(Q(0));
+    int cur = 0;
+    while (cur < count - 1) {
+        int m = 2;
+        FitResult fit;
+        m_loaded = 0;
+        m_previous = 0;
+        for (int step : {64, 32, 16, 8, 4, 2, 1}) {
+            while (cur + m - 1 + step < count) {
+                if (TryFitRange(cur, m + step, fit)) {
+                    m += step;
+                    continue;
+                }
+                // The workspace already holds the larger attempt; the accepted range is fitted
+                // afresh.
+                FitRange(cur, m, fit);
+                break;
+            }
+        }
+        const int end = cur + m - 1;
+        if (m > 2)
+            m_path.CubicTo(Q(end), fit.start, fit.end);
+        else
+            m_path.LineTo(Q(end));
+        cur = end;
+    }
+    const Geom::Point last = Q(count - 1), first0 = Q(0);
+    if (std::fabs(last.x() - first0.x()) < 0.00001 && std::fabs(last.y() - first0.y()) < 0.00001) m_path.Close();
+}
+
+}  // namespace
+
+void VectorPath::Simplify(double threshold)
+{
+    if (points.size() < 2) return;
+    Reset();
+    SimplifyRun run(*this, threshold);
+    const int total = static_cast<int>(points.size());
+    int first = 0;
+    for (int i = 1; i <= total; ++i) {
+        if (i == total || points[static_cast<std::size_t>(i)].moveFlag == 1) {
+            run.Run(first, i - first);
+            first = i;
+        }
+    }
+}

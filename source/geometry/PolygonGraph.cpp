@@ -1,0 +1,676 @@
+#include "geometry/PolygonGraph.h"
+
+#include "geometry/SweepLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+double RoundToGrid(double v)
+{
+    // nearbyint follows the default rounding mode: to nearest, ties to even.
+    return std::nearbyint(v * 512.0) / 512.0;
+}
+
+PolygonGraph::PolygonGraph() = default;
+
+PolygonGraph::~PolygonGraph()
+{
+    DeleteSweepStructures();
+}
+
+void PolygonGraph::DeleteSweepStructures()
+{
+    delete sweepTree;
+    sweepTree = nullptr;
+    delete eventQueue;
+    eventQueue = nullptr;
+}
+
+void PolygonGraph::Reset(int pointCount, int edgeCount)
+{
+    points.clear();
+    edges.clear();
+    kind = 1;
+    if (pointCount > pointCapacity) {
+        pointCapacity = pointCount;
+        points.reserve(pointCapacity);
+    }
+    if (edgeCount > edgeCapacity) {
+        edgeCapacity = edgeCount;
+        edges.reserve(edgeCapacity);
+    }
+    GrowPointArrays();
+    GrowEdgeArrays();
+    edgesNeedOrdering = false;
+    pointDataReady = false;
+}
+
+void PolygonGraph::CopyFrom(PolygonGraph* other)
+{
+    if (!other) {
+        Reset(0, 0);
+        return;
+    }
+    if (other == this)
+        return;
+    SetPointData(false);
+    SetEdgeGeometry(false);
+    SetEdgeSweepData(false);
+    SetEdgeWalkData(false);
+    SetOrigins(false);
+    DeleteSweepStructures();
+    Reset(other->PointCount(), other->EdgeCount());
+    kind = other->kind;
+    edgesNeedOrdering = other->edgesNeedOrdering;
+    points = other->points;
+    edges = other->edges;
+}
+
+// Switched-on auxiliary arrays always hold at least as many records as the main arrays.
+void PolygonGraph::GrowPointArrays()
+{
+    size_t n = std::max<size_t>(points.size(), static_cast<size_t>(pointCapacity));
+    if (hasPointData && pointData.size() < n)
+        pointData.resize(n);
+}
+
+void PolygonGraph::GrowEdgeArrays()
+{
+    size_t n = std::max<size_t>(edges.size(), static_cast<size_t>(edgeCapacity));
+    if (hasEdgeGeometry && edgeGeometry.size() < n)
+        edgeGeometry.resize(n);
+    if (hasEdgeSweepData && edgeSweep.size() < n)
+        edgeSweep.resize(n);
+    if (hasEdgeWalkData && edgeWalk.size() < n)
+        edgeWalk.resize(n);
+    if (hasOrigins && origins.size() < n)
+        origins.resize(n);
+}
+
+void PolygonGraph::SetPointData(bool on)
+{
+    if (on) {
+        if (!hasPointData) {
+            hasPointData = true;
+            pointDataReady = false;
+            GrowPointArrays();
+        }
+    } else {
+        hasPointData = false;
+        pointDataReady = false;
+        pointData.clear();
+    }
+}
+
+void PolygonGraph::SetEdgeGeometry(bool on)
+{
+    hasEdgeGeometry = on;
+    if (on)
+        GrowEdgeArrays();
+    else
+        edgeGeometry.clear();
+}
+
+void PolygonGraph::SetEdgeSweepData(bool on)
+{
+    hasEdgeSweepData = on;
+    if (on)
+        GrowEdgeArrays();
+    else
+        edgeSweep.clear();
+}
+
+void PolygonGraph::SetEdgeWalkData(bool on)
+{
+    hasEdgeWalkData = on;
+    if (on)
+        GrowEdgeArrays();
+    else
+        edgeWalk.clear();
+}
+
+void PolygonGraph::SetOrigins(bool on)
+{
+    hasOrigins = on;
+    if (on)
+        GrowEdgeArrays();
+    else
+        origins.clear();
+}
+
+int PolygonGraph::AddPoint(double x, double y)
+{
+    int n = PointCount();
+    if (n >= pointCapacity)
+        pointCapacity = 2 * n + 1;
+    GraphPoint p;
+    p.x = x;
+    p.y = y;
+    points.push_back(p);
+    GrowPointArrays();
+    if (hasPointData) {
+        PointSweepData& d = pointData[n];
+        d = PointSweepData();
+        d.rx = RoundToGrid(x);
+        d.ry = RoundToGrid(y);
+    }
+    return n;
+}
+
+int PolygonGraph::AddEdge(int from, int to)
+{
+    if (from == to || from < 0 || to < 0)
+        return -1;
+    kind = 0;
+    int n = EdgeCount();
+    if (n >= edgeCapacity)
+        edgeCapacity = 2 * n + 1;
+    GraphEdge e;
+    e.dx = points[to].x - points[from].x;
+    e.dy = points[to].y - points[from].y;
+    edges.push_back(e);
+    GrowEdgeArrays();
+    AttachEdgeStart(from, n);
+    AttachEdgeEnd(to, n);
+    if (hasEdgeGeometry) {
+        edgeGeometry[n] = EdgeGeometry();
+        edgeGeometry[n].rdx = e.dx;
+        edgeGeometry[n].rdy = e.dy;
+    }
+    if (hasEdgeSweepData)
+        edgeSweep[n] = EdgeSweepData();
+    if (hasEdgeWalkData)
+        edgeWalk[n] = EdgeWalkData();
+    if (hasOrigins)
+        origins[n] = EdgeOrigin();
+    edgesNeedOrdering = true;
+    return n;
+}
+
+void PolygonGraph::DropLastEdge()
+{
+    edges.pop_back();
+}
+
+void PolygonGraph::RemoveEdge(int e)
+{
+    if (e < 0 || e >= EdgeCount())
+        return;
+    kind = 0;
+    DetachEdgeStart(e);
+    DetachEdgeEnd(e);
+    int last = EdgeCount() - 1;
+    if (e < last)
+        ExchangeEdges(e, last);
+    DropLastEdge();
+    edgesNeedOrdering = true;
+}
+
+void PolygonGraph::AttachEdgeStart(int p, int e)
+{
+    if (edges[e].start >= 0)
+        DetachEdgeStart(e);
+    GraphEdge& ed = edges[e];
+    ed.start = p;
+    GraphPoint& pt = points[p];
+    pt.outgoing++;
+    ed.nextAtStart = -1;
+    ed.prevAtStart = pt.lastIncident;
+    if (pt.lastIncident >= 0) {
+        GraphEdge& t = edges[pt.lastIncident];
+        if (t.start == p)
+            t.nextAtStart = e;
+        else if (t.end == p)
+            t.nextAtEnd = e;
+    }
+    pt.lastIncident = e;
+    if (pt.firstIncident < 0)
+        pt.firstIncident = e;
+}
+
+void PolygonGraph::AttachEdgeEnd(int p, int e)
+{
+    if (edges[e].end >= 0)
+        DetachEdgeEnd(e);
+    GraphEdge& ed = edges[e];
+    ed.end = p;
+    GraphPoint& pt = points[p];
+    pt.incoming++;
+    ed.nextAtEnd = -1;
+    ed.prevAtEnd = pt.lastIncident;
+    if (pt.lastIncident >= 0) {
+        GraphEdge& t = edges[pt.lastIncident];
+        if (t.start == p)
+            t.nextAtStart = e;
+        else if (t.end == p)
+            t.nextAtEnd = e;
+    }
+    pt.lastIncident = e;
+    if (pt.firstIncident < 0)
+        pt.firstIncident = e;
+}
+
+namespace {
+
+// Sets the link of edge e at point p that leads towards next (next = true) or previous.
+void SetLinkAt(std::vector<GraphEdge>& edges, int e, int p, bool next, int value)
+{
+    GraphEdge& ed = edges[e];
+    if (ed.start == p) {
+        (next ? ed.nextAtStart : ed.prevAtStart) = value;
+    } else if (ed.end == p) {
+        (next ? ed.nextAtEnd : ed.prevAtEnd) = value;
+    }
+}
+
+} // namespace
+
+void PolygonGraph::DetachEdgeStart(int e)
+{
+    GraphEdge& ed = edges[e];
+    int p = ed.start;
+    if (p < 0)
+        return;
+    points[p].outgoing--;
+    int nx = ed.nextAtStart, pv = ed.prevAtStart;
+    if (pv >= 0)
+        SetLinkAt(edges, pv, p, true, nx);
+    else
+        points[p].firstIncident = nx;
+    if (nx >= 0)
+        SetLinkAt(edges, nx, p, false, pv);
+    else
+        points[p].lastIncident = pv;
+    ed.nextAtStart = ed.prevAtStart = -1;
+    ed.start = -1;
+}
+
+void PolygonGraph::DetachEdgeEnd(int e)
+{
+    GraphEdge& ed = edges[e];
+    int p = ed.end;
+    if (p < 0)
+        return;
+    points[p].incoming--;
+    int nx = ed.nextAtEnd, pv = ed.prevAtEnd;
+    if (pv >= 0)
+        SetLinkAt(edges, pv, p, true, nx);
+    else
+        points[p].firstIncident = nx;
+    if (nx >= 0)
+        SetLinkAt(edges, nx, p, false, pv);
+    else
+        points[p].lastIncident = pv;
+    ed.nextAtEnd = ed.prevAtEnd = -1;
+    ed.end = -1;
+}
+
+void PolygonGraph::ExchangeEdges(int a, int b)
+{
+    if (a == b)
+        return;
+    auto swapRef = [&](int& ref) {
+        if (ref == a)
+            ref = b;
+        else if (ref == b)
+            ref = a;
+    };
+    // 1. Links of other edges that point at a or b: collect first, then flip, so that no link
+    //    is flipped twice.
+    std::vector<int*> slots;
+    for (int e : {a, b}) {
+        GraphEdge& ed = edges[e];
+        const int links[4] = {ed.nextAtStart, ed.prevAtStart, ed.nextAtEnd, ed.prevAtEnd};
+        const int at[4] = {ed.start, ed.start, ed.end, ed.end};
+        for (int i = 0; i < 4; i++) {
+            int n = links[i];
+            if (n < 0 || n == a || n == b)
+                continue;
+            GraphEdge& ne = edges[n];
+            int p = at[i];
+            for (int* l : {&ne.nextAtStart, &ne.prevAtStart})
+                if (ne.start == p && *l == e && std::find(slots.begin(), slots.end(), l) == slots.end())
+                    slots.push_back(l);
+            for (int* l : {&ne.nextAtEnd, &ne.prevAtEnd})
+                if (ne.end == p && *l == e && std::find(slots.begin(), slots.end(), l) == slots.end())
+                    slots.push_back(l);
+        }
+    }
+    for (int* l : slots)
+        swapRef(*l);
+    // 2. First and last incident edges of the points involved (each point once).
+    int pts[4] = {edges[a].start, edges[a].end, edges[b].start, edges[b].end};
+    for (int i = 0; i < 4; i++) {
+        int p = pts[i];
+        if (p < 0 || std::find(pts, pts + i, p) != pts + i)
+            continue;
+        swapRef(points[p].firstIncident);
+        swapRef(points[p].lastIncident);
+    }
+    // 3. Links of a and b to each other.
+    for (int e : {a, b}) {
+        GraphEdge& ed = edges[e];
+        swapRef(ed.nextAtStart);
+        swapRef(ed.prevAtStart);
+        swapRef(ed.nextAtEnd);
+        swapRef(ed.prevAtEnd);
+    }
+    std::swap(edges[a], edges[b]);
+    if (hasEdgeGeometry)
+        std::swap(edgeGeometry[a], edgeGeometry[b]);
+    if (hasEdgeSweepData)
+        std::swap(edgeSweep[a], edgeSweep[b]);
+    if (hasEdgeWalkData)
+        std::swap(edgeWalk[a], edgeWalk[b]);
+    if (hasOrigins)
+        std::swap(origins[a], origins[b]);
+}
+
+void PolygonGraph::ExchangePoints(int a, int b)
+{
+    if (a == b)
+        return;
+    // Renumber edge ends: walk both lists before swapping.
+    for (int e = points[a].firstIncident; e >= 0;) {
+        int next = NextAt(a, e);
+        GraphEdge& ed = edges[e];
+        if (ed.start == a)
+            ed.start = -3;
+        if (ed.end == a)
+            ed.end = -3;
+        e = next;
+    }
+    for (int e = points[b].firstIncident; e >= 0;) {
+        int next = NextAt(b, e);
+        GraphEdge& ed = edges[e];
+        if (ed.start == b)
+            ed.start = a;
+        if (ed.end == b)
+            ed.end = a;
+        e = next;
+    }
+    for (int e = points[a].firstIncident; e >= 0;) {
+        GraphEdge& ed = edges[e];
+        int next = ed.start == -3 ? ed.nextAtStart : ed.nextAtEnd;
+        if (ed.start == -3)
+            ed.start = b;
+        if (ed.end == -3)
+            ed.end = b;
+        e = next;
+    }
+    std::swap(points[a], points[b]);
+    if (hasPointData)
+        std::swap(pointData[a], pointData[b]);
+}
+
+void PolygonGraph::ReverseEdge(int e)
+{
+    if (e < 0 || e >= EdgeCount())
+        return;
+    GraphEdge& ed = edges[e];
+    std::swap(ed.start, ed.end);
+    std::swap(ed.nextAtStart, ed.nextAtEnd);
+    std::swap(ed.prevAtStart, ed.prevAtEnd);
+    ed.dx = -ed.dx;
+    ed.dy = -ed.dy;
+    if (ed.start >= 0) {
+        points[ed.start].outgoing++;
+        points[ed.start].incoming--;
+    }
+    if (ed.end >= 0) {
+        points[ed.end].outgoing--;
+        points[ed.end].incoming++;
+    }
+    if (hasEdgeGeometry)
+        edgeGeometry[e].weight = -edgeGeometry[e].weight;
+    if (hasEdgeWalkData)
+        std::swap(edgeWalk[e].leftWinding, edgeWalk[e].rightWinding);
+    if (hasOrigins)
+        std::swap(origins[e].tStart, origins[e].tEnd);
+}
+
+bool PolygonGraph::IsBalanced() const
+{
+    for (const GraphPoint& p : points)
+        if (p.incoming != p.outgoing)
+            return false;
+    return true;
+}
+
+int PolygonGraph::NextAt(int p, int e) const
+{
+    const GraphEdge& ed = edges[e];
+    if (ed.start == p)
+        return ed.nextAtStart;
+    if (ed.end == p)
+        return ed.nextAtEnd;
+    return -1;
+}
+
+int PolygonGraph::PrevAt(int p, int e) const
+{
+    const GraphEdge& ed = edges[e];
+    if (ed.start == p)
+        return ed.prevAtStart;
+    if (ed.end == p)
+        return ed.prevAtEnd;
+    return -1;
+}
+
+int PolygonGraph::CyclicNextAt(int p, int e) const
+{
+    const GraphEdge& ed = edges[e];
+    if (ed.start == p)
+        return ed.nextAtStart >= 0 ? ed.nextAtStart : points[p].firstIncident;
+    if (ed.end == p)
+        return ed.nextAtEnd >= 0 ? ed.nextAtEnd : points[p].firstIncident;
+    return -1;
+}
+
+int PolygonGraph::CyclicPrevAt(int p, int e) const
+{
+    const GraphEdge& ed = edges[e];
+    if (ed.start == p)
+        return ed.prevAtStart >= 0 ? ed.prevAtStart : points[p].lastIncident;
+    if (ed.end == p)
+        return ed.prevAtEnd >= 0 ? ed.prevAtEnd : points[p].lastIncident;
+    return -1;
+}
+
+namespace {
+
+int Sector(double x, double y)
+{
+    if (x == 0 && y < 0)
+        return 0;
+    if (x > 0 && y < 0)
+        return 1;
+    if (x > 0 && y == 0)
+        return 2;
+    if (x > 0 && y > 0)
+        return 3;
+    if (x == 0 && y > 0)
+        return 4;
+    if (x < 0 && y > 0)
+        return 5;
+    if (x < 0 && y == 0)
+        return 6;
+    if (x < 0 && y < 0)
+        return 7;
+    return -1;
+}
+
+struct Direction {
+    double x, y;
+    bool outgoing;
+    int edge;
+};
+
+// Positive when a comes before b in clockwise order from straight up.
+int CompareDirections(const Direction& a, const Direction& b)
+{
+    int sa = Sector(a.x, a.y), sb = Sector(b.x, b.y);
+    if (sa != sb)
+        return sa < sb ? 1 : -1;
+    double c = a.x * b.y - a.y * b.x;
+    if (c > 1e-6)
+        return 1;
+    if (c < -1e-6)
+        return -1;
+    if (a.outgoing != b.outgoing)
+        return a.outgoing ? -1 : 1;
+    return 0;
+}
+
+} // namespace
+
+void PolygonGraph::OrderEdgesAroundPoints()
+{
+    if (!edgesNeedOrdering)
+        return;
+    edgesNeedOrdering = false;
+    std::vector<Direction> dirs;
+    for (int p = 0; p < PointCount(); p++) {
+        GraphPoint& pt = points[p];
+        if (pt.incoming + pt.outgoing < 2)
+            continue;
+        dirs.clear();
+        for (int e = pt.firstIncident; e >= 0; e = NextAt(p, e)) {
+            const GraphEdge& ed = edges[e];
+            if (ed.start == p)
+                dirs.push_back({ed.dx, ed.dy, true, e});
+            else
+                dirs.push_back({-ed.dx, -ed.dy, false, e});
+        }
+        std::stable_sort(dirs.begin(), dirs.end(), [](const Direction& a, const Direction& b) {
+            return CompareDirections(a, b) > 0;
+        });
+        int n = static_cast<int>(dirs.size());
+        for (int i = 0; i < n; i++) {
+            int e = dirs[i].edge;
+            int prev = i > 0 ? dirs[i - 1].edge : -1;
+            int next = i + 1 < n ? dirs[i + 1].edge : -1;
+            GraphEdge& ed = edges[e];
+            if (ed.start == p) {
+                ed.prevAtStart = prev;
+                ed.nextAtStart = next;
+            } else {
+                ed.prevAtEnd = prev;
+                ed.nextAtEnd = next;
+            }
+        }
+        pt.firstIncident = dirs.front().edge;
+        pt.lastIncident = dirs.back().edge;
+    }
+}
+
+namespace {
+
+// Applies a permutation (order[i] = old number of the point that goes to position first + i)
+// through point exchanges, so that edge ends follow their points.
+template <class Exchange>
+void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
+{
+    int n = static_cast<int>(order.size());
+    // where[old] = current position of the point that was at old; at[pos] = its old number.
+    std::vector<int> where(n), at(n);
+    for (int i = 0; i < n; i++) {
+        where[i] = i;
+        at[i] = i;
+    }
+    for (int i = 0; i < n; i++) {
+        int want = order[i] - first;  // old number wanted at position i
+        int pos = where[want];
+        if (pos != i) {
+            exchange(first + i, first + pos);
+            int oi = at[i];
+            at[pos] = oi;
+            where[oi] = pos;
+            at[i] = want;
+            where[want] = i;
+        }
+    }
+}
+
+} // namespace
+
+void PolygonGraph::SortPointsOnGrid()
+{
+    int n = PointCount();
+    if (n == 0 || !hasPointData)
+        return;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const PointSweepData& pa = pointData[a];
+        const PointSweepData& pb = pointData[b];
+        if (pa.ry != pb.ry)
+            return pa.ry < pb.ry;
+        if (pa.rx != pb.rx)
+            return pa.rx < pb.rx;
+        return a < b;
+    });
+    ApplyOrder(order, 0, [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+void PolygonGraph::SortPointRange(int first, int last)
+{
+    if (first >= last || !hasPointData)
+        return;
+    int n = last - first + 1;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; i++)
+        order[i] = first + i;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        if (points[a].y != points[b].y)
+            return points[a].y < points[b].y;
+        if (points[a].x != points[b].x)
+            return points[a].x < points[b].x;
+        return pointData[a].oldIndex < pointData[b].oldIndex;
+    });
+    ApplyOrder(order, first, [this](int a, int b) { ExchangePoints(a, b); });
+}
+
+void PolygonGraph::PrepareGridPositions()
+{
+    if (pointDataReady || !hasPointData)
+        return;
+    for (int i = 0; i < PointCount(); i++) {
+        PointSweepData& d = pointData[i];
+        d.pending = 0;
+        d.nextLinked = -1;
+        d.rx = RoundToGrid(points[i].x);
+        d.ry = RoundToGrid(points[i].y);
+    }
+    pointDataReady = true;
+}
+
+void PolygonGraph::PrepareEdgeGeometry()
+{
+    for (int i = 0; i < EdgeCount(); i++) {
+        const GraphEdge& ed = edges[i];
+        if (hasEdgeGeometry) {
+            EdgeGeometry& g = edgeGeometry[i];
+            if (ed.start >= 0 && ed.end >= 0 && hasPointData) {
+                g.rdx = pointData[ed.end].rx - pointData[ed.start].rx;
+                g.rdy = pointData[ed.end].ry - pointData[ed.start].ry;
+            } else {
+                g.rdx = g.rdy = 0;
+            }
+            g.sqLength = g.rdx * g.rdx + g.rdy * g.rdy;
+            g.length = std::sqrt(g.sqLength);
+            g.invSqLength = g.sqLength > 0 ? 1.0 / g.sqLength : 0;
+            g.invLength = g.length > 0 ? 1.0 / g.length : 0;
+            g.sine = g.length > 0 ? g.rdy / g.length : 0;
+            g.cosine = g.length > 0 ? g.rdx / g.length : 0;
+            if (g.sine < 0) {
+                g.sine = -g.sine;
+                g.cosine = -g.cosine;
+            }
+        }
+        if (hasEdgeSweepData)
+            edgeSweep[i] = EdgeSweepData();
+    }
+}
