@@ -58,7 +58,10 @@ protected:
         EnsureImageHandlers();
         ResetOptions();
         saved = gVectorComposers;
-        if (!gVectorComposers.svg) gVectorComposers = VectorComposers{&FakeSvg, &FakeCanvas, &FakeCanvas};
+        // Stand-ins only where the engine's compositions are not linked in.
+        if (!gVectorComposers.svg) gVectorComposers.svg = &FakeSvg;
+        if (!gVectorComposers.xamlCanvas) gVectorComposers.xamlCanvas = &FakeCanvas;
+        if (!gVectorComposers.xamlDrawing) gVectorComposers.xamlDrawing = &FakeCanvas;
     }
     void TearDown() override {
         ResetOptions();
@@ -202,4 +205,54 @@ TEST_F(GenerationTree, EveryFormatScaleAndSizeOverTheSampleFamily) {
         ++files;
     }
     EXPECT_EQ(files, icns.size());
+
+    // Composed SVG files rendered by librsvg agree with the PNG files of the same item and size.
+    if (saved.svg && testsupport::HaveProgram("rsvg-convert")) {
+        std::vector<std::string> compare = {"/usr/bin/python3",
+                                            (testsupport::SourceDir() / "tests/generation/compare_renders.py").string()};
+        for (const auto& item : list)
+            for (const char* size : {"large", "small"})
+                for (const char* scale : {"1x", "10x"}) {
+                    const std::string name = item->name.utf8_string();
+                    compare.push_back((dir.path() / "svg" / size / (name + ".svg")).string());
+                    compare.push_back((dir.path() / "png" / scale / size / (name + ".png")).string());
+                }
+        const testsupport::RunResult compared = testsupport::Run(compare);
+        ASSERT_EQ(compared.status, 0) << compared.output;
+        std::istringstream results(compared.output);
+        double mean = 0, worst = 0;
+        std::string png;
+        size_t pairs = 0;
+        while (results >> mean >> png) {
+            // Mean difference per channel on a grey ground: edges of a small icon differ most.
+            EXPECT_LT(mean, png.find("/10x/") != std::string::npos ? 2.0 : 6.0) << png;
+            worst = std::max(worst, mean);
+            ++pairs;
+        }
+        EXPECT_EQ(pairs, 4 * list.size());
+        std::printf("SVG against PNG: worst mean difference %.2f of 255 over %zu pairs\n", worst, pairs);
+    }
+}
+
+TEST_F(GenerationTree, ResourceDictionariesOfTheSampleFamilyAreWellFormed) {
+    QUILLORA_REQUIRE_PROGRAM("xmllint");
+    for (const bool geometry : {false, true}) {
+        ResetOptions();
+        gVectorXamlIcons = gVectorXamlDictionary = true;
+        gVectorXamlGeometry = geometry;
+        testsupport::TempDir dir;
+        GenerationItemList list = SampleItems();
+        TestObserver observer;
+        GenerationReport report;
+        const FormatStepSet steps = MakeStandardFormatSteps();
+        EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(dir.path().string()), observer, false, steps, &report),
+                  GenerationOutcome::Completed);
+        for (const wxString& failure : report.failures) ADD_FAILURE() << failure;
+        EXPECT_EQ(FileTree(dir.path()), (std::set<std::string>{"large/icons.large.resource.dictionary.xaml",
+                                                                "small/icons.small.resource.dictionary.xaml"}));
+        for (const char* file : {"large/icons.large.resource.dictionary.xaml", "small/icons.small.resource.dictionary.xaml"}) {
+            const testsupport::RunResult lint = testsupport::Run({"xmllint", "--noout", (dir.path() / file).string()});
+            EXPECT_EQ(lint.status, 0) << file << lint.output;
+        }
+    }
 }
