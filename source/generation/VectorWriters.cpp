@@ -22,6 +22,7 @@ VectorComposers gVectorComposers{&ComposeIconSvg, &ComposeIconXamlCanvas, &Compo
 namespace {
 
 const char kPresentationNamespace[] = "xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
+const char kXamlNamespace[] = "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\"";
 const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 /// A dictionary being written: a temporary file moved into place when it is closed.
@@ -113,8 +114,15 @@ bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool lar
     const wxString key = "x:Key=\"" + EscapeXml(entryName) + "\"";
     text.Replace("\n", "\n    ");
     text.Replace(kXmlDeclaration, "");
-    text.Replace("x:Key=\"icon\"", key);
-    text.Replace(kPresentationNamespace, key);
+    // The drawing form's key names the entry and the dictionary's root declares the namespaces,
+    // so declarations of its own are dropped; the canvas form gets its key in place of its
+    // namespace declaration.
+    if (text.Replace("x:Key=\"icon\"", key) > 0) {
+        text.Replace(wxString(" ") + kPresentationNamespace, "");
+        text.Replace(wxString(" ") + kXamlNamespace, "");
+    } else {
+        text.Replace(kPresentationNamespace, key);
+    }
 
     wxFFile* out = Dictionary(path);
     if (!out) {

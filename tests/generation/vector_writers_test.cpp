@@ -24,7 +24,10 @@ wxString FakeCanvas(const wxString& icon, const wxString&, const IconComposition
 }
 wxString FakeDrawing(const wxString& icon, const wxString&, const IconCompositionSettings&, bool) {
     if (!wxFileExists(icon)) return wxString();
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DrawingImage x:Key=\"icon\">\n  "
+    // Declares its namespaces, as a file of its own must.
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DrawingImage "
+           "xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\" "
+           "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\" x:Key=\"icon\">\n  "
            "<DrawingGroup/>\n</DrawingImage>\n";
 }
 
@@ -118,6 +121,7 @@ TEST_F(VectorWriters, DictionariesAreWholeAndClosedWhateverHappensToTheLastItem)
             EXPECT_EQ(Count(text, "x:Key="), c.entries);
             EXPECT_EQ(Count(text, "x:Key=\"icon\""), 0);
             EXPECT_EQ(Count(text, "xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\""), 1);
+            EXPECT_EQ(Count(text, "xmlns:x="), 1);
             const std::string suffix = c.small ? "-" + std::string(size) : "";
             if (c.entries > 0) {
                 EXPECT_EQ(Count(text, "x:Key=\"a&lt;b&amp;&quot;c" + suffix + "\""), 1);
