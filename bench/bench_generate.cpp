@@ -45,13 +45,6 @@ GenerationItemList BenchItems() {
     return list;
 }
 
-class QuietObserver : public GenerationObserver {
-public:
-    void Announce(int, const wxString&) override {}
-    bool Update(int, const wxString&) override { return true; }
-    bool ConfirmCancel() override { return true; }
-};
-
 void Run(benchmark::State& state, size_t budget) {
     static wxInitializer init;
     wxInitAllImageHandlers();
@@ -65,7 +58,7 @@ void Run(benchmark::State& state, size_t budget) {
     for (auto _ : state) {
         GenerationItemList list = BenchItems();
         const FormatStepSet steps = MakeStandardFormatSteps();
-        QuietObserver observer;
+        HeadlessGenerationObserver observer;
         const size_t before = gCompositionRenderCount;
         const GenerationOutcome outcome =
             RunFormatSteps(list, wxString::FromUTF8(out.string()), observer, true, steps, nullptr, budget);
