@@ -1,6 +1,7 @@
 #include "utilities/Dpi.h"
 
-double gDpiScale = 1.0;
+#include "utilities/Globals.h"  // gDpiScale
+
 int gIconSize16 = 16;
 int gIconSize24 = 24;
 int gScaledIconSize16 = 16;
