@@ -1,7 +1,8 @@
 #include "utilities/Theme.h"
 
-#include <wx/settings.h>
+#include "utilities/Globals.h"  // gInterfaceColorMode
 
+#include <wx/settings.h>
 
 namespace {
 
