@@ -179,8 +179,17 @@ wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, c
 
 wxString GetComposedIconSvg(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
                             const wxString& set, bool large, const IconCompositionSettings& settings) {
-    const wxString iconPath = GetIconFilePath(iconFile, family, set, large);
-    if (iconPath.empty()) return wxString();
-    const wxString overlayPath = GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    wxString iconPath, overlayPath;
+    if (!ResolveComposedIconPaths(iconFile, overlayFile, family, set, large, settings, iconPath, overlayPath))
+        return wxString();
     return ComposeIconSvg(iconPath, overlayPath, settings, gApplyOverlaysWithoutMasks);
+}
+
+bool ResolveComposedIconPaths(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
+                              const wxString& set, bool large, const IconCompositionSettings& settings,
+                              wxString& iconPath, wxString& overlayPath) {
+    iconPath = GetIconFilePath(iconFile, family, set, large);
+    overlayPath = iconPath.empty() ? wxString()
+                                   : GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    return !iconPath.empty();
 }
