@@ -33,6 +33,16 @@ bool ApplyColourTable(wxImage& image, const unsigned char (&table)[256]) {
     return true;
 }
 
+/// Calls change(rgb) with the three colour bytes of every pixel.
+template <typename Change>
+bool ForEachPixelColour(wxImage& image, Change change) {
+    if (!image.IsOk()) return false;
+    unsigned char* rgb = image.GetData();
+    const size_t n = PixelCount(image);
+    for (size_t i = 0; i < n; ++i, rgb += 3) change(rgb);
+    return true;
+}
+
 /// Replaces the image by an RGB-only image holding the given colour plane (taken over).
 void ReplaceWithRgb(wxImage& image, unsigned char* rgb) {
     wxImage flat(image.GetWidth(), image.GetHeight(), rgb, false);
@@ -140,14 +150,10 @@ bool AdjustContrast(wxImage& image, int percent) {
 }
 
 bool MakeGreyscale(wxImage& image) {
-    if (!image.IsOk()) return false;
-    unsigned char* rgb = image.GetData();
-    const size_t n = PixelCount(image);
-    for (size_t i = 0; i < n; ++i, rgb += 3) {
+    return ForEachPixelColour(image, [](unsigned char* rgb) {
         const unsigned char grey = static_cast<unsigned char>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]) / 1000);
         rgb[0] = rgb[1] = rgb[2] = grey;
-    }
-    return true;
+    });
 }
 
 bool LightenImage(wxImage& image, int percent) {
@@ -158,10 +164,7 @@ bool LightenImage(wxImage& image, int percent) {
 }
 
 bool InvertLightness(wxImage& image) {
-    if (!image.IsOk()) return false;
-    unsigned char* rgb = image.GetData();
-    const size_t n = PixelCount(image);
-    for (size_t i = 0; i < n; ++i, rgb += 3) {
+    return ForEachPixelColour(image, [](unsigned char* rgb) {
         double h = 0, s = 0, l = 0;
         RgbToHsl(rgb[0] / 256.0, rgb[1] / 256.0, rgb[2] / 256.0, h, s, l);
         double r, g, b;
@@ -169,8 +172,7 @@ bool InvertLightness(wxImage& image) {
         rgb[0] = ClampByte(static_cast<long>(r * 255.0));
         rgb[1] = ClampByte(static_cast<long>(g * 255.0));
         rgb[2] = ClampByte(static_cast<long>(b * 255.0));
-    }
-    return true;
+    });
 }
 
 bool ChangeImageTransparency(wxImage& image, int percent) {
