@@ -15,6 +15,7 @@ packages=(
   file
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
+packages+=(libpolyclipping-dev)  # only for the comparison in bench/bench_geometry.cpp
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,8 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
         if (keep) {
             if (keep->kind != 1)
                 return GeometryBadInput;
+            if (!keep->IsBalanced())
+                return GeometryUnbalanced;
             points = keep->points;
             edges = keep->edges;
             edgesNeedOrdering = true;
@@ -36,6 +38,8 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
         return GeometryBadInput;
     // Cut and slice read every result edge's path id: without origins there is nothing to read.
     if ((cut || slice) && !(a->hasOrigins && b->hasOrigins))
+        return GeometryBadInput;
+    if (!a->HasUsableCoordinates() || !b->HasUsableCoordinates())
         return GeometryBadInput;
 
     for (PolygonGraph* g : {a, b}) {
@@ -135,14 +139,7 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
         }
     }
 
-    DeleteSweepStructures();
-    SetEdgeGeometry(false);
-    SetEdgeSweepData(false);
-    SetEdgeWalkData(false);
-    for (PolygonGraph* g : {a, b}) {
-        g->SetEdgeGeometry(false);
-        g->SetEdgeSweepData(false);
-    }
+    EndSweep(a, b);
     if (!IsBalanced()) {
         points.clear();
         edges.clear();

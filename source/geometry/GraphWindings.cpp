@@ -145,6 +145,7 @@ void PolygonGraph::ComputeWindings()
 
         int cur = start;
         bool forward = true;
+        bool turnedAtStart = false;
         for (;;) {
             int p = forward ? edges[cur].end : edges[cur].start;
             int e = cur;
@@ -176,6 +177,13 @@ void PolygonGraph::ComputeWindings()
                 cur = e;
                 forward = edges[e].end != p;
             } else {
+                if (cur == start && !turnedAtStart) {
+                    // Back at the first edge: the part may go on around f itself (when the
+                    // first edge leads to a dead end), so turn around f once.
+                    turnedAtStart = true;
+                    forward = edges[cur].end == f;
+                    continue;
+                }
                 int q = forward ? edges[cur].start : edges[cur].end;
                 cur = edgeWalk[cur].prevInWalk;
                 if (cur < 0)

@@ -40,6 +40,9 @@ enum BooleanOp : int {
 /// Size of one cell of the snapping grid.
 constexpr double kGridStep = 1.0 / 512.0;
 
+/// Largest coordinate magnitude the area operations accept (the grid arithmetic stays exact).
+constexpr double kMaxCoordinate = 1e8;
+
 /// Nearest multiple of 1/512 (ties to even).
 double RoundToGrid(double v);
 
@@ -157,6 +160,8 @@ public:
     void ReverseEdge(int e);
     /// True when every point has as many incoming as outgoing edges.
     bool IsBalanced() const;
+    /// True when every coordinate is finite and within kMaxCoordinate of the origin.
+    bool HasUsableCoordinates() const;
 
     // --- Ordering and sorting -----------------------------------------------------------
     /// Puts every incidence list into clockwise order (on screen) starting from straight up.
@@ -244,6 +249,12 @@ public:
     double rowY = 0;
 
 private:
+    template <class T>
+    void SwitchEdgeArray(bool on, bool& flag, std::vector<T>& array);
+    void AttachEnd(int p, int e, bool atStart);
+    void DetachEnd(int e, bool atStart);
+    void EndSweep(PolygonGraph* a, PolygonGraph* b);
+    void InsertedOnLine(SweepTreeNode* node, PolygonGraph* source, int edge, int k, bool onlyDifferentGraphs);
     void GrowPointArrays();
     void GrowEdgeArrays();
     void DropLastEdge();

@@ -47,6 +47,9 @@ TEST(ResolveFill, RuleTable)
         {"shared side part", {outer, Square(10, 4, 3)}, FillNonZero, false, 8, 109},
         // Zero-area sliver: a spike out and back along the same line.
         {"sliver spike", {{{0, 0}, {10, 0}, {10, 5}, {20, 5}, {10, 5}, {10, 10}, {0, 10}}}, FillNonZero, false, 5, 100},
+        // A zero-area spike leaving the topmost point first: the rest of the part is still
+        // reached from that point.
+        {"spike at the top point", {{{-6, -6}, {6, -6}, {-8, -8}, {-6, -8}, {-8, -8}}}, FillOddEven, false, 3, 12},
         // Collinear points on the sides.
         {"collinear points", {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {5, 10}, {0, 10}}}, FillNonZero, false, 6, 100},
         // Points that round to the same grid position merge; the short edge vanishes.
@@ -176,6 +179,34 @@ TEST(ResolveFill, OriginsFollowTheEdges)
     AddRing(plain, kEight);
     ASSERT_EQ(res2.ResolveFill(&plain, FillNonZero, false), GeometryOk);
     EXPECT_FALSE(res2.HasOrigins());
+}
+
+} // namespace
+
+namespace {
+
+TEST(ResolveFill, DistinctPointsAtOneGridPosition)
+{
+    // Found by fuzzing: a spike out of and back into two distinct points at the same position,
+    // crossed by a self-intersecting ring.
+    const std::vector<Ring> rings = {
+        {{-763, -1000}, {-68.6, -762.508}, {-763, -762.508}, {-223, -306}, {-763, -762.508}, {-722, -376.12}},
+        {{-486, 699}, {-279, -986}, {-732, -369}, {-267, -1000}},
+    };
+    for (int rule : {FillOddEven, FillNonZero, FillPositive}) {
+        SCOPED_TRACE(rule);
+        PolygonGraph src, res;
+        for (const Ring& r : rings)
+            AddRing(src, r);
+        ASSERT_EQ(res.ResolveFill(&src, rule, false), GeometryOk);
+        EXPECT_TRUE(res.IsBalanced());
+        // Uniquely filled: winding 0 or 1 wherever we look.
+        for (double y = -999.3; y < 699; y += 37.1)
+            for (double x = -999.7; x < 0; x += 23.3) {
+                int w = WindingAt(res, x, y);
+                EXPECT_TRUE(w == 0 || w == 1) << x << " " << y << " " << w;
+            }
+    }
 }
 
 } // namespace

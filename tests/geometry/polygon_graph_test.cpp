@@ -150,3 +150,143 @@ TEST(PolygonGraph, OrdersEdgesClockwiseFromUp)
 }
 
 } // namespace
+
+#include "geometry/VectorPath.h"
+
+namespace {
+
+// A polyline with back data: point i on piece piece[i] at parameter t[i].
+struct Pt {
+    double x, y;
+    int move = 0;
+    int piece = 0;
+    double t = 0;
+};
+
+void SetPolyline(VectorPath& path, const std::vector<Pt>& pts, bool backData)
+{
+    path.SetBackData(backData);
+    path.points.clear();
+    for (const Pt& p : pts) {
+        PathPoint q;
+        q.moveFlag = p.move;
+        q.x = p.x;
+        q.y = p.y;
+        q.piece = backData ? p.piece : -1;
+        q.t = p.t;
+        path.points.push_back(q);
+    }
+}
+
+TEST(AddToGraph, ClosingAndRepeatedPoints)
+{
+    struct Case {
+        const char* name;
+        std::vector<Pt> pts;
+        bool close;
+        int points, edges;
+    };
+    const std::vector<Case> cases = {
+        {"single point", {{0, 0, 1}}, true, 0, 0},
+        {"square with repeated first point", {{0, 0, 1}, {10, 0}, {10, 10}, {0, 10}, {0.000001, 0}}, true, 5, 4},
+        {"square without repeated point", {{0, 0, 1}, {10, 0}, {10, 10}, {0, 10}}, true, 4, 4},
+        {"open square", {{0, 0, 1}, {10, 0}, {10, 10}, {0, 10}}, false, 4, 3},
+        {"points closer than 1e-5", {{0, 0, 1}, {10, 0}, {10, 0.000005}, {10, 10}}, true, 4, 3},
+        {"single-point subpath", {{0, 0, 1}, {5, 5, 1}, {10, 0, 1}, {20, 0}, {20, 10}}, true, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VectorPath path;
+        SetPolyline(path, c.pts, false);
+        PolygonGraph g;
+        path.AddToGraph(&g, -1, false, c.close, false);
+        EXPECT_EQ(g.PointCount(), c.points);
+        EXPECT_EQ(g.EdgeCount(), c.edges);
+        if (c.close) {
+            EXPECT_TRUE(g.IsBalanced());
+        }
+    }
+}
+
+TEST(AddToGraph, InvertAndOrigins)
+{
+    const std::vector<Pt> pts = {{0, 0, 1, 0, 0}, {10, 0, 0, 0, 0.5}, {10, 10, 0, 0, 1}, {0, 10, 0, 1, 1}};
+    for (bool invert : {false, true}) {
+        SCOPED_TRACE(invert);
+        VectorPath path;
+        SetPolyline(path, pts, true);
+        PolygonGraph g;
+        path.AddToGraph(&g, 3, false, true, invert);
+        ASSERT_EQ(g.EdgeCount(), 4);
+        ASSERT_TRUE(g.HasOrigins());
+        // Edge 1 joins points 1 and 2 on piece 0, from t 0.5 to 1.
+        const GraphEdge& e1 = g.Edge(1);
+        EXPECT_EQ(e1.start, invert ? 2 : 1);
+        EXPECT_EQ(e1.end, invert ? 1 : 2);
+        EXPECT_EQ(g.Origin(1).pathId, 3);
+        EXPECT_EQ(g.Origin(1).pieceId, 0);
+        EXPECT_EQ(g.Origin(1).tStart, invert ? 1.0 : 0.5);
+        EXPECT_EQ(g.Origin(1).tEnd, invert ? 0.5 : 1.0);
+        // Edge 2 reaches piece 1: it starts at parameter 0.
+        EXPECT_EQ(g.Origin(2).pieceId, 1);
+        EXPECT_EQ(g.Origin(2).tStart, invert ? 1.0 : 0.0);
+        // The closing edge carries the first point's piece, 0 to 1.
+        EXPECT_EQ(g.Origin(3).pieceId, 0);
+        EXPECT_EQ(g.Origin(3).tStart, invert ? 1.0 : 0.0);
+        EXPECT_EQ(g.Origin(3).tEnd, invert ? 0.0 : 1.0);
+    }
+}
+
+TEST(AddToGraph, JustAddAppends)
+{
+    VectorPath path;
+    SetPolyline(path, {{0, 0, 1}, {10, 0}, {10, 10}}, false);
+    PolygonGraph g;
+    path.AddToGraph(&g, -1, false, true, false);
+    path.AddToGraph(&g, -1, true, true, false);
+    EXPECT_EQ(g.PointCount(), 6);
+    EXPECT_EQ(g.EdgeCount(), 6);
+    path.AddToGraph(&g, -1, false, true, false);
+    EXPECT_EQ(g.PointCount(), 3);
+    path.AddToGraph(nullptr, -1, false, true, false);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PolygonGraph, CopyFromAndReset)
+{
+    PolygonGraph a;
+    for (int i = 0; i < 3; i++)
+        a.AddPoint(i, i * i);
+    a.AddEdge(0, 1);
+    a.AddEdge(1, 2);
+    PolygonGraph b;
+    b.SetPointData(true);
+    b.SetOrigins(true);
+    b.CopyFrom(&a);
+    EXPECT_EQ(b.PointCount(), 3);
+    EXPECT_EQ(b.EdgeCount(), 2);
+    EXPECT_EQ(b.Kind(), 0);
+    EXPECT_FALSE(b.HasOrigins());  // auxiliary data is never copied
+    EXPECT_FALSE(b.hasPointData);
+    EXPECT_EQ(b.Point(2).y, 4);
+    b.CopyFrom(nullptr);
+    EXPECT_EQ(b.PointCount(), 0);
+    EXPECT_EQ(b.Kind(), 1);
+
+    // Reset raises capacities; switched-on arrays hold a record for every later point.
+    PolygonGraph c;
+    c.SetPointData(true);
+    c.Reset(10, 20);
+    EXPECT_GE(c.pointCapacity, 10);
+    EXPECT_GE(c.edgeCapacity, 20);
+    EXPECT_GE(c.pointData.size(), 10u);
+    for (int i = 0; i < 40; i++)
+        c.AddPoint(i * 0.3 / 512, 0);
+    EXPECT_GE(c.pointData.size(), 40u);
+    EXPECT_EQ(c.pointData[1].rx, RoundToGrid(0.3 / 512));
+}
+
+} // namespace

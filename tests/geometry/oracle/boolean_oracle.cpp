@@ -2,7 +2,9 @@
 // lines, for the Shapely comparison in boolean_oracle.py. Usage:
 //   boolean_oracle <cases> <seed> [--svg <case> <op> <file>]
 
+#include "geometry/PathCommands.h"
 #include "geometry/PolygonGraph.h"
+#include "geometry/VectorPath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -99,6 +101,16 @@ struct Generator {
             }
             return s;
         }
+        case 5:  // many self-crossings in a small area
+            return {Random(cx, cy, Uniform(2, 10), Int(15, 40), snap)};
+        case 6: {  // nearly coincident copies: edges a fraction of a grid cell apart
+            Ring r = Star(cx, cy, Uniform(10, 30), Int(3, 8), snap, Int(0, 1));
+            Ring near = r;
+            double d = Uniform(-2, 2) / 512;
+            for (auto& p : near)
+                p = {p.first + d, p.second + Uniform(-1, 1) / 1024};
+            return {r, near};
+        }
         default: {  // two overlapping rings
             return {Star(cx, cy, Uniform(10, 30), Int(3, 8), snap, Int(0, 1)),
                     Star(cx + Uniform(-10, 10), cy + Uniform(-10, 10), Uniform(10, 30), Int(3, 8), snap, Int(0, 1))};
@@ -148,6 +160,45 @@ std::string EdgesJson(const PolygonGraph& g)
     return out + "]";
 }
 
+// The graph's contours through ToPath: every subpath must be a move, lines and a close; answers
+// the filled area of those contours (filled side on the left, y down), or NaN when a subpath is
+// malformed.
+double PathArea(PolygonGraph& g)
+{
+    VectorPath path;
+    g.ToPath(&path);
+    double area = 0;
+    bool open = false;
+    Geom::Point first, last;
+    for (const auto& cmd : path.commands) {
+        switch (cmd->Kind()) {
+        case KindMoveTo:
+            if (open)
+                return NAN;
+            open = true;
+            first = last = static_cast<const PathDescrMoveTo&>(*cmd).p;
+            break;
+        case KindLineTo: {
+            if (!open)
+                return NAN;
+            Geom::Point p = static_cast<const PathDescrLineTo&>(*cmd).p;
+            area -= (last.x() * p.y() - p.x() * last.y()) / 2;
+            last = p;
+            break;
+        }
+        case KindClose:
+            if (!open)
+                return NAN;
+            area -= (last.x() * first.y() - first.x() * last.y()) / 2;
+            open = false;
+            break;
+        default:
+            return NAN;
+        }
+    }
+    return open ? NAN : area;
+}
+
 void WriteSvg(const PolygonGraph& g, const char* file)
 {
     FILE* f = std::fopen(file, "w");
@@ -192,8 +243,8 @@ int main(int argc, char** argv)
     for (int c = 0; c < cases; c++) {
         int snap = gen.Int(0, 2);
         int rule = gen.Int(0, 2);
-        Shape sa = gen.Make(gen.Int(0, 4), snap);
-        Shape sb = gen.Make(gen.Int(0, 4), snap);
+        Shape sa = gen.Make(gen.Int(0, 6), snap);
+        Shape sb = gen.Make(gen.Int(0, 6), snap);
         if (snap == 2 && gen.Int(0, 3) == 0)
             sb = sa;  // identical operands: every edge coincides
         PolygonGraph ga, gb, ra, rb;
@@ -211,7 +262,10 @@ int main(int argc, char** argv)
             PolygonGraph res;
             int code = res.Boolean(&ra, &rb, op, -1);
             line += ",\"" + std::string(opNames[op]) + "\":{\"code\":" + std::to_string(code) +
-                    ",\"balanced\":" + (res.IsBalanced() ? "true" : "false") + ",\"edges\":" + EdgesJson(res) + "}";
+                    ",\"balanced\":" + (res.IsBalanced() ? "true" : "false") + ",\"edges\":" + EdgesJson(res);
+            char area[64];
+            std::snprintf(area, sizeof area, ",\"path_area\":%.17g}", res.EdgeCount() > 1 ? PathArea(res) : 0.0);
+            line += area;
             if (c == svgCase && op == svgOp)
                 WriteSvg(res, svgFile);
         }

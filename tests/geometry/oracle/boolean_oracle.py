@@ -7,7 +7,7 @@ For every generated pair the regions of both operands are rebuilt from their rin
 same fill rule (faces of the noded rings, chosen by winding number), combined with Shapely, and
 compared with our result edges: areas within what the 1/512 grid explains, inclusion of sample
 points away from the boundaries, a winding number of 0 or 1 everywhere (uniquely filled, filled
-side on the left), balanced contours, and area(A u B) = area(A) + area(B) - area(A n B).
+side on the left), balanced graphs whose contours (through ToPath) are closed and cover the same area, and area(A u B) = area(A) + area(B) - area(A n B).
 """
 import json
 import math
@@ -121,6 +121,8 @@ def main():
                     continue
             ours = edges_area(edges)
             areas[name] = ours
+            if name not in ("ra", "rb") and not abs(res["path_area"] - ours) < 1e-6:
+                failures.append(f"case {cid} {name}: contours from ToPath cover {res['path_area']}, edges {ours}")
             if abs(ours - geom.area) > tol:
                 failures.append(f"case {cid} {name}: area {ours:.6f} expected {geom.area:.6f} (tol {tol:.4f})")
                 continue
