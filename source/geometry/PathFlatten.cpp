@@ -60,6 +60,16 @@ void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0,
     SubdivideCubicWithBackData(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
 }
 
+// A number of arc steps as a whole number: none for a non-number (end points that coincide), at
+// most a million for a tolerance far below the precision of the radius.
+int StepCount(double steps)
+{
+    constexpr double kMaxSteps = 1000000;
+    if (std::isnan(steps)) return 0;
+    if (steps >= kMaxSteps) return static_cast<int>(kMaxSteps);
+    return steps > 0 ? static_cast<int>(steps) : 0;
+}
+
 // Angles of an arc brought into its direction of travel; false when the arc has no inner points.
 bool ArcAngles(Geom::Point s, const PathDescrArcTo& arc, double tolerance, double& a0, double& a1, Geom::Point& c)
 {
@@ -83,7 +93,7 @@ void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, doub
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (!(step <= M_PI / 2)) step = M_PI / 2;  // also when undefined (NaN)
     const double sweep = a1 - a0;
-    const int n = std::max(1, static_cast<int>(std::fabs(sweep) / step + 1.0));
+    const int n = std::max(1, StepCount(std::fabs(sweep) / step + 1.0));
     const double incr = sweep / n;
     Geom::Point u = Geom::Point::polar(a0);
     const Geom::Point r = Geom::Point::polar(incr);
@@ -106,7 +116,7 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (std::isnan(step)) return;
     if (step > M_PI / 2) step = M_PI / 2;
-    const int n = static_cast<int>(std::ceil(std::fabs(a1 - a0) / step));
+    const int n = StepCount(std::ceil(std::fabs(a1 - a0) / step));
     if (n <= 1) return;
     const double dA = (a1 - a0) / n;
     const double dt = 1.0 / n;

@@ -34,6 +34,21 @@ bool IsDegenerateCommand(const PathDescr& command, Geom::Point s)
     }
 }
 
+// The unit tangent and end position of the straight segment from cur to p; a segment too short
+// to have a direction gets a zero tangent and ends where it starts.
+struct StraightSegment {
+    Geom::Point tangent{0, 0};
+    Geom::Point endPos;
+};
+
+StraightSegment Straight(Geom::Point cur, Geom::Point p)
+{
+    const Geom::Point d = p - cur;
+    const double length = Geom::L2(d);
+    if (length > 1e-6) return {d / length, p};
+    return {Geom::Point(0, 0), cur};
+}
+
 PathDescrLineTo* LastLine(VectorPath& dest)
 {
     if (dest.commands.empty() || dest.commands.back()->Kind() != KindLineTo) return nullptr;
@@ -150,17 +165,12 @@ bool Stroker::StrokeSide(const VectorPath& path, int first, int count, bool skip
         }
     };
     auto line = [&](Geom::Point p, bool dot) {
-        const Geom::Point d = p - cur;
-        const double length = Geom::L2(d);
-        Geom::Point tangent(0, 0), startPos = cur, endPosition = cur;
-        if (length > 1e-6) {
-            tangent = d / length;
-            endPosition = p;
-        }
-        if (dot) tangent = dest.commands.empty() ? Geom::Point(-1, 0) : Geom::Point(1, 0);
-        endPos = endPosition;
+        StraightSegment segment = Straight(cur, p);
+        if (dot) segment.tangent = dest.commands.empty() ? Geom::Point(-1, 0) : Geom::Point(1, 0);
+        const Geom::Point tangent = segment.tangent;
+        endPos = segment.endPos;
         endTangent = tangent;
-        begin(startPos, Normal(tangent), KindLineTo);
+        begin(cur, Normal(tangent), KindLineTo);
         dest.LineTo(p + w * Normal(tangent));
         cur = p;
         curNormal = Normal(tangent);
@@ -214,17 +224,11 @@ bool Stroker::StrokeSide(const VectorPath& path, int first, int count, bool skip
             if (LInf(cur - firstPos) < 0.0001) {
                 AddStrokeJoin(firstPos, curNormal, firstNormal, KindClose);
             } else {
-                const Geom::Point d = firstPos - cur;
-                const double length = Geom::L2(d);
-                Geom::Point tangent(0, 0), startPos = cur, endPosition = cur;
-                if (length > 1e-6) {
-                    tangent = d / length;
-                    endPosition = firstPos;
-                }
-                const Geom::Point normal = Normal(tangent);
-                AddStrokeJoin(startPos, curNormal, normal, KindClose);
-                dest.LineTo(endPosition + w * normal);
-                AddStrokeJoin(endPosition, normal, firstNormal, KindClose);
+                const StraightSegment closing = Straight(cur, firstPos);
+                const Geom::Point normal = Normal(closing.tangent);
+                AddStrokeJoin(cur, curNormal, normal, KindClose);
+                dest.LineTo(closing.endPos + w * normal);
+                AddStrokeJoin(closing.endPos, normal, firstNormal, KindClose);
             }
             dest.Close();
             firstSegment = true;

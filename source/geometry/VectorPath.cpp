@@ -1,5 +1,7 @@
 #include "geometry/VectorPath.h"
 
+#include "geometry/PolygonGraph.h"
+
 #include <2geom/bezier-curve.h>
 #include <2geom/elliptical-arc.h>
 #include <2geom/sbasis-to-bezier.h>
@@ -160,14 +162,14 @@ Geom::PathVector VectorPath::ToGeomPathVector() const
 int VectorPath::Transform(const Geom::Affine& m)
 {
     Geom::PathVector transformed;
-    if (!BuildGeomPathVector(transformed)) return PathBadInput;
+    if (!BuildGeomPathVector(transformed)) return GeometryBadInput;
     // Rebuild into a scratch path first, so a refusal by lib2geom leaves this path untouched.
     VectorPath rebuilt;
     try {
         transformed *= m;
         for (const Geom::Path& path : transformed) rebuilt.AppendGeomPath(path);
     } catch (const std::exception&) {
-        return PathBadInput;
+        return GeometryBadInput;
     }
     if (backData) {
         backData = false;
@@ -176,7 +178,7 @@ int VectorPath::Transform(const Geom::Affine& m)
     Reset();
     commands = std::move(rebuilt.commands);
     flags = rebuilt.flags;
-    return PathOk;
+    return GeometryOk;
 }
 
 void VectorPath::AppendGeomPath(const Geom::Path& path)

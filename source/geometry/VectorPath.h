@@ -31,9 +31,6 @@ enum JoinType : int { JoinBevel = 0, JoinRound = 1, JoinMiter = 2 };
 /// How the ends of an open subpath are drawn in a stroke outline.
 enum CapType : int { CapButt = 0, CapSquare = 1, CapRound = 2 };
 
-/// Result codes of the path operations that can fail.
-enum PathResult : int { PathOk = 0, PathBadInput = 5 };
-
 class VectorPath {
 public:
     /// Bit of flags set while a subpath is open (after a move, until the next close).
@@ -68,7 +65,8 @@ public:
     std::string ToSvgPathData() const;
 
     /// Applies m (x' = a*x + c*y + e, y' = b*x + d*y + f) by rebuilding the path from lib2geom
-    /// curves. Answers PathBadInput, and leaves the path as it was, when lib2geom refuses it.
+    /// curves. Answers GeometryOk, or GeometryBadInput (and leaves the path as it was) when
+    /// lib2geom refuses it (result codes of "geometry/PolygonGraph.h").
     int Transform(const Geom::Affine& m);
     /// The commands as lib2geom paths; empty when lib2geom refuses them.
     Geom::PathVector ToGeomPathVector() const;

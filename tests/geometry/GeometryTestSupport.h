@@ -6,9 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace geometrytest {
+
+/// The kinds of a path's commands as letters: M, L, C, A and Z.
+inline std::string Kinds(const VectorPath& path)
+{
+    std::string out;
+    for (const auto& command : path.commands) out += "MLC?AZ"[command->Kind()];
+    return out;
+}
 
 /// Distance from q to the segment a-b.
 inline double SegmentDistance(Geom::Point q, Geom::Point a, Geom::Point b)

@@ -12,12 +12,7 @@ namespace {
 
 using P = Geom::Point;
 
-std::string Kinds(const VectorPath& path)
-{
-    std::string out;
-    for (const auto& command : path.commands) out += "MLC?AZ"[command->Kind()];
-    return out;
-}
+using geometrytest::Kinds;
 
 // A path whose polyline holds the given runs of points.
 void SetPolyline(VectorPath& path, const std::vector<std::vector<P>>& runs)

@@ -1,6 +1,9 @@
 // Path commands, builders, the polyline append rule, SVG path data and lib2geom round trips.
 
+#include "geometry/PolygonGraph.h"
 #include "geometry/VectorPath.h"
+
+#include "GeometryTestSupport.h"
 
 #include <2geom/bezier-curve.h>
 #include <2geom/elliptical-arc.h>
@@ -13,12 +16,7 @@ namespace {
 
 using P = Geom::Point;
 
-std::string Kinds(const VectorPath& path)
-{
-    std::string out;
-    for (const auto& command : path.commands) out += "MLC?AZ"[command->Kind()];
-    return out;
-}
+using geometrytest::Kinds;
 
 TEST(VectorPathTest, BuildersKeepMovesFirstAndClosesSingle)
 {
@@ -140,7 +138,7 @@ TEST(VectorPathTest, TransformRebuildsThroughLibGeom)
         path.LineTo(P(10, 0));
         path.LineTo(P(10, 10));
         path.Close();
-        EXPECT_EQ(path.Transform(identity), PathOk);
+        EXPECT_EQ(path.Transform(identity), GeometryOk);
         EXPECT_EQ(path.ToSvgPathData(), "M 0 0 L 10 0 L 10 10 L 0 0 z ");
     }
     {
@@ -148,7 +146,7 @@ TEST(VectorPathTest, TransformRebuildsThroughLibGeom)
         path.MoveTo(P(3, 3));
         path.SetBackData(true);
         path.AddPolylinePoint(P(3, 3), 0, 0, true);
-        EXPECT_EQ(path.Transform(identity), PathOk);
+        EXPECT_EQ(path.Transform(identity), GeometryOk);
         EXPECT_TRUE(path.commands.empty());
         EXPECT_FALSE(path.backData);
         EXPECT_TRUE(path.points.empty());
@@ -166,7 +164,7 @@ TEST(VectorPathTest, TransformRebuildsThroughLibGeom)
         path.MoveTo(P(1, 1));
         path.CubicTo(P(4, 1), P(3, 3), P(3, -3));
         path.ArcTo(P(8, 1), 1, 3, 270, false, true);
-        EXPECT_EQ(path.Transform(Geom::Affine(2, 0, 0, 3, 10, 20)), PathOk);
+        EXPECT_EQ(path.Transform(Geom::Affine(2, 0, 0, 3, 10, 20)), GeometryOk);
         ASSERT_EQ(Kinds(path), "MCA");
         EXPECT_EQ(path.CommandEndPoint(0), P(12, 23));
         const auto& cubic = static_cast<const PathDescrCubicTo&>(*path.commands[1]);

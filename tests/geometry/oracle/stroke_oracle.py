@@ -8,37 +8,22 @@ lies left of every edge as seen on screen, y growing downwards: a clockwise turn
 x/y plane). Its area must match shapely's buffer of the same centreline with the same join and cap within
 what a snap of every outline point to the 1/512 grid could change (half a grid step times the
 boundary's length) plus the flattening and offset tolerances, and the two boundaries must lie
-within the same distance of each other.
+within the same distance of each other. The outline resolved by the engine's own sweep on the
+1/512 grid (positive fill rule) must enclose the same area within the same allowance.
 """
 
 import json
 import subprocess
 import sys
 
-from shapely.geometry import LineString, Point, Polygon
+from shapely.geometry import LineString, Polygon
 from shapely.ops import polygonize, unary_union
+
+from boolean_oracle import ring_winding
 
 GRID = 1.0 / 512
 CAPS = {"round": 1, "flat": 2, "square": 3}
 JOINS = {"round": 1, "mitre": 2, "bevel": 3}
-
-
-def winding(pt, rings):
-    """Winding number of pt around the closed rings (counter-clockwise in x/y counts +1)."""
-    x, y = pt
-    total = 0
-    for ring in rings:
-        n = len(ring)
-        for i in range(n):
-            x0, y0 = ring[i]
-            x1, y1 = ring[(i + 1) % n]
-            if y0 <= y < y1 or y1 <= y < y0:
-                cross = (x1 - x0) * (y - y0) - (x - x0) * (y1 - y0)
-                if y1 > y0 and cross > 0:
-                    total += 1
-                elif y1 < y0 and cross < 0:
-                    total -= 1
-    return total
 
 
 def filled_region(rings):
@@ -47,7 +32,7 @@ def filled_region(rings):
     filled = []
     for face in faces:
         p = face.representative_point()
-        if winding((p.x, p.y), rings) < 0:
+        if ring_winding(rings, p.x, p.y) < 0:
             filled.append(face)
     return unary_union(filled)
 
@@ -83,18 +68,27 @@ def main():
         # moves off the corner by up to about 0.001 w at sharp turns.
         curved = case["curved"]
         stray = (0.05 * case["w"] if curved else 0.0) + GRID / 2 + 0.002
-        if case["join"] == "round":
-            stray += 0.001 * case["w"]
         allowed = length * stray
         diff = abs(ours - theirs)
         # The boundaries must also lie close everywhere, not only balance out in area.
         distance = region.boundary.hausdorff_distance(expected.boundary)
-        good = diff <= allowed and distance <= stray + 0.003 and region.geom_type == expected.geom_type
+        near = stray + 0.003 + (0.001 * case["w"] if case["join"] == "round" else 0.0)
+        good = diff <= allowed and distance <= near and region.geom_type == expected.geom_type
+        # The outline resolved by our own sweep on the 1/512 grid: the area its edges enclose.
+        resolved = case["resolved"]
+        if resolved is None:
+            good = False
+            resolved_area = float("nan")
+        else:
+            resolved_area = abs(sum(x0 * y1 - x1 * y0 for x0, y0, x1, y1 in resolved)) / 2
+            # Snapping to the grid alone explains the step from our outline to its resolution.
+            if not (abs(resolved_area - theirs) <= allowed and abs(resolved_area - ours) <= length * GRID / 2):
+                good = False
         if not good:
             failures += 1
         print(f"{'ok' if good else 'FAIL':4} {case['name']:9} join={case['join']:6} cap={case['cap']:6} "
-              f"ours={ours:10.3f} geos={theirs:10.3f} diff={diff:8.4f} allowed={allowed:8.4f} "
-              f"boundary distance={distance:.4f}")
+              f"ours={ours:10.3f} resolved={resolved_area:10.3f} geos={theirs:10.3f} diff={diff:8.4f} "
+              f"allowed={allowed:8.4f} boundary distance={distance:.4f}")
     if not cases:
         print("no cases")
         return 1

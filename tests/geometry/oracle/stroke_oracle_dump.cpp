@@ -1,7 +1,9 @@
 // Writes stroke outlines of a set of centrelines, for every join and cap, as JSON on standard
-// output: the flattened centreline and the flattened outline rings of each case. The oracle
-// script compares their filled areas with an outside geometry library's buffers.
+// output: the flattened centreline, the flattened outline rings and the edges of the outline
+// resolved under the positive fill rule. The oracle script compares their filled areas with an
+// outside geometry library's buffers.
 
+#include "geometry/PolygonGraph.h"
 #include "geometry/VectorPath.h"
 
 #include <charconv>
@@ -37,6 +39,22 @@ std::string Rings(const std::vector<PathPoint>& points)
         out += "[" + Number(points[i].x) + "," + Number(points[i].y) + "]";
     }
     if (!points.empty()) out += "]";
+    return out + "]";
+}
+
+// The outline resolved under the positive fill rule, as it enters the icon engine's clipping:
+// the edges of the result graph (x0, y0, x1, y1), or null when the resolution failed.
+std::string ResolvedEdges(const VectorPath& outline)
+{
+    PolygonGraph source, result;
+    outline.AddToGraph(&source, 0, false, true, false);
+    if (result.ResolveFill(&source, FillPositive) != GeometryOk || !result.IsBalanced()) return "null";
+    std::string out = "[";
+    for (int e = 0; e < result.EdgeCount(); ++e) {
+        const GraphPoint& a = result.Point(result.Edge(e).start);
+        const GraphPoint& b = result.Point(result.Edge(e).end);
+        out += (e ? ",[" : "[") + Number(a.x) + "," + Number(a.y) + "," + Number(b.x) + "," + Number(b.y) + "]";
+    }
     return out + "]";
 }
 
@@ -120,14 +138,15 @@ int main()
                 VectorPath source, outline;
                 line.build(source);
                 source.StrokeOutline(&outline, w, join.join, cap.cap, w * miterRatio);
-                outline.Flatten(0.001);
+                outline.FlattenWithBackData(0.001);
                 out += first ? "" : ",\n";
                 first = false;
                 out += std::string("{\"name\": \"") + line.name + "\", \"closed\": " + (line.closed ? "true" : "false") +
                        ", \"curved\": " + (line.curved ? "true" : "false") +
                        ", \"w\": " + Number(w) + ", \"mitre_limit\": " + Number(miterRatio) + ", \"join\": \"" +
                        join.name + "\", \"cap\": \"" + cap.name + "\", \"centreline\": " + Rings(centre.points) +
-                       ", \"rings\": " + Rings(outline.points) + "}";
+                       ", \"rings\": " + Rings(outline.points) + ", \"resolved\": " + ResolvedEdges(outline) +
+                       "}";
             }
         }
     }
