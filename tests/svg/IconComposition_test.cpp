@@ -204,6 +204,15 @@ TEST_F(IconComposition, PlainSvgGradientsKeepTheirPlace) {
     EXPECT_EQ(Child(Child(doc.GetRoot(), 1), 0)->GetAttribute("width"), "32");
 }
 
+TEST_F(IconComposition, MarkupInNamesAndValuesIsEscaped) {
+    const wxString icon = Vmvi("esc.vmvi", Svg(320, "<path id='a&lt;b&quot;&amp;' d='M0 0H10V10Z' fill='red&lt;&amp;'/>"));
+    wxXmlDocument doc;
+    ASSERT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", At(0), true), doc), "svg(g#icon(path#a<b\"&))");
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, "", At(0), true).utf8_string()));
+    EXPECT_EQ(Child(Child(Child(doc.GetRoot(), 0), 0), 0)->GetAttribute("Fill"), "red<&");
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlDrawing(icon, "", At(0), true).utf8_string()));
+}
+
 TEST_F(IconComposition, SetColorizationIsUsedButNoBackgroundPass) {
     fs::create_directories(dir_ / "set");
     ASSERT_TRUE(packtool::WriteIconSetFile(dir_ / "set" / "_iconset",
