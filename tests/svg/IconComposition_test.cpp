@@ -4,6 +4,7 @@
 #include "svg/XamlComposition.h"
 #include "utilities/Globals.h"
 
+#include "IconFileFixture.h"
 #include "packtool/PackWriter.h"
 #include "TestSupport.h"
 
@@ -45,18 +46,8 @@ const wxXmlNode* FindId(const wxXmlNode* node, const wxString& id) {
     return nullptr;
 }
 
-class IconComposition : public ::testing::Test {
+class IconComposition : public IconFileFixture {
 protected:
-    wxString Vmvi(const std::string& name, const std::string& svg) {
-        const fs::path path = dir_ / name;
-        EXPECT_TRUE(packtool::WriteVmviFile(path, svg));
-        return wxString::FromUTF8(path.string());
-    }
-    wxString Plain(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        EXPECT_TRUE(testsupport::WriteFile(path, text));
-        return wxString::FromUTF8(path.string());
-    }
     // A 32-pixel vector icon: a stroked rectangle over the whole view.
     wxString Icon(const std::string& name = "icon.vmvi") {
         return Vmvi(name, Svg(320, "<rect x='20' y='20' width='280' height='280' fill='#FF0000' stroke='#000000' "
@@ -87,8 +78,6 @@ protected:
         if (!svgtest::Parse(doc, text.utf8_string())) return "<not XML>";
         return Skeleton(doc.GetRoot());
     }
-
-    testsupport::TempDir dir_;
 };
 
 TEST_F(IconComposition, SvgWithoutOverlay) {

@@ -5,6 +5,7 @@
 #include "svg/ImageCacheKey.h"
 #include "utilities/Globals.h"
 
+#include "IconFileFixture.h"
 #include "packtool/PackWriter.h"
 #include "TestSupport.h"
 
@@ -33,18 +34,8 @@ std::string Svg(int size, const std::string& body) {
 
 const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
 
-class IconRender : public ::testing::Test {
+class IconRender : public IconFileFixture {
 protected:
-    wxString Vmvi(const std::string& name, const std::string& svg) {
-        const fs::path path = dir_ / name;
-        EXPECT_TRUE(packtool::WriteVmviFile(path, svg));
-        return wxString::FromUTF8(path.string());
-    }
-    wxString Plain(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        EXPECT_TRUE(testsupport::WriteFile(path, text));
-        return wxString::FromUTF8(path.string());
-    }
     wxString Png(const std::string& name, int w, int h, Pixel colour) {
         wxImage image(w, h);
         image.SetRGB(wxRect(0, 0, w, h), colour[0], colour[1], colour[2]);
@@ -66,8 +57,6 @@ protected:
                     Svg(320, "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) +
                                  "' width='160' height='160' fill='#0000FF'/>"));
     }
-
-    testsupport::TempDir dir_;
 };
 
 }  // namespace
