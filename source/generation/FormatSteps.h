@@ -1,0 +1,95 @@
+#pragma once
+// The format steps of a generation run, in their fixed order SVG, XAML, PS, EPS, PDF, font,
+// PNG, BMP 32-bit, BMP 24-bit, JPEG, ICO, ICNS. Each step makes its folder, hands every item of
+// the work list to its writer, advances the progress after every item and lets the user cancel
+// between two items. The engine shows nothing itself: progress, the cancel question and the
+// final report go through a GenerationObserver.
+//
+// Steps are FormatStep objects in a FormatStepSet indexed by FormatSlot. MakeStandardFormatSteps
+// fills the slots of the formats written here; the PS, EPS, PDF and font slots are filled by
+// their own makers (a step that runs an outside program implements FormatStep the same way).
+
+#include "generation/GenerationItem.h"
+#include "generation/GenerationReport.h"
+
+#include <wx/string.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+/// What a run reports and asks while it works. Interactive runs implement it with the progress
+/// dialog and message boxes; tests and command-line runs without a display.
+class GenerationObserver {
+public:
+    virtual ~GenerationObserver() = default;
+    /// A step begins: progress value and the message (the base text and the announcement).
+    virtual void Announce(int value, const wxString& message) = 0;
+    /// After each item: the progress value (before this item is counted) and the message; false
+    /// when the user asked to cancel.
+    virtual bool Update(int value, const wxString& message) = 0;
+    /// The user asked to cancel: true when the cancellation is confirmed ("Do you really want to
+    /// cancel icon generation?"). A run that cannot ask answers true.
+    virtual bool ConfirmCancel() = 0;
+    /// The cancellation was not confirmed: the progress display goes on.
+    virtual void Resume() {}
+    /// The run is over: what was written and what was not.
+    virtual void Finished(const GenerationReport& report) { (void)report; }
+};
+
+/// One format of a run.
+class FormatStep {
+public:
+    virtual ~FormatStep() = default;
+    /// The option (and, for outside programs, their availability) that selects the step.
+    virtual bool IsEnabled() const = 0;
+    /// The untranslated announcement ("PNG Icons...").
+    virtual wxString Announcement() const = 0;
+    /// The step's own sub-folder name when every format gets one ("png").
+    virtual wxString FolderName() const = 0;
+    /// True when the step composes raster images from the items' render caches.
+    virtual bool UsesRenderCaches() const { return false; }
+    /// Before the first item; the folder exists. False fails the run (set gGenerationErrorCode).
+    virtual bool Begin(GenerationItemList& list, const wxString& folder) {
+        (void)list, (void)folder;
+        return true;
+    }
+    /// Writes one item; failures are reported through the run's report, never shown.
+    virtual void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) = 0;
+    /// After the last item or a confirmed cancellation (cancelled true). False fails the run.
+    virtual bool End(GenerationItemList& list, const wxString& folder, bool cancelled) {
+        (void)list, (void)folder, (void)cancelled;
+        return true;
+    }
+};
+
+/// The places of the steps, in run order.
+enum class FormatSlot { Svg, Xaml, Ps, Eps, Pdf, Font, Png, Bmp32, Bmp24, Jpeg, Ico, Icns, Count };
+using FormatStepSet = std::array<std::unique_ptr<FormatStep>, size_t(FormatSlot::Count)>;
+
+/// The steps of SVG, XAML, PNG, BMP 32-bit, BMP 24-bit, JPEG, ICO and ICNS; the PS, EPS, PDF
+/// and font slots stay empty.
+FormatStepSet MakeStandardFormatSteps();
+
+/// Number of filled slots whose step is enabled: the progress range is this times the item
+/// count, and more than one step gives every format its own sub-folder.
+int CountFormatSteps(const FormatStepSet& steps);
+
+enum class GenerationOutcome {
+    Completed,       ///< every step ran and something was written
+    Cancelled,       ///< the user confirmed a cancellation; files written so far stay
+    Failed,          ///< a step failed (gGenerationErrorCode tells why)
+    NothingWritten,  ///< every step ran but no file was written (the report says why)
+};
+
+/// Render caches kept across steps for later formats, in bytes over all items; beyond it an
+/// item's caches are released after each step and rendered again when a later step needs them.
+inline constexpr size_t kDefaultRenderCacheBudget = size_t(512) << 20;
+
+/// Runs the enabled steps in slot order over the list into the destination (each step in its
+/// sub-folder when subFolders is set). Sets gGenerationErrorCode to 0 first, reads the image
+/// options once, fills the report (when given) and hands it to the observer at the end. Render
+/// caches are released after their last use and whenever the budget is exceeded.
+GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& destination, GenerationObserver& observer,
+                                 bool subFolders, const FormatStepSet& steps, GenerationReport* report = nullptr,
+                                 size_t renderCacheBudget = kDefaultRenderCacheBudget);

@@ -1,0 +1,29 @@
+#pragma once
+// The state every writer of a run shares: the run's error code and the report of what was and
+// was not written. Writers never show anything; the run hands the report to its observer.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+/// 0 at the start of a run; 1 when an output folder cannot be made, 2 when the icon-font script
+/// or its configuration cannot be written.
+extern int gGenerationErrorCode;
+
+/// What one run wrote and failed to write.
+struct GenerationReport {
+    size_t filesWritten = 0;
+    std::vector<wxString> failures;  ///< one line per output that was not written, and why
+    std::vector<wxString> notes;     ///< things the user should know that are not failures
+};
+
+/// The report of the run in progress; null outside a run (then nothing is recorded).
+extern GenerationReport* gGenerationReport;
+
+void ReportFileWritten(const wxString& path);
+void ReportFailure(const wxString& text);
+void ReportNote(const wxString& text);
+
+/// "Error while generating icons (code %d). Please check configuration and try again."
+wxString GenerationErrorMessage(int code);

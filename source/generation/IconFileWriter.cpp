@@ -1,0 +1,128 @@
+#include "generation/IconFileWriter.h"
+
+#include "generation/GenerationItem.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/ItemComposition.h"
+#include "generation/OutputFiles.h"
+#include "generation/RasterSizes.h"
+#include "platform/Paths.h"
+#include "utilities/BitmapEncoders.h"
+#include "utilities/FileUtils.h"
+#include "utilities/IconPaths.h"
+#include "utilities/ImageOperations.h"
+
+#include <vector>
+
+namespace {
+
+using Encoder = bool (*)(const std::vector<wxImage>&, const wxString&);
+
+bool WriteWhole(Encoder encoder, const std::vector<wxImage>& images, const wxString& path) {
+    WholeFile file(path);
+    if (!encoder(images, file.TemporaryPath()) || !file.Commit()) {
+        ReportFailure(wxString::Format("File not written: %s", path));
+        return false;
+    }
+    ReportFileWritten(path);
+    return true;
+}
+
+wxString IconFileName(const GenerationItem& item, const char* extension) {
+    wxString name = item.name;
+    if (name.empty()) {
+        name = FileNamePart(item.largeIconPath);
+        if (FileExists(item.largeOverlayPath)) name += "-" + FileNamePart(item.largeOverlayPath);
+    }
+    return SanitizeFileName(name) + extension;
+}
+
+/// The item's images for the entries; false (list emptied) when one fails.
+bool ComposeAll(GenerationItem& item, const std::vector<RasterEntry>& entries, std::vector<wxImage>& images) {
+    images.clear();
+    for (const RasterEntry& entry : entries) {
+        wxImage image = RenderGenerationItemImage(item, entry.size, entry.small);
+        if (!image.IsOk()) {
+            ReportFailure(wxString::Format("%s: no image at %d pixels (the icon cannot be rendered)",
+                                           item.name.empty() ? FileNamePart(item.largeIconPath) : item.name,
+                                           int(entry.size)));
+            images.clear();
+            return false;
+        }
+        images.push_back(std::move(image));
+    }
+    return true;
+}
+
+/// Writes the hot and disabled copies beside the main file. ICO failures fail; ICNS ones do not.
+bool WriteVariants(const GenerationItem& item, const std::vector<wxImage>& images, const wxString& folder,
+                   const wxString& fileName, Encoder encoder, bool encoderFailureFails) {
+    const bool dark = item.settings.darkMode != 0;
+    for (const bool hot : {true, false}) {
+        const wxString variantFolder = platform::JoinPath(folder, hot ? "hot" : "disabled");
+        if (!EnsureDirectory(variantFolder)) {
+            gGenerationErrorCode = 1;
+            ReportFailure(wxString::Format("Folder cannot be created: %s", variantFolder));
+            return false;
+        }
+        std::vector<wxImage> copies;
+        copies.reserve(images.size());
+        for (const wxImage& image : images) {
+            wxImage copy = image.Copy();
+            if (hot) dark ? MakeHotImageDark(copy) : MakeHotImage(copy);
+            else dark ? MakeDisabledImageDark(copy) : MakeDisabledImage(copy);
+            copies.push_back(std::move(copy));
+        }
+        if (!WriteWhole(encoder, copies, platform::JoinPath(variantFolder, fileName)) && encoderFailureFails)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+wxImage RenderGenerationItemImage(GenerationItem& item, int size, bool small) {
+    return ComposeItemImage(item, CompositionMode::IconFile, size, small, 0);
+}
+
+bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
+    int32_t width = 0, smallWidth = 0;
+    if (!ItemNominalWidths(item, width, smallWidth)) {
+        ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
+        return false;
+    }
+    std::vector<RasterEntry> entries;
+    for (const RasterEntry& entry : IcoEntries(width, smallWidth)) {
+        if (entry.size <= kMaxIcoEntrySize) entries.push_back(entry);
+        else if (gGenerationReport && gGenerationReport->notes.size() < 100)
+            ReportNote(wxString::Format("ICO files hold sizes up to %d pixels: %d pixels left out of %s",
+                                        kMaxIcoEntrySize, int(entry.size), IconFileName(item, ".ico")));
+    }
+    const wxString fileName = IconFileName(item, ".ico");
+    const wxString path = platform::JoinPath(folder, fileName);
+    if (entries.empty()) {
+        ReportFailure(wxString::Format("File not written (no size selected for ICO files): %s", path));
+        return false;
+    }
+    std::vector<wxImage> images;
+    if (!ComposeAll(item, entries, images)) return false;
+    if (!WriteWhole(&WriteIcoFile, images, path)) return false;
+    if (!gBitmapHotAndDisabled) return true;
+    return WriteVariants(item, images, folder, fileName, &WriteIcoFile, true);
+}
+
+bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder) {
+    int32_t width = 0, smallWidth = 0;
+    if (!ItemNominalWidths(item, width, smallWidth)) {
+        ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
+        return false;
+    }
+    const std::vector<RasterEntry> entries = IcnsEntries(width, smallWidth, item.HasSmallVersion());
+    std::vector<wxImage> images;
+    if (!ComposeAll(item, entries, images)) return false;
+    if (images.empty()) return true;
+    const wxString fileName = IconFileName(item, ".icns");
+    WriteWhole(&WriteIcnsFile, images, platform::JoinPath(folder, fileName));
+    if (!gBitmapHotAndDisabled) return true;
+    return WriteVariants(item, images, folder, fileName, &WriteIcnsFile, false);
+}

@@ -1,0 +1,193 @@
+#include "generation/VectorWriters.h"
+
+#include "generation/GenerationItem.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/OutputFiles.h"
+#include "platform/Paths.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+#include <map>
+#include <memory>
+
+VectorComposers gVectorComposers;
+
+namespace {
+
+const char kPresentationNamespace[] = "xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
+const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+/// A dictionary being written: a temporary file moved into place when it is closed.
+struct OpenDictionary {
+    std::unique_ptr<WholeFile> file;
+    std::unique_ptr<wxFFile> out;
+};
+std::map<wxString, OpenDictionary> gOpenDictionaries;
+
+bool MakeSizeFolder(const wxString& folder) {
+    if (EnsureDirectory(folder)) return true;
+    gGenerationErrorCode = 1;
+    ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
+    return false;
+}
+
+wxString ItemLabel(const GenerationItem& item) {
+    return item.name.empty() ? FileNamePart(item.largeIconPath) : item.name;
+}
+
+bool WriteComposedFile(GenerationItem& item, IconComposer composer, const char* kindName, const char* extension,
+                       const wxString& name, const wxString& iconPath, const wxString& overlayPath,
+                       const wxString& folder, wxString* outputPath, bool clipGeometrically) {
+    if (!composer) {
+        ReportFailure(wxString::Format("%s: %s composition is not available", ItemLabel(item), kindName));
+        return false;
+    }
+    const wxString text = composer(iconPath, overlayPath, item.settings, clipGeometrically);
+    if (text.empty()) {
+        ReportFailure(wxString::Format("%s: the icon cannot be composed as %s (%s)", ItemLabel(item), kindName,
+                                       iconPath));
+        return false;
+    }
+    wxString corner = overlayPath;
+    SetOverlayPositionSuffix(corner, item.settings.overlayPosition);
+    const wxString path = platform::JoinPath(folder, VectorIconBaseName(name, iconPath, corner) + extension);
+    if (outputPath) *outputPath = path;
+    if (!WriteTextFileWhole(path, text)) {
+        ReportFailure(wxString::Format("File not written: %s", path));
+        return false;
+    }
+    ReportFileWritten(path);
+    return true;
+}
+
+/// Opens (or finds) the dictionary at the path; a new one gets its two opening lines.
+wxFFile* Dictionary(const wxString& path) {
+    auto found = gOpenDictionaries.find(path);
+    if (found != gOpenDictionaries.end()) return found->second.out.get();
+    OpenDictionary dictionary;
+    dictionary.file = std::make_unique<WholeFile>(path);
+    dictionary.out = std::make_unique<wxFFile>();
+    wxLogNull quiet;
+    if (!dictionary.out->Open(dictionary.file->TemporaryPath(), "wb")) return nullptr;
+    const wxString header = wxString("<ResourceDictionary ") + kPresentationNamespace + "\n" + wxString(' ', 20) +
+                            "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\">\n";
+    const wxScopedCharBuffer utf8 = header.utf8_str();
+    if (dictionary.out->Write(utf8.data(), utf8.length()) != utf8.length()) return nullptr;
+    auto inserted = gOpenDictionaries.emplace(path, std::move(dictionary));
+    return inserted.first->second.out.get();
+}
+
+/// One dictionary entry of one size; large selects the item's large paths.
+bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool large) {
+    const bool hasSmall = item.HasSmallVersion();
+    const wxString path =
+        platform::JoinPath(folder, large ? "icons.large.resource.dictionary.xaml" : "icons.small.resource.dictionary.xaml");
+    const IconComposer composer = gVectorXamlGeometry ? gVectorComposers.xamlDrawing : gVectorComposers.xamlCanvas;
+    if (!composer) {
+        ReportFailure(wxString::Format("%s: XAML composition is not available", ItemLabel(item)));
+        return false;
+    }
+    wxString text = composer(large ? item.largeIconPath : item.smallIconPath,
+                             large ? item.largeOverlayPath : item.smallOverlayPath, item.settings,
+                             gApplyOverlaysWithoutMasks);
+    if (text.empty()) {
+        ReportFailure(wxString::Format("%s: the icon cannot be composed as XAML", ItemLabel(item)));
+        return false;
+    }
+    wxString entryName = item.name;
+    if (entryName.empty()) {
+        entryName = FileNamePart(WithoutOverlayVariantMarker(item.largeIconPath));
+        if (!item.largeOverlayPath.empty()) entryName += "-" + FileNamePart(item.largeOverlayPath);
+    }
+    if (hasSmall) entryName += large ? "-large" : "-small";
+    const wxString key = "x:Key=\"" + EscapeXml(entryName) + "\"";
+    text.Replace("\n", "\n    ");
+    text.Replace(kXmlDeclaration, "");
+    text.Replace("x:Key=\"icon\"", key);
+    text.Replace(kPresentationNamespace, key);
+
+    wxFFile* out = Dictionary(path);
+    if (!out) {
+        ReportFailure(wxString::Format("File not written: %s", path));
+        return false;
+    }
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (out->Write(utf8.data(), utf8.length()) != utf8.length()) {
+        ReportFailure(wxString::Format("%s: entry not written to %s", ItemLabel(item), path));
+        return false;
+    }
+    return true;
+}
+
+void AbandonXamlDictionaries() { gOpenDictionaries.clear(); }
+
+}  // namespace
+
+wxString VectorIconBaseName(const wxString& name, const wxString& iconPath, const wxString& overlayPathWithCorner) {
+    if (!name.empty()) return SanitizeFileName(name);
+    wxString base = FileNamePart(WithoutOverlayVariantMarker(iconPath));
+    if (FileExists(overlayPathWithCorner)) base += "-" + FileNamePart(overlayPathWithCorner);
+    return SanitizeFileName(base);
+}
+
+bool WriteSvgIconFile(GenerationItem& item, const wxString& name, const wxString& iconPath, wxString overlayPath,
+                      const wxString& folder, wxString* outputPath, bool clipGeometrically) {
+    return WriteComposedFile(item, gVectorComposers.svg, "SVG", ".svg", name, iconPath, overlayPath, folder,
+                             outputPath, clipGeometrically);
+}
+
+bool WriteSvgIconFiles(GenerationItem& item, const wxString& folder) {
+    const bool hasSmall = item.HasSmallVersion();
+    const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
+    if (hasSmall && !MakeSizeFolder(largeFolder)) return false;
+    if (!WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
+                          &item.largeOutputPath, gApplyOverlaysWithoutMasks))
+        return false;
+    if (!hasSmall) return true;
+    const wxString smallFolder = platform::JoinPath(folder, "small");
+    if (!MakeSizeFolder(smallFolder)) return false;
+    return WriteSvgIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder,
+                            &item.smallOutputPath, gApplyOverlaysWithoutMasks);
+}
+
+bool WriteXamlIconFile(GenerationItem& item, const wxString& name, const wxString& iconPath, wxString overlayPath,
+                       const wxString& folder) {
+    return WriteComposedFile(item, gVectorComposers.xamlCanvas, "XAML", ".xaml", name, iconPath, overlayPath, folder,
+                             nullptr, gApplyOverlaysWithoutMasks);
+}
+
+bool WriteXamlIconFiles(GenerationItem& item, const wxString& folder, size_t index, size_t count) {
+    if (index == 0 && gVectorXamlDictionary) AbandonXamlDictionaries();
+    const bool hasSmall = item.HasSmallVersion();
+    const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
+    const wxString smallFolder = platform::JoinPath(folder, "small");
+    bool ok = !hasSmall || MakeSizeFolder(largeFolder);
+    if (ok && !gVectorXamlDictionary) {
+        ok = WriteXamlIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder);
+        if (ok && hasSmall)
+            ok = MakeSizeFolder(smallFolder) &&
+                 WriteXamlIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder);
+    } else if (ok) {
+        ok = WriteDictionaryEntry(item, largeFolder, true);
+        if (ok && hasSmall) ok = MakeSizeFolder(smallFolder) && WriteDictionaryEntry(item, smallFolder, false);
+    }
+    // The last item closes what the run began, also when its own entry failed.
+    if (gVectorXamlDictionary && index + 1 >= count) CloseXamlDictionaries();
+    return ok;
+}
+
+void CloseXamlDictionaries() {
+    for (auto& [path, dictionary] : gOpenDictionaries) {
+        const char closing[] = "\n</ResourceDictionary>\n";
+        bool ok = dictionary.out->IsOpened() && dictionary.out->Write(closing, sizeof closing - 1) == sizeof closing - 1;
+        ok = dictionary.out->Close() && ok;
+        if (ok && dictionary.file->Commit()) ReportFileWritten(path);
+        else ReportFailure(wxString::Format("File not written: %s", path));
+    }
+    gOpenDictionaries.clear();
+}

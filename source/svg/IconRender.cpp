@@ -1,0 +1,233 @@
+#include "svg/IconRender.h"
+
+#include "svg/ColorPasses.h"
+#include "svg/IconDocument.h"
+#include "svg/SvgImageParser.h"
+#include "svg/SvgRasterizer.h"
+#include "utilities/FileUtils.h"
+#include "utilities/IconPaths.h"
+#include "utilities/IconSetInfo.h"
+#include "utilities/ImageOperations.h"
+#include "utilities/ImageResample.h"
+#include "utilities/ZlibBlock.h"
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SvgImageDeleter {
+    void operator()(SvgImage* image) const { DeleteSvgImage(image); }
+};
+using SvgImagePtr = std::unique_ptr<SvgImage, SvgImageDeleter>;
+
+struct RasterizerDeleter {
+    void operator()(SvgRasterizer* rasterizer) const { DeleteSvgRasterizer(rasterizer); }
+};
+using RasterizerPtr = std::unique_ptr<SvgRasterizer, RasterizerDeleter>;
+
+bool IsVectorIcon(const wxString& path) {
+    const ImageFileType type = GetImageFileType(path);
+    return type == IMAGE_FILE_SVG || type == IMAGE_FILE_VMVI;
+}
+
+bool IsVmvi(const wxString& path) { return GetImageFileType(path) == IMAGE_FILE_VMVI; }
+
+/// A whole image dimension in 1..kMaxRenderSide from a parsed size; 0 when out of range.
+int WholeSide(double value) {
+    if (!(value >= 1.0) || value > kMaxRenderSide) return 0;
+    return static_cast<int>(value);
+}
+
+/// Parses SVG text (copied, since the parser writes into it) into an image in pixels at 96 dpi.
+SvgImagePtr ParseText(const char* text, size_t length) {
+    std::vector<char> buffer(text, text + length);
+    buffer.push_back('\0');
+    return SvgImagePtr(ParseSvgImage(buffer.data(), "px", 96.0f));
+}
+
+/// The colour passes of the settings and the colorize flag, in the renderer's order.
+void ApplyColourPasses(wxXmlDocument& document, const wxString& path, bool colorize, const wxColour& colour,
+                       const IconCompositionSettings* settings) {
+    if (settings) {
+        if (settings->darkMode != 0 && !settings->darkModeFromColors.empty()) {
+            if (settings->colorizeMode == COLORIZE_MONOCHROME || settings->colorizeMode == COLORIZE_FLAT)
+                PrepareDarkModeDocument(document);
+            ApplyDarkModeColors(document, settings->darkModeFromColors, settings->darkModeToColors);
+        }
+        if (settings->lineStroke != 0.0)
+            SetDocumentLineStroke(document, settings->lineStroke * (IsVmvi(path) ? 10.0 : 1.0));
+    }
+    if (colorize) {
+        const int mode = settings ? settings->colorizeMode : GetIconSetColorization(path);
+        ColorizeDocument(document, colour, mode);
+    }
+    if (settings && settings->colorizeMode == COLORIZE_MONOCHROME_BG)
+        SetDocumentBackground(document, settings->backgroundShow, settings->backgroundColorize, settings->backgroundColor);
+}
+
+/// The document as XML text indented by 2, in UTF-8.
+std::string SerializeDocument(wxXmlDocument& document) {
+    document.SetFileEncoding("UTF-8");
+    wxMemoryOutputStream out;
+    if (!document.Save(out, 2)) return std::string();
+    std::string text(out.GetLength(), '\0');
+    out.CopyTo(text.data(), text.size());
+    return text;
+}
+
+/// Rasterises the image into a width x height image with alpha at the given scale.
+wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale, int width, int height) {
+    std::vector<unsigned char> rgba;
+    try {
+        rgba.resize(static_cast<size_t>(width) * height * 4);
+    } catch (const std::bad_alloc&) {
+        return wxImage();
+    }
+    RasterizeSvgImageBuffer(rasterizer, image, 0.0f, 0.0f, scale, rgba.data(), width, height, width * 4);
+    return ImageFromRgba(rgba.data(), width, height, static_cast<size_t>(width) * 4);
+}
+
+/// An image placed at ((side - inner) / 2, (side - inner) / 2) of a transparent side x side image.
+wxImage Centre(const wxImage& image, int side, int inner) {
+    const int at = (side - inner) / 2;
+    return PlaceOnCanvas(image, side, side, at, at);
+}
+
+}  // namespace
+
+wxImage RenderSvgIconImage(const wxString& path, int width, int height, double scale, bool trim, bool colorize,
+                           const wxColour& colour, const IconCompositionSettings* settings) {
+    wxXmlDocument document;
+    if (!LoadIconDocument(path, document)) return wxImage();
+    ApplyColourPasses(document, path, colorize, colour, settings);
+    const std::string text = SerializeDocument(document);
+    SvgImagePtr image = ParseText(text.data(), text.size());
+    if (!image) return wxImage();
+
+    if (width == 0) width = WholeSide(image->width);
+    if (height == 0) height = WholeSide(image->height);
+    if (width <= 0 || height <= 0 || width > kMaxRenderSide || height > kMaxRenderSide) return wxImage();
+    if (!(image->width > 0.0f)) return wxImage();
+    RasterizerPtr rasterizer(CreateSvgRasterizer());
+    if (!rasterizer) return wxImage();
+
+    const double d = static_cast<double>(width) / image->width;
+    if (d >= 1.0) return Rasterize(rasterizer.get(), image.get(), static_cast<float>(d * scale), width, height);
+
+    const int w0 = WholeSide(image->width), h0 = WholeSide(image->height);
+    if (w0 <= 0 || h0 <= 0) return wxImage();
+    const wxImage full = Rasterize(rasterizer.get(), image.get(), static_cast<float>(scale), w0, h0);
+    if (!full.IsOk()) return wxImage();
+    if (!trim) return ResampleImage(full, width, height);
+    const wxImage square = TrimToSquare(full, 0);
+    const double m = static_cast<double>(square.GetWidth()) / square.GetHeight();
+    if (m < 1.0) return ResampleImage(square, static_cast<int>(width * m), height);
+    return ResampleImage(square, width, static_cast<int>(height / m));
+}
+
+wxImage LoadIconImage(const wxString& path, int size, double scale, bool colorize, const wxColour& colour,
+                      const IconCompositionSettings* settings) {
+    if (IsVectorIcon(path)) return RenderSvgIconImage(path, size, size, scale, false, colorize, colour, settings);
+    if (!FileExists(path)) return wxImage();
+    wxImage image;
+    {
+        wxLogNull quiet;
+        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk()) return wxImage();
+    }
+    if (image.HasMask() && !image.HasAlpha()) image.InitAlpha();  // mask colour becomes transparency
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (w > size || h > size) {
+        const double f = std::min(static_cast<double>(size) / w, static_cast<double>(size) / h);
+        const int nw = static_cast<int>(w * f), nh = static_cast<int>(h * f);
+        if (nw <= 0 || nh <= 0) return wxImage();
+        image = image.Scale(nw, nh, wxIMAGE_QUALITY_NORMAL);
+    }
+    return image;
+}
+
+int32_t GetSvgIconWidth(const wxString& path) {
+    SvgImagePtr image;
+    if (IsVmvi(path)) {
+        std::string text;
+        wxLogNull quiet;
+        if (!ReadVmviFile(path, text)) return 0;
+        image = ParseText(text.data(), text.size());
+    } else {
+        if (!FileExists(path)) return 0;
+        image.reset(ParseSvgImageFile(path.utf8_str().data(), "px", 96.0f));
+    }
+    if (!image || !(image->width >= 0.0f) || image->width > 1e9f) return 0;
+    return static_cast<int32_t>(image->width);
+}
+
+wxImage RenderIconImage(const wxString& iconPath, wxString overlayPath, int size, const IconCompositionSettings& settings,
+                        wxSize* iconSize, wxPoint* iconOffset, wxString* usedIconPath) {
+    if (!FileExists(iconPath) || size <= 0 || size > kMaxRenderSide) return wxImage();
+    const bool vmvi = IsVmvi(iconPath);
+    int nominal = GetSvgIconWidth(iconPath);
+    if (vmvi) nominal /= 10;
+    if (nominal <= 0) nominal = 32;
+    // A size below the nominal size draws the icon at that size (shrunk from its nominal size).
+    const int k = std::max(1, size / nominal);
+    const int e = size >= nominal ? k * nominal : size;
+
+    SetOverlayPositionSuffix(overlayPath, settings.overlayPosition);
+    wxImage overlay;
+    if (FileExists(overlayPath)) {
+        overlay = LoadIconImage(overlayPath, e, 1.0, settings.colorizeOverlay, settings.overlayColor, &settings);
+        if (overlay.IsOk() && e != size) overlay = Centre(overlay, size, e);
+    }
+    wxImage mask;
+    const wxString maskPath = GetMaskFilePath(overlayPath);
+    if (!overlayPath.empty() && FileExists(maskPath)) {
+        mask = LoadIconImage(maskPath, e, 1.0, false, wxColour(0, 0, 0), nullptr);
+        if (mask.IsOk() && e != size) mask = Centre(mask, size, e);
+    }
+    const int unit = vmvi && settings.overlayOffset != 0 ? k : 0;
+
+    wxImage icon;
+    wxPoint offset(0, 0);
+    if (overlay.IsOk()) {
+        const wxString variantPath = GetOverlayVariantFilePath(iconPath);
+        if (FileExists(variantPath)) {
+            icon = LoadIconImage(variantPath, e, 1.0, settings.colorize, settings.colorizeColor, &settings);
+            if (usedIconPath) *usedIconPath = variantPath;
+            const int w = vmvi ? k * settings.overlayOffset : 0;
+            switch (settings.overlayPosition) {
+                case 1: offset = wxPoint(w, w); break;
+                case 2: offset = wxPoint(0, w); break;
+                case 3: offset = wxPoint(w, 0); break;
+                default: break;
+            }
+        } else {
+            icon = LoadIconImage(iconPath, e, 1.0, settings.colorize, settings.colorizeColor, &settings);
+            switch (settings.overlayPosition) {
+                case 1: offset = wxPoint(unit, unit); break;
+                case 2: offset = wxPoint(-unit, unit); break;
+                case 3: offset = wxPoint(unit, -unit); break;
+                case 4: offset = wxPoint(-unit, -unit); break;
+                default: break;
+            }
+        }
+        if (!icon.IsOk()) return wxImage();
+        if (iconSize) *iconSize = icon.GetSize();
+        if (offset != wxPoint(0, 0)) icon = PlaceOnCanvas(icon, e, e, offset.x, offset.y);
+        if (icon.GetWidth() != size || icon.GetHeight() != size) icon = Centre(icon, size, e);
+        if (mask.IsOk()) ApplyAlphaMask(icon, mask);
+        BlendImageOver(icon, overlay);
+    } else {
+        icon = LoadIconImage(iconPath, e, 1.0, settings.colorize, settings.colorizeColor, &settings);
+        if (!icon.IsOk()) return wxImage();
+        if (iconSize) *iconSize = icon.GetSize();
+        if (icon.GetWidth() != size || icon.GetHeight() != size) icon = Centre(icon, size, e);
+    }
+    if (iconOffset) *iconOffset = offset;
+    return icon;
+}

@@ -1,0 +1,445 @@
+#include "svg/SvgAttributes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "svg/SvgColour.h"
+#include "svg/SvgMatrix.h"
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool StartsNumber(char c) { return c == '+' || c == '-' || c == '.' || IsDigit(c); }
+
+void CopyId(char* dest, const char* src, size_t max) {
+    size_t n = 0;
+    while (n < max && src[n]) {
+        dest[n] = src[n];
+        ++n;
+    }
+    dest[n] = 0;
+}
+
+// "url(#id)": the id after the optional '#', up to ')' (at most 63 characters).
+void ParseUrlId(char* dest, const char* value) {
+    const char* s = value + 4;
+    if (*s == '#') ++s;
+    size_t n = 0;
+    while (n < 63 && *s && *s != ')') dest[n++] = *s++;
+    dest[n] = 0;
+}
+
+float ToPixels(const SvgParser& parser, const char* value, float reference) {
+    return SvgLengthToPixels(parser, ParseSvgLength(value), 0.0f, reference);
+}
+
+}  // namespace
+
+float SvgViewDiagonal(const SvgParser& parser) {
+    float w = parser.viewWidth, h = parser.viewHeight;
+    return std::sqrt(w * w + h * h) / 1.4142135f;
+}
+
+const char* ScanSvgNumber(const char* s, char buffer[64]) {
+    int n = 0;
+    auto put = [&](char c) {
+        if (n < 63) buffer[n++] = c;
+    };
+    if (*s == '+' || *s == '-') put(*s++);
+    while (IsDigit(*s)) put(*s++);
+    if (*s == '.') {
+        put(*s++);
+        while (IsDigit(*s)) put(*s++);
+    }
+    if ((*s == 'e' || *s == 'E') && s[1] != 'm' && s[1] != 'x') {
+        put(*s++);
+        if (*s == '+' || *s == '-') put(*s++);
+        while (IsDigit(*s)) put(*s++);
+    }
+    buffer[n] = 0;
+    return s;
+}
+
+double ParseSvgImageNumber(const char* s) {
+    double sign = 1.0;
+    if (*s == '+') {
+        ++s;
+    } else if (*s == '-') {
+        sign = -1.0;
+        ++s;
+    }
+    bool digits = false;
+    double integer = 0.0;
+    while (IsDigit(*s)) {
+        integer = integer * 10.0 + (*s++ - '0');
+        digits = true;
+    }
+    double fraction = 0.0;
+    if (*s == '.') {
+        ++s;
+        double numerator = 0.0;
+        int count = 0;
+        while (IsDigit(*s)) {
+            // Digits beyond double precision change nothing; keep the power of ten finite.
+            if (count < 18) {
+                numerator = numerator * 10.0 + (*s - '0');
+                ++count;
+            }
+            ++s;
+            digits = true;
+        }
+        fraction = numerator / std::pow(10.0, count);
+    }
+    if (!digits) return 0.0;
+    double result = sign * (integer + fraction);
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        int expSign = 1;
+        if (*s == '+') {
+            ++s;
+        } else if (*s == '-') {
+            expSign = -1;
+            ++s;
+        }
+        if (IsDigit(*s)) {
+            int exponent = 0;
+            while (IsDigit(*s)) {
+                if (exponent < 100000) exponent = exponent * 10 + (*s - '0');
+                ++s;
+            }
+            result *= std::pow(10.0, expSign * exponent);
+        }
+    }
+    return result;
+}
+
+SvgLength ParseSvgLength(const char* text) {
+    char buffer[64];
+    const char* s = ScanSvgNumber(text, buffer);
+    SvgLength length{(float)ParseSvgImageNumber(buffer), SvgUnitUser};
+    static const struct {
+        const char* name;
+        uint8_t unit;
+    } kUnits[] = {{"px", SvgUnitPx}, {"pt", SvgUnitPt}, {"pc", SvgUnitPc}, {"mm", SvgUnitMm}, {"cm", SvgUnitCm},
+                  {"in", SvgUnitIn}, {"%", SvgUnitPercent}, {"em", SvgUnitEm}, {"ex", SvgUnitEx}};
+    for (const auto& u : kUnits) {
+        if (std::strncmp(s, u.name, std::strlen(u.name)) == 0) {
+            length.unit = u.unit;
+            break;
+        }
+    }
+    return length;
+}
+
+float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin, float reference) {
+    float v = length.value;
+    switch (length.unit) {
+        case SvgUnitPt: return v / 72.0f * parser.dpi;
+        case SvgUnitPc: return v / 6.0f * parser.dpi;
+        case SvgUnitMm: return v / 25.4f * parser.dpi;
+        case SvgUnitCm: return v / 2.54f * parser.dpi;
+        case SvgUnitIn: return v * parser.dpi;
+        case SvgUnitPercent: return origin + v / 100.0f * reference;
+        case SvgUnitEm: return v * parser.styles[parser.level].fontSize;
+        case SvgUnitEx: return v * parser.styles[parser.level].fontSize * 0.52f;
+        default: return v;
+    }
+}
+
+float ParseSvgOpacity(const char* text) {
+    double v = ParseSvgImageNumber(text);
+    if (!(v > 0.0)) return 0.0f;
+    return v > 1.0 ? 1.0f : (float)v;
+}
+
+void ParseSvgTransform(float* result, const char* text) {
+    static const struct {
+        const char* name;
+        int maxArgs;
+    } kFunctions[] = {{"matrix", 6}, {"translate", 2}, {"scale", 2}, {"rotate", 3}, {"skewX", 1}, {"skewY", 1}};
+    SvgXformIdentity(result);
+    const char* s = text;
+    while (*s) {
+        int fn = -1;
+        for (int i = 0; i < 6; ++i) {
+            if (std::strncmp(s, kFunctions[i].name, std::strlen(kFunctions[i].name)) == 0) {
+                fn = i;
+                break;
+            }
+        }
+        const char* open = fn >= 0 ? std::strchr(s, '(') : nullptr;
+        const char* close = open ? std::strchr(open, ')') : nullptr;
+        if (!close) {
+            ++s;
+            continue;
+        }
+        float args[7] = {0, 0, 0, 0, 0, 0, 0};
+        int count = 0;
+        const char* p = open + 1;
+        while (p < close) {
+            if (StartsNumber(*p)) {
+                char buffer[64];
+                p = ScanSvgNumber(p, buffer);
+                if (count < 7) args[count] = (float)ParseSvgImageNumber(buffer);
+                ++count;
+            } else {
+                ++p;
+            }
+        }
+        if (count > kFunctions[fn].maxArgs) {
+            ++s;
+            continue;
+        }
+        s = close;
+        float t[6];
+        SvgXformIdentity(t);
+        bool valid = true;
+        switch (fn) {
+            case 0:
+                if (count < 6) valid = false;
+                else std::memcpy(t, args, sizeof(t));
+                break;
+            case 1:
+                if (count < 1) valid = false;
+                t[4] = args[0];
+                t[5] = count > 1 ? args[1] : 0.0f;
+                break;
+            case 2:
+                if (count < 1) valid = false;
+                t[0] = args[0];
+                t[3] = count > 1 ? args[1] : args[0];
+                break;
+            case 3: {
+                if (count < 1) {
+                    valid = false;
+                    break;
+                }
+                float a = args[0] / 180.0f * 3.1415927f;
+                float c = std::cos(a), sn = std::sin(a);
+                float rot[6] = {c, sn, -sn, c, 0, 0};
+                if (count > 1) {
+                    float cx = args[1], cy = args[2];
+                    float m[6] = {1, 0, 0, 1, -cx, -cy};
+                    float back[6] = {1, 0, 0, 1, cx, cy};
+                    SvgXformMultiply(m, rot);
+                    SvgXformMultiply(m, back);
+                    std::memcpy(t, m, sizeof(t));
+                } else {
+                    std::memcpy(t, rot, sizeof(t));
+                }
+                break;
+            }
+            case 4:
+                if (count < 1) valid = false;
+                t[2] = std::tan(args[0] / 180.0f * 3.1415927f);
+                break;
+            case 5:
+                if (count < 1) valid = false;
+                t[1] = std::tan(args[0] / 180.0f * 3.1415927f);
+                break;
+        }
+        if (valid) SvgXformPremultiply(result, t);
+    }
+}
+
+int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
+    if (*s == 'n') return 0;
+    int count = 0;
+    float sum = 0.0f;
+    float diagonal = SvgViewDiagonal(parser);
+    while (*s) {
+        while (*s && (IsSpace(*s) || *s == ',')) ++s;
+        if (!*s) break;
+        char item[64];
+        int n = 0;
+        while (*s && !IsSpace(*s) && *s != ',') {
+            if (n < 63) item[n++] = *s;
+            ++s;
+        }
+        item[n] = 0;
+        if (count < 8) {
+            float dash = std::fabs(ToPixels(parser, item, diagonal));
+            dashes[count++] = dash;
+            sum += dash;
+        }
+    }
+    return sum > 1e-6f ? count : 0;
+}
+
+bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
+    SvgStyleState& st = parser.Style();
+    if (std::strcmp(name, "style") == 0) {
+        ApplySvgStyleText(parser, value);
+    } else if (std::strcmp(name, "display") == 0) {
+        if (std::strcmp(value, "none") == 0) st.visible = 0;
+    } else if (std::strcmp(name, "fill") == 0) {
+        if (std::strcmp(value, "none") == 0) {
+            st.hasFill = 0;
+        } else if (std::strncmp(value, "url(", 4) == 0) {
+            st.hasFill = 2;
+            ParseUrlId(st.fillGradient, value);
+        } else {
+            st.hasFill = 1;
+            st.fillColour = ParseSvgColour(value);
+        }
+    } else if (std::strcmp(name, "opacity") == 0) {
+        st.opacity = ParseSvgOpacity(value);
+    } else if (std::strcmp(name, "fill-opacity") == 0) {
+        st.fillOpacity = ParseSvgOpacity(value);
+    } else if (std::strcmp(name, "stroke") == 0) {
+        if (std::strcmp(value, "none") == 0) {
+            st.hasStroke = 0;
+        } else if (std::strncmp(value, "url(", 4) == 0) {
+            st.hasStroke = 2;
+            ParseUrlId(st.strokeGradient, value);
+        } else {
+            st.hasStroke = 1;
+            st.strokeColour = ParseSvgColour(value);
+        }
+    } else if (std::strcmp(name, "stroke-width") == 0) {
+        st.strokeWidth = ToPixels(parser, value, SvgViewDiagonal(parser));
+    } else if (std::strcmp(name, "stroke-dasharray") == 0) {
+        st.strokeDashCount = ParseSvgDashArray(parser, value, st.strokeDashArray);
+    } else if (std::strcmp(name, "stroke-dashoffset") == 0) {
+        st.strokeDashOffset = ToPixels(parser, value, SvgViewDiagonal(parser));
+    } else if (std::strcmp(name, "stroke-opacity") == 0) {
+        st.strokeOpacity = ParseSvgOpacity(value);
+    } else if (std::strcmp(name, "stroke-linecap") == 0) {
+        st.strokeLineCap = std::strcmp(value, "round") == 0    ? SvgCapRound
+                           : std::strcmp(value, "square") == 0 ? SvgCapSquare
+                                                               : SvgCapButt;
+    } else if (std::strcmp(name, "stroke-linejoin") == 0) {
+        st.strokeLineJoin = std::strcmp(value, "round") == 0   ? SvgJoinRound
+                            : std::strcmp(value, "bevel") == 0 ? SvgJoinBevel
+                                                               : SvgJoinMiter;
+    } else if (std::strcmp(name, "stroke-miterlimit") == 0) {
+        float limit = (float)ParseSvgImageNumber(value);
+        st.miterLimit = limit < 0.0f ? 0.0f : limit;
+    } else if (std::strcmp(name, "fill-rule") == 0) {
+        st.fillRule = std::strcmp(value, "evenodd") == 0 ? SvgFillEvenOdd : SvgFillNonZero;
+    } else if (std::strcmp(name, "font-size") == 0) {
+        st.fontSize = ToPixels(parser, value, SvgViewDiagonal(parser));
+    } else if (std::strcmp(name, "transform") == 0) {
+        float m[6];
+        ParseSvgTransform(m, value);
+        SvgXformPremultiply(st.xform, m);
+    } else if (std::strcmp(name, "stop-color") == 0) {
+        st.stopColour = ParseSvgColour(value);
+    } else if (std::strcmp(name, "stop-opacity") == 0) {
+        st.stopOpacity = ParseSvgOpacity(value);
+    } else if (std::strcmp(name, "offset") == 0) {
+        st.stopOffset = SvgLengthToPixels(parser, ParseSvgLength(value), 0.0f, 1.0f);
+    } else if (std::strcmp(name, "id") == 0) {
+        CopyId(st.id, value, 63);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ApplySvgStyleText(SvgParser& parser, const char* text) {
+    const char* s = text;
+    while (*s) {
+        const char* start = s;
+        while (*s && *s != ';') ++s;
+        const char* end = s;
+        if (*s == ';') ++s;
+        while (start < end && IsSpace(*start)) ++start;
+        while (end > start && (IsSpace(end[-1]) || end[-1] == ';')) --end;
+        if (start == end) continue;
+        const char* colon = start;
+        while (colon < end && *colon != ':') ++colon;
+        const char* nameEnd = colon;
+        while (nameEnd > start && IsSpace(nameEnd[-1])) --nameEnd;
+        const char* value = colon;
+        while (value < end && (*value == ':' || IsSpace(*value))) ++value;
+        char name[512], val[512];
+        size_t nameLen = std::min<size_t>(nameEnd - start, 511);
+        size_t valLen = std::min<size_t>(end - value, 511);
+        std::memcpy(name, start, nameLen);
+        name[nameLen] = 0;
+        std::memcpy(val, value, valLen);
+        val[valLen] = 0;
+        ApplySvgAttribute(parser, name, val);
+    }
+}
+
+void ReadSvgGradientDef(SvgParser& parser, const char** attributes, int kind) {
+    auto* def = static_cast<SvgGradientDef*>(std::calloc(1, sizeof(SvgGradientDef)));
+    if (!def) return;
+    def->kind = kind;
+    def->units = 1;
+    SvgXformIdentity(def->xform);
+    def->spread = SvgSpreadPad;
+    if (kind == SvgPaintLinearGradient) {
+        def->coords[0] = {0.0f, SvgUnitPercent};
+        def->coords[1] = {0.0f, SvgUnitPercent};
+        def->coords[2] = {100.0f, SvgUnitPercent};
+        def->coords[3] = {0.0f, SvgUnitPercent};
+    } else {
+        def->coords[0] = {50.0f, SvgUnitPercent};
+        def->coords[1] = {50.0f, SvgUnitPercent};
+        def->coords[2] = {50.0f, SvgUnitPercent};
+    }
+    static const struct {
+        const char* name;
+        int slot;
+    } kSlots[] = {{"cx", 0}, {"cy", 1}, {"r", 2}, {"fx", 3}, {"fy", 4}, {"x1", 0}, {"y1", 1}, {"x2", 2}, {"y2", 3}};
+    for (int i = 0; attributes[i]; i += 2) {
+        const char* name = attributes[i];
+        const char* value = attributes[i + 1];
+        if (std::strcmp(name, "id") == 0) {
+            CopyId(def->id, value, 63);
+            continue;
+        }
+        if (ApplySvgAttribute(parser, name, value)) continue;
+        if (std::strcmp(name, "gradientUnits") == 0) {
+            def->units = std::strcmp(value, "objectBoundingBox") == 0 ? 1 : 0;
+        } else if (std::strcmp(name, "gradientTransform") == 0) {
+            ParseSvgTransform(def->xform, value);
+        } else if (std::strcmp(name, "spreadMethod") == 0) {
+            if (std::strcmp(value, "pad") == 0) def->spread = SvgSpreadPad;
+            else if (std::strcmp(value, "reflect") == 0) def->spread = SvgSpreadReflect;
+            else if (std::strcmp(value, "repeat") == 0) def->spread = SvgSpreadRepeat;
+        } else if (std::strcmp(name, "xlink:href") == 0) {
+            if (*value) CopyId(def->href, value + 1, 62);
+        } else {
+            for (const auto& slot : kSlots) {
+                if (std::strcmp(name, slot.name) == 0) {
+                    def->coords[slot.slot] = ParseSvgLength(value);
+                    break;
+                }
+            }
+        }
+    }
+    def->next = parser.gradients;
+    parser.gradients = def;
+}
+
+void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
+    SvgStyleState& st = parser.Style();
+    st.stopOffset = 0.0f;
+    st.stopColour = 0;
+    st.stopOpacity = 1.0f;
+    for (int i = 0; attributes[i]; i += 2) ApplySvgAttribute(parser, attributes[i], attributes[i + 1]);
+    SvgGradientDef* def = parser.gradients;
+    if (!def) return;
+    auto* stops = static_cast<SvgPaintStop*>(std::realloc(def->stops, sizeof(SvgPaintStop) * (def->stopCount + 1)));
+    if (!stops) return;
+    def->stops = stops;
+    const SvgStyleState& now = parser.Style();
+    int at = def->stopCount;
+    for (int i = 0; i < def->stopCount; ++i) {
+        if (now.stopOffset < stops[i].offset) {
+            at = i;
+            break;
+        }
+    }
+    std::memmove(stops + at + 1, stops + at, sizeof(SvgPaintStop) * (def->stopCount - at));
+    stops[at].colour = now.stopColour | ((uint32_t)(int)(now.stopOpacity * 255.0f) << 24);
+    stops[at].offset = now.stopOffset;
+    ++def->stopCount;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Readers of SVG attribute values for the vector image parser: presentation attributes into the
+// current style level, numbers, lengths, opacities, transforms, dash arrays and gradient elements.
+// Numbers are read independently of the locale.
+
+#include "svg/SvgParser.h"
+
+/// Applies a presentation attribute to the parser's current style level. True when the name is one
+/// the table knows (whether or not the value changed anything).
+bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value);
+
+/// Applies the declarations of a "style" attribute ("name: value; ...").
+void ApplySvgStyleText(SvgParser& parser, const char* text);
+
+/// Scans one number (sign, digits, fraction, exponent unless followed by "m"/"x") at text and copies
+/// it into buffer (at most 63 characters kept). Returns the position after the number.
+const char* ScanSvgNumber(const char* text, char buffer[64]);
+
+/// Reads a number locale-independently; 0 when there are no digits.
+double ParseSvgImageNumber(const char* text);
+
+/// Reads a number with its unit.
+SvgLength ParseSvgLength(const char* text);
+
+/// Converts a length to pixels; percentages are origin + value/100 x reference.
+float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin, float reference);
+
+/// Reads an opacity value, clamped to [0, 1].
+float ParseSvgOpacity(const char* text);
+
+/// Reads a transform list into a matrix; the rightmost function applies first.
+void ParseSvgTransform(float* matrix, const char* text);
+
+/// Reads a dash array (at most 8 dashes, absolute values); returns the dash count, 0 for none.
+int ParseSvgDashArray(const SvgParser& parser, const char* text, float* dashes);
+
+/// Reads a "linearGradient" (kind 2) or "radialGradient" (kind 3) element into a new definition.
+/// attributes: name, value pairs ended by a null name.
+void ReadSvgGradientDef(SvgParser& parser, const char** attributes, int kind);
+
+/// Reads a "stop" element into the newest gradient definition.
+void ReadSvgGradientStop(SvgParser& parser, const char** attributes);
+
+/// The viewBox diagonal, sqrt(width^2 + height^2) / sqrt(2), reference of non-directional lengths.
+float SvgViewDiagonal(const SvgParser& parser);

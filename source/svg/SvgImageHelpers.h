@@ -1,0 +1,40 @@
+#pragma once
+// Whole-image helpers for SvgImage records: loading an icon file, rasterising into a wxImage,
+// copying, moving and scaling, and the point view that marks anchors and control handles.
+
+#include <cstdint>
+#include <wx/colour.h>
+#include <wx/image.h>
+#include <wx/string.h>
+
+#include "svg/SvgImage.h"
+
+/// Largest raster side RasterizeSvgImage paints; larger requests give an empty image.
+inline constexpr int kMaxSvgRasterSide = 16384;
+
+/// Loads an icon file (plain SVG) as an image in pixels at 96 dpi; null when the path is not a
+/// readable file. The caller releases the image with DeleteSvgImage.
+SvgImage* LoadSvgImage(const wxString& path);
+
+/// Paints an image into a new wxImage with alpha. Width or height 0 take the image's own size; only
+/// the width sets the scale. Empty (invalid) image for a null image or an impossible size.
+wxImage RasterizeSvgImage(const SvgImage* image, int width, int height);
+
+/// A deep copy sharing nothing with the source; null for a null image.
+SvgImage* CopySvgImage(const SvgImage* image);
+
+/// Moves every point, node, handle and bound by (dx, dy); absent handles stay absent.
+bool TranslateSvgImage(SvgImage* image, float dx, float dy);
+
+/// Scales the image to the given size; false (unchanged) for null or an image without a size.
+bool ScaleSvgImage(SvgImage* image, double width, double height);
+void ScaleSvgShape(SvgShape* shape, double sx, double sy);
+
+/// Turns the image into its point view: outlines in the colour, anchor squares and, when asked,
+/// handle dots with lines to their anchors.
+void AddPointMarkers(SvgImage* image, const wxColour& colour, int8_t strokeKind, bool showAnchors, bool showHandles);
+
+/// A filled dot put in front of the image's shapes; null when it can't be allocated.
+SvgShape* AddMarkerDot(SvgImage* image, float cx, float cy, float radius, uint32_t colour);
+/// A one-pixel line put in front of the image's shapes; null when it can't be allocated.
+SvgShape* AddMarkerLine(SvgImage* image, float x1, float y1, float x2, float y2, uint32_t colour);

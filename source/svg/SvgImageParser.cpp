@@ -1,0 +1,831 @@
+#include "svg/SvgImageParser.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "svg/SvgAttributes.h"
+#include "svg/SvgMatrix.h"
+#include "svg/SvgParser.h"
+
+namespace {
+
+constexpr int kMaxAttributes = 127;
+constexpr float kKappa = 0.5522847493f;
+constexpr float kPi = 3.1415927f;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool StartsNumber(char c) { return c == '+' || c == '-' || c == '.' || IsDigit(c); }
+
+float XLength(const SvgParser& p, const char* v) {
+    return SvgLengthToPixels(p, ParseSvgLength(v), p.viewMinX, p.viewWidth);
+}
+float YLength(const SvgParser& p, const char* v) {
+    return SvgLengthToPixels(p, ParseSvgLength(v), p.viewMinY, p.viewHeight);
+}
+float Length(const SvgParser& p, const char* v, float reference) {
+    return SvgLengthToPixels(p, ParseSvgLength(v), 0.0f, reference);
+}
+
+// ---- Path data ---------------------------------------------------------------------------------
+
+int ArgumentCount(char c) {
+    switch (c) {
+        case 'v': case 'V': case 'h': case 'H': return 1;
+        case 'm': case 'M': case 'l': case 'L': case 't': case 'T': return 2;
+        case 'q': case 'Q': case 's': case 'S': return 4;
+        case 'c': case 'C': return 6;
+        case 'a': case 'A': return 7;
+        case 'z': case 'Z': return 0;
+        default: return -1;
+    }
+}
+
+float VectorAngle(float ux, float uy, float vx, float vy) {
+    float r = (ux * vx + uy * vy) / (std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy));
+    if (r < -1.0f) r = -1.0f;
+    if (r > 1.0f) r = 1.0f;
+    return ((ux * vy < uy * vx) ? -1.0f : 1.0f) * std::acos(r);
+}
+
+void PathArc(SvgParser& p, float* cpx, float* cpy, const float* args, bool relative) {
+    float rx = std::fabs(args[0]);
+    float ry = std::fabs(args[1]);
+    float rotation = args[2] / 180.0f * kPi;
+    bool largeArc = std::fabs(args[3]) > 1e-6f;
+    bool sweep = std::fabs(args[4]) > 1e-6f;
+    float x1 = *cpx, y1 = *cpy;
+    float x2 = args[5], y2 = args[6];
+    if (relative) {
+        x2 += *cpx;
+        y2 += *cpy;
+    }
+    float dx = x1 - x2, dy = y1 - y2;
+    float d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-6f || rx < 1e-6f || ry < 1e-6f) {
+        p.LineTo(x2, y2);
+        *cpx = x2;
+        *cpy = y2;
+        return;
+    }
+    float sinrx = std::sin(rotation), cosrx = std::cos(rotation);
+    float x1p = cosrx * dx / 2.0f + sinrx * dy / 2.0f;
+    float y1p = -sinrx * dx / 2.0f + cosrx * dy / 2.0f;
+    float lambda = (x1p * x1p) / (rx * rx) + (y1p * y1p) / (ry * ry);
+    if (lambda > 1.0f) {
+        lambda = std::sqrt(lambda);
+        rx *= lambda;
+        ry *= lambda;
+    }
+    float sa = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+    if (sa < 0.0f) sa = 0.0f;
+    float sb = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+    float s = sb > 0.0f ? std::sqrt(sa / sb) : 0.0f;
+    if (largeArc == sweep) s = -s;
+    float cxp = s * rx * y1p / ry;
+    float cyp = s * -ry * x1p / rx;
+    float cx = (x1 + x2) / 2.0f + cosrx * cxp - sinrx * cyp;
+    float cy = (y1 + y2) / 2.0f + sinrx * cxp + cosrx * cyp;
+    float ux = (x1p - cxp) / rx, uy = (y1p - cyp) / ry;
+    float vx = (-x1p - cxp) / rx, vy = (-y1p - cyp) / ry;
+    float a1 = VectorAngle(1.0f, 0.0f, ux, uy);
+    float da = VectorAngle(ux, uy, vx, vy);
+    if (!sweep && da > 0) da -= 6.2831855f;
+    else if (sweep && da < 0) da += 6.2831855f;
+    if (!std::isfinite(da) || !std::isfinite(a1) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        p.LineTo(x2, y2);
+        *cpx = x2;
+        *cpy = y2;
+        return;
+    }
+    int segments = (int)(std::fabs(da) / (kPi * 0.5f) + 1.0f);
+    float hda = (da / (float)segments) / 2.0f;
+    if (std::fabs(hda) < 1e-3f) hda *= 0.5f;
+    else hda = (1.0f - std::cos(hda)) / std::sin(hda);
+    float kappa = std::fabs(4.0f / 3.0f * hda);
+    if (da < 0.0f) kappa = -kappa;
+    float px = 0, py = 0, ptanx = 0, ptany = 0;
+    for (int i = 0; i <= segments; ++i) {
+        float a = a1 + da * ((float)i / (float)segments);
+        float ca = std::cos(a), sna = std::sin(a);
+        float ex = rx * ca, ey = ry * sna;
+        float x = cosrx * ex - sinrx * ey + cx;
+        float y = sinrx * ex + cosrx * ey + cy;
+        float tx = -rx * sna * kappa, ty = ry * ca * kappa;
+        float tanx = cosrx * tx - sinrx * ty;
+        float tany = sinrx * tx + cosrx * ty;
+        if (i > 0) p.CubicTo(px + ptanx, py + ptany, x - tanx, y - tany, x, y);
+        px = x;
+        py = y;
+        ptanx = tanx;
+        ptany = tany;
+    }
+    *cpx = x2;
+    *cpy = y2;
+}
+
+void RunPathCommand(SvgParser& p, char cmd, const float* a, float* cpx, float* cpy, float* kx, float* ky) {
+    bool rel = cmd >= 'a' && cmd <= 'z';
+    float ox = rel ? *cpx : 0.0f, oy = rel ? *cpy : 0.0f;
+    switch (cmd) {
+        case 'M': case 'm':
+            if (p.pointCount > 0) p.AddSubpath(false);
+            p.Reset();
+            *cpx = a[0] + ox;
+            *cpy = a[1] + oy;
+            p.MoveTo(*cpx, *cpy);
+            *kx = *cpx;
+            *ky = *cpy;
+            break;
+        case 'L': case 'l':
+            *cpx = a[0] + ox;
+            *cpy = a[1] + oy;
+            p.LineTo(*cpx, *cpy);
+            *kx = *cpx;
+            *ky = *cpy;
+            break;
+        case 'H': case 'h':
+            *cpx = a[0] + ox;
+            p.LineTo(*cpx, *cpy);
+            *kx = *cpx;
+            *ky = *cpy;
+            break;
+        case 'V': case 'v':
+            *cpy = a[0] + oy;
+            p.LineTo(*cpx, *cpy);
+            *kx = *cpx;
+            *ky = *cpy;
+            break;
+        case 'C': case 'c': {
+            float c2x = a[2] + ox, c2y = a[3] + oy, x = a[4] + ox, y = a[5] + oy;
+            p.CubicTo(a[0] + ox, a[1] + oy, c2x, c2y, x, y);
+            *kx = c2x;
+            *ky = c2y;
+            *cpx = x;
+            *cpy = y;
+            break;
+        }
+        case 'S': case 's': {
+            float c1x = 2 * *cpx - *kx, c1y = 2 * *cpy - *ky;
+            float c2x = a[0] + ox, c2y = a[1] + oy, x = a[2] + ox, y = a[3] + oy;
+            p.CubicTo(c1x, c1y, c2x, c2y, x, y);
+            *kx = c2x;
+            *ky = c2y;
+            *cpx = x;
+            *cpy = y;
+            break;
+        }
+        case 'Q': case 'q': case 'T': case 't': {
+            float qx, qy, x, y;
+            if (cmd == 'Q' || cmd == 'q') {
+                qx = a[0] + ox;
+                qy = a[1] + oy;
+                x = a[2] + ox;
+                y = a[3] + oy;
+            } else {
+                qx = 2 * *cpx - *kx;
+                qy = 2 * *cpy - *ky;
+                x = a[0] + ox;
+                y = a[1] + oy;
+            }
+            const float k = 0.6666667f;
+            p.CubicTo(*cpx + (qx - *cpx) * k, *cpy + (qy - *cpy) * k, x + (qx - x) * k, y + (qy - y) * k, x, y);
+            *kx = qx;
+            *ky = qy;
+            *cpx = x;
+            *cpy = y;
+            break;
+        }
+        case 'A': case 'a':
+            PathArc(p, cpx, cpy, a, rel);
+            *kx = *cpx;
+            *ky = *cpy;
+            break;
+        default: break;
+    }
+}
+
+void ParsePathData(SvgParser& p, const char* s) {
+    char cmd = 0;
+    int needed = -1, count = 0;
+    bool started = false;
+    float args[10];
+    float cpx = 0, cpy = 0, kx = 0, ky = 0;
+    char item[64];
+    while (*s) {
+        while (*s && (IsSpace(*s) || *s == ',')) ++s;
+        if (!*s) break;
+        bool isArcFlag = (cmd == 'A' || cmd == 'a') && (count == 3 || count == 4) && (*s == '0' || *s == '1');
+        if (isArcFlag) {
+            args[count++] = (float)(*s - '0');
+            ++s;
+        } else if (StartsNumber(*s)) {
+            s = ScanSvgNumber(s, item);
+            const char* q = item;
+            if (*q == '+' || *q == '-') ++q;
+            if (!(IsDigit(*q) || *q == '.')) continue;
+            if (needed <= 0) continue;
+            args[count++] = (float)ParseSvgImageNumber(item);
+        } else {
+            char c = *s++;
+            int n = ArgumentCount(c);
+            if (n < 0) {
+                cmd = 0;
+                needed = -1;
+                count = 0;
+                continue;
+            }
+            if (!started && c != 'M' && c != 'm') {
+                cmd = 0;
+                needed = -1;
+                count = 0;
+                continue;
+            }
+            started = true;
+            cmd = c;
+            needed = n;
+            count = 0;
+            if (c == 'Z' || c == 'z') {
+                if (p.pointCount > 0) {
+                    cpx = kx = p.points[0];
+                    cpy = ky = p.points[1];
+                    p.AddSubpath(true);
+                }
+                p.Reset();
+                p.MoveTo(cpx, cpy);
+            }
+            continue;
+        }
+        if (count >= needed) {
+            RunPathCommand(p, cmd, args, &cpx, &cpy, &kx, &ky);
+            count = 0;
+            if (cmd == 'M') cmd = 'L';
+            else if (cmd == 'm') cmd = 'l';
+        }
+    }
+    if (p.pointCount > 0) p.AddSubpath(false);
+}
+
+// ---- Elements ----------------------------------------------------------------------------------
+
+void ReadPath(SvgParser& p, const char** attr) {
+    const char* d = nullptr;
+    for (int i = 0; attr[i]; i += 2) {
+        if (std::strcmp(attr[i], "d") == 0) d = attr[i + 1];
+        else ApplySvgAttribute(p, attr[i], attr[i + 1]);
+    }
+    if (d) {
+        p.Reset();
+        ParsePathData(p, d);
+    }
+    p.AddShape();
+}
+
+void ReadRect(SvgParser& p, const char** attr) {
+    float x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "x") == 0) x = XLength(p, v);
+        else if (std::strcmp(n, "y") == 0) y = YLength(p, v);
+        else if (std::strcmp(n, "width") == 0) w = Length(p, v, p.viewWidth);
+        else if (std::strcmp(n, "height") == 0) h = Length(p, v, p.viewHeight);
+        else if (std::strcmp(n, "rx") == 0) rx = std::fabs(Length(p, v, p.viewWidth));
+        else if (std::strcmp(n, "ry") == 0) ry = std::fabs(Length(p, v, p.viewHeight));
+    }
+    if (rx < 0.0f && ry > 0.0f) rx = ry;
+    if (ry < 0.0f && rx > 0.0f) ry = rx;
+    rx = std::fmin(std::fmax(rx, 0.0f), w / 2.0f);
+    ry = std::fmin(std::fmax(ry, 0.0f), h / 2.0f);
+    if (w == 0.0f || h == 0.0f) return;
+    p.Reset();
+    if (rx < 0.00001f || ry < 0.0001f) {
+        p.MoveTo(x, y);
+        p.LineTo(x + w, y);
+        p.LineTo(x + w, y + h);
+        p.LineTo(x, y + h);
+    } else {
+        const float k = 0.44771522f;
+        p.MoveTo(x + rx, y);
+        p.LineTo(x + w - rx, y);
+        p.CubicTo(x + w - rx * k, y, x + w, y + ry * k, x + w, y + ry);
+        p.LineTo(x + w, y + h - ry);
+        p.CubicTo(x + w, y + h - ry * k, x + w - rx * k, y + h, x + w - rx, y + h);
+        p.LineTo(x + rx, y + h);
+        p.CubicTo(x + rx * k, y + h, x, y + h - ry * k, x, y + h - ry);
+        p.LineTo(x, y + ry);
+        p.CubicTo(x, y + ry * k, x + rx * k, y, x + rx, y);
+    }
+    p.AddSubpath(true);
+    p.AddShape();
+}
+
+void BuildEllipse(SvgParser& p, float cx, float cy, float rx, float ry) {
+    p.Reset();
+    p.MoveTo(cx + rx, cy);
+    p.CubicTo(cx + rx, cy + ry * kKappa, cx + rx * kKappa, cy + ry, cx, cy + ry);
+    p.CubicTo(cx - rx * kKappa, cy + ry, cx - rx, cy + ry * kKappa, cx - rx, cy);
+    p.CubicTo(cx - rx, cy - ry * kKappa, cx - rx * kKappa, cy - ry, cx, cy - ry);
+    p.CubicTo(cx + rx * kKappa, cy - ry, cx + rx, cy - ry * kKappa, cx + rx, cy);
+    p.AddSubpath(true);
+    p.AddShape();
+}
+
+void ReadCircle(SvgParser& p, const char** attr) {
+    float cx = 0, cy = 0, r = 0;
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "cx") == 0) cx = XLength(p, v);
+        else if (std::strcmp(n, "cy") == 0) cy = YLength(p, v);
+        else if (std::strcmp(n, "r") == 0) r = std::fabs(Length(p, v, SvgViewDiagonal(p)));
+    }
+    if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);
+}
+
+void ReadEllipse(SvgParser& p, const char** attr) {
+    float cx = 0, cy = 0, rx = 0, ry = 0;
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "cx") == 0) cx = XLength(p, v);
+        else if (std::strcmp(n, "cy") == 0) cy = YLength(p, v);
+        else if (std::strcmp(n, "rx") == 0) rx = std::fabs(Length(p, v, p.viewWidth));
+        else if (std::strcmp(n, "ry") == 0) ry = std::fabs(Length(p, v, p.viewHeight));
+    }
+    if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
+}
+
+void ReadLine(SvgParser& p, const char** attr) {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "x1") == 0) x1 = XLength(p, v);
+        else if (std::strcmp(n, "y1") == 0) y1 = YLength(p, v);
+        else if (std::strcmp(n, "x2") == 0) x2 = XLength(p, v);
+        else if (std::strcmp(n, "y2") == 0) y2 = YLength(p, v);
+    }
+    p.Reset();
+    p.MoveTo(x1, y1);
+    p.LineTo(x2, y2);
+    p.AddSubpath(false);
+    p.AddShape();
+}
+
+void ReadPoly(SvgParser& p, const char** attr, bool closed) {
+    p.Reset();
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "points") != 0) continue;
+        p.Reset();
+        float pair[2];
+        int have = 0, total = 0;
+        const char* s = v;
+        while (*s) {
+            while (*s && (IsSpace(*s) || *s == ',')) ++s;
+            if (!*s) break;
+            float value = 0.0f;
+            if (StartsNumber(*s)) {
+                char item[64];
+                s = ScanSvgNumber(s, item);
+                value = (float)ParseSvgImageNumber(item);
+            } else {
+                ++s;
+            }
+            pair[have++] = value;
+            if (have == 2) {
+                if (total == 0) p.MoveTo(pair[0], pair[1]);
+                else p.LineTo(pair[0], pair[1]);
+                ++total;
+                have = 0;
+            }
+        }
+    }
+    p.AddSubpath(closed);
+    p.AddShape();
+}
+
+// The viewBox: four plain numbers; false when the text ends before the fourth (the remaining
+// attributes of the element are then not read).
+bool ReadViewBox(SvgParser& p, const char* s) {
+    float values[4] = {p.viewMinX, p.viewMinY, p.viewWidth, p.viewHeight};
+    bool complete = true;
+    for (int i = 0; i < 4; ++i) {
+        while (*s && (IsSpace(*s) || *s == '%' || *s == ',')) ++s;
+        if (!*s) {
+            complete = false;
+            break;
+        }
+        char item[64];
+        const char* next = ScanSvgNumber(s, item);
+        values[i] = (float)ParseSvgImageNumber(item);
+        s = next == s ? s + 1 : next;
+    }
+    p.viewMinX = values[0];
+    p.viewMinY = values[1];
+    p.viewWidth = values[2];
+    p.viewHeight = values[3];
+    return complete;
+}
+
+void ReadSvgRoot(SvgParser& p, const char** attr) {
+    for (int i = 0; attr[i]; i += 2) {
+        const char* n = attr[i];
+        const char* v = attr[i + 1];
+        if (ApplySvgAttribute(p, n, v)) continue;
+        if (std::strcmp(n, "width") == 0) {
+            p.image->width = Length(p, v, 0.0f);
+        } else if (std::strcmp(n, "height") == 0) {
+            p.image->height = Length(p, v, 0.0f);
+        } else if (std::strcmp(n, "viewBox") == 0) {
+            if (!ReadViewBox(p, v)) return;
+        } else if (std::strcmp(n, "preserveAspectRatio") == 0) {
+            if (std::strstr(v, "none")) {
+                p.alignType = 0;
+            } else {
+                if (std::strstr(v, "xMin")) p.alignX = 0;
+                else if (std::strstr(v, "xMid")) p.alignX = 1;
+                else if (std::strstr(v, "xMax")) p.alignX = 2;
+                if (std::strstr(v, "YMin")) p.alignY = 0;
+                else if (std::strstr(v, "YMid")) p.alignY = 1;
+                else if (std::strstr(v, "YMax")) p.alignY = 2;
+                p.alignType = std::strstr(v, "slice") ? 2 : 1;
+            }
+        }
+    }
+}
+
+void StartElement(SvgParser& p, const char* name, const char** attr) {
+    if (std::strcmp(name, "linearGradient") == 0) {
+        ReadSvgGradientDef(p, attr, SvgPaintLinearGradient);
+        return;
+    }
+    if (std::strcmp(name, "radialGradient") == 0) {
+        ReadSvgGradientDef(p, attr, SvgPaintRadialGradient);
+        return;
+    }
+    if (std::strcmp(name, "stop") == 0) {
+        ReadSvgGradientStop(p, attr);
+        return;
+    }
+    if (p.defs) return;
+    if (std::strcmp(name, "g") == 0) {
+        p.Push();
+        for (int i = 0; attr[i]; i += 2) ApplySvgAttribute(p, attr[i], attr[i + 1]);
+        return;
+    }
+    typedef void (*Reader)(SvgParser&, const char**);
+    Reader reader = nullptr;
+    if (std::strcmp(name, "path") == 0) reader = ReadPath;
+    else if (std::strcmp(name, "rect") == 0) reader = ReadRect;
+    else if (std::strcmp(name, "circle") == 0) reader = ReadCircle;
+    else if (std::strcmp(name, "ellipse") == 0) reader = ReadEllipse;
+    else if (std::strcmp(name, "line") == 0) reader = ReadLine;
+    else if (std::strcmp(name, "polyline") == 0) reader = [](SvgParser& q, const char** a) { ReadPoly(q, a, false); };
+    else if (std::strcmp(name, "polygon") == 0) reader = [](SvgParser& q, const char** a) { ReadPoly(q, a, true); };
+    if (reader) {
+        p.Push();
+        reader(p, attr);
+        p.Pop();
+    } else if (std::strcmp(name, "defs") == 0) {
+        p.defs = true;
+    } else if (std::strcmp(name, "svg") == 0) {
+        ReadSvgRoot(p, attr);
+    }
+}
+
+void EndElement(SvgParser& p, const char* name) {
+    if (std::strcmp(name, "g") == 0) p.Pop();
+    else if (std::strcmp(name, "defs") == 0) p.defs = false;
+}
+
+void ParseElement(SvgParser& p, char* s) {
+    while (IsSpace(*s)) ++s;
+    bool start = true, end = false;
+    if (*s == '/') {
+        ++s;
+        start = false;
+        end = true;
+    }
+    if (!*s || *s == '?' || *s == '!') return;
+    const char* name = s;
+    while (*s && !IsSpace(*s)) ++s;
+    if (*s) *s++ = 0;
+    const char* attr[kMaxAttributes * 2 + 2];
+    int n = 0;
+    while (!end && *s && n < kMaxAttributes * 2) {
+        while (IsSpace(*s)) ++s;
+        if (*s == '/') {
+            end = true;
+            break;
+        }
+        if (!*s) break;
+        const char* attrName = s;
+        while (*s && !IsSpace(*s) && *s != '=') ++s;
+        if (*s) *s++ = 0;
+        while (*s && *s != '"' && *s != '\'') ++s;
+        if (!*s) break;
+        char quote = *s++;
+        const char* value = s;
+        while (*s && *s != quote) ++s;
+        if (*s) *s++ = 0;
+        attr[n++] = attrName;
+        attr[n++] = value;
+    }
+    attr[n] = nullptr;
+    attr[n + 1] = nullptr;
+    if (start) StartElement(p, name, attr);
+    if (end) EndElement(p, name);
+}
+
+void Tokenise(SvgParser& p, char* s) {
+    char* mark = s;
+    bool inTag = false;
+    while (*s) {
+        if (!inTag && *s == '<') {
+            *s++ = 0;
+            mark = s;
+            inTag = true;
+        } else if (inTag && *s == '>') {
+            *s++ = 0;
+            ParseElement(p, mark);
+            mark = s;
+            inTag = false;
+        } else {
+            ++s;
+        }
+    }
+}
+
+// ---- Gradients and the viewBox fit --------------------------------------------------------------
+
+SvgGradientDef* FindGradient(SvgParser& p, const char* id) {
+    if (!*id) return nullptr;
+    for (SvgGradientDef* def = p.gradients; def; def = def->next)
+        if (std::strcmp(def->id, id) == 0) return def;
+    return nullptr;
+}
+
+void LocalBounds(float* bounds, const SvgShape* shape) {
+    float inverse[6];
+    SvgXformInverse(inverse, shape->xform, 1e-6);
+    bool first = true;
+    for (const SvgSubpath* path = shape->paths; path; path = path->next) {
+        for (int i = 0; i + 3 < path->pointCount; i += 3) {
+            float curve[8], b[4];
+            for (int k = 0; k < 4; ++k)
+                SvgXformPoint(&curve[k * 2], &curve[k * 2 + 1], path->points[(i + k) * 2], path->points[(i + k) * 2 + 1],
+                              inverse);
+            SvgCubicBounds(b, curve);
+            if (first) {
+                std::memcpy(bounds, b, sizeof(b));
+                first = false;
+            } else {
+                bounds[0] = std::fmin(bounds[0], b[0]);
+                bounds[1] = std::fmin(bounds[1], b[1]);
+                bounds[2] = std::fmax(bounds[2], b[2]);
+                bounds[3] = std::fmax(bounds[3], b[3]);
+            }
+        }
+    }
+    if (first) bounds[0] = bounds[1] = bounds[2] = bounds[3] = 0.0f;
+}
+
+void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, const float* localBounds,
+                             const float* shapeXform) {
+    SvgGradientDef* def = FindGradient(p, id);
+    if (!def) return;
+    const SvgGradientDef* withStops = def;
+    for (int hops = 0; withStops->stopCount == 0; ++hops) {
+        if (hops >= 32 || !withStops->href[0]) break;
+        SvgGradientDef* next = FindGradient(p, withStops->href);
+        if (!next || next == withStops || next == def) break;
+        withStops = next;
+    }
+    if (withStops->stopCount == 0) return;
+
+    float ox, oy, sw, sh;
+    if (def->units) {
+        ox = localBounds[0];
+        oy = localBounds[1];
+        sw = localBounds[2] - localBounds[0];
+        sh = localBounds[3] - localBounds[1];
+    } else {
+        ox = p.viewMinX;
+        oy = p.viewMinY;
+        sw = p.viewWidth;
+        sh = p.viewHeight;
+    }
+    float diagonal = std::sqrt(sw * sw + sh * sh) / 1.4142135f;
+    auto* grad = static_cast<SvgPaintGradient*>(std::calloc(1, sizeof(SvgPaintGradient)));
+    if (!grad) return;
+    grad->stops = static_cast<SvgPaintStop*>(std::malloc(sizeof(SvgPaintStop) * withStops->stopCount));
+    if (!grad->stops) {
+        std::free(grad);
+        return;
+    }
+    std::memcpy(grad->stops, withStops->stops, sizeof(SvgPaintStop) * withStops->stopCount);
+    grad->stopCount = withStops->stopCount;
+    grad->spread = def->spread;
+    // In bounding-box units a plain number is a fraction of the box, as SVG defines it.
+    const bool box = def->units == 1;
+    auto length = [&](const SvgLength& l, float origin, float reference) {
+        if (box && l.unit == SvgUnitUser) return origin + l.value * reference;
+        return SvgLengthToPixels(p, l, origin, reference);
+    };
+    if (def->kind == SvgPaintLinearGradient) {
+        float x1 = length(def->coords[0], ox, sw);
+        float y1 = length(def->coords[1], oy, sh);
+        float x2 = length(def->coords[2], ox, sw);
+        float y2 = length(def->coords[3], oy, sh);
+        float dx = x2 - x1, dy = y2 - y1;
+        grad->xform[0] = dy;
+        grad->xform[1] = -dx;
+        grad->xform[2] = dx;
+        grad->xform[3] = dy;
+        grad->xform[4] = x1;
+        grad->xform[5] = y1;
+    } else {
+        float cx = length(def->coords[0], ox, sw);
+        float cy = length(def->coords[1], oy, sh);
+        float r = length(def->coords[2], 0.0f, diagonal);
+        float fx = length(def->coords[3], ox, sw);
+        float fy = length(def->coords[4], oy, sh);
+        grad->xform[0] = r;
+        grad->xform[1] = 0;
+        grad->xform[2] = 0;
+        grad->xform[3] = r;
+        grad->xform[4] = cx;
+        grad->xform[5] = cy;
+        grad->fx = fx / r;
+        grad->fy = fy / r;
+    }
+    SvgXformMultiply(grad->xform, def->xform);
+    SvgXformMultiply(grad->xform, shapeXform);
+    ResetSvgPaint(paint, (int8_t)def->kind);
+    paint.gradient = grad;
+}
+
+void ResolveGradients(SvgParser& p) {
+    for (SvgShape* shape = p.image->shapes; shape; shape = shape->next) {
+        for (int which = 0; which < 2; ++which) {
+            SvgPaint& paint = which == 0 ? shape->fill : shape->stroke;
+            const char* id = which == 0 ? shape->fillGradient : shape->strokeGradient;
+            if (paint.kind != SvgPaintUnresolved) continue;
+            if (id[0]) {
+                float bounds[4];
+                LocalBounds(bounds, shape);
+                ResolveSvgPaintGradient(p, paint, id, bounds, shape->xform);
+            }
+            if (paint.kind == SvgPaintUnresolved) paint.kind = SvgPaintNone;
+        }
+    }
+}
+
+uint8_t UnitFromName(const char* units) {
+    static const char* kNames[] = {"px", "pt", "pc", "mm", "cm", "in", "%", "em", "ex"};
+    for (int i = 0; i < 9; ++i)
+        if (std::strcmp(units, kNames[i]) == 0) return (uint8_t)(i + 1);
+    return SvgUnitUser;
+}
+
+float Align(float content, float container, int align) {
+    if (align == 1) return (container - content) * 0.5f;
+    if (align == 2) return container - content;
+    return 0.0f;
+}
+
+void FitSvgViewBox(SvgParser& p, const char* units) {
+    SvgImage* image = p.image;
+    float bounds[4] = {0, 0, 0, 0};
+    bool first = true;
+    for (SvgShape* shape = image->shapes; shape; shape = shape->next) {
+        if (first) {
+            std::memcpy(bounds, shape->bounds, sizeof(bounds));
+            first = false;
+        } else {
+            bounds[0] = std::fmin(bounds[0], shape->bounds[0]);
+            bounds[1] = std::fmin(bounds[1], shape->bounds[1]);
+            bounds[2] = std::fmax(bounds[2], shape->bounds[2]);
+            bounds[3] = std::fmax(bounds[3], shape->bounds[3]);
+        }
+    }
+    if (p.viewWidth == 0.0f) {
+        if (image->width > 0.0f) {
+            p.viewWidth = image->width;
+        } else {
+            p.viewMinX = bounds[0];
+            p.viewWidth = bounds[2] - bounds[0];
+        }
+    }
+    if (p.viewHeight == 0.0f) {
+        if (image->height > 0.0f) {
+            p.viewHeight = image->height;
+        } else {
+            p.viewMinY = bounds[1];
+            p.viewHeight = bounds[3] - bounds[1];
+        }
+    }
+    if (image->width == 0.0f) image->width = p.viewWidth;
+    if (image->height == 0.0f) image->height = p.viewHeight;
+
+    float tx = -p.viewMinX, ty = -p.viewMinY;
+    float sx = p.viewWidth > 0.0f ? image->width / p.viewWidth : 0.0f;
+    float sy = p.viewHeight > 0.0f ? image->height / p.viewHeight : 0.0f;
+    float unitPixels = SvgLengthToPixels(p, SvgLength{1.0f, UnitFromName(units)}, 0.0f, 1.0f);
+    float us = 1.0f / unitPixels;
+    if (p.alignType == 1 || p.alignType == 2) {
+        float s = p.alignType == 1 ? std::fmin(sx, sy) : std::fmax(sx, sy);
+        sx = sy = s;
+        if (s != 0.0f) {
+            tx += Align(p.viewWidth * sx, image->width, p.alignX) / sx;
+            ty += Align(p.viewHeight * sy, image->height, p.alignY) / sy;
+        }
+    }
+    sx *= us;
+    sy *= us;
+    float avg = (sx + sy) / 2.0f;
+    auto map = [&](float& x, float& y) {
+        x = (x + tx) * sx;
+        y = (y + ty) * sy;
+    };
+    for (SvgShape* shape = image->shapes; shape; shape = shape->next) {
+        map(shape->bounds[0], shape->bounds[1]);
+        map(shape->bounds[2], shape->bounds[3]);
+        for (SvgSubpath* path = shape->paths; path; path = path->next) {
+            map(path->bounds[0], path->bounds[1]);
+            map(path->bounds[2], path->bounds[3]);
+            for (int i = 0; i < path->pointCount; ++i) map(path->points[i * 2], path->points[i * 2 + 1]);
+            for (PathNode* n = path->nodes; n; n = n->next) {
+                map(n->x, n->y);
+                if (!(n->inX == kSvgNoHandle && n->inY == kSvgNoHandle)) map(n->inX, n->inY);
+                if (!(n->outX == kSvgNoHandle && n->outY == kSvgNoHandle)) map(n->outX, n->outY);
+            }
+        }
+        for (SvgPaint* paint : {&shape->fill, &shape->stroke}) {
+            if (paint->kind != SvgPaintLinearGradient && paint->kind != SvgPaintRadialGradient) continue;
+            float* m = paint->gradient->xform;
+            const float translate[6] = {1, 0, 0, 1, tx, ty};
+            const float scale[6] = {sx, 0, 0, sy, 0, 0};
+            SvgXformMultiply(m, translate);
+            SvgXformMultiply(m, scale);
+            float inverse[6];
+            SvgXformInverse(inverse, m, 1e-30);
+            std::memcpy(m, inverse, sizeof(inverse));
+        }
+        shape->strokeWidth *= avg;
+        shape->strokeDashOffset *= avg;
+        for (int i = 0; i < shape->strokeDashCount; ++i) shape->strokeDashArray[i] *= avg;
+    }
+}
+
+}  // namespace
+
+SvgImage* ParseSvgImage(char* text, const char* units, float dpi) {
+    auto* parser = static_cast<SvgParser*>(std::calloc(1, sizeof(SvgParser)));
+    if (!parser) return nullptr;
+    InitSvgStyleState(parser->styles[0]);
+    parser->dpi = dpi;
+    parser->image = NewSvgImage();
+    if (!parser->image) {
+        std::free(parser);
+        return nullptr;
+    }
+    Tokenise(*parser, text);
+    ResolveGradients(*parser);
+    FitSvgViewBox(*parser, units ? units : "");
+    SvgImage* image = parser->image;
+    parser->Release();
+    std::free(parser);
+    return image;
+}
+
+SvgImage* ParseSvgImageFile(const char* path, const char* units, float dpi) {
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    SvgImage* image = nullptr;
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size >= 0 && std::fseek(file, 0, SEEK_SET) == 0) {
+            char* buffer = static_cast<char*>(std::malloc((size_t)size + 1));
+            if (buffer) {
+                if (std::fread(buffer, 1, (size_t)size, file) == (size_t)size) {
+                    buffer[size] = 0;
+                    image = ParseSvgImage(buffer, units, dpi);
+                }
+                std::free(buffer);
+            }
+        }
+    }
+    std::fclose(file);
+    return image;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Records of one parse of a vector image: the style stack, the gradient definitions and the
+// path-building state, with the primitives that build subpaths, nodes and shapes.
+
+#include "svg/SvgImage.h"
+
+#include <cstdint>
+
+/// Units of an SvgLength.
+enum SvgLengthUnit : uint8_t {
+    SvgUnitUser = 0, SvgUnitPx, SvgUnitPt, SvgUnitPc, SvgUnitMm, SvgUnitCm, SvgUnitIn,
+    SvgUnitPercent, SvgUnitEm, SvgUnitEx,
+};
+
+struct SvgLength {
+    float value;
+    uint8_t unit;  // SvgLengthUnit
+};
+
+/// One level of the inherited presentation state.
+struct SvgStyleState {
+    char id[64];
+    float xform[6];
+    uint32_t fillColour;    // 24-bit RGB, red lowest
+    uint32_t strokeColour;
+    float opacity, fillOpacity, strokeOpacity;
+    char fillGradient[64];
+    char strokeGradient[64];
+    float strokeWidth;
+    float strokeDashOffset;
+    float strokeDashArray[8];
+    int strokeDashCount;
+    uint8_t strokeLineJoin;
+    uint8_t strokeLineCap;
+    float miterLimit;
+    uint8_t fillRule;
+    float fontSize;
+    uint32_t stopColour;
+    float stopOpacity;
+    float stopOffset;
+    uint8_t hasFill;    // 0 none, 1 colour, 2 gradient
+    uint8_t hasStroke;
+    uint8_t visible;
+};
+
+/// A linearGradient or radialGradient element as read; resolved into paints after the parse.
+struct SvgGradientDef {
+    char id[64];
+    char href[64];
+    int kind;  // 2 linear, 3 radial
+    // Linear: x1, y1, x2, y2; radial: cx, cy, r, fx, fy (the kinds share the slots).
+    SvgLength coords[5];
+    uint8_t spread;
+    uint8_t units;  // 1 object bounding box, 0 user space
+    float xform[6];
+    int stopCount;
+    SvgPaintStop* stops;
+    SvgGradientDef* next;
+};
+
+inline constexpr int kSvgStyleLevels = 128;
+
+struct SvgParser {
+    SvgStyleState styles[kSvgStyleLevels];
+    int level;
+
+    float* points;  // x, y pairs
+    int pointCount;
+    int pointCapacity;
+    PathNode* nodes;      // pending node list of the subpath being built
+    PathNode* lastNode;
+    SvgSubpath* subpaths; // finished subpaths of the current element, newest first
+
+    SvgImage* image;
+    SvgShape* lastShape;
+    SvgGradientDef* gradients;  // newest first
+
+    float viewMinX, viewMinY, viewWidth, viewHeight;
+    int alignX, alignY, alignType;
+    float dpi;
+    bool defs;
+
+    SvgStyleState& Style() { return styles[level]; }
+    /// Copies the current level into the next one (level 127 stays).
+    void Push();
+    void Pop();
+
+    /// Empties the point buffer and releases the pending nodes.
+    void Reset();
+    void MoveTo(float x, float y);
+    void LineTo(float x, float y);
+    void CubicTo(float c1x, float c1y, float c2x, float c2y, float x, float y);
+    /// Finishes the buffered points as a subpath of the current element.
+    void AddSubpath(bool closed);
+    /// Turns the finished subpaths into a shape appended to the image.
+    void AddShape();
+    /// Releases everything the parser still holds (not the image).
+    void Release();
+};
+
+/// Sets a style level to the start-of-parse defaults.
+void InitSvgStyleState(SvgStyleState& state);
+
+/// Bounds (minX, minY, maxX, maxY) of one cubic segment, extrema included.
+void SvgCubicBounds(float* bounds, const float* curve);

@@ -1,0 +1,796 @@
+#include "svg/SvgRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr int kSubsamples = 5;
+constexpr int kFixShift = 10;
+constexpr int kFix = 1 << kFixShift;
+constexpr int kFixMask = kFix - 1;
+constexpr int kCoverageWeight = 255 / kSubsamples;  // 51
+constexpr int kPageSize = 1024;
+// Bounds that keep hostile sizes finite and cheap: fixed-point positions far outside any buffer,
+// segments of round caps and joins, and dash cuts per stroke.
+constexpr double kFixLimit = (double)(1LL << 40);
+constexpr int kMaxCapSegments = 512;
+constexpr long kMaxDashCuts = 1L << 20;
+
+constexpr uint8_t kPointCorner = 1;
+constexpr uint8_t kPointBevel = 2;
+constexpr uint8_t kPointLeft = 4;
+
+struct Edge {
+    float x0, y0, x1, y1;
+    int dir;
+};
+
+struct Point {
+    float x, y;
+    float dx, dy;
+    float len;
+    float mx, my;
+    uint8_t flags;
+};
+
+struct ActiveEdge {
+    int64_t x, dx;
+    float ey;
+    int dir;
+    ActiveEdge* next;
+};
+
+struct PoolPage {
+    PoolPage* next;
+    size_t used;
+    alignas(ActiveEdge) unsigned char memory[kPageSize];
+};
+
+struct PaintCache {
+    int8_t kind;
+    uint8_t spread;
+    float xform[6];
+    uint32_t colours[256];
+};
+
+template <typename T>
+bool Grow(T*& items, int& capacity, int needed) {
+    if (needed <= capacity) return true;
+    int grown = capacity ? capacity : 64;
+    while (grown < needed) {
+        if (grown > (1 << 28)) return false;
+        grown *= 2;
+    }
+    T* items2 = static_cast<T*>(std::realloc(items, sizeof(T) * (size_t)grown));
+    if (!items2) return false;
+    items = items2;
+    capacity = grown;
+    return true;
+}
+
+}  // namespace
+
+struct SvgRasterizer {
+    float tessTol;
+    float distTol;
+    Edge* edges;
+    int edgeCount, edgeCapacity;
+    Point* points;
+    int pointCount, pointCapacity;
+    Point* points2;
+    int pointCount2, pointCapacity2;
+    ActiveEdge* freeList;
+    PoolPage* pages;
+    PoolPage* currentPage;
+    uint8_t* coverage;
+    int coverageWidth;
+    uint8_t* bitmap;
+    int width, height, stride;
+};
+
+namespace {
+
+// ---- Building edges and points ------------------------------------------------------------------
+
+void AddEdge(SvgRasterizer* r, float x0, float y0, float x1, float y1) {
+    if (y0 == y1) return;
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    if (!Grow(r->edges, r->edgeCapacity, r->edgeCount + 1)) return;
+    Edge& e = r->edges[r->edgeCount++];
+    if (y0 < y1) {
+        e = {x0, y0, x1, y1, 1};
+    } else {
+        e = {x1, y1, x0, y0, -1};
+    }
+}
+
+void AddPoint(SvgRasterizer* r, float x, float y, uint8_t flags) {
+    if (r->pointCount > 0) {
+        Point& last = r->points[r->pointCount - 1];
+        float dx = x - last.x, dy = y - last.y;
+        if (dx * dx + dy * dy < r->distTol * r->distTol) {
+            last.flags |= flags;
+            return;
+        }
+    }
+    if (!Grow(r->points, r->pointCapacity, r->pointCount + 1)) return;
+    Point& p = r->points[r->pointCount++];
+    std::memset(&p, 0, sizeof(p));
+    p.x = x;
+    p.y = y;
+    p.flags = flags;
+}
+
+void AppendPoint(SvgRasterizer* r, const Point& point) {
+    if (!Grow(r->points, r->pointCapacity, r->pointCount + 1)) return;
+    r->points[r->pointCount++] = point;
+}
+
+void FlattenCubic(SvgRasterizer* r, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                  int depth, uint8_t flags) {
+    if (depth > 10) return;
+    // A curve collapsed onto one point ends where it starts (the points in between would all merge).
+    if (x1 == x4 && y1 == y4 && x2 == x1 && y2 == y1 && x3 == x1 && y3 == y1) {
+        AddPoint(r, x4, y4, flags);
+        return;
+    }
+    float dx = x4 - x1, dy = y4 - y1;
+    float d2 = std::fabs((x2 - x4) * dy - (y2 - y4) * dx);
+    float d3 = std::fabs((x3 - x4) * dy - (y3 - y4) * dx);
+    if ((d2 + d3) * (d2 + d3) < r->tessTol * (dx * dx + dy * dy)) {
+        AddPoint(r, x4, y4, flags);
+        return;
+    }
+    float x12 = (x1 + x2) * 0.5f, y12 = (y1 + y2) * 0.5f;
+    float x23 = (x2 + x3) * 0.5f, y23 = (y2 + y3) * 0.5f;
+    float x34 = (x3 + x4) * 0.5f, y34 = (y3 + y4) * 0.5f;
+    float x123 = (x12 + x23) * 0.5f, y123 = (y12 + y23) * 0.5f;
+    float x234 = (x23 + x34) * 0.5f, y234 = (y23 + y34) * 0.5f;
+    float x1234 = (x123 + x234) * 0.5f, y1234 = (y123 + y234) * 0.5f;
+    FlattenCubic(r, x1, y1, x12, y12, x123, y123, x1234, y1234, depth + 1, 0);
+    FlattenCubic(r, x1234, y1234, x234, y234, x34, y34, x4, y4, depth + 1, flags);
+}
+
+void FlattenSubpathPoints(SvgRasterizer* r, const SvgSubpath* path, float scale, uint8_t flags) {
+    const float* p = path->points;
+    AddPoint(r, p[0] * scale, p[1] * scale, flags);
+    for (int i = 0; i + 3 < path->pointCount; i += 3) {
+        const float* c = &p[i * 2];
+        FlattenCubic(r, c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale, c[4] * scale, c[5] * scale,
+                     c[6] * scale, c[7] * scale, 0, flags);
+    }
+}
+
+void FlattenForFill(SvgRasterizer* r, const SvgShape* shape, float scale) {
+    for (const SvgSubpath* path = shape->paths; path; path = path->next) {
+        if (path->pointCount < 1) continue;
+        r->pointCount = 0;
+        FlattenSubpathPoints(r, path, scale, 0);
+        AddPoint(r, path->points[0] * scale, path->points[1] * scale, 0);
+        for (int i = 0, j = r->pointCount - 1; i < r->pointCount; j = i++)
+            AddEdge(r, r->points[j].x, r->points[j].y, r->points[i].x, r->points[i].y);
+    }
+}
+
+// ---- Stroke outlines ----------------------------------------------------------------------------
+
+struct Sides {
+    float ax, ay;  // side A: p - n * h
+    float bx, by;  // side B: p + n * h
+};
+
+void SideA(SvgRasterizer* r, Sides& s, float x, float y) {
+    AddEdge(r, x, y, s.ax, s.ay);
+    s.ax = x;
+    s.ay = y;
+}
+
+void SideB(SvgRasterizer* r, Sides& s, float x, float y) {
+    AddEdge(r, s.bx, s.by, x, y);
+    s.bx = x;
+    s.by = y;
+}
+
+void Normalize(float& x, float& y) {
+    float d = std::sqrt(x * x + y * y);
+    if (d > 1e-6f) {
+        x /= d;
+        y /= d;
+    }
+}
+
+void PreparePoints(SvgRasterizer* r, float miterLimit, uint8_t lineJoin) {
+    int n = r->pointCount;
+    Point* pts = r->points;
+    Point* p0 = &pts[n - 1];
+    Point* p1 = &pts[0];
+    for (int i = 0; i < n; ++i) {
+        p0->dx = p1->x - p0->x;
+        p0->dy = p1->y - p0->y;
+        float len = std::sqrt(p0->dx * p0->dx + p0->dy * p0->dy);
+        if (len > 1e-6f) {
+            p0->dx /= len;
+            p0->dy /= len;
+        }
+        p0->len = len;
+        p0 = p1++;
+    }
+    p0 = &pts[n - 1];
+    p1 = &pts[0];
+    for (int i = 0; i < n; ++i) {
+        float k0x = p0->dy, k0y = -p0->dx;
+        float k1x = p1->dy, k1y = -p1->dx;
+        p1->mx = (k0x + k1x) * 0.5f;
+        p1->my = (k0y + k1y) * 0.5f;
+        float q = p1->mx * p1->mx + p1->my * p1->my;
+        if (q > 0.000001f) {
+            float s = std::min(1.0f / q, 600.0f);
+            p1->mx *= s;
+            p1->my *= s;
+        }
+        p1->flags = (p1->flags & kPointCorner) ? kPointCorner : 0;
+        if (p1->dx * p0->dy - p0->dx * p1->dy > 0.0f) p1->flags |= kPointLeft;
+        if (p1->flags & kPointCorner) {
+            if (q * miterLimit * miterLimit < 1.0f || lineJoin == SvgJoinBevel || lineJoin == SvgJoinRound)
+                p1->flags |= kPointBevel;
+        }
+        p0 = p1++;
+    }
+}
+
+// A cap at p with direction (dx, dy). At the start it sets both sides (from side A to side B); at
+// the end it joins side B to side A.
+void Cap(SvgRasterizer* r, Sides& s, const Point& p, float dx, float dy, float h, uint8_t cap, int ncap, bool start) {
+    float nx = dy, ny = -dx;
+    float px = p.x, py = p.y;
+    if (cap == SvgCapSquare) {
+        px -= dx * h;
+        py -= dy * h;
+    }
+    int count = cap == SvgCapRound ? ncap : 2;
+    float prevX = 0, prevY = 0;
+    for (int i = 0; i < count; ++i) {
+        float x, y;
+        if (cap == SvgCapRound) {
+            float a = (float)i / (float)(ncap - 1) * kPi;
+            float ca = std::cos(a), sa = std::sin(a);
+            x = p.x - nx * ca * h - dx * sa * h;
+            y = p.y - ny * ca * h - dy * sa * h;
+        } else {
+            float side = i == 0 ? -h : h;
+            x = px + nx * side;
+            y = py + ny * side;
+        }
+        if (i == 0) {
+            if (start) {
+                s.ax = x;
+                s.ay = y;
+            } else {
+                AddEdge(r, s.bx, s.by, x, y);
+            }
+        } else {
+            AddEdge(r, prevX, prevY, x, y);
+        }
+        prevX = x;
+        prevY = y;
+    }
+    if (start) {
+        s.bx = prevX;
+        s.by = prevY;
+    } else {
+        AddEdge(r, prevX, prevY, s.ax, s.ay);
+    }
+}
+
+void Join(SvgRasterizer* r, Sides& s, const Point& p0, const Point& p1, float h, uint8_t lineJoin, int ncap) {
+    float k0x = p0.dy, k0y = -p0.dx;
+    float k1x = p1.dy, k1y = -p1.dx;
+    if (!(p1.flags & kPointCorner)) {
+        SideA(r, s, p1.x - p1.mx * h, p1.y - p1.my * h);
+        SideB(r, s, p1.x + p1.mx * h, p1.y + p1.my * h);
+    } else if (lineJoin == SvgJoinRound) {
+        float a0 = std::atan2(-p0.dx, p0.dy);
+        float a1 = std::atan2(-p1.dx, p1.dy);
+        float da = a1 - a0;
+        if (da < kPi) da += kPi * 2;
+        if (da > kPi) da -= kPi * 2;
+        int n = (int)std::ceil(std::fabs(da) / kPi * (float)ncap);
+        n = std::min(ncap, std::max(2, n));
+        for (int i = 0; i < n; ++i) {
+            float a = a0 + (float)i / (float)(n - 1) * da;
+            float ca = std::cos(a) * h, sa = std::sin(a) * h;
+            SideA(r, s, p1.x - ca, p1.y - sa);
+            SideB(r, s, p1.x + ca, p1.y + sa);
+        }
+    } else if (lineJoin == SvgJoinBevel || (p1.flags & kPointBevel)) {
+        SideA(r, s, p1.x - k0x * h, p1.y - k0y * h);
+        SideA(r, s, p1.x - k1x * h, p1.y - k1y * h);
+        SideB(r, s, p1.x + k0x * h, p1.y + k0y * h);
+        SideB(r, s, p1.x + k1x * h, p1.y + k1y * h);
+    } else if (p1.flags & kPointLeft) {
+        SideA(r, s, p1.x - p1.mx * h, p1.y - p1.my * h);
+        SideB(r, s, p1.x + k0x * h, p1.y + k0y * h);
+        SideB(r, s, p1.x + k1x * h, p1.y + k1y * h);
+    } else {
+        SideA(r, s, p1.x - k0x * h, p1.y - k0y * h);
+        SideA(r, s, p1.x - k1x * h, p1.y - k1y * h);
+        SideB(r, s, p1.x + p1.mx * h, p1.y + p1.my * h);
+    }
+}
+
+void ExpandStroke(SvgRasterizer* r, bool closed, uint8_t lineJoin, uint8_t lineCap, float width) {
+    float h = width * 0.5f;
+    int n = r->pointCount;
+    Point* pts = r->points;
+    double ratio = (double)h / ((double)h + r->tessTol);
+    double steps = std::ceil(kPi / (2.0 * std::acos(std::min(1.0, std::max(0.0, ratio)))));
+    int ncap = steps >= kMaxCapSegments || !(steps == steps) ? kMaxCapSegments : std::max(2, (int)steps);
+    Sides s{};
+    if (closed) {
+        const Point& last = pts[n - 1];
+        const Point& first = pts[0];
+        float nx = last.dy, ny = -last.dx;
+        float mx = (last.x + first.x) * 0.5f, my = (last.y + first.y) * 0.5f;
+        s = {mx - nx * h, my - ny * h, mx + nx * h, my + ny * h};
+        Sides start = s;
+        for (int i = 0; i < n; ++i) Join(r, s, pts[(i + n - 1) % n], pts[i], h, lineJoin, ncap);
+        AddEdge(r, start.ax, start.ay, s.ax, s.ay);
+        AddEdge(r, s.bx, s.by, start.bx, start.by);
+    } else {
+        float dx = pts[1].x - pts[0].x, dy = pts[1].y - pts[0].y;
+        Normalize(dx, dy);
+        Cap(r, s, pts[0], dx, dy, h, lineCap, ncap, true);
+        for (int i = 1; i < n - 1; ++i) Join(r, s, pts[i - 1], pts[i], h, lineJoin, ncap);
+        dx = pts[n - 1].x - pts[n - 2].x;
+        dy = pts[n - 1].y - pts[n - 2].y;
+        Normalize(dx, dy);
+        Cap(r, s, pts[n - 1], -dx, -dy, h, lineCap, ncap, false);
+    }
+}
+
+void StrokeOpenPiece(SvgRasterizer* r, const SvgShape* shape, float width) {
+    PreparePoints(r, shape->miterLimit, shape->strokeLineJoin);
+    ExpandStroke(r, false, shape->strokeLineJoin, shape->strokeLineCap, width);
+}
+
+void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
+    float width = shape->strokeWidth * scale;
+    long dashCuts = 0;
+    for (const SvgSubpath* path = shape->paths; path; path = path->next) {
+        if (path->pointCount < 1) continue;
+        r->pointCount = 0;
+        FlattenSubpathPoints(r, path, scale, kPointCorner);
+        if (r->pointCount < 2) continue;
+        bool closed = path->closed != 0;
+        {
+            const Point& first = r->points[0];
+            const Point& last = r->points[r->pointCount - 1];
+            float dx = last.x - first.x, dy = last.y - first.y;
+            if (dx * dx + dy * dy < r->distTol * r->distTol) {
+                --r->pointCount;
+                closed = true;
+            }
+        }
+        if (shape->strokeDashCount <= 0) {
+            if (r->pointCount < 2) continue;
+            PreparePoints(r, shape->miterLimit, shape->strokeLineJoin);
+            ExpandStroke(r, closed, shape->strokeLineJoin, shape->strokeLineCap, width);
+            continue;
+        }
+        if (closed) AppendPoint(r, r->points[0]);
+        if (!Grow(r->points2, r->pointCapacity2, r->pointCount)) continue;
+        std::memcpy(r->points2, r->points, sizeof(Point) * (size_t)r->pointCount);
+        r->pointCount2 = r->pointCount;
+        r->pointCount = 1;
+
+        int count = shape->strokeDashCount;
+        const float* dashes = shape->strokeDashArray;
+        float pattern = 0.0f;
+        for (int i = 0; i < count; ++i) pattern += dashes[i];
+        if (count & 1) pattern *= 2.0f;
+        if (!(pattern > 0.0f) || !std::isfinite(pattern)) continue;
+        float offset = std::fmod(shape->strokeDashOffset, pattern);
+        if (!std::isfinite(offset)) offset = 0.0f;
+        if (offset < 0.0f) offset += pattern;
+        int index = 0;
+        for (int guard = 0; offset > dashes[index] && guard < 64; ++guard) {
+            offset -= dashes[index];
+            index = (index + 1) % count;
+        }
+        float dashLength = (dashes[index] - offset) * scale;
+        bool on = true;
+        float travelled = 0.0f;
+        for (int j = 1; j < r->pointCount2;) {
+            const Point& cur = r->points[r->pointCount - 1];
+            float dx = r->points2[j].x - cur.x, dy = r->points2[j].y - cur.y;
+            float d = std::sqrt(dx * dx + dy * dy);
+            if (travelled + d > dashLength) {
+                if (++dashCuts > kMaxDashCuts) break;
+                float t = d > 0.0f ? (dashLength - travelled) / d : 0.0f;
+                float x = cur.x + dx * t, y = cur.y + dy * t;
+                AddPoint(r, x, y, kPointCorner);
+                if (r->pointCount > 1 && on) StrokeOpenPiece(r, shape, width);
+                on = !on;
+                index = (index + 1) % count;
+                dashLength = dashes[index] * scale;
+                r->pointCount = 0;
+                AddPoint(r, x, y, kPointCorner);
+                travelled = 0.0f;
+            } else {
+                travelled += d;
+                AddPoint(r, r->points2[j].x, r->points2[j].y, r->points2[j].flags);
+                ++j;
+            }
+        }
+        if (r->pointCount > 1 && on) StrokeOpenPiece(r, shape, width);
+    }
+}
+
+// ---- Scan conversion ----------------------------------------------------------------------------
+
+void ResetPool(SvgRasterizer* r) {
+    for (PoolPage* page = r->pages; page; page = page->next) page->used = 0;
+    r->currentPage = r->pages;
+    r->freeList = nullptr;
+}
+
+ActiveEdge* AllocActive(SvgRasterizer* r) {
+    if (r->freeList) {
+        ActiveEdge* e = r->freeList;
+        r->freeList = e->next;
+        return e;
+    }
+    while (r->currentPage && r->currentPage->used + sizeof(ActiveEdge) > kPageSize) {
+        if (!r->currentPage->next) {
+            auto* page = static_cast<PoolPage*>(std::calloc(1, sizeof(PoolPage)));
+            if (!page) return nullptr;
+            r->currentPage->next = page;
+        }
+        r->currentPage = r->currentPage->next;
+        r->currentPage->used = 0;
+    }
+    if (!r->currentPage) {
+        auto* page = static_cast<PoolPage*>(std::calloc(1, sizeof(PoolPage)));
+        if (!page) return nullptr;
+        r->pages = r->currentPage = page;
+    }
+    auto* e = reinterpret_cast<ActiveEdge*>(r->currentPage->memory + r->currentPage->used);
+    r->currentPage->used += sizeof(ActiveEdge);
+    return e;
+}
+
+int64_t ToFixed(double v) {
+    if (!(v == v)) return 0;
+    v = std::max(-kFixLimit, std::min(kFixLimit, v));
+    return (int64_t)std::llround(v);
+}
+
+void FillSpan(uint8_t* row, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
+    int64_t i = x0 >> kFixShift;
+    int64_t j = x1 >> kFixShift;
+    int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
+    int cj = (int)std::max<int64_t>(-1, std::min<int64_t>(width, j));
+    if (ci < *xmin) *xmin = ci;
+    if (cj > *xmax) *xmax = cj;
+    if (i >= width || x1 < 0) return;
+    if (i == j) {
+        row[i] = (uint8_t)(row[i] + (((x1 - x0) * kCoverageWeight) >> kFixShift));
+        return;
+    }
+    if (i >= 0) row[i] = (uint8_t)(row[i] + (((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift));
+    else i = -1;
+    if (j < width) row[j] = (uint8_t)(row[j] + (((x1 & kFixMask) * kCoverageWeight) >> kFixShift));
+    else j = width;
+    for (int64_t k = i + 1; k < j; ++k) row[k] = (uint8_t)(row[k] + kCoverageWeight);
+}
+
+void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
+    if (fillRule == SvgFillNonZero) {
+        int64_t x0 = 0;
+        int winding = 0;
+        for (; e; e = e->next) {
+            if (winding == 0) {
+                x0 = e->x;
+                winding += e->dir;
+            } else {
+                winding += e->dir;
+                if (winding == 0) FillSpan(row, width, x0, e->x, xmin, xmax);
+            }
+        }
+    } else {
+        for (; e && e->next; e = e->next->next) FillSpan(row, width, e->x, e->next->x, xmin, xmax);
+    }
+}
+
+inline uint32_t Div255(uint32_t x) { return ((x + 1) * 257) >> 16; }
+
+void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
+    uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
+    const uint8_t* cover = r->coverage + xmin;
+    float inv = 1.0f / scale;
+    float fx = ((float)xmin - tx) * inv;
+    float fy = ((float)y - ty) * inv;
+    const float* m = cache.xform;
+    for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover, fx += inv) {
+        uint32_t v = *cover;
+        if (v == 0) continue;
+        uint32_t c;
+        if (cache.kind == SvgPaintColour) {
+            c = cache.colours[0];
+        } else if (cache.kind == SvgPaintLinearGradient) {
+            float t = fx * m[1] + fy * m[3] + m[5];
+            float u = std::max(0.0f, std::min(255.0f, t * 255.0f));
+            c = cache.colours[u == u ? (int)u : 0];
+        } else {
+            float gx = fx * m[0] + fy * m[2] + m[4];
+            float gy = fx * m[1] + fy * m[3] + m[5];
+            float u = std::max(0.0f, std::min(255.0f, std::sqrt(gx * gx + gy * gy) * 255.0f));
+            c = cache.colours[u == u ? (int)u : 0];
+        }
+        uint32_t alpha = Div255(v * (c >> 24));
+        uint32_t beta = 255 - alpha;
+        dst[0] = (uint8_t)(Div255((c & 255) * alpha) + Div255(beta * dst[0]));
+        dst[1] = (uint8_t)(Div255(((c >> 8) & 255) * alpha) + Div255(beta * dst[1]));
+        dst[2] = (uint8_t)(Div255(((c >> 16) & 255) * alpha) + Div255(beta * dst[2]));
+        dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
+    }
+}
+
+void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
+    ActiveEdge* active = nullptr;
+    int index = 0;
+    const int width = r->width;
+    if (r->edgeCount == 0) return;
+    // Rows above the first edge and below the last active one get no coverage.
+    int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
+    for (int y = firstRow; y < r->height; ++y) {
+        if (!active && index >= r->edgeCount) break;
+        std::memset(r->coverage, 0, (size_t)width);
+        int xmin = width, xmax = 0;
+        for (int s = 0; s < kSubsamples; ++s) {
+            float sy = (float)(y * kSubsamples + s) + 0.5f;
+            ActiveEdge** step = &active;
+            while (*step) {
+                ActiveEdge* e = *step;
+                if (e->ey <= sy) {
+                    *step = e->next;
+                    e->next = r->freeList;
+                    r->freeList = e;
+                } else {
+                    e->x += e->dx;
+                    step = &e->next;
+                }
+            }
+            for (bool changed = true; changed;) {
+                changed = false;
+                step = &active;
+                while (*step && (*step)->next) {
+                    ActiveEdge* a = *step;
+                    ActiveEdge* b = a->next;
+                    if (a->x > b->x) {
+                        a->next = b->next;
+                        b->next = a;
+                        *step = b;
+                        changed = true;
+                    }
+                    step = &(*step)->next;
+                }
+            }
+            while (index < r->edgeCount && r->edges[index].y0 <= sy) {
+                const Edge& edge = r->edges[index++];
+                if (edge.y1 <= sy) continue;
+                ActiveEdge* e = AllocActive(r);
+                if (!e) continue;
+                double dxdy = ((double)edge.x1 - edge.x0) / ((double)edge.y1 - edge.y0);
+                e->dx = ToFixed(kFix * dxdy);
+                e->x = ToFixed(kFix * ((double)edge.x0 + dxdy * ((double)sy - edge.y0)));
+                e->ey = edge.y1;
+                e->dir = edge.dir;
+                ActiveEdge** at = &active;
+                while (*at && (*at)->x < e->x) at = &(*at)->next;
+                e->next = *at;
+                *at = e;
+            }
+            if (active) FillActiveEdges(r->coverage, width, active, fillRule, &xmin, &xmax);
+        }
+        if (xmin < 0) xmin = 0;
+        if (xmax > width - 1) xmax = width - 1;
+        if (xmin <= xmax) BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
+    }
+}
+
+// ---- Paints -------------------------------------------------------------------------------------
+
+uint32_t ApplyOpacity(uint32_t c, float u) {
+    u = std::max(0.0f, std::min(1.0f, u));
+    uint32_t iu = (uint32_t)(int)(u * 256.0f);
+    uint32_t a = (((c >> 24) & 255) * iu) >> 8;
+    return (c & 0x00FFFFFF) | (a << 24);
+}
+
+uint32_t Lerp(uint32_t c0, uint32_t c1, float u) {
+    u = std::max(0.0f, std::min(1.0f, u));
+    uint32_t iu = (uint32_t)(int)(u * 256.0f);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t a = (c0 >> shift) & 255, b = (c1 >> shift) & 255;
+        out |= (((a * (256 - iu) + b * iu) >> 8) & 255) << shift;
+    }
+    return out;
+}
+
+int StopIndex(float offset) {
+    float u = std::max(0.0f, std::min(1.0f, offset));
+    return (int)(u * 255.0f);
+}
+
+void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
+    cache.kind = paint.kind;
+    if (paint.kind == SvgPaintColour) {
+        cache.colours[0] = ApplyOpacity(paint.colour, opacity);
+        return;
+    }
+    const SvgPaintGradient* grad = paint.gradient;
+    std::memcpy(cache.xform, grad->xform, sizeof(cache.xform));
+    cache.spread = grad->spread;
+    if (grad->stopCount <= 0) {
+        std::memset(cache.colours, 0, sizeof(cache.colours));
+        return;
+    }
+    if (grad->stopCount == 1) {
+        uint32_t c = ApplyOpacity(grad->stops[0].colour, opacity);
+        for (uint32_t& entry : cache.colours) entry = c;
+        return;
+    }
+    std::memset(cache.colours, 0, sizeof(cache.colours));
+    uint32_t ca = ApplyOpacity(grad->stops[0].colour, opacity);
+    int first = StopIndex(grad->stops[0].offset);
+    for (int i = 0; i < first; ++i) cache.colours[i] = ca;
+    uint32_t cb = ca;
+    int ib = first;
+    for (int k = 0; k < grad->stopCount - 1; ++k) {
+        ca = ApplyOpacity(grad->stops[k].colour, opacity);
+        cb = ApplyOpacity(grad->stops[k + 1].colour, opacity);
+        int ia = StopIndex(grad->stops[k].offset);
+        ib = StopIndex(grad->stops[k + 1].offset);
+        int count = ib - ia;
+        if (count <= 0) continue;
+        float u = 0.0f, du = 1.0f / (float)count;
+        for (int i = 0; i < count; ++i) {
+            cache.colours[ia + i] = Lerp(ca, cb, u);
+            u += du;
+        }
+    }
+    for (int i = ib; i < 256; ++i) cache.colours[i] = cb;
+}
+
+void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
+    // Edges move into buffer space; those that no sub-scanline can cross are dropped before sorting.
+    float top = 0.5f, bottom = (float)r->height * kSubsamples - 0.5f;
+    int kept = 0;
+    for (int i = 0; i < r->edgeCount; ++i) {
+        Edge e = r->edges[i];
+        e.x0 += tx;
+        e.x1 += tx;
+        e.y0 = (e.y0 + ty) * kSubsamples;
+        e.y1 = (e.y1 + ty) * kSubsamples;
+        if (!std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.y0) || !std::isfinite(e.y1)) continue;
+        if (e.y1 <= top || e.y0 > bottom || e.y0 == e.y1) continue;
+        r->edges[kept++] = e;
+    }
+    r->edgeCount = kept;
+    std::sort(r->edges, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+}
+
+void UnpremultiplyAndDefringe(SvgRasterizer* r) {
+    const int w = r->width, h = r->height, stride = r->stride;
+    uint8_t* image = r->bitmap;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = image + (size_t)y * stride;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + x * 4;
+            int a = p[3];
+            if (a != 0) {
+                p[0] = (uint8_t)(p[0] * 255 / a);
+                p[1] = (uint8_t)(p[1] * 255 / a);
+                p[2] = (uint8_t)(p[2] * 255 / a);
+            }
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = image + (size_t)y * stride;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + x * 4;
+            if (p[3] != 0) continue;
+            int sr = 0, sg = 0, sb = 0, n = 0;
+            auto take = [&](const uint8_t* q) {
+                if (q[3] != 0) {
+                    sr += q[0];
+                    sg += q[1];
+                    sb += q[2];
+                    ++n;
+                }
+            };
+            if (x > 0) take(p - 4);
+            if (x < w - 1) take(p + 4);
+            if (y > 0) take(p - stride);
+            if (y < h - 1) take(p + stride);
+            if (n > 0) {
+                p[0] = (uint8_t)(sr / n);
+                p[1] = (uint8_t)(sg / n);
+                p[2] = (uint8_t)(sb / n);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+SvgRasterizer* CreateSvgRasterizer() {
+    auto* r = static_cast<SvgRasterizer*>(std::calloc(1, sizeof(SvgRasterizer)));
+    if (!r) return nullptr;
+    r->tessTol = 0.25f;
+    r->distTol = 0.01f;
+    return r;
+}
+
+void DeleteSvgRasterizer(SvgRasterizer* r) {
+    if (!r) return;
+    PoolPage* page = r->pages;
+    while (page) {
+        PoolPage* next = page->next;
+        std::free(page);
+        page = next;
+    }
+    std::free(r->edges);
+    std::free(r->points);
+    std::free(r->points2);
+    std::free(r->coverage);
+    std::free(r);
+}
+
+void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* buffer, int width, int height, int stride) {
+    if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return;
+    r->bitmap = buffer;
+    r->width = width;
+    r->height = height;
+    r->stride = stride;
+    if (width > r->coverageWidth) {
+        auto* grown = static_cast<uint8_t*>(std::realloc(r->coverage, (size_t)width));
+        if (!grown) {
+            r->bitmap = nullptr;
+            return;
+        }
+        r->coverage = grown;
+        r->coverageWidth = width;
+    }
+    for (int y = 0; y < height; ++y) std::memset(buffer + (size_t)y * stride, 0, (size_t)width * 4);
+    PaintCache cache;
+    for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
+        if (!(shape->flags & kSvgShapeVisible)) continue;
+        if (shape->fill.kind > SvgPaintNone) {
+            ResetPool(r);
+            r->edgeCount = 0;
+            FlattenForFill(r, shape, scale);
+            PrepareEdges(r, tx, ty);
+            BuildPaintCache(cache, shape->fill, shape->opacity);
+            ScanConvert(r, cache, shape->fillRule, tx, ty, scale);
+        }
+        if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f) {
+            ResetPool(r);
+            r->edgeCount = 0;
+            FlattenForStroke(r, shape, scale);
+            PrepareEdges(r, tx, ty);
+            BuildPaintCache(cache, shape->stroke, shape->opacity);
+            ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);
+        }
+    }
+    UnpremultiplyAndDefringe(r);
+    r->bitmap = nullptr;
+    r->width = r->height = r->stride = 0;
+}

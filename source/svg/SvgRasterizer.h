@@ -1,0 +1,21 @@
+#pragma once
+// Anti-aliased scan converter for SvgImage records: fills and strokes (joins, caps, dashes) with
+// colour, linear and radial gradient paints into a 32-bit RGBA buffer of straight colours.
+
+#include <cstdint>
+
+#include "svg/SvgImage.h"
+
+/// A reusable rasteriser; its buffers grow and are kept between calls. One call at a time.
+struct SvgRasterizer;
+
+/// Null when it can't be allocated.
+SvgRasterizer* CreateSvgRasterizer();
+/// Releases the rasteriser; null is accepted.
+void DeleteSvgRasterizer(SvgRasterizer* rasterizer);
+
+/// Paints image into buffer (height rows of stride bytes; pixels R, G, B, A): an image point (x, y)
+/// lands on pixel position (x * scale + tx, y * scale + ty). The first width x 4 bytes of every row
+/// receive the image over transparent black, un-premultiplied; the rest of each row is untouched.
+void RasterizeSvgImageBuffer(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* buffer, int width, int height, int stride);

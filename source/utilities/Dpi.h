@@ -1,0 +1,15 @@
+#pragma once
+// Screen scale factor and the icon sizes derived from it.
+
+/// Screen pixels per inch (vertical) / 96; 1.0 until the main window has measured the screen.
+extern double gDpiScale;
+/// Sizes in device-independent pixels of the small and toolbar art (always 16 and 24).
+extern int gIconSize16;
+extern int gIconSize24;
+/// Pixel size of the images of the icon-set tree at the current scale.
+extern int gScaledIconSize16;
+
+/// The value itself at scale 1 or below, otherwise truncate(value x `gDpiScale`).
+int ScaleByDpi(int value);
+/// Sets the icon sizes from `gDpiScale`; called right after the scale is set.
+void UpdateDpiIconSizes();

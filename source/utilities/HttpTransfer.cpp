@@ -1,0 +1,214 @@
+#include "utilities/HttpTransfer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/utils.h>
+
+#include "platform/WebRequest.h"
+
+WebRequestState gWebRequestState;
+
+long gHttpConnectTimeoutMs = 15000;
+long gHttpTextTimeoutMs = 60000;
+long gHttpDownloadTimeoutMs = 30 * 60 * 1000;
+
+namespace {
+
+wxEvtHandler* gReceiver = nullptr;
+// Id of the request whose events count; events of an earlier request that arrive late are ignored.
+int gCurrentRequestId = 0;
+int gLastRequestId = 0;
+
+bool AskCancelDownload() {
+    return wxMessageBox(_("Do you really want to cancel download?"), wxString(), wxYES_NO | wxICON_WARNING) == wxYES;
+}
+
+/// Runs pending events once, the toolkit's event loop when there is one, and gives the worker a
+/// moment without spinning.
+void RunEventLoopOnce() {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_ALL);
+    else if (wxTheApp)
+        wxTheApp->ProcessPendingEvents();
+    if (!gWebRequestState.done) wxMilliSleep(5);
+}
+
+wxString MakeUrl(const wxString& host, const wxString& path, bool useHttps) {
+    return (useHttps ? "https://" : "http://") + host + path;
+}
+
+std::unique_ptr<platform::WebRequest> NewRequest(const wxString& url, long totalMs) {
+    gCurrentRequestId = ++gLastRequestId;
+    if (gLastRequestId > 1000000000) gLastRequestId = 0;
+    std::unique_ptr<platform::WebRequest> request = platform::WebRequest::Create(gReceiver, url, gCurrentRequestId);
+    if (request) request->SetTimeouts({gHttpConnectTimeoutMs, totalMs});
+    return request;
+}
+
+}  // namespace
+
+bool (*gConfirmDownloadCancel)() = AskCancelDownload;
+
+void SetWebRequestReceiver(wxEvtHandler* receiver) {
+    gReceiver = receiver;
+}
+
+wxEvtHandler* GetWebRequestReceiver() {
+    return gReceiver;
+}
+
+void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
+    using platform::WebRequestStatus;
+    if (event.GetId() != gCurrentRequestId || gCurrentRequestId == 0) {
+        // A late event of a request the helpers gave up on: its data file is removed with it.
+        if (event.GetState() == WebRequestStatus::Completed && !event.GetDataFile().empty())
+            wxRemoveFile(event.GetDataFile());
+        return;
+    }
+    WebRequestState& state = gWebRequestState;
+    switch (event.GetState()) {
+        case WebRequestStatus::Completed:
+            if (state.kind == 1) {
+                state.responseText = wxString::FromUTF8(event.GetResponseBody());
+                if (state.responseText.empty() && !event.GetResponseBody().empty())
+                    state.responseText = wxString::From8BitData(event.GetResponseBody().data(),
+                                                                event.GetResponseBody().size());
+            } else if (state.kind == 2) {
+                wxLogNull quiet;
+                state.downloadMoved = !event.GetDataFile().empty() &&
+                                      wxRenameFile(event.GetDataFile(), state.downloadTargetPath, true);
+                if (!state.downloadMoved) {
+                    wxRemoveFile(event.GetDataFile());
+                    wxLogError("Web Request failed: %s", "the downloaded file could not be moved into place");
+                }
+            }
+            break;
+        case WebRequestStatus::Failed:
+            wxLogError("Web Request failed: %s", event.GetErrorDescription());
+            state.responseText.clear();
+            break;
+        case WebRequestStatus::Cancelled:
+            break;
+        default:
+            return;
+    }
+    state.done = true;
+}
+
+void UpdateDownloadProgress() {
+    WebRequestState& state = gWebRequestState;
+    if (!state.activeDownload || !state.progressDialog) return;
+    const int64_t expected = state.activeDownload->GetBytesExpectedToReceive();
+    const int64_t received = state.activeDownload->GetBytesReceived();
+    int percent = expected > 0 ? int(received * 100 / expected) : 0;
+    percent = std::max(0, std::min(100, percent));
+    if (!state.progressDialog->Update(percent, wxString())) state.cancelRequested = true;
+}
+
+wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) {
+    WebRequestState& state = gWebRequestState;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        state.done = false;
+        state.kind = 1;
+        state.responseText.clear();
+        std::unique_ptr<platform::WebRequest> request = NewRequest(MakeUrl(host, path, useHttps), gHttpTextTimeoutMs);
+        if (!request || !request->Start()) {
+            if (!request) wxLogError("Web Request failed: %s", "address not allowed");
+            gCurrentRequestId = 0;
+            if (attempt == 2) {
+                state.outcome = 1;
+                return wxString();
+            }
+            continue;
+        }
+        while (!state.done) RunEventLoopOnce();
+        request.reset();
+        gCurrentRequestId = 0;
+        if (!state.responseText.empty() || attempt == 2) {
+            state.outcome = state.responseText.empty() ? 1 : 0;
+            return state.responseText;
+        }
+    }
+    return wxString();
+}
+
+bool DownloadFile(const wxString& host, const wxString& path, const wxString& targetPath,
+                  const wxString& progressTitle, const wxString& progressMessage, bool useHttps) {
+    WebRequestState& state = gWebRequestState;
+    const wxFileName target(targetPath);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        state.done = false;
+        state.kind = 2;
+        state.downloadTargetPath = targetPath;
+        state.downloadMoved = false;
+        std::unique_ptr<platform::WebRequest> request =
+            NewRequest(MakeUrl(host, path, useHttps), gHttpDownloadTimeoutMs);
+        if (request) request->StoreInFolder(target.GetPath().empty() ? wxString(".") : target.GetPath());
+        if (!request || !request->Start()) {
+            wxLogError("Web Request failed: %s", request ? "no temporary file beside the target"
+                                                         : "address not allowed");
+            gCurrentRequestId = 0;
+            if (attempt == 2) {
+                state.outcome = 1;
+                return false;
+            }
+            continue;
+        }
+        state.activeDownload = request.get();
+        if (!progressTitle.empty()) {
+            wxWindow* parent = dynamic_cast<wxWindow*>(gReceiver);
+            state.progressDialog = new wxProgressDialog(progressTitle, progressMessage, 100, parent,
+                                                        wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
+        }
+        state.cancelRequested = false;
+
+        bool cancelled = false;
+        while (!state.done) {
+            if (state.cancelRequested) {
+                const bool yes = gConfirmDownloadCancel && gConfirmDownloadCancel();
+                state.cancelRequested = false;
+                if (yes) {
+                    state.outcome = 2;
+                    cancelled = true;
+                    break;
+                }
+                if (state.progressDialog) state.progressDialog->Resume();
+            }
+            RunEventLoopOnce();
+        }
+
+        state.activeDownload = nullptr;
+        if (state.progressDialog) {
+            state.progressDialog->Destroy();
+            state.progressDialog = nullptr;
+        }
+        request->Cancel();
+        request.reset();  // waits for the worker; an untaken data file is removed
+        gCurrentRequestId = 0;
+
+        if (cancelled) {
+            // Only a file this download put in place is removed; an older file stays.
+            if (state.downloadMoved && wxFileExists(targetPath)) wxRemoveFile(targetPath);
+            state.downloadMoved = false;
+            return false;
+        }
+        if (state.downloadMoved && wxFileExists(targetPath)) {
+            state.outcome = 0;
+            return true;
+        }
+        if (attempt == 2) {
+            state.outcome = 1;
+            return false;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,226 @@
+#include "utilities/ImageResample.h"
+
+#include "utilities/ImageOperations.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+/// An image as one RGBA buffer, 4 bytes a pixel, rows from the top.
+struct RgbaBuffer {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    RgbaBuffer(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    uint8_t* At(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+    const uint8_t* At(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
+};
+
+RgbaBuffer ToRgba(const wxImage& image) {
+    RgbaBuffer buf(image.GetWidth(), image.GetHeight());
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    const size_t n = static_cast<size_t>(buf.width) * buf.height;
+    uint8_t* out = buf.pixels.data();
+    for (size_t i = 0; i < n; ++i) {
+        out[i * 4] = rgb[i * 3];
+        out[i * 4 + 1] = rgb[i * 3 + 1];
+        out[i * 4 + 2] = rgb[i * 3 + 2];
+        out[i * 4 + 3] = alpha[i];
+    }
+    return buf;
+}
+
+constexpr int kOpaqueEnough = 8;  // pixels at least this opaque lend their colour to fainter ones
+constexpr int kFillReach = 8;     // how far a faint pixel looks for them
+
+/// Gives every pixel with alpha below 8 the mean colour of the pixels with alpha 8 or more in
+/// the window of rows max(0, y - 8) .. min(y + 8, H - 1) - 1 and the same columns (black when
+/// there is none). Only the pixels that keep their own colour are averaged, so the running
+/// column sums over the source stay valid while pixels are filled.
+void FillFaintColours(RgbaBuffer& buf) {
+    const int w = buf.width, h = buf.height;
+    std::vector<int64_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
+    std::vector<int64_t> prefix(static_cast<size_t>(w + 1) * 4, 0);
+    auto addRow = [&](int row, int sign) {
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = buf.At(x, row);
+            if (p[3] < kOpaqueEnough) continue;
+            int64_t* c = &column[static_cast<size_t>(x) * 4];
+            c[0] += sign * p[0];
+            c[1] += sign * p[1];
+            c[2] += sign * p[2];
+            c[3] += sign;
+        }
+    };
+    int bandStart = 0, bandEnd = 0;  // rows [bandStart, bandEnd) are in the column sums
+    for (int y = 0; y < h; ++y) {
+        const int r0 = std::max(0, y - kFillReach);
+        const int r1 = std::min(y + kFillReach, h - 1);
+        bool anyFaint = false;
+        for (int x = 0; x < w && !anyFaint; ++x) anyFaint = buf.At(x, y)[3] < kOpaqueEnough;
+        if (!anyFaint) continue;
+        // Move the band to [r0, r1); both ends only move down as y grows.
+        if (r0 >= bandEnd || r1 <= bandStart || bandStart == bandEnd) {
+            std::fill(column.begin(), column.end(), 0);
+            bandStart = bandEnd = r0;
+        }
+        while (bandStart < r0) addRow(bandStart++, -1);
+        if (bandEnd < bandStart) bandEnd = bandStart;
+        while (bandEnd < r1) addRow(bandEnd++, +1);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c) prefix[(x + 1) * 4 + c] = prefix[x * 4 + c] + column[x * 4 + c];
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = buf.At(x, y);
+            if (p[3] >= kOpaqueEnough) continue;
+            const int c0 = std::max(0, x - kFillReach);
+            const int c1 = std::max(c0, std::min(x + kFillReach, w - 1));
+            const int64_t count = prefix[c1 * 4 + 3] - prefix[c0 * 4 + 3];
+            for (int c = 0; c < 3; ++c)
+                p[c] = count > 0 ? static_cast<uint8_t>((prefix[c1 * 4 + c] - prefix[c0 * 4 + c]) / count) : 0;
+        }
+    }
+}
+
+uint8_t StoreByte(int64_t value) {
+    return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
+}
+
+/// Area-weighted shrink in thousandths of a pixel with two accumulator rows. Sums are 64-bit so
+/// that large ratios (thousands of source pixels per destination pixel) cannot overflow.
+RgbaBuffer ShrinkBox(const RgbaBuffer& src, int wd, int hd, double sx, double sy) {
+    RgbaBuffer dst(wd, hd);
+    const int w = src.width, h = src.height;
+    const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
+    std::vector<int64_t> current(static_cast<size_t>(wd + 1) * 4, 0);
+    std::vector<int64_t> next(static_cast<size_t>(wd + 1) * 4, 0);
+    auto write = [&](int k, int r, const std::vector<int64_t>& sums) {
+        if (k >= wd || r >= hd) return;
+        uint8_t* out = dst.At(k, r);
+        for (int c = 0; c < 4; ++c) out[c] = StoreByte(sums[static_cast<size_t>(k) * 4 + c] / div);
+    };
+    int r = 0;
+    double yb = sy - 1.0;
+    for (int y = 0; y < h; ++y) {
+        double xb = sx - 1.0;
+        int k = 0;
+        if (y < yb) {
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = src.At(x, y);
+                int64_t* cur = &current[static_cast<size_t>(k) * 4];
+                if (x < xb || k >= wd) {
+                    for (int c = 0; c < 4; ++c) cur[c] += 1000 * p[c];
+                } else {
+                    const int fx = static_cast<int>((x - xb) * 1000.0);
+                    for (int c = 0; c < 4; ++c) {
+                        cur[c] += (1000 - fx) * p[c];
+                        cur[c + 4] += fx * p[c];
+                    }
+                    ++k;
+                    xb += sx;
+                }
+            }
+        } else {
+            const int fy = static_cast<int>((y - yb) * 1000.0);
+            for (int x = 0; x < w; ++x) {
+                const uint8_t* p = src.At(x, y);
+                int64_t* cur = &current[static_cast<size_t>(k) * 4];
+                int64_t* nxt = &next[static_cast<size_t>(k) * 4];
+                if (x < xb || k >= wd) {
+                    for (int c = 0; c < 4; ++c) {
+                        cur[c] += (1000 - fy) * p[c];
+                        nxt[c] += fy * p[c];
+                    }
+                } else {
+                    const int fx = static_cast<int>((x - xb) * 1000.0);
+                    for (int c = 0; c < 4; ++c) {
+                        const int64_t v = p[c];
+                        cur[c] += v * (1000 - fx) * (1000 - fy) / 1000;
+                        nxt[c] += v * (1000 - fx) * fy / 1000;
+                        cur[c + 4] += v * (1000 - fy) * fx / 1000;
+                        nxt[c + 4] = v * fy * fx / 1000;
+                    }
+                    write(k, r, current);
+                    ++k;
+                    xb += sx;
+                }
+            }
+            if (k < wd) write(k, r, current);
+            std::swap(current, next);
+            std::fill(next.begin(), next.begin() + 4, 0);
+            ++r;
+            yb += sy;
+        }
+    }
+    if (r < hd)
+        for (int k = 0; k < wd; ++k) write(k, r, current);
+    return dst;
+}
+
+/// Bilinear stretch; faint neighbours (alpha below 8) borrow the colour of the first
+/// neighbour with alpha above 8.
+RgbaBuffer StretchBilinear(const RgbaBuffer& src, int wd, int hd, double sx, double sy) {
+    RgbaBuffer dst(wd, hd);
+    const int w = src.width, h = src.height;
+    for (int v = 0; v < hd; ++v) {
+        const double yr = v * sy;
+        const int y0 = static_cast<int>(yr);
+        const int y1 = std::min(y0 + 1, h - 1);
+        const double fy = yr - y0;
+        for (int u = 0; u < wd; ++u) {
+            const double xr = u * sx;
+            const int x0 = static_cast<int>(xr);
+            const int x1 = std::min(x0 + 1, w - 1);
+            const double fx = xr - x0;
+            uint8_t n[4][4];  // P00, P10, P01, P11
+            std::memcpy(n[0], src.At(x0, y0), 4);
+            std::memcpy(n[1], src.At(x1, y0), 4);
+            std::memcpy(n[2], src.At(x0, y1), 4);
+            std::memcpy(n[3], src.At(x1, y1), 4);
+            const uint8_t* fill = nullptr;
+            for (auto& p : n)
+                if (p[3] > kOpaqueEnough) { fill = p; break; }
+            if (fill) {
+                const uint8_t colour[3] = {fill[0], fill[1], fill[2]};
+                for (auto& p : n)
+                    if (p[3] < kOpaqueEnough) std::memcpy(p, colour, 3);
+            }
+            uint8_t* out = dst.At(u, v);
+            for (int c = 0; c < 4; ++c) {
+                const double value = (n[1][c] * (1 - fy) + n[3][c] * fy) * fx + (1 - fx) * (n[0][c] * (1 - fy) + n[2][c] * fy);
+                out[c] = static_cast<uint8_t>(value);
+            }
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
+wxImage ResampleImage(const wxImage& image, int width, int height) {
+    if (!image.IsOk() || width <= 0 || height <= 0) return image;
+    if (!image.HasAlpha()) return image.Scale(width, height, wxIMAGE_QUALITY_HIGH);
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const int kx = width / w, ky = height / h;
+    const int ex = kx >= 2 ? kx - 1 : 0;
+    const int ey = ky >= 2 ? ky - 1 : 0;
+    const int wd = width + ex, hd = height + ey;
+    if (wd == w && hd == h) return image;
+    const double sx = static_cast<double>(w) / wd;
+    const double sy = static_cast<double>(h) / hd;
+    RgbaBuffer src = ToRgba(image);
+    RgbaBuffer dst(0, 0);
+    if (w > wd && h > hd) {
+        FillFaintColours(src);
+        dst = ShrinkBox(src, wd, hd, sx, sy);
+    } else {
+        dst = StretchBilinear(src, wd, hd, sx, sy);
+    }
+    wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
+    if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));
+    return result;
+}

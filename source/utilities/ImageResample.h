@@ -1,0 +1,12 @@
+#pragma once
+// The program's alpha-aware resampler.
+
+#include <wx/image.h>
+
+/// A copy of the image resized to width x height. A width or height of 0 returns the image
+/// unchanged; an image without alpha goes through the toolkit's high-quality rescale. Images
+/// with alpha are shrunk by an area-weighted box filter (both sides shrinking) or stretched
+/// bilinearly; colours of nearly transparent pixels are taken from their opaque neighbours so
+/// that edges do not darken. Enlarging by a factor k >= 2 works at a size k - 1 pixels larger
+/// and crops, keeping the left columns and the bottom rows.
+wxImage ResampleImage(const wxImage& image, int width, int height);

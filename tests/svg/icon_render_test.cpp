@@ -1,0 +1,319 @@
+// Raster rendering of icons on small hand-made icon files: render sizes and margins, overlay
+// corners, offsets, overlay variants, masks, trimming, raster files, the width of an icon file
+// and the image-cache key.
+#include "svg/IconRender.h"
+#include "svg/ImageCacheKey.h"
+#include "utilities/Globals.h"
+
+#include "packtool/PackWriter.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+#include <array>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Pixel = std::array<int, 4>;
+
+Pixel At(const wxImage& image, int x, int y) {
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), image.HasAlpha() ? image.GetAlpha(x, y) : 255};
+}
+
+std::string Svg(int size, const std::string& body) {
+    const std::string s = std::to_string(size);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\" viewBox=\"0 0 " + s +
+           " " + s + "\">" + body + "</svg>";
+}
+
+const Pixel kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
+
+class IconRender : public ::testing::Test {
+protected:
+    wxString Vmvi(const std::string& name, const std::string& svg) {
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(packtool::WriteVmviFile(path, svg));
+        return wxString::FromUTF8(path.string());
+    }
+    wxString Plain(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(testsupport::WriteFile(path, text));
+        return wxString::FromUTF8(path.string());
+    }
+    wxString Png(const std::string& name, int w, int h, Pixel colour) {
+        wxImage image(w, h);
+        image.SetRGB(wxRect(0, 0, w, h), colour[0], colour[1], colour[2]);
+        image.InitAlpha();
+        memset(image.GetAlpha(), colour[3], size_t(w) * h);
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG));
+        return wxString::FromUTF8(path.string());
+    }
+    /// A red 32-pixel icon (320 units) whose first nominal pixel is green.
+    wxString MarkedIcon(const std::string& name = "icon.vmvi") {
+        return Vmvi(name, Svg(320, "<rect x='0' y='0' width='320' height='320' fill='#FF0000'/>"
+                                   "<rect x='0' y='0' width='10' height='10' fill='#00FF00'/>"));
+    }
+    /// A blue overlay filling the corner's quarter (units 160..320 for the bottom-right).
+    wxString CornerOverlay(int corner) {
+        const int x = (corner == 2 || corner == 4) ? 160 : 0, y = corner >= 3 ? 160 : 0;
+        return Vmvi("ov." + std::to_string(corner) + ".vmvi",
+                    Svg(320, "<rect x='" + std::to_string(x) + "' y='" + std::to_string(y) +
+                                 "' width='160' height='160' fill='#0000FF'/>"));
+    }
+
+    testsupport::TempDir dir_;
+};
+
+}  // namespace
+
+TEST_F(IconRender, RenderSizeIsWholeMultipleOfNominal) {
+    const wxString icon = MarkedIcon();
+    IconCompositionSettings settings;
+    wxSize size;
+    wxImage at48 = RenderIconImage(icon, wxString(), 48, settings, &size);
+    ASSERT_TRUE(at48.IsOk());
+    EXPECT_EQ(at48.GetSize(), wxSize(48, 48));
+    EXPECT_EQ(size, wxSize(32, 32));
+    EXPECT_EQ(At(at48, 7, 7), kClear);
+    EXPECT_EQ(At(at48, 8, 8), kGreen);
+    EXPECT_EQ(At(at48, 9, 9), kRed);
+    EXPECT_EQ(At(at48, 39, 39), kRed);
+    EXPECT_EQ(At(at48, 40, 40)[3], 0);
+
+    wxImage at64 = RenderIconImage(icon, wxString(), 64, settings, &size);
+    EXPECT_EQ(size, wxSize(64, 64));
+    EXPECT_EQ(At(at64, 1, 1), kGreen);  // one nominal pixel is 2 pixels
+    EXPECT_EQ(At(at64, 2, 2), kRed);
+    EXPECT_EQ(At(at64, 63, 63), kRed);
+
+    // An .svg icon 24 wide at 100: drawn at 96 with a 2-pixel margin.
+    const wxString svg = Plain("small.svg", Svg(24, "<rect x='0' y='0' width='24' height='24' fill='#0000FF'/>"));
+    wxImage at100 = RenderIconImage(svg, wxString(), 100, settings, &size);
+    EXPECT_EQ(size, wxSize(96, 96));
+    EXPECT_EQ(At(at100, 1, 50)[3], 0);
+    EXPECT_EQ(At(at100, 2, 50), kBlue);
+    EXPECT_EQ(At(at100, 97, 97), kBlue);
+    EXPECT_EQ(At(at100, 98, 97)[3], 0);
+
+    // Below the nominal size the icon is shrunk to the size; missing files fail.
+    EXPECT_EQ(RenderIconImage(icon, wxString(), 16, settings).GetSize(), wxSize(16, 16));
+    EXPECT_FALSE(RenderIconImage(Plain("x.txt", "").BeforeLast('.') + ".vmvi", wxString(), 32, settings).IsOk());
+    EXPECT_FALSE(RenderIconImage(Vmvi("bad.vmvi", "not svg"), wxString(), 32, settings).IsOk());
+}
+
+TEST_F(IconRender, OverlayCornersAndOffsets) {
+    const wxString icon = MarkedIcon();
+    for (int corner = 1; corner <= 4; ++corner) CornerOverlay(corner);
+    const wxString overlay = wxString::FromUTF8((dir_ / "ov.vmvi").string());  // the corner is set inside
+    for (int corner = 1; corner <= 4; ++corner) {
+        SCOPED_TRACE(corner);
+        IconCompositionSettings settings;
+        settings.overlayPosition = corner;
+        wxPoint offset(-9, -9);
+        wxImage image = RenderIconImage(icon, overlay, 32, settings, nullptr, &offset);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(offset, wxPoint(0, 0));  // offset 0: not moved
+        const int cx = (corner == 2 || corner == 4) ? 24 : 8, cy = corner >= 3 ? 24 : 8;
+        EXPECT_EQ(At(image, cx, cy), kBlue);
+        EXPECT_EQ(At(image, 31 - cx, 31 - cy), kRed);
+        if (corner != 1) {
+            EXPECT_EQ(At(image, 0, 0), kGreen);
+        }
+    }
+    // Offset 1 at the bottom-right: the icon moves one pixel up and left.
+    IconCompositionSettings settings;
+    settings.overlayPosition = 4;
+    settings.overlayOffset = 1;
+    wxPoint offset;
+    wxImage moved = RenderIconImage(icon, overlay, 32, settings, nullptr, &offset);
+    EXPECT_EQ(offset, wxPoint(-1, -1));
+    EXPECT_EQ(At(moved, 0, 0), kRed);    // the green first pixel is gone
+    EXPECT_EQ(At(moved, 31, 0)[3], 0);   // the last column is empty
+    EXPECT_EQ(At(moved, 0, 31)[3], 0);
+    EXPECT_EQ(At(moved, 31, 31), kBlue);
+    // Top-left at 64 (k = 2): two pixels down and right, whatever the offset's size.
+    settings.overlayPosition = 1;
+    settings.overlayOffset = 3;
+    wxImage big = RenderIconImage(icon, overlay, 64, settings, nullptr, &offset);
+    EXPECT_EQ(offset, wxPoint(2, 2));
+    EXPECT_EQ(At(big, 40, 1)[3], 0);
+    EXPECT_EQ(At(big, 40, 2), kRed);
+    // An .svg icon is never moved.
+    const wxString svg = Plain("plain.svg", Svg(32, "<rect x='0' y='0' width='32' height='32' fill='#FF0000'/>"));
+    settings.overlayPosition = 4;
+    settings.overlayOffset = 1;
+    wxImage still = RenderIconImage(svg, overlay, 32, settings, nullptr, &offset);
+    EXPECT_EQ(offset, wxPoint(0, 0));
+    EXPECT_EQ(At(still, 31, 0), kRed);
+}
+
+TEST_F(IconRender, OverlayVariantReplacesIcon) {
+    const wxString icon = MarkedIcon("ic.vmvi");
+    const wxString variant = Vmvi("ic.o.vmvi", Svg(320, "<rect x='0' y='0' width='320' height='320' fill='#00FF00'/>"));
+    CornerOverlay(2);
+    IconCompositionSettings settings;
+    settings.overlayPosition = 2;
+    settings.overlayOffset = 3;
+    wxString used;
+    wxPoint offset;
+    wxSize size;
+    wxImage image = RenderIconImage(icon, wxString::FromUTF8((dir_ / "ov.2.vmvi").string()), 64, settings, &size, &offset, &used);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(used, variant);
+    EXPECT_EQ(size, wxSize(64, 64));
+    EXPECT_EQ(offset, wxPoint(0, 6));  // down by k x offset = 6, not sideways
+    EXPECT_EQ(At(image, 0, 5)[3], 0);
+    EXPECT_EQ(At(image, 0, 6), kGreen);
+    EXPECT_EQ(At(image, 10, 63), kGreen);
+    EXPECT_EQ(At(image, 50, 10), kBlue);
+    // Without an overlay the variant is not used.
+    used.clear();
+    settings.overlayPosition = 0;
+    wxImage plain = RenderIconImage(icon, wxString(), 64, settings, nullptr, nullptr, &used);
+    EXPECT_TRUE(used.empty());
+    EXPECT_EQ(At(plain, 0, 0), kGreen);
+    EXPECT_EQ(At(plain, 10, 10), kRed);
+}
+
+TEST_F(IconRender, MaskCutsIconBeforeOverlay) {
+    const wxString icon = MarkedIcon();
+    const wxString overlay = Vmvi("ov.4.vmvi", Svg(320, "<rect x='240' y='240' width='80' height='80' fill='#0000FF'/>"));
+    // The icon stays visible everywhere except the bottom-right quarter.
+    Vmvi("ov.4.mask.vmvi", Svg(320, "<path d='M0 0 H320 V160 H160 V320 H0 Z' fill='#000000'/>"));
+    IconCompositionSettings settings;
+    settings.overlayPosition = 4;
+    wxImage image = RenderIconImage(icon, overlay, 32, settings);
+    EXPECT_EQ(At(image, 8, 8), kRed);
+    EXPECT_EQ(At(image, 20, 20), (Pixel{255, 255, 255, 0}));  // masked: transparent
+    EXPECT_EQ(At(image, 28, 28), kBlue);
+    EXPECT_EQ(At(image, 20, 8), kRed);
+
+    // A raster mask of another size leaves the icon as it is.
+    const wxString pngOverlay = Png("po.png", 32, 32, {0, 0, 255, 0});
+    Png("po.mask.png", 10, 10, {0, 0, 0, 0});
+    settings.overlayPosition = 0;
+    wxImage unmasked = RenderIconImage(icon, pngOverlay, 32, settings);
+    EXPECT_EQ(At(unmasked, 20, 20), kRed);
+}
+
+TEST_F(IconRender, RenderSvgIconImageSizesAndTrim) {
+    // A 160 x 80 unit bar in the middle of a 32-pixel icon.
+    const wxString bar = Vmvi("bar.vmvi", Svg(320, "<rect x='80' y='120' width='160' height='80' fill='#FF0000'/>"));
+    wxImage own = RenderSvgIconImage(bar, 0, 0, 1.0, false, false, wxColour(255, 0, 0), nullptr);
+    EXPECT_EQ(own.GetSize(), wxSize(320, 320));  // the document's own size
+    wxImage half = RenderSvgIconImage(bar, 16, 16, 1.0, false, false, wxColour(255, 0, 0), nullptr);
+    EXPECT_EQ(half.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(At(half, 8, 8), kRed);
+    EXPECT_EQ(At(half, 0, 8)[3], 0);
+    // Trimmed to its visible square first: the bar spans the whole width.
+    wxImage trimmed = RenderSvgIconImage(bar, 16, 16, 1.0, true, false, wxColour(255, 0, 0), nullptr);
+    EXPECT_EQ(trimmed.GetSize(), wxSize(16, 16));
+    EXPECT_EQ(At(trimmed, 0, 8), kRed);
+    EXPECT_EQ(At(trimmed, 8, 0)[3], 0);
+    // Larger than the document: drawn directly at the size.
+    wxImage large = RenderSvgIconImage(bar, 640, 640, 1.0, false, false, wxColour(255, 0, 0), nullptr);
+    EXPECT_EQ(At(large, 160, 240), kRed);
+    EXPECT_EQ(At(large, 159, 240)[3], 0);
+    EXPECT_FALSE(RenderSvgIconImage(bar, 100000, 10, 1.0, false, false, wxColour(255, 0, 0), nullptr).IsOk());
+
+    // Colour passes: monochrome blue; the settings' mode wins over the set's own.
+    IconCompositionSettings settings;
+    settings.colorizeMode = 2;
+    EXPECT_EQ(At(RenderSvgIconImage(bar, 32, 32, 1.0, false, true, wxColour(0, 0, 255), &settings), 16, 16), kBlue);
+    settings.colorizeMode = 5;  // no pass
+    EXPECT_EQ(At(RenderSvgIconImage(bar, 32, 32, 1.0, false, true, wxColour(0, 0, 255), &settings), 16, 16), kRed);
+}
+
+TEST_F(IconRender, RasterFilesAndWidths) {
+    const wxString wide = Png("wide.png", 100, 50, {0, 255, 0, 255});
+    EXPECT_EQ(LoadIconImage(wide, 40, 1.0, true, wxColour(255, 0, 0), nullptr).GetSize(), wxSize(40, 20));
+    const wxString small = Png("small.png", 20, 10, {0, 255, 0, 255});
+    wxImage kept = LoadIconImage(small, 40, 1.0, true, wxColour(255, 0, 0), nullptr);
+    EXPECT_EQ(kept.GetSize(), wxSize(20, 10));
+    EXPECT_EQ(At(kept, 5, 5), kGreen);  // raster files are never recoloured
+    EXPECT_FALSE(LoadIconImage(Plain("broken.png", "nope"), 40, 1.0, false, wxColour(255, 0, 0), nullptr).IsOk());
+
+    EXPECT_EQ(GetSvgIconWidth(MarkedIcon()), 320);
+    EXPECT_EQ(GetSvgIconWidth(Plain("w.svg", Svg(24, ""))), 24);
+    EXPECT_EQ(GetSvgIconWidth(Plain("plain.vmvi", Svg(24, ""))), 0);  // no magic
+    EXPECT_EQ(GetSvgIconWidth(wide), 0);
+    EXPECT_EQ(GetSvgIconWidth(wxString::FromUTF8((dir_ / "missing.svg").string())), 0);
+    // A PNG icon counts as 32 wide: at 40 it is drawn within 32 and centred.
+    IconCompositionSettings settings;
+    wxSize size;
+    wxImage png = RenderIconImage(Png("sq.png", 64, 64, {0, 255, 0, 255}), wxString(), 40, settings, &size);
+    EXPECT_EQ(size, wxSize(32, 32));
+    EXPECT_EQ(png.GetSize(), wxSize(40, 40));
+    EXPECT_EQ(At(png, 3, 3)[3], 0);
+    EXPECT_EQ(At(png, 4, 4), kGreen);
+}
+
+TEST_F(IconRender, CacheKey) {
+    const wxString icon = MarkedIcon();
+    IconCompositionSettings settings;
+    settings.overlayOffset = 1;
+    const wxString key = BuildImageCacheKey(32, 32, icon, wxString(), settings);
+    wxFileName name(icon);
+    const wxString prefix = wxString::Format("32 32 %s %08X %08X ", name.GetFullPath(), unsigned(name.GetSize().GetLo()),
+                                             unsigned(name.GetModificationTime().GetAsDOS()));
+    EXPECT_EQ(key, prefix + "0 255 1 0 0.00 ");
+
+    // Parts for colours, overlay, background and dark mode, in order.
+    const wxString overlay = CornerOverlay(2);
+    settings = IconCompositionSettings(2, true, wxColour(0x11, 0x22, 0x33), true, wxColour(0xAA, 0xBB, 0xCC), 3, 200, 0, 1,
+                                       false, true, wxColour(1, 2, 3), 1.5);
+    settings.SetDarkModeColors({wxColour(0, 0, 0)}, {wxColour(255, 255, 255)});
+    gCreateTransparentAreasWhenColorizing = true;
+    wxFileName ov(overlay);
+    EXPECT_EQ(BuildImageCacheKey(16, 24, icon, overlay, settings),
+              wxString::Format("16 24 %s %08X %08X 00332211 %s %08X %08X 2 00CCBBAA 3 200 0 1 0 1 00030201 00FFFFFF 1.50 "
+                               "D00000000 T1 ",
+                               name.GetFullPath(), unsigned(name.GetSize().GetLo()),
+                               unsigned(name.GetModificationTime().GetAsDOS()), ov.GetFullPath(),
+                               unsigned(ov.GetSize().GetLo()), unsigned(ov.GetModificationTime().GetAsDOS())));
+
+    // Every input of the rendering changes the key.
+    auto keyOf = [&] { return BuildImageCacheKey(16, 24, icon, overlay, settings); };
+    const wxString before = keyOf();
+    settings.darkModeToColors[0] = wxColour(1, 1, 1);
+    EXPECT_NE(keyOf(), before);
+    const wxString toChanged = keyOf();
+    settings.darkModeFromColors[0] = wxColour(9, 9, 9);
+    EXPECT_NE(keyOf(), toChanged);
+    const wxString fromChanged = keyOf();
+    settings.lineStroke = 1.501;
+    EXPECT_NE(keyOf(), fromChanged);
+    const wxString strokeChanged = keyOf();
+    gCreateTransparentAreasWhenColorizing = false;
+    EXPECT_NE(keyOf(), strokeChanged);
+    gCreateTransparentAreasWhenColorizing = true;
+    const wxString noMask = keyOf();
+    Vmvi("ov.2.mask.vmvi", Svg(320, ""));
+    const wxString withMask = keyOf();
+    EXPECT_NE(withMask, noMask);
+    Vmvi("icon.o.vmvi", Svg(320, ""));
+    EXPECT_NE(keyOf(), withMask);
+
+    // The icon's size and modification time.
+    settings = IconCompositionSettings();
+    const wxString plain = BuildImageCacheKey(32, 32, icon, wxString(), settings);
+    wxDateTime old(1, wxDateTime::Jan, 2020, 10, 0, 0);
+    ASSERT_TRUE(name.SetTimes(nullptr, &old, nullptr));
+    const wxString touched = BuildImageCacheKey(32, 32, icon, wxString(), settings);
+    EXPECT_NE(touched, plain);
+    MarkedIcon();  // rewritten: same content, new time
+    Vmvi("icon.vmvi", Svg(320, "<rect x='0' y='0' width='320' height='320' fill='#FF0000'/>"));
+    ASSERT_TRUE(name.SetTimes(nullptr, &old, nullptr));
+    EXPECT_NE(BuildImageCacheKey(32, 32, icon, wxString(), settings), touched);  // size differs
+    // Dark mode off: the map does not enter the key.
+    settings.SetDarkModeColors({wxColour(0, 0, 0)}, {wxColour(255, 255, 255)});
+    const wxString off = BuildImageCacheKey(32, 32, icon, wxString(), settings);
+    settings.darkModeToColors[0] = wxColour(5, 5, 5);
+    EXPECT_EQ(BuildImageCacheKey(32, 32, icon, wxString(), settings), off);
+}

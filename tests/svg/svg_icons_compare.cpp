@@ -1,0 +1,170 @@
+// Pixel agreement of our parser and rasteriser with librsvg on open icon sets we did not draw
+// (installed from npm by scripts/test-icons.sh), and deliberately broken inputs that must fail.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RsvgReference.h"
+#include "SvgTestUtil.h"
+#include "TestSupport.h"
+#include "svg/SvgRasterizer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Differences of alpha coverage between two renderings of one icon: the share of the icon's
+// coverage that differs (sum |a - b| / sum max(a, b)), the measure the tolerances hold.
+// Five sub-scanlines per pixel against exact area coverage: thin strokes and small dots differ most
+// at small sizes.
+double IconTolerance(int size) { return size <= 32 ? 0.25 : 0.05; }  // worst single icon
+double MeanTolerance(int size) { return size <= 32 ? 0.04 : 0.01; }  // mean over all icons of a size
+
+std::vector<uint8_t> RenderOurs(const std::string& svg, int size) {
+    auto image = ParseSvgText(svg);
+    std::vector<uint8_t> rgba((size_t)size * size * 4, 0);
+    if (!image || !(image->width > 0)) return rgba;
+    SvgRasterizer* r = CreateSvgRasterizer();
+    RasterizeSvgImageBuffer(r, image.get(), 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
+    DeleteSvgRasterizer(r);
+    return rgba;
+}
+
+double CoverageDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double diff = 0, total = 0;
+    for (size_t i = 3; i < a.size() && i < b.size(); i += 4) {
+        diff += std::abs((int)a[i] - (int)b[i]);
+        total += std::max(a[i], b[i]);
+    }
+    return total > 0 ? diff / total : 0.0;
+}
+
+// Premultiplied colour and alpha together, for paints (gradients) rather than shapes.
+double ColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double diff = 0, total = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (int c = 0; c < 4; ++c) {
+            int va = c == 3 ? a[i + 3] : a[i + c] * a[i + 3] / 255;
+            int vb = c == 3 ? b[i + 3] : b[i + c] * b[i + 3] / 255;
+            diff += std::abs(va - vb);
+            total += 255;
+        }
+    }
+    return diff / total;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::vector<fs::path> SampleIcons(const fs::path& root) {
+    const char* folders[] = {"bootstrap-icons/icons", "@mdi/svg/svg", "@tabler/icons/icons/outline",
+                             "@tabler/icons/icons/filled"};
+    std::vector<fs::path> sample;
+    for (const char* folder : folders) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(root / folder, ec))
+            if (entry.path().extension() == ".svg") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        size_t step = std::max<size_t>(1, files.size() / 160);
+        for (size_t i = 0; i < files.size() && i / step < 160; i += step) sample.push_back(files[i]);
+    }
+    return sample;
+}
+
+// Icons draw in "currentColor", which is the host's colour: black here, for both renderers.
+std::string LoadIcon(const fs::path& path) { return Replace(testsupport::ReadFile(path), "currentColor", "#000"); }
+
+}  // namespace
+
+TEST(SvgIcons, AgreeWithLibrsvg) {
+    fs::path root = testsupport::TestIconsDir();
+    if (root.empty()) GTEST_SKIP() << "icon sets not installed (scripts/test-icons.sh)";
+    std::vector<fs::path> icons = SampleIcons(root);
+    ASSERT_GE(icons.size(), 500u);
+    for (int size : {32, 256}) {
+        double sum = 0, worst = 0;
+        std::string worstName;
+        int count = 0;
+        for (const fs::path& path : icons) {
+            std::string svg = LoadIcon(path);
+            std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
+            if (reference.empty()) continue;
+            double d = CoverageDifference(RenderOurs(svg, size), reference);
+            sum += d;
+            ++count;
+            if (d > worst) {
+                worst = d;
+                worstName = path.parent_path().filename().string() + "/" + path.filename().string();
+            }
+            EXPECT_LT(d, IconTolerance(size)) << path << " at " << size << " px";
+        }
+        double mean = sum / std::max(count, 1);
+        std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s)\n", size, count, mean,
+                    worst, worstName.c_str());
+        EXPECT_LT(mean, MeanTolerance(size)) << size << " px";
+    }
+}
+
+TEST(SvgIcons, BrokenRenderingsFail) {
+    struct Case {
+        const char* what;
+        std::string reference;  // what librsvg draws
+        std::string ours;       // our input with the fault
+        bool colour;            // compare paint, not only coverage
+    };
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>";
+    const std::string ring = "d='M2 2h20v20H2z M6 6h12v12H6z'";
+    const std::string bar = "<path d='M4 10h16v4H4z'/>";
+    const std::string grad = "<linearGradient id='g' x1='0' y1='0' x2='1' y2='0'>"
+                             "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/></linearGradient>";
+    const std::string swapped = "<linearGradient id='g' x1='0' y1='0' x2='1' y2='0'>"
+                                "<stop offset='0' stop-color='#00f'/><stop offset='1' stop-color='#f00'/></linearGradient>";
+    const std::string rect = "<rect width='24' height='24' fill='url(#g)'/></svg>";
+    const Case cases[] = {
+        {"fill rule", head + "<path fill-rule='evenodd' " + ring + "/></svg>", head + "<path " + ring + "/></svg>",
+         false},
+        {"lost transform", head + "<g transform='rotate(30 12 12)'>" + bar + "</g></svg>", head + "<g>" + bar + "</g></svg>",
+         false},
+        {"wrong gradient", head + grad + rect, head + swapped + rect, true},
+    };
+    for (const Case& c : cases) {
+        for (int size : {32, 256}) {
+            std::vector<uint8_t> reference = RenderWithRsvg(c.reference, size);
+            ASSERT_FALSE(reference.empty());
+            auto measure = [&](const std::string& svg) {
+                std::vector<uint8_t> ours = RenderOurs(svg, size);
+                return c.colour ? ColourDifference(ours, reference) : CoverageDifference(ours, reference);
+            };
+            double right = measure(c.reference), wrong = measure(c.ours);
+            std::printf("%s at %d px: correct %.4f, broken %.4f\n", c.what, size, right, wrong);
+            EXPECT_LT(right, c.colour ? 0.02 : IconTolerance(size)) << c.what;
+            EXPECT_GT(wrong, c.colour ? 0.1 : IconTolerance(size)) << c.what;
+        }
+    }
+
+    // A transform lost on real icons: the same icons shifted by a tenth of their size fail.
+    fs::path root = testsupport::TestIconsDir();
+    if (root.empty()) return;
+    std::vector<fs::path> icons = SampleIcons(root);
+    int failing = 0, tried = 0;
+    for (size_t i = 0; i < icons.size() && tried < 40; i += 13, ++tried) {
+        std::string svg = LoadIcon(icons[i]);
+        auto image = ParseSvgText(svg);
+        if (!image || !(image->width > 0)) continue;
+        std::vector<uint8_t> reference = RenderWithRsvg(svg, 32);
+        std::vector<uint8_t> shifted(32 * 32 * 4, 0);
+        SvgRasterizer* r = CreateSvgRasterizer();
+        RasterizeSvgImageBuffer(r, image.get(), 3.2f, 0, 32.0f / image->width, shifted.data(), 32, 32, 32 * 4);
+        DeleteSvgRasterizer(r);
+        if (CoverageDifference(shifted, reference) > IconTolerance(32)) ++failing;
+    }
+    EXPECT_GE(failing, tried * 9 / 10);
+}

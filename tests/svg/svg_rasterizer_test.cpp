@@ -1,0 +1,163 @@
+// The vector image rasteriser: coverage, fill rules, paints, strokes, dashes and the defringe pass.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SvgTestUtil.h"
+#include "svg/SvgRasterizer.h"
+
+namespace {
+
+struct Raster {
+    int width, height;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t)(y * width + x) * 4]; }
+    int alpha(int x, int y) const { return at(x, y)[3]; }
+    long alphaSum() const {
+        long s = 0;
+        for (size_t i = 3; i < rgba.size(); i += 4) s += rgba[i];
+        return s;
+    }
+};
+
+Raster Render(const SvgImage* image, int w, int h, float scale = 1, float tx = 0, float ty = 0) {
+    Raster r{w, h, std::vector<uint8_t>((size_t)w * h * 4, 0xAB)};
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    RasterizeSvgImageBuffer(rast, image, tx, ty, scale, r.rgba.data(), w, h, w * 4);
+    DeleteSvgRasterizer(rast);
+    return r;
+}
+
+Raster RenderText(const std::string& body, int w, int h, float scale = 1, float tx = 0, float ty = 0) {
+    auto img = ParseSvgText("<svg width='" + std::to_string(w) + "' height='" + std::to_string(h) + "'>" + body +
+                            "</svg>");
+    return Render(img.get(), w, h, scale, tx, ty);
+}
+
+}  // namespace
+
+TEST(SvgRasterizer, EmptyImageAndRowPadding) {
+    auto img = ParseSvgText("<svg width='8' height='8'/>");
+    std::vector<uint8_t> buffer(8 * 40, 0xAB);
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    RasterizeSvgImageBuffer(rast, img.get(), 0, 0, 1, buffer.data(), 8, 8, 40);
+    DeleteSvgRasterizer(rast);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) EXPECT_EQ(buffer[y * 40 + x], 0);
+        for (int x = 32; x < 40; ++x) EXPECT_EQ(buffer[y * 40 + x], 0xAB);  // beyond width: untouched
+    }
+}
+
+TEST(SvgRasterizer, SquareOnPixelBoundaries) {
+    Raster r = RenderText("<rect x='5' y='5' width='10' height='10' fill='#3366cc'/>", 20, 20);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            bool inside = x >= 5 && x < 15 && y >= 5 && y < 15;
+            ASSERT_EQ(r.alpha(x, y), inside ? 255 : 0) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(r.at(7, 7)[0], 0x33);
+    EXPECT_EQ(r.at(7, 7)[1], 0x66);
+    EXPECT_EQ(r.at(7, 7)[2], 0xcc);
+    // Transparent pixels next to the square take its colour (defringe), alpha staying 0.
+    EXPECT_EQ(r.at(4, 7)[2], 0xcc);
+    EXPECT_EQ(r.at(4, 7)[3], 0);
+    EXPECT_EQ(r.at(0, 0)[2], 0);
+}
+
+TEST(SvgRasterizer, DefringeAtTheBorder) {
+    Raster r = RenderText("<rect x='1' y='0' width='1' height='4' fill='red'/>", 4, 4);
+    EXPECT_EQ(r.at(0, 1)[0], 255);  // first column, right neighbour opaque
+    EXPECT_EQ(r.at(0, 1)[3], 0);
+    EXPECT_EQ(r.at(2, 1)[0], 255);  // left neighbour opaque
+    EXPECT_EQ(r.at(3, 1)[0], 0);
+}
+
+TEST(SvgRasterizer, HiddenThinAndClippedShapes) {
+    EXPECT_EQ(RenderText("<g display='none'><rect width='10' height='10' stroke='red'/></g>", 10, 10).alphaSum(), 0);
+    Raster thin = RenderText("<path d='M0 5 L10 5' stroke='red' stroke-width='0.01'/>", 10, 10);
+    EXPECT_EQ(thin.alphaSum(), 0);
+    // A span starting left of the buffer is clipped at column 0; a horizontal line adds nothing.
+    Raster left = RenderText("<rect x='-50' y='0' width='53' height='4'/>", 8, 4);
+    EXPECT_EQ(left.alpha(0, 1), 255);
+    EXPECT_EQ(left.alpha(2, 1), 255);
+    EXPECT_EQ(left.alpha(3, 1), 0);
+    EXPECT_EQ(RenderText("<path d='M0 2 L8 2'/>", 8, 4).alphaSum(), 0);
+}
+
+TEST(SvgRasterizer, FillRules) {
+    const std::string squares = "d='M0 0 L10 0 L10 10 L0 10 Z M5 5 L15 5 L15 15 L5 15 Z'";
+    Raster nonzero = RenderText("<path " + squares + "/>", 20, 20);
+    Raster evenodd = RenderText("<path fill-rule='evenodd' " + squares + "/>", 20, 20);
+    EXPECT_EQ(nonzero.alpha(7, 7), 255);
+    EXPECT_EQ(evenodd.alpha(7, 7), 0);
+    EXPECT_EQ(evenodd.alpha(2, 2), 255);
+    EXPECT_EQ(evenodd.alpha(12, 12), 255);
+}
+
+TEST(SvgRasterizer, GradientPaints) {
+    Raster one = RenderText("<linearGradient id='g'><stop offset='0.5' stop-color='#00ff00'/></linearGradient>"
+                            "<rect width='20' height='4' fill='url(#g)'/>",
+                            20, 4);
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(one.at(x, 1)[1], 255);
+        EXPECT_EQ(one.at(x, 1)[0], 0);
+    }
+    Raster two = RenderText("<linearGradient id='g'><stop offset='0.2' stop-color='#ff0000'/>"
+                            "<stop offset='0.8' stop-color='#0000ff'/></linearGradient>"
+                            "<rect width='100' height='4' fill='url(#g)'/>",
+                            100, 4);
+    EXPECT_EQ(two.at(5, 1)[0], 255);
+    EXPECT_EQ(two.at(19, 1)[0], 255);
+    EXPECT_EQ(two.at(95, 1)[2], 255);
+    EXPECT_EQ(two.at(95, 1)[0], 0);
+    EXPECT_NEAR(two.at(50, 1)[0], 128, 6);
+    Raster radial = RenderText("<radialGradient id='g'><stop offset='0' stop-color='#ffffff'/>"
+                               "<stop offset='1' stop-color='#000000'/></radialGradient>"
+                               "<rect width='40' height='40' fill='url(#g)'/>",
+                               40, 40);
+    EXPECT_GT(radial.at(20, 20)[0], 240);
+    EXPECT_LT(radial.at(39, 20)[0], 20);
+    EXPECT_LT(radial.at(1, 1)[0], 5);  // beyond the radius: the last colour
+}
+
+TEST(SvgRasterizer, DashesStartAtTheStartPoint) {
+    const std::string circle = "<circle cx='20' cy='20' r='15' fill='none' stroke='#000' stroke-width='2' ";
+    Raster dashed = RenderText(circle + "stroke-dasharray='5 5'/>", 40, 40);
+    Raster solid = RenderText(circle + "/>", 40, 40);
+    Raster offset = RenderText(circle + "stroke-dasharray='5 5' stroke-dashoffset='10'/>", 40, 40);
+    // The circle starts at (35, 20) heading down: the first dash covers y 20..25 there.
+    EXPECT_GT(dashed.alpha(34, 22), 200);
+    EXPECT_LT(dashed.alphaSum(), solid.alphaSum() * 6 / 10);
+    EXPECT_GT(dashed.alphaSum(), solid.alphaSum() * 4 / 10);
+    EXPECT_EQ(dashed.rgba, offset.rgba);
+}
+
+TEST(SvgRasterizer, JoinsAndCaps) {
+    // A sharp corner (about 11 degrees) with miter limit 4 is bevelled; with limit 20 it reaches far.
+    const std::string corner = "d='M2 10 L40 17 L2 24' fill='none' stroke='#000' stroke-width='4'";
+    Raster bevelled = RenderText("<path " + corner + " stroke-miterlimit='4'/>", 64, 34);
+    Raster mitred = RenderText("<path " + corner + " stroke-miterlimit='20'/>", 64, 34);
+    EXPECT_EQ(bevelled.alpha(45, 16), 0);
+    EXPECT_GT(mitred.alpha(45, 16), 200);
+    // Caps: butt stops at the end, square and round reach half the width beyond.
+    const std::string line = "d='M5 10 L15 10' stroke='#000' stroke-width='6'";
+    EXPECT_EQ(RenderText("<path " + line + "/>", 30, 20).alpha(16, 10), 0);
+    EXPECT_EQ(RenderText("<path " + line + " stroke-linecap='square'/>", 30, 20).alpha(16, 10), 255);
+    EXPECT_EQ(RenderText("<path " + line + " stroke-linecap='round'/>", 30, 20).alpha(16, 10), 255);
+    EXPECT_EQ(RenderText("<path " + line + " stroke-linecap='round'/>", 30, 20).alpha(17, 13), 0);
+}
+
+TEST(SvgRasterizer, HostileGeometryIsBounded) {
+    Raster huge = RenderText("<path d='M-1e30 -1e30 L1e30 5 L5 1e30 Z' stroke='#000' stroke-width='1e20' "
+                             "stroke-linejoin='round' stroke-linecap='round'/>",
+                             16, 16);
+    EXPECT_EQ(huge.rgba.size(), 16u * 16u * 4u);
+    Raster tinyDashes = RenderText("<path d='M0 0 L16 16' stroke='#000' stroke-dasharray='0.000001 0.000001'/>",
+                                   16, 16, 1);
+    EXPECT_EQ(tinyDashes.rgba.size(), 16u * 16u * 4u);
+    Raster big = RenderText("<rect width='10' height='10'/>", 4, 4, 1e30f);
+    EXPECT_EQ(big.alpha(1, 1), 255);
+}

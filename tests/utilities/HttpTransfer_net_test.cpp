@@ -1,0 +1,214 @@
+// Text fetches and downloads against a local HTTP server on 127.0.0.1 started by the test.
+#include "utilities/HttpTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestSupport.h"
+#include "platform/WebRequest.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Stands in for the main window: handles the request events the way it does; `PressCancel`
+/// presses "Cancel" of a running download from another thread after a delay, as a user would.
+class Receiver : public wxEvtHandler {
+public:
+    Receiver() {
+        Bind(platform::EVT_WEB_REQUEST_STATE, [](platform::WebRequestEvent& e) { HandleWebRequestStateEvent(e); });
+        Bind(wxEVT_THREAD, [this](wxThreadEvent&) {
+            if (platform::WebRequest* r = gWebRequestState.activeDownload) {
+                bytesAtCancel.push_back(r->GetBytesReceived());
+                gWebRequestState.cancelRequested = true;
+            }
+        });
+        SetWebRequestReceiver(this);
+    }
+    ~Receiver() override {
+        for (std::thread& t : m_presses) t.join();
+        SetWebRequestReceiver(nullptr);
+    }
+    void PressCancel(int afterMs) {
+        m_presses.emplace_back([this, afterMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+            QueueEvent(new wxThreadEvent);
+        });
+    }
+    std::vector<int64_t> bytesAtCancel;
+
+private:
+    std::vector<std::thread> m_presses;
+};
+
+int gConfirmCalls = 0;
+bool gConfirmAnswers[4] = {};
+bool ScriptedConfirm() {
+    return gConfirmAnswers[std::min(gConfirmCalls++, 3)];
+}
+
+class HttpTransferTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        files = new testsupport::TempDir;
+        testsupport::WriteFile(*files / "version.txt", "4.2.1\n");
+        std::string blob;
+        for (unsigned i = 0; i < 300000; ++i) blob += char((i * 7919u) >> 3);
+        testsupport::WriteFile(*files / "archive.bin", blob);
+
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string script = (testsupport::SourceDir() / "tests/utilities/http_test_server.py").string();
+        const std::string folder = files->path().string();
+        char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(folder.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&serverPid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* in = fdopen(out[0], "r");
+        char line[32] = {0};
+        ASSERT_NE(fgets(line, sizeof line, in), nullptr);
+        fclose(in);
+        host = wxString("127.0.0.1:") + wxString(line).Trim();
+    }
+    static void TearDownTestSuite() {
+        if (serverPid > 0) {
+            kill(serverPid, SIGTERM);
+            waitpid(serverPid, nullptr, 0);
+        }
+        delete files;
+    }
+    void SetUp() override {
+        gHttpTextTimeoutMs = 10000;
+        gHttpDownloadTimeoutMs = 20000;
+        gConfirmCalls = 0;
+        gConfirmDownloadCancel = ScriptedConfirm;
+    }
+
+    /// Temporary files left in a folder by downloads.
+    static int Leftovers(const fs::path& folder) {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind(".download-", 0) == 0) ++n;
+        return n;
+    }
+
+    static inline testsupport::TempDir* files = nullptr;
+    static inline pid_t serverPid = -1;
+    static inline wxString host;
+    Receiver receiver;
+};
+
+TEST_F(HttpTransferTest, TextFetch) {
+    EXPECT_EQ(HttpGetText(host, "/files/version.txt", false), "4.2.1\n");
+    EXPECT_EQ(gWebRequestState.outcome, 0);
+
+    for (const char* path : {"/files/missing.txt", "/empty"}) {
+        gWebRequestState.outcome = 0;
+        EXPECT_EQ(HttpGetText(host, path, false), "") << path;
+        EXPECT_EQ(gWebRequestState.outcome, 1) << path;
+    }
+}
+
+TEST_F(HttpTransferTest, TimeoutsEndAHangingRequest) {
+    gHttpTextTimeoutMs = 400;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(HttpGetText(host, "/hang", false), "");
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    testsupport::TempDir dir;
+    gHttpDownloadTimeoutMs = 400;
+    EXPECT_FALSE(DownloadFile(host, "/slow", (dir / "slow.bin").string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+    EXPECT_FALSE(fs::exists(dir / "slow.bin"));
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+}
+
+TEST_F(HttpTransferTest, PlainHttpOnlyToLoopback) {
+    EXPECT_TRUE(platform::IsLoopbackHost("127.0.0.1"));
+    EXPECT_TRUE(platform::IsLoopbackHost("localhost"));
+    EXPECT_FALSE(platform::IsLoopbackHost("127.0.0.1.example.com"));
+    EXPECT_FALSE(platform::IsLoopbackHost("10.0.0.1"));
+    EXPECT_EQ(platform::WebRequest::Create(&receiver, "http://example.com/version.txt"), nullptr);
+    EXPECT_EQ(platform::WebRequest::Create(&receiver, "ftp://127.0.0.1/x"), nullptr);
+    EXPECT_NE(platform::WebRequest::Create(&receiver, "https://example.com/version.txt"), nullptr);
+
+    testsupport::TempDir dir;
+    EXPECT_EQ(HttpGetText("example.com", "/version.txt", false), "");
+    EXPECT_FALSE(DownloadFile("example.com", "/a.zip", (dir / "a.zip").string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+}
+
+TEST_F(HttpTransferTest, DownloadReplacesTargetOnlyOnSuccess) {
+    testsupport::TempDir dir;
+    const fs::path target = dir / "archive.bin";
+    testsupport::WriteFile(target, "stale");
+    ASSERT_TRUE(DownloadFile(host, "/files/archive.bin", target.string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 0);
+    EXPECT_EQ(testsupport::ReadFile(target), testsupport::ReadFile(*files / "archive.bin"));
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+
+    // A failed download keeps the file that was there and does not report it as downloaded.
+    testsupport::WriteFile(target, "stale");
+    EXPECT_FALSE(DownloadFile(host, "/files/nothing.zip", target.string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+    EXPECT_EQ(testsupport::ReadFile(target), "stale");
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+
+    // An empty body is an empty file.
+    EXPECT_TRUE(DownloadFile(host, "/empty", (dir / "empty.bin").string(), "", "", false));
+    EXPECT_EQ(fs::file_size(dir / "empty.bin"), 0u);
+
+    // No folder for the target, nothing listening.
+    EXPECT_FALSE(DownloadFile(host, "/files/archive.bin", (dir / "no/such/folder/a.bin").string(), "", "", false));
+    EXPECT_FALSE(DownloadFile("127.0.0.1:1", "/files/archive.bin", (dir / "refused.bin").string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+    EXPECT_FALSE(fs::exists(dir / "refused.bin"));
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+}
+
+TEST_F(HttpTransferTest, CancelMidway) {
+    testsupport::TempDir dir;
+    const fs::path target = dir / "slow.bin";
+    // First "No": the download goes on; then "Yes": it ends as cancelled with nothing left behind.
+    gConfirmAnswers[0] = false;
+    gConfirmAnswers[1] = true;
+    receiver.PressCancel(600);
+    receiver.PressCancel(1400);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DownloadFile(host, "/slow", target.string(), "", "", false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(gConfirmCalls, 2);
+    ASSERT_EQ(receiver.bytesAtCancel.size(), 2u);
+    EXPECT_GT(receiver.bytesAtCancel[1], receiver.bytesAtCancel[0]);
+    EXPECT_EQ(gWebRequestState.outcome, 2);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+    EXPECT_EQ(gWebRequestState.activeDownload, nullptr);
+
+    // A cancelled download keeps a file that was there before it.
+    testsupport::WriteFile(target, "older");
+    gConfirmCalls = 0;
+    gConfirmAnswers[0] = true;
+    receiver.PressCancel(300);
+    EXPECT_FALSE(DownloadFile(host, "/slow", target.string(), "", "", false));
+    EXPECT_EQ(gWebRequestState.outcome, 2);
+    EXPECT_EQ(testsupport::ReadFile(target), "older");
+    EXPECT_EQ(Leftovers(dir.path()), 0);
+}
+
+}  // namespace
