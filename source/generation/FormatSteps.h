@@ -7,7 +7,11 @@
 //
 // Steps are FormatStep objects in a FormatStepSet indexed by FormatSlot. MakeStandardFormatSteps
 // fills the slots of the formats written here; the PS, EPS, PDF and font slots are filled by
-// their own makers (a step that runs an outside program implements FormatStep the same way).
+// their own makers (a step that runs an outside program implements FormatStep the same way):
+//
+//   FormatStepSet steps = MakeStandardFormatSteps();
+//   steps[size_t(FormatSlot::Pdf)] = std::make_unique<PdfStep>();  // IsEnabled: option and tool
+//   RunFormatSteps(list, gExportFolder, observer, CountFormatSteps(steps) > 1, steps, &report);
 
 #include "generation/GenerationItem.h"
 #include "generation/GenerationReport.h"
@@ -35,6 +39,17 @@ public:
     virtual void Resume() {}
     /// The run is over: what was written and what was not.
     virtual void Finished(const GenerationReport& report) { (void)report; }
+};
+
+/// An observer for runs without a display (command-line runs): nothing is shown and nobody can
+/// cancel; the report is kept for the caller.
+class HeadlessGenerationObserver : public GenerationObserver {
+public:
+    void Announce(int, const wxString&) override {}
+    bool Update(int, const wxString&) override { return true; }
+    bool ConfirmCancel() override { return true; }
+    void Finished(const GenerationReport& finished) override { report = finished; }
+    GenerationReport report;
 };
 
 /// One format of a run.

@@ -18,6 +18,8 @@ void GenerationItem::ReleaseRenderCaches() {
     renderCache1024 = wxImage();
     directRenders.clear();
     directRenders.shrink_to_fit();
+    resampledImages.clear();
+    resampledImages.shrink_to_fit();
 }
 
 namespace {
@@ -30,6 +32,7 @@ size_t ImageBytes(const wxImage& image) {
 size_t GenerationItem::RenderCacheBytes() const {
     size_t bytes = ImageBytes(smallRenderCache) + ImageBytes(largeRenderCache) + ImageBytes(renderCache1024);
     for (const DirectRender& render : directRenders) bytes += ImageBytes(render.image);
+    for (const ResampledImage& resampled : resampledImages) bytes += ImageBytes(resampled.image);
     return bytes;
 }
 

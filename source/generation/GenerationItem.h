@@ -44,6 +44,14 @@ public:
         wxImage image;
     };
     std::vector<DirectRender> directRenders;
+    /// Output sizes already resampled from a render cache (source number, size): a later format
+    /// asking for the same size from the same cache gets the same image.
+    struct ResampledImage {
+        int source = 0;
+        int size = 0;
+        wxImage image;
+    };
+    std::vector<ResampledImage> resampledImages;
     /// Document widths of the large and small icon as the renderer reports them (-1: not yet
     /// measured), measured once per run.
     int32_t largeIconDocumentWidth = -1;

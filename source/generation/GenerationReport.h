@@ -24,6 +24,8 @@ extern GenerationReport* gGenerationReport;
 void ReportFileWritten(const wxString& path);
 void ReportFailure(const wxString& text);
 void ReportNote(const wxString& text);
+/// Adds the note unless the report holds it already.
+void ReportNoteOnce(const wxString& text);
 
 /// "Error while generating icons (code %d). Please check configuration and try again."
 wxString GenerationErrorMessage(int code);

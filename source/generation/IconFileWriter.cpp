@@ -94,9 +94,8 @@ bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
     std::vector<RasterEntry> entries;
     for (const RasterEntry& entry : IcoEntries(width, smallWidth)) {
         if (entry.size <= kMaxIcoEntrySize) entries.push_back(entry);
-        else if (gGenerationReport && gGenerationReport->notes.size() < 100)
-            ReportNote(wxString::Format("ICO files hold sizes up to %d pixels: %d pixels left out of %s",
-                                        kMaxIcoEntrySize, int(entry.size), IconFileName(item, ".ico")));
+        else ReportNoteOnce(wxString::Format("ICO files hold sizes up to %d pixels: %d pixels left out",
+                                             kMaxIcoEntrySize, int(entry.size)));
     }
     const wxString fileName = IconFileName(item, ".ico");
     const wxString path = platform::JoinPath(folder, fileName);

@@ -89,11 +89,16 @@ wxImage RenderComposition(const GenerationItem& item, const wxString& iconPath, 
     return image;
 }
 
-wxImage Resampled(const wxImage& source, int32_t size) {
+/// The cache resampled to the size, made once per cache and size for the whole run.
+wxImage Resampled(GenerationItem& item, RenderSource sourceKind, const wxImage& source, int32_t size) {
     if (!source.IsOk()) return wxImage();
-    if (source.GetWidth() == size && source.GetHeight() == size) return source.Copy();
-    wxImage out = ResampleImage(source, size, size);
-    return out.IsOk() ? out : wxImage();
+    for (const GenerationItem::ResampledImage& done : item.resampledImages)
+        if (done.source == int(sourceKind) && done.size == size) return done.image;
+    wxImage out = source.GetWidth() == size && source.GetHeight() == size ? source
+                                                                          : ResampleImage(source, size, size);
+    if (!out.IsOk()) return wxImage();
+    item.resampledImages.push_back({int(sourceKind), size, out});
+    return out;
 }
 
 }  // namespace
@@ -130,20 +135,20 @@ wxImage ComposeItemImage(GenerationItem& item, CompositionMode mode, int32_t siz
     switch (source) {
     case RenderSource::SmallCache:
         if (!item.smallRenderCache.IsOk()) item.smallRenderCache = RenderComposition(item, icon, overlay, s10, s10 / 10);
-        return Resampled(item.smallRenderCache, size);
+        return Resampled(item, source, item.smallRenderCache, size);
     case RenderSource::LargeCache:
         if (!item.largeRenderCache.IsOk()) item.largeRenderCache = RenderComposition(item, icon, overlay, l10, largeNominal);
-        return Resampled(item.largeRenderCache, size);
+        return Resampled(item, source, item.largeRenderCache, size);
     case RenderSource::Cache1024:
         if (!item.renderCache1024.IsOk()) item.renderCache1024 = RenderComposition(item, icon, overlay, 1024, largeNominal);
-        return Resampled(item.renderCache1024, size);
+        return Resampled(item, source, item.renderCache1024, size);
     case RenderSource::Direct:
         break;
     }
     // Rendered at its own size. The same size in a later format gives the same image: keep it.
     for (const GenerationItem::DirectRender& render : item.directRenders)
-        if (render.size == size) return render.image.Copy();
+        if (render.size == size) return render.image;
     wxImage image = RenderComposition(item, icon, overlay, size, largeNominal);
     if (image.IsOk()) item.directRenders.push_back({size, image});
-    return image.IsOk() ? image.Copy() : wxImage();
+    return image;
 }

@@ -41,8 +41,9 @@ struct CompositionPaths {
     wxString largeOverlayPath;  ///< the large overlay path with its corner suffix, or empty
 };
 
-/// The item composed at size x size (a new, unshared image), or an invalid image when the
-/// composition fails. Fills the item's render caches on first need.
+/// The item composed at size x size, or an invalid image when the composition fails. Fills the
+/// item's render caches on first need; the same size from the same cache is resampled once per
+/// run, so the image may be shared with the item: callers copy it before changing pixels.
 wxImage ComposeItemImage(GenerationItem& item, CompositionMode mode, int32_t size, bool small, int percent,
                          CompositionPaths* paths = nullptr);
 

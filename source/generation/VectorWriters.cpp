@@ -5,6 +5,8 @@
 #include "generation/GenerationReport.h"
 #include "generation/OutputFiles.h"
 #include "platform/Paths.h"
+#include "svg/IconComposition.h"
+#include "svg/XamlComposition.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/IconPaths.h"
@@ -15,11 +17,12 @@
 #include <map>
 #include <memory>
 
-VectorComposers gVectorComposers;
+VectorComposers gVectorComposers{&ComposeIconSvg, &ComposeIconXamlCanvas, &ComposeIconXamlDrawing};
 
 namespace {
 
 const char kPresentationNamespace[] = "xmlns=\"http://schemas.microsoft.com/winfx/2006/xaml/presentation\"";
+const char kXamlNamespace[] = "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\"";
 const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 /// A dictionary being written: a temporary file moved into place when it is closed.
@@ -65,6 +68,10 @@ bool WriteComposedFile(GenerationItem& item, IconComposer composer, const char* 
     return true;
 }
 
+wxString DictionaryPath(const wxString& folder, bool large) {
+    return platform::JoinPath(folder, large ? "icons.large.resource.dictionary.xaml" : "icons.small.resource.dictionary.xaml");
+}
+
 /// Opens (or finds) the dictionary at the path; a new one gets its two opening lines.
 wxFFile* Dictionary(const wxString& path) {
     auto found = gOpenDictionaries.find(path);
@@ -85,8 +92,7 @@ wxFFile* Dictionary(const wxString& path) {
 /// One dictionary entry of one size; large selects the item's large paths.
 bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool large) {
     const bool hasSmall = item.HasSmallVersion();
-    const wxString path =
-        platform::JoinPath(folder, large ? "icons.large.resource.dictionary.xaml" : "icons.small.resource.dictionary.xaml");
+    const wxString path = DictionaryPath(folder, large);
     const IconComposer composer = gVectorXamlGeometry ? gVectorComposers.xamlDrawing : gVectorComposers.xamlCanvas;
     if (!composer) {
         ReportFailure(wxString::Format("%s: XAML composition is not available", ItemLabel(item)));
@@ -108,8 +114,15 @@ bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool lar
     const wxString key = "x:Key=\"" + EscapeXml(entryName) + "\"";
     text.Replace("\n", "\n    ");
     text.Replace(kXmlDeclaration, "");
-    text.Replace("x:Key=\"icon\"", key);
-    text.Replace(kPresentationNamespace, key);
+    // The drawing form's key names the entry and the dictionary's root declares the namespaces,
+    // so declarations of its own are dropped; the canvas form gets its key in place of its
+    // namespace declaration.
+    if (text.Replace("x:Key=\"icon\"", key) > 0) {
+        text.Replace(wxString(" ") + kPresentationNamespace, "");
+        text.Replace(wxString(" ") + kXamlNamespace, "");
+    } else {
+        text.Replace(kPresentationNamespace, key);
+    }
 
     wxFFile* out = Dictionary(path);
     if (!out) {
@@ -162,11 +175,17 @@ bool WriteXamlIconFile(GenerationItem& item, const wxString& name, const wxStrin
 }
 
 bool WriteXamlIconFiles(GenerationItem& item, const wxString& folder, size_t index, size_t count) {
-    if (index == 0 && gVectorXamlDictionary) AbandonXamlDictionaries();
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
     const wxString smallFolder = platform::JoinPath(folder, "small");
     bool ok = !hasSmall || MakeSizeFolder(largeFolder);
+    if (index == 0 && gVectorXamlDictionary) {
+        // The first item begins the run's dictionaries of its sizes, even when its own entry then
+        // fails; items of the other kind begin theirs when they first come.
+        AbandonXamlDictionaries();
+        if (ok) Dictionary(DictionaryPath(largeFolder, true));
+        if (ok && hasSmall && MakeSizeFolder(smallFolder)) Dictionary(DictionaryPath(smallFolder, false));
+    }
     if (ok && !gVectorXamlDictionary) {
         ok = WriteXamlIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder);
         if (ok && hasSmall)

@@ -25,8 +25,8 @@ struct VectorComposers {
     IconComposer xamlCanvas = nullptr;
     IconComposer xamlDrawing = nullptr;
 };
-/// Set to the SVG icon engine's compositions where they are linked in; a writer whose composer
-/// is missing reports that and writes nothing.
+/// The SVG icon engine's compositions; tests may put stand-ins in their place. A writer whose
+/// composer is missing reports that and writes nothing.
 extern VectorComposers gVectorComposers;
 
 /// The base file name of one icon: the name when given, else the icon's file name (its overlay

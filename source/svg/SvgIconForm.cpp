@@ -110,3 +110,7 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
     }
     return true;
 }
+
+wxXmlNode* CreateStandardSvgDocument(wxXmlDocument& document, double x, double y, double width, double height) {
+    return NewStandardDocument(document, View{x, y, width, height});
+}

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class wxXmlDocument;
+class wxXmlNode;
 
 /// Replaces the document by the standard form (SVG 1.1, root "svg" with id "Layer_1", pixel sizes
 /// and a viewBox) holding the source root's groups and shapes normalised with the factor. The view
@@ -24,3 +25,7 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor);
 /// False when the source is not a readable vector icon file or the destination cannot be created;
 /// nothing is left at the destination then.
 bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath);
+
+/// Makes the document a new, empty standard form (SVG 1.1 declaration, root "svg" with id
+/// "Layer_1", pixel sizes, viewBox and enable-background of the view) and returns its root.
+wxXmlNode* CreateStandardSvgDocument(wxXmlDocument& document, double x, double y, double width, double height);

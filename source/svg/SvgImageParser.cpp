@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "svg/SvgAttributes.h"
 #include "svg/SvgMatrix.h"
@@ -283,19 +284,48 @@ void ReadPath(SvgParser& p, const char** attr) {
     p.AddShape();
 }
 
-void ReadRect(SvgParser& p, const char** attr) {
-    float x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
+// How an element's own length attribute converts: x- or y-coordinate (viewBox origin), a size
+// along x or y, or a size along the diagonal.
+enum class LengthKind { X, Y, Width, Height, Diagonal };
+
+struct LengthSlot {
+    const char* name;
+    LengthKind kind;
+    float* value;
+};
+
+// Offers every attribute to the presentation table first; the others fill the element's lengths.
+void ReadLengths(SvgParser& p, const char** attr, std::initializer_list<LengthSlot> slots) {
     for (int i = 0; attr[i]; i += 2) {
         const char* n = attr[i];
         const char* v = attr[i + 1];
         if (ApplySvgAttribute(p, n, v)) continue;
-        if (std::strcmp(n, "x") == 0) x = XLength(p, v);
-        else if (std::strcmp(n, "y") == 0) y = YLength(p, v);
-        else if (std::strcmp(n, "width") == 0) w = Length(p, v, p.viewWidth);
-        else if (std::strcmp(n, "height") == 0) h = Length(p, v, p.viewHeight);
-        else if (std::strcmp(n, "rx") == 0) rx = std::fabs(Length(p, v, p.viewWidth));
-        else if (std::strcmp(n, "ry") == 0) ry = std::fabs(Length(p, v, p.viewHeight));
+        for (const LengthSlot& slot : slots) {
+            if (std::strcmp(n, slot.name) != 0) continue;
+            switch (slot.kind) {
+                case LengthKind::X: *slot.value = XLength(p, v); break;
+                case LengthKind::Y: *slot.value = YLength(p, v); break;
+                case LengthKind::Width: *slot.value = Length(p, v, p.viewWidth); break;
+                case LengthKind::Height: *slot.value = Length(p, v, p.viewHeight); break;
+                case LengthKind::Diagonal: *slot.value = Length(p, v, SvgViewDiagonal(p)); break;
+            }
+            break;
+        }
     }
+}
+
+void ReadRect(SvgParser& p, const char** attr) {
+    float x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
+    bool hasRx = false, hasRy = false;
+    for (int i = 0; attr[i]; i += 2) {
+        hasRx = hasRx || std::strcmp(attr[i], "rx") == 0;
+        hasRy = hasRy || std::strcmp(attr[i], "ry") == 0;
+    }
+    ReadLengths(p, attr,
+                {{"x", LengthKind::X, &x}, {"y", LengthKind::Y, &y}, {"width", LengthKind::Width, &w},
+                 {"height", LengthKind::Height, &h}, {"rx", LengthKind::Width, &rx}, {"ry", LengthKind::Height, &ry}});
+    if (hasRx) rx = std::fabs(rx);
+    if (hasRy) ry = std::fabs(ry);
     if (rx < 0.0f && ry > 0.0f) rx = ry;
     if (ry < 0.0f && rx > 0.0f) ry = rx;
     rx = std::fmin(std::fmax(rx, 0.0f), w / 2.0f);
@@ -336,42 +366,26 @@ void BuildEllipse(SvgParser& p, float cx, float cy, float rx, float ry) {
 
 void ReadCircle(SvgParser& p, const char** attr) {
     float cx = 0, cy = 0, r = 0;
-    for (int i = 0; attr[i]; i += 2) {
-        const char* n = attr[i];
-        const char* v = attr[i + 1];
-        if (ApplySvgAttribute(p, n, v)) continue;
-        if (std::strcmp(n, "cx") == 0) cx = XLength(p, v);
-        else if (std::strcmp(n, "cy") == 0) cy = YLength(p, v);
-        else if (std::strcmp(n, "r") == 0) r = std::fabs(Length(p, v, SvgViewDiagonal(p)));
-    }
+    ReadLengths(p, attr, {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"r", LengthKind::Diagonal, &r}});
+    r = std::fabs(r);
     if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);
 }
 
 void ReadEllipse(SvgParser& p, const char** attr) {
     float cx = 0, cy = 0, rx = 0, ry = 0;
-    for (int i = 0; attr[i]; i += 2) {
-        const char* n = attr[i];
-        const char* v = attr[i + 1];
-        if (ApplySvgAttribute(p, n, v)) continue;
-        if (std::strcmp(n, "cx") == 0) cx = XLength(p, v);
-        else if (std::strcmp(n, "cy") == 0) cy = YLength(p, v);
-        else if (std::strcmp(n, "rx") == 0) rx = std::fabs(Length(p, v, p.viewWidth));
-        else if (std::strcmp(n, "ry") == 0) ry = std::fabs(Length(p, v, p.viewHeight));
-    }
+    ReadLengths(p, attr,
+                {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"rx", LengthKind::Width, &rx},
+                 {"ry", LengthKind::Height, &ry}});
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
     if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
 }
 
 void ReadLine(SvgParser& p, const char** attr) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    for (int i = 0; attr[i]; i += 2) {
-        const char* n = attr[i];
-        const char* v = attr[i + 1];
-        if (ApplySvgAttribute(p, n, v)) continue;
-        if (std::strcmp(n, "x1") == 0) x1 = XLength(p, v);
-        else if (std::strcmp(n, "y1") == 0) y1 = YLength(p, v);
-        else if (std::strcmp(n, "x2") == 0) x2 = XLength(p, v);
-        else if (std::strcmp(n, "y2") == 0) y2 = YLength(p, v);
-    }
+    ReadLengths(p, attr,
+                {{"x1", LengthKind::X, &x1}, {"y1", LengthKind::Y, &y1}, {"x2", LengthKind::X, &x2},
+                 {"y2", LengthKind::Y, &y2}});
     p.Reset();
     p.MoveTo(x1, y1);
     p.LineTo(x2, y2);

@@ -129,6 +129,21 @@ void SetOutgoing(SvgParser& p, float x, float y) {
     }
 }
 
+// A shape's paint from a style level's state: none, a colour with its opacity in the alpha byte,
+// or a gradient still to be resolved.
+SvgPaint StylePaint(uint8_t state, uint32_t colour, float opacity) {
+    SvgPaint paint{};
+    if (state == 0) {
+        paint.kind = SvgPaintNone;
+    } else if (state == 1) {
+        paint.kind = SvgPaintColour;
+        paint.colour = colour | ((uint32_t)(int)(opacity * 255.0f) << 24);
+    } else {
+        paint.kind = SvgPaintUnresolved;
+    }
+    return paint;
+}
+
 }  // namespace
 
 void SvgParser::MoveTo(float x, float y) {
@@ -220,22 +235,8 @@ void SvgParser::AddShape() {
     subpaths = nullptr;
     std::memcpy(shape->bounds, shape->paths->bounds, sizeof(shape->bounds));
     for (SvgSubpath* path = shape->paths->next; path; path = path->next) ExpandBounds(shape->bounds, path->bounds);
-    if (st.hasFill == 0) {
-        shape->fill.kind = SvgPaintNone;
-    } else if (st.hasFill == 1) {
-        shape->fill.kind = SvgPaintColour;
-        shape->fill.colour = st.fillColour | ((uint32_t)(int)(st.fillOpacity * 255.0f) << 24);
-    } else {
-        shape->fill.kind = SvgPaintUnresolved;
-    }
-    if (st.hasStroke == 0) {
-        shape->stroke.kind = SvgPaintNone;
-    } else if (st.hasStroke == 1) {
-        shape->stroke.kind = SvgPaintColour;
-        shape->stroke.colour = st.strokeColour | ((uint32_t)(int)(st.strokeOpacity * 255.0f) << 24);
-    } else {
-        shape->stroke.kind = SvgPaintUnresolved;
-    }
+    shape->fill = StylePaint(st.hasFill, st.fillColour, st.fillOpacity);
+    shape->stroke = StylePaint(st.hasStroke, st.strokeColour, st.strokeOpacity);
     shape->flags = st.visible ? kSvgShapeVisible : 0;
     if (lastShape) lastShape->next = shape;
     else image->shapes = shape;

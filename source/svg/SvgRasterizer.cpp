@@ -88,6 +88,15 @@ struct SvgRasterizer {
     PoolPage* currentPage;
     uint8_t* coverage;
     int coverageWidth;
+    // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
+    // 2 x height ints); pixels outside stay transparent black.
+    int* rowRange;
+    int rowRangeCapacity;
+    // Scratch lists of active edges for sorting (grown as needed, kept between calls).
+    ActiveEdge** sortList;
+    int sortCapacity;
+    ActiveEdge** joinList;
+    int joinCapacity;
     uint8_t* bitmap;
     int width, height, stride;
 };
@@ -298,8 +307,9 @@ void Join(SvgRasterizer* r, Sides& s, const Point& p0, const Point& p1, float h,
         float da = a1 - a0;
         if (da < kPi) da += kPi * 2;
         if (da > kPi) da -= kPi * 2;
-        int n = (int)std::ceil(std::fabs(da) / kPi * (float)ncap);
-        n = std::min(ncap, std::max(2, n));
+        float steps = std::ceil(std::fabs(da) / kPi * (float)ncap);
+        int n = steps >= 2.0f ? (steps < (float)ncap ? (int)steps : ncap) : 2;  // NaN angles take 2
+        n = std::min(ncap, n);
         for (int i = 0; i < n; ++i) {
             float a = a0 + (float)i / (float)(n - 1) * da;
             float ca = std::cos(a) * h, sa = std::sin(a) * h;
@@ -508,9 +518,32 @@ void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillR
 
 inline uint32_t Div255(uint32_t x) { return ((x + 1) * 257) >> 16; }
 
+inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
+    uint32_t alpha = Div255(v * (c >> 24));
+    if (alpha == 255) {
+        // Full cover of an opaque paint: the result is the paint itself.
+        dst[0] = (uint8_t)(c & 255);
+        dst[1] = (uint8_t)((c >> 8) & 255);
+        dst[2] = (uint8_t)((c >> 16) & 255);
+        dst[3] = 255;
+        return;
+    }
+    uint32_t beta = 255 - alpha;
+    dst[0] = (uint8_t)(Div255((c & 255) * alpha) + Div255(beta * dst[0]));
+    dst[1] = (uint8_t)(Div255(((c >> 8) & 255) * alpha) + Div255(beta * dst[1]));
+    dst[2] = (uint8_t)(Div255(((c >> 16) & 255) * alpha) + Div255(beta * dst[2]));
+    dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
+}
+
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
     uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
     const uint8_t* cover = r->coverage + xmin;
+    if (cache.kind == SvgPaintColour) {
+        const uint32_t c = cache.colours[0];
+        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover)
+            if (*cover) BlendPixel(dst, *cover, c);
+        return;
+    }
     float inv = 1.0f / scale;
     float fx = ((float)xmin - tx) * inv;
     float fy = ((float)y - ty) * inv;
@@ -518,26 +551,73 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover, fx += inv) {
         uint32_t v = *cover;
         if (v == 0) continue;
-        uint32_t c;
-        if (cache.kind == SvgPaintColour) {
-            c = cache.colours[0];
-        } else if (cache.kind == SvgPaintLinearGradient) {
+        float u;
+        if (cache.kind == SvgPaintLinearGradient) {
             float t = fx * m[1] + fy * m[3] + m[5];
-            float u = std::max(0.0f, std::min(255.0f, t * 255.0f));
-            c = cache.colours[u == u ? (int)u : 0];
+            u = std::max(0.0f, std::min(255.0f, t * 255.0f));
         } else {
             float gx = fx * m[0] + fy * m[2] + m[4];
             float gy = fx * m[1] + fy * m[3] + m[5];
-            float u = std::max(0.0f, std::min(255.0f, std::sqrt(gx * gx + gy * gy) * 255.0f));
-            c = cache.colours[u == u ? (int)u : 0];
+            u = std::max(0.0f, std::min(255.0f, std::sqrt(gx * gx + gy * gy) * 255.0f));
         }
-        uint32_t alpha = Div255(v * (c >> 24));
-        uint32_t beta = 255 - alpha;
-        dst[0] = (uint8_t)(Div255((c & 255) * alpha) + Div255(beta * dst[0]));
-        dst[1] = (uint8_t)(Div255(((c >> 8) & 255) * alpha) + Div255(beta * dst[1]));
-        dst[2] = (uint8_t)(Div255(((c >> 16) & 255) * alpha) + Div255(beta * dst[2]));
-        dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
+        BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }
+}
+
+// Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
+// neighbour swaps give), in O(n log n) even for lists far out of order.
+ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active) {
+    bool sorted = true;
+    int count = 0;
+    for (ActiveEdge* e = active; e; e = e->next) {
+        ++count;
+        if (e->next && e->x > e->next->x) sorted = false;
+    }
+    if (sorted) return active;
+    if (!Grow(r->sortList, r->sortCapacity, count)) {
+        for (bool changed = true; changed;) {  // no memory for the list: neighbour swaps
+            changed = false;
+            for (ActiveEdge** step = &active; *step && (*step)->next; step = &(*step)->next) {
+                ActiveEdge* a = *step;
+                ActiveEdge* b = a->next;
+                if (a->x > b->x) {
+                    a->next = b->next;
+                    b->next = a;
+                    *step = b;
+                    changed = true;
+                }
+            }
+        }
+        return active;
+    }
+    int n = 0;
+    for (ActiveEdge* e = active; e; e = e->next) r->sortList[n++] = e;
+    std::stable_sort(r->sortList, r->sortList + n, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    for (int i = 0; i + 1 < n; ++i) r->sortList[i]->next = r->sortList[i + 1];
+    r->sortList[n - 1]->next = nullptr;
+    return r->sortList[0];
+}
+
+// Inserts the edges joining at one sub-scanline, each before the first edge whose x is not smaller,
+// as if inserted one by one in order: the later of equal new edges goes first.
+ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
+    ActiveEdge** list = r->joinList;
+    std::reverse(list, list + joining);
+    std::stable_sort(list, list + joining, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    ActiveEdge* head = nullptr;
+    ActiveEdge** tail = &head;
+    int i = 0;
+    while (active || i < joining) {
+        if (i < joining && (!active || list[i]->x <= active->x)) {
+            *tail = list[i++];
+        } else {
+            *tail = active;
+            active = active->next;
+        }
+        tail = &(*tail)->next;
+    }
+    *tail = nullptr;
+    return head;
 }
 
 void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
@@ -547,9 +627,9 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
     if (r->edgeCount == 0) return;
     // Rows above the first edge and below the last active one get no coverage.
     int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
+    std::memset(r->coverage, 0, (size_t)width);
     for (int y = firstRow; y < r->height; ++y) {
         if (!active && index >= r->edgeCount) break;
-        std::memset(r->coverage, 0, (size_t)width);
         int xmin = width, xmax = 0;
         for (int s = 0; s < kSubsamples; ++s) {
             float sy = (float)(y * kSubsamples + s) + 0.5f;
@@ -565,24 +645,12 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                     step = &e->next;
                 }
             }
-            for (bool changed = true; changed;) {
-                changed = false;
-                step = &active;
-                while (*step && (*step)->next) {
-                    ActiveEdge* a = *step;
-                    ActiveEdge* b = a->next;
-                    if (a->x > b->x) {
-                        a->next = b->next;
-                        b->next = a;
-                        *step = b;
-                        changed = true;
-                    }
-                    step = &(*step)->next;
-                }
-            }
+            active = SortActive(r, active);
+            int joining = 0;
             while (index < r->edgeCount && r->edges[index].y0 <= sy) {
                 const Edge& edge = r->edges[index++];
                 if (edge.y1 <= sy) continue;
+                if (!Grow(r->joinList, r->joinCapacity, joining + 1)) continue;
                 ActiveEdge* e = AllocActive(r);
                 if (!e) continue;
                 double dxdy = ((double)edge.x1 - edge.x0) / ((double)edge.y1 - edge.y0);
@@ -590,16 +658,20 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 e->x = ToFixed(kFix * ((double)edge.x0 + dxdy * ((double)sy - edge.y0)));
                 e->ey = edge.y1;
                 e->dir = edge.dir;
-                ActiveEdge** at = &active;
-                while (*at && (*at)->x < e->x) at = &(*at)->next;
-                e->next = *at;
-                *at = e;
+                r->joinList[joining++] = e;
             }
+            if (joining > 0) active = JoinActive(r, active, joining);
             if (active) FillActiveEdges(r->coverage, width, active, fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
-        if (xmin <= xmax) BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
+        if (xmin <= xmax) {
+            BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
+            int* range = &r->rowRange[y * 2];
+            range[0] = std::min(range[0], xmin);
+            range[1] = std::max(range[1], xmax);
+            std::memset(r->coverage + xmin, 0, (size_t)(xmax - xmin + 1));  // only spans touch the row
+        }
     }
 }
 
@@ -689,31 +761,41 @@ void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
 void UnpremultiplyAndDefringe(SvgRasterizer* r) {
     const int w = r->width, h = r->height, stride = r->stride;
     uint8_t* image = r->bitmap;
+    const int* range = r->rowRange;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = image + (size_t)y * stride;
-        for (int x = 0; x < w; ++x) {
+        for (int x = range[y * 2]; x <= range[y * 2 + 1]; ++x) {
             uint8_t* p = row + x * 4;
             int a = p[3];
-            if (a != 0) {
+            if (a != 0 && a != 255) {  // 255 divides to the same value
                 p[0] = (uint8_t)(p[0] * 255 / a);
                 p[1] = (uint8_t)(p[1] * 255 / a);
                 p[2] = (uint8_t)(p[2] * 255 / a);
             }
         }
     }
+    // A transparent pixel takes the mean colour of its opaque direct neighbours. Only pixels next to
+    // a touched range can have one.
     for (int y = 0; y < h; ++y) {
+        int x0 = w, x1 = -1;
+        for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
+            if (range[k * 2] > range[k * 2 + 1]) continue;
+            x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
+            x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
+        }
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, w - 1);
         uint8_t* row = image + (size_t)y * stride;
-        for (int x = 0; x < w; ++x) {
+        for (int x = x0; x <= x1; ++x) {
             uint8_t* p = row + x * 4;
             if (p[3] != 0) continue;
             int sr = 0, sg = 0, sb = 0, n = 0;
             auto take = [&](const uint8_t* q) {
-                if (q[3] != 0) {
-                    sr += q[0];
-                    sg += q[1];
-                    sb += q[2];
-                    ++n;
-                }
+                int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
+                sr += q[0] & mask;
+                sg += q[1] & mask;
+                sb += q[2] & mask;
+                n -= mask;
             };
             if (x > 0) take(p - 4);
             if (x < w - 1) take(p + 4);
@@ -750,6 +832,9 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->points);
     std::free(r->points2);
     std::free(r->coverage);
+    std::free(r->rowRange);
+    std::free(r->sortList);
+    std::free(r->joinList);
     std::free(r);
 }
 
@@ -768,6 +853,19 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
         }
         r->coverage = grown;
         r->coverageWidth = width;
+    }
+    if (height > r->rowRangeCapacity) {
+        auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 2 * (size_t)height));
+        if (!grown) {
+            r->bitmap = nullptr;
+            return;
+        }
+        r->rowRange = grown;
+        r->rowRangeCapacity = height;
+    }
+    for (int y = 0; y < height; ++y) {
+        r->rowRange[y * 2] = width;
+        r->rowRange[y * 2 + 1] = -1;
     }
     for (int y = 0; y < height; ++y) std::memset(buffer + (size_t)y * stride, 0, (size_t)width * 4);
     PaintCache cache;

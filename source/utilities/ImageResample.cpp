@@ -40,17 +40,17 @@ constexpr int kFillReach = 8;     // how far a faint pixel looks for them
 
 /// Gives every pixel with alpha below 8 the mean colour of the pixels with alpha 8 or more in
 /// the window of rows max(0, y - 8) .. min(y + 8, H - 1) - 1 and the same columns (black when
-/// there is none). Only the pixels that keep their own colour are averaged, so the running
-/// column sums over the source stay valid while pixels are filled.
+/// there is none). Only the pixels that keep their own colour are averaged, so running sums over
+/// the source stay valid while pixels are filled: per column over the band of rows, then slid
+/// along the row. A band is at most 16 rows high, so 32-bit sums cannot overflow.
 void FillFaintColours(RgbaBuffer& buf) {
     const int w = buf.width, h = buf.height;
-    std::vector<int64_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
-    std::vector<int64_t> prefix(static_cast<size_t>(w + 1) * 4, 0);
+    std::vector<int32_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
     auto addRow = [&](int row, int sign) {
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = buf.At(x, row);
+        const uint8_t* p = buf.At(0, row);
+        int32_t* c = column.data();
+        for (int x = 0; x < w; ++x, p += 4, c += 4) {
             if (p[3] < kOpaqueEnough) continue;
-            int64_t* c = &column[static_cast<size_t>(x) * 4];
             c[0] += sign * p[0];
             c[1] += sign * p[1];
             c[2] += sign * p[2];
@@ -72,16 +72,30 @@ void FillFaintColours(RgbaBuffer& buf) {
         while (bandStart < r0) addRow(bandStart++, -1);
         if (bandEnd < bandStart) bandEnd = bandStart;
         while (bandEnd < r1) addRow(bandEnd++, +1);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 4; ++c) prefix[(x + 1) * 4 + c] = prefix[x * 4 + c] + column[x * 4 + c];
+        // Window of columns [c0, c1) slides right by at most one column at each end.
+        int32_t sum[4] = {0, 0, 0, 0};
+        int c0 = 0, c1 = 0;
+        int32_t lastCount = -1, lastSum[3] = {0, 0, 0};
+        uint8_t lastColour[3] = {0, 0, 0};
         for (int x = 0; x < w; ++x) {
+            const int n0 = std::max(0, x - kFillReach);
+            const int n1 = std::max(n0, std::min(x + kFillReach, w - 1));
+            for (; c1 < n1; ++c1)
+                for (int c = 0; c < 4; ++c) sum[c] += column[static_cast<size_t>(c1) * 4 + c];
+            for (; c0 < n0; ++c0)
+                for (int c = 0; c < 4; ++c) sum[c] -= column[static_cast<size_t>(c0) * 4 + c];
             uint8_t* p = buf.At(x, y);
             if (p[3] >= kOpaqueEnough) continue;
-            const int c0 = std::max(0, x - kFillReach);
-            const int c1 = std::max(c0, std::min(x + kFillReach, w - 1));
-            const int64_t count = prefix[c1 * 4 + 3] - prefix[c0 * 4 + 3];
-            for (int c = 0; c < 3; ++c)
-                p[c] = count > 0 ? static_cast<uint8_t>((prefix[c1 * 4 + c] - prefix[c0 * 4 + c]) / count) : 0;
+            if (sum[3] != lastCount || sum[0] != lastSum[0] || sum[1] != lastSum[1] || sum[2] != lastSum[2]) {
+                lastCount = sum[3];
+                for (int c = 0; c < 3; ++c) {
+                    lastSum[c] = sum[c];
+                    lastColour[c] = sum[3] > 0 ? static_cast<uint8_t>(sum[c] / sum[3]) : 0;
+                }
+            }
+            p[0] = lastColour[0];
+            p[1] = lastColour[1];
+            p[2] = lastColour[2];
         }
     }
 }

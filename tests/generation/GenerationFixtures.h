@@ -10,6 +10,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,11 @@ inline GenerationItemList SampleItems(size_t limit = 1000, bool small = true) {
                                                         overlaySmall, settings));
     }
     return list;
+}
+
+/// The toolkit's image handlers, added once.
+inline void EnsureImageHandlers() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
 }
 
 /// Every generation option off (as at start-up), sub-folders on.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace fixtures;
 namespace fs = std::filesystem;
 
@@ -17,7 +19,7 @@ namespace {
 class GenerationRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        wxInitAllImageHandlers();
+        EnsureImageHandlers();
         ResetOptions();
     }
     void TearDown() override { ResetOptions(); }
@@ -140,4 +142,129 @@ TEST_F(GenerationRun, ItemsOwnTheirSettingsAndListsClearTwice) {
     EXPECT_TRUE(list.empty());
     ClearGenerationItemList(list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GenerationRun, LaterFormatsReuseTheRenderingsOfEarlierOnes) {
+    struct Case {
+        bool png, bmp, ico, icns;
+        bool fixed2048;
+        size_t budget;
+        double rendersPerItem;
+    };
+    const Case cases[] = {
+        {true, false, true, true, false, kDefaultRenderCacheBudget, 2},  // small and large cache, shared
+        {true, false, true, true, false, 0, 6},                          // nothing kept between formats
+        {true, true, false, false, true, kDefaultRenderCacheBudget, 3},  // 2048 rendered once for both
+        {false, false, true, false, true, kDefaultRenderCacheBudget, 2}, // ICO leaves 2048 out
+    };
+    for (const Case& c : cases) {
+        ResetOptions();
+        gBitmapPngIcons = c.png;
+        gBitmapBmpIcons = c.bmp;
+        gBitmapIcoIcons = c.ico;
+        gBitmapIcnsIcons = c.icns;
+        gBitmap100 = gBitmap200 = true;
+        gBitmap2048x2048 = c.fixed2048;
+        testsupport::TempDir dir;
+        GenerationItemList list = SampleItems(3);
+        TestObserver observer;
+        const FormatStepSet steps = MakeStandardFormatSteps();
+        const size_t before = gCompositionRenderCount;
+        EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(dir.path().string()), observer, true, steps, &report,
+                                 c.budget),
+                  GenerationOutcome::Completed);
+        EXPECT_EQ(double(gCompositionRenderCount - before) / 3.0, c.rendersPerItem)
+            << c.png << c.bmp << c.ico << c.icns << " budget " << c.budget;
+        for (const auto& item : list) EXPECT_EQ(item->RenderCacheBytes(), 0u);
+    }
+}
+
+namespace {
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight() || a.HasAlpha() != b.HasAlpha()) return false;
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight();
+    if (memcmp(a.GetData(), b.GetData(), n * 3) != 0) return false;
+    return !a.HasAlpha() || memcmp(a.GetAlpha(), b.GetAlpha(), n) == 0;
+}
+
+}  // namespace
+
+TEST_F(GenerationRun, StripsHoldEveryItemsCellAndVariantsSitBesideTheirFiles) {
+    gBitmapPngIcons = gBitmapBmp24Icons = gBitmapJpgIcons = true;
+    gBitmap100 = true;
+    gBitmap16x16 = true;
+    gBitmapCustom = true;
+    gBitmapCustomSizes = {100};
+    gBitmapCreateSubdirs = false;
+    gBitmapHotAndDisabled = true;
+
+    // Single files first, as reference.
+    testsupport::TempDir single;
+    GenerationItemList list = SampleItems(3);
+    TestObserver observer;
+    ASSERT_EQ(Run(list, single.path(), observer), GenerationOutcome::Completed);
+    std::set<std::string> expected;
+    for (const char* folder : {"png/", "bmp24/", "jpeg/"})
+        for (const char* variant : {"", "hot/", "disabled/"})
+            for (const auto& item : list)
+                for (const char* suffix : {"_large@1x", "_small@1x", "@16px", "@100px"})
+                    expected.insert(std::string(folder) + variant + item->name.utf8_string() + suffix +
+                                    (folder[0] == 'p' ? ".png" : folder[0] == 'b' ? ".bmp" : ".jpg"));
+    EXPECT_EQ(FileTree(single.path()), expected);
+
+    // The same run as strips: one strip per size, variant and format, cells in item order.
+    gSaveAsImageStrips = true;
+    testsupport::TempDir strips;
+    GenerationItemList again = SampleItems(3);
+    ASSERT_EQ(Run(again, strips.path(), observer), GenerationOutcome::Completed);
+    std::set<std::string> stripFiles;
+    for (const char* folder : {"png/", "bmp24/", "jpeg/"})
+        for (const char* variant : {"", "hot/", "disabled/"})
+            for (const char* suffix : {"_large@1x", "_small@1x", "@16px", "@100px"})
+                stripFiles.insert(std::string(folder) + variant + "image_strip" + suffix +
+                                  (folder[0] == 'p' ? ".png" : folder[0] == 'b' ? ".bmp" : ".jpg"));
+    EXPECT_EQ(FileTree(strips.path()), stripFiles);
+    for (const char* variant : {"", "hot/", "disabled/"}) {
+        const wxString strip = wxString::FromUTF8((strips.path() / "png" / variant / "image_strip@100px.png").string());
+        wxImage image(strip);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetWidth(), 300);
+        EXPECT_EQ(image.GetHeight(), 100);
+        for (int i = 0; i < 3; ++i) {
+            wxImage cell(wxString::FromUTF8(
+                (single.path() / "png" / variant / (list[i]->name.utf8_string() + "@100px.png")).string()));
+            EXPECT_TRUE(SamePixels(image.GetSubImage(wxRect(100 * i, 0, 100, 100)), cell)) << variant << i;
+        }
+        wxImage bmp(wxString::FromUTF8((strips.path() / "bmp24" / variant / "image_strip@16px.bmp").string()));
+        EXPECT_EQ(bmp.GetWidth(), 48);
+        EXPECT_FALSE(bmp.HasAlpha());
+    }
+    // Hot and disabled differ from the normal image.
+    wxImage normal(wxString::FromUTF8((single.path() / "png" / (list[1]->name.utf8_string() + "@100px.png")).string()));
+    wxImage hot(wxString::FromUTF8((single.path() / "png/hot" / (list[1]->name.utf8_string() + "@100px.png")).string()));
+    EXPECT_FALSE(SamePixels(normal, hot));
+
+    // Cancelled after the second item: the step writes none of its strips.
+    testsupport::TempDir cancelled;
+    GenerationItemList third = SampleItems(3);
+    TestObserver canceller;
+    canceller.cancelAtUpdate = 2;
+    EXPECT_EQ(Run(third, cancelled.path(), canceller), GenerationOutcome::Cancelled);
+    EXPECT_TRUE(FileTree(cancelled.path()).empty());
+}
+
+TEST_F(GenerationRun, OversizedStripsAreSplitAndSaySo) {
+    gBitmapPngIcons = true;
+    gBitmapCustom = true;
+    gBitmapCustomSizes = {2100};  // 4.4 M pixels a cell: one cell per part
+    gSaveAsImageStrips = true;
+    testsupport::TempDir dir;
+    GenerationItemList list = SampleItems(3, false);
+    TestObserver observer;
+    ASSERT_EQ(Run(list, dir.path(), observer), GenerationOutcome::Completed);
+    EXPECT_EQ(FileTree(dir.path()), (std::set<std::string>{"2100px/image_strip-1.png", "2100px/image_strip-2.png",
+                                                            "2100px/image_strip-3.png"}));
+    ASSERT_EQ(report.notes.size(), 1u);
+    EXPECT_NE(report.notes[0].Find("split into 3 files"), wxNOT_FOUND) << report.notes[0];
 }

@@ -1,14 +1,19 @@
 #include "RsvgReference.h"
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-std::vector<uint8_t> RenderWithRsvg(const std::string& svg, int size) {
+namespace {
+
+// Renders onto a new ARGB32 surface (premultiplied); null when librsvg can't draw the text.
+cairo_surface_t* RenderSurface(const std::string& svg, int size) {
     GError* error = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
         if (error) g_error_free(error);
-        return {};
+        return nullptr;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
@@ -17,8 +22,26 @@ std::vector<uint8_t> RenderWithRsvg(const std::string& svg, int size) {
     if (error) g_error_free(error);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    g_object_unref(handle);
+    if (!ok) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+}  // namespace
+
+bool RenderWithRsvgOnly(const std::string& svg, int size) {
+    cairo_surface_t* surface = RenderSurface(svg, size);
+    if (surface) cairo_surface_destroy(surface);
+    return surface != nullptr;
+}
+
+std::vector<uint8_t> RenderWithRsvg(const std::string& svg, int size) {
+    cairo_surface_t* surface = RenderSurface(svg, size);
     std::vector<uint8_t> rgba;
-    if (ok) {
+    if (surface) {
         rgba.resize((size_t)size * size * 4);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         int stride = cairo_image_surface_get_stride(surface);
@@ -35,8 +58,7 @@ std::vector<uint8_t> RenderWithRsvg(const std::string& svg, int size) {
                 out[3] = (uint8_t)a;
             }
         }
+        cairo_surface_destroy(surface);
     }
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
     return rgba;
 }

@@ -1,0 +1,127 @@
+// Parse + rasterise a sample of open-source icons with our vector image engine and, in the same run,
+// with librsvg (new handle from the text + render onto a cairo surface). Per-icon medians of both
+// and their ratio are reported as counters. Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files)
+// or the npm icon sets of scripts/test-icons.sh.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tests/svg/RsvgReference.cpp"  // the reference renderer the tests compare against
+#include "svg/SvgImageParser.h"
+#include "svg/SvgRasterizer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> LoadSample() {
+    std::vector<fs::path> folders;
+    if (const char* env = std::getenv("QUILLORA_BENCH_ICONS")) {
+        folders.push_back(env);
+    } else {
+        fs::path root = fs::path(QUILLORA_BINARY_DIR) / "test-icons" / "node_modules";
+        for (const char* f : {"bootstrap-icons/icons", "@mdi/svg/svg", "@tabler/icons/icons/outline"})
+            folders.push_back(root / f);
+    }
+    std::vector<std::string> texts;
+    for (const fs::path& folder : folders) {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            if (e.path().extension() == ".svg") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        size_t step = std::max<size_t>(1, files.size() / 100);
+        for (size_t i = 0; i < files.size() && texts.size() < 100 * folders.size(); i += step) {
+            std::ifstream in(files[i], std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            texts.push_back(ss.str());
+        }
+    }
+    return texts;
+}
+
+const std::vector<std::string>& Sample() {
+    static const std::vector<std::string> sample = LoadSample();
+    return sample;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void RenderOurs(const std::string& text, int size, std::vector<uint8_t>& buffer, std::vector<char>& scratch,
+                SvgRasterizer* rasterizer) {
+    scratch.assign(text.begin(), text.end());
+    scratch.push_back('\0');
+    SvgImage* image = ParseSvgImage(scratch.data(), "px", 96.0f);
+    if (image && image->width > 0)
+        RasterizeSvgImageBuffer(rasterizer, image, 0, 0, size / image->width, buffer.data(), size, size, size * 4);
+    DeleteSvgImage(image);
+}
+
+void BM_RasteriseIcons(benchmark::State& state) {
+    const int size = (int)state.range(0);
+    const auto& icons = Sample();
+    if (icons.empty()) {
+        state.SkipWithError("no icons (run scripts/test-icons.sh or set QUILLORA_BENCH_ICONS)");
+        return;
+    }
+    std::vector<std::vector<double>> ours(icons.size()), rsvg(icons.size());
+    std::vector<char> scratch;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (size_t i = 0; i < icons.size(); ++i) {
+            // One rasteriser and one pixel buffer per rendering, as the program makes them (librsvg
+            // likewise makes its surface inside the timing).
+            auto t0 = Clock::now();
+            SvgRasterizer* rasterizer = CreateSvgRasterizer();
+            std::vector<uint8_t> pixels((size_t)size * size * 4);
+            RenderOurs(icons[i], size, pixels, scratch, rasterizer);
+            benchmark::DoNotOptimize(pixels.data());
+            DeleteSvgRasterizer(rasterizer);
+            auto t1 = Clock::now();
+            bool drawn = RenderWithRsvgOnly(icons[i], size);
+            auto t2 = Clock::now();
+            benchmark::DoNotOptimize(drawn);
+            ours[i].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            rsvg[i].push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        }
+    }
+    std::vector<double> oursMedians, rsvgMedians;
+    for (size_t i = 0; i < icons.size(); ++i) {
+        oursMedians.push_back(Median(ours[i]));
+        rsvgMedians.push_back(Median(rsvg[i]));
+    }
+    double o = Median(oursMedians), r = Median(rsvgMedians);
+    state.counters["icons"] = (double)icons.size();
+    state.counters["ours_median_us"] = o;
+    state.counters["rsvg_median_us"] = r;
+    state.counters["rsvg_over_ours"] = o > 0 ? r / o : 0;
+}
+BENCHMARK(BM_RasteriseIcons)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ours alone: parse + rasterise every icon of the sample once per iteration.
+void BM_OursOnly(benchmark::State& state) {
+    const int size = (int)state.range(0);
+    const auto& icons = Sample();
+    std::vector<uint8_t> buffer((size_t)size * size * 4);
+    std::vector<char> scratch;
+    SvgRasterizer* rasterizer = CreateSvgRasterizer();
+    for (auto _ : state)
+        for (const std::string& icon : icons) RenderOurs(icon, size, buffer, scratch, rasterizer);
+    DeleteSvgRasterizer(rasterizer);
+    state.counters["icons_per_s"] = benchmark::Counter((double)icons.size(), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OursOnly)->Arg(32)->Arg(256)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include "svg/IconComposition.h"
+
+#include "svg/ColorPasses.h"
+#include "svg/IconDocument.h"
+#include "svg/OverlayClip.h"
+#include "svg/SvgIconForm.h"
+#include "svg/SvgNormalize.h"
+#include "svg/SvgNumber.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
+#include "utilities/IconSetInfo.h"
+
+#include <cmath>
+#include <vector>
+#include <wx/sstream.h>
+
+namespace {
+
+// The four numbers of a root's viewBox (blanks and/or commas between them); false when it does
+// not hold four.
+bool ReadViewBox(const wxXmlNode* root, double (&view)[4]) {
+    const std::vector<double> values = ParseSvgNumberList(root ? root->GetAttribute("viewBox") : wxString(), 4);
+    if (values.size() < 4) return false;
+    for (int i = 0; i < 4; ++i) view[i] = values[i];
+    return true;
+}
+
+// The colour passes of one document, in their fixed order.
+void ApplyColourPasses(wxXmlDocument& document, const IconCompositionSettings& s, double strokeFactor, bool colorize,
+                       const wxColour& colour, int resolvedMode) {
+    if (s.lineStroke != 0.0) SetDocumentLineStroke(document, s.lineStroke * strokeFactor);
+    if (s.darkMode != 0 && !s.darkModeFromColors.empty()) {
+        if (s.colorizeMode == 0 || s.colorizeMode == 2) PrepareDarkModeDocument(document);
+        ApplyDarkModeColors(document, s.darkModeFromColors, s.darkModeToColors);
+    }
+    if (colorize) ColorizeDocument(document, colour, resolvedMode);
+    if (s.colorizeMode == 3) SetDocumentBackground(document, s.backgroundShow, s.backgroundColorize, s.backgroundColor);
+}
+
+// Clip paths are filled by their clip-rule, not their fill-rule: the shapes copied into one keep
+// their even-odd holes through it.
+void CarryFillRuleToClipRule(wxXmlNode* element) {
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        const wxString rule = child->GetAttribute("fill-rule");
+        if (!rule.empty() && !child->HasAttribute("clip-rule")) child->AddAttribute("clip-rule", rule);
+        CarryFillRuleToClipRule(child);
+    }
+}
+
+wxXmlNode* AddGroup(wxXmlNode* parent, const wxString& id) {
+    auto* group = new wxXmlNode(wxXML_ELEMENT_NODE, "g");
+    group->AddAttribute("id", id);
+    parent->AddChild(group);
+    return group;
+}
+
+}  // namespace
+
+bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayPathIn,
+                            const IconCompositionSettings& s, bool clipWithMask, bool iconGradientsInView,
+                            PreparedComposition& parts) {
+    wxString iconPath = iconPathIn;
+    IconSetInfo info;
+    info.LoadInfoForIconFile(iconPath);
+    const int resolvedMode = s.colorizeMode == -1 ? info.Colorization : s.colorizeMode;
+    const bool vector = GetImageFileType(iconPath) == IMAGE_FILE_VMVI;
+
+    wxString overlayPath = overlayPathIn;
+    parts.hasOverlay = SetOverlayPositionSuffix(overlayPath, s.overlayPosition) && FileExists(overlayPath);
+    const wxString maskPath = parts.hasOverlay ? GetMaskFilePath(overlayPath) : wxString();
+    parts.hasMask = parts.hasOverlay && !maskPath.empty() && FileExists(maskPath);
+
+    parts.dx = parts.dy = 0;
+    if (parts.hasOverlay) {
+        const wxString variant = GetOverlayVariantFilePath(iconPath);
+        const int p = s.overlayPosition;
+        if (!variant.empty() && FileExists(variant)) {
+            iconPath = variant;
+            const double off = s.overlayOffset;
+            parts.dx = p == 1 || p == 3 ? off : 0;
+            parts.dy = p == 1 || p == 2 ? off : 0;
+        } else if (s.overlayOffset != 0 && p >= 1 && p <= 4) {
+            parts.dx = p == 1 || p == 3 ? 1 : -1;
+            parts.dy = p == 1 || p == 2 ? 1 : -1;
+        }
+        if (!vector) parts.dx = parts.dy = 0;
+    }
+
+    if (!LoadIconDocument(iconPath, parts.icon)) return false;
+    const double strokeFactor = vector ? 10.0 : 1.0;
+    ApplyColourPasses(parts.icon, s, strokeFactor, s.colorize, s.colorizeColor, resolvedMode);
+
+    double view[4];
+    ViewRect rect;
+    const bool inView = iconGradientsInView && ReadViewBox(parts.icon.GetRoot(), view);
+    if (inView) {
+        rect.x = static_cast<int>(view[0]);
+        rect.y = static_cast<int>(view[1]);
+        rect.width = static_cast<int>(view[2]);
+        rect.height = static_cast<int>(view[3]);
+    }
+    // A view without extent cannot give fractions: such gradients stay in user units.
+    const bool useRect = inView && rect.width != 0 && rect.height != 0;
+    parts.gradients.clear();
+    CollectSvgGradients(parts.icon, parts.gradients, "", useRect ? &rect : nullptr);
+
+    if (parts.hasOverlay) {
+        if (!LoadIconDocument(overlayPath, parts.overlay)) return false;
+        CollectSvgGradients(parts.overlay, parts.gradients, "_OV");
+        ApplyColourPasses(parts.overlay, s, strokeFactor, s.colorizeOverlay, s.overlayColor, resolvedMode);
+        if (parts.hasMask && !LoadIconDocument(maskPath, parts.mask)) return false;
+    }
+
+    if (!vector) RescaleSvgDocument(parts.icon, 10);
+
+    parts.cut = false;
+    if (s.forceClipping || (clipWithMask && parts.hasOverlay && parts.hasMask)) {
+        parts.cut = ClipIconByOverlayMask(&parts.icon, &parts.mask, 1, static_cast<int>(std::trunc(parts.dx * 10)),
+                                          static_cast<int>(std::trunc(parts.dy * 10)), 0, 0);
+    }
+
+    parts.x = 0, parts.y = 0, parts.width = 32, parts.height = 32;
+    if (ReadViewBox(parts.icon.GetRoot(), view)) {
+        parts.x = view[0] * kCompositionOutputScale;
+        parts.y = view[1] * kCompositionOutputScale;
+        parts.width = view[2] * kCompositionOutputScale;
+        parts.height = view[3] * kCompositionOutputScale;
+    }
+    return true;
+}
+
+wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, const IconCompositionSettings& settings,
+                        bool clipWithMask) {
+    PreparedComposition parts;
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, false, parts)) return wxString();
+    const double scale = kCompositionOutputScale;
+    const wxXmlNode* iconRoot = parts.icon.GetRoot();
+
+    wxXmlDocument output;
+    wxXmlNode* root = CreateStandardSvgDocument(output, parts.x, parts.y, parts.width, parts.height);
+    if (!parts.gradients.empty()) {
+        auto* defs = new wxXmlNode(wxXML_ELEMENT_NODE, "defs");
+        root->AddChild(defs);
+        CopySvgGradients(defs, parts.gradients, scale);
+    }
+
+    if (parts.hasOverlay) {
+        wxXmlNode* main = AddGroup(root, "main");
+        const bool clipPath = parts.hasMask && !parts.cut;
+        if (clipPath) {
+            auto* clip = new wxXmlNode(wxXML_ELEMENT_NODE, "clipPath");
+            clip->AddAttribute("id", "clip_mask");
+            main->AddChild(clip);
+            NormalizeSvgShapes(parts.mask.GetRoot(), clip, scale, "");
+            CarryFillRuleToClipRule(clip);
+        }
+        if (iconRoot->GetChildren()) {
+            wxXmlNode* icon = AddGroup(main, "icon");
+            if (clipPath) icon->AddAttribute("clip-path", "url(#clip_mask)");
+            wxXmlNode* target = icon;
+            if (!parts.cut) {
+                target = AddGroup(icon, "transformed_icon");
+                target->AddAttribute("transform",
+                                     "translate(" + FormatSvgNumber(parts.dx) + " " + FormatSvgNumber(parts.dy) + ")");
+            }
+            NormalizeSvgShapes(iconRoot, target, scale, "");
+        }
+        NormalizeSvgShapes(parts.overlay.GetRoot(), AddGroup(main, "overlay"), scale, "_OV");
+    } else {
+        NormalizeSvgShapes(iconRoot, AddGroup(root, "icon"), scale, "");
+    }
+
+    wxStringOutputStream stream;
+    if (!output.Save(stream, 2)) return wxString();
+    return stream.GetString();
+}
+
+wxString GetComposedIconSvg(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
+                            const wxString& set, bool large, const IconCompositionSettings& settings) {
+    const wxString iconPath = GetIconFilePath(iconFile, family, set, large);
+    if (iconPath.empty()) return wxString();
+    const wxString overlayPath = GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    return ComposeIconSvg(iconPath, overlayPath, settings, gApplyOverlaysWithoutMasks);
+}

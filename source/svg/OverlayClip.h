@@ -1,0 +1,37 @@
+#pragma once
+// The geometric cut of an icon under an overlay's mask: every shape of the icon is replaced by
+// plain filled paths whose outlines are the areas of its fill and its stroke combined with the
+// mask's area.
+
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class PolygonGraph;
+class wxXmlDocument;
+class wxXmlNode;
+
+/// The areas of a mask document, in order; owns its graphs.
+using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
+
+/// Cuts every shape of the icon document (changed in place) by the shapes directly below the mask
+/// document's root. type 1 keeps the part inside the mask (intersection), 3 slices along it, any
+/// other value keeps the part outside (difference). The icon's shapes are moved by (iconDx,
+/// iconDy), the mask's by (maskDx, maskDy). A mask document without a root cuts nothing; every
+/// shape is still turned into its outline paths and moved. False when a document is null or the
+/// icon document has no root.
+bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
+                           int iconDy, int maskDx, int maskDy);
+
+/// Cuts every shape below parent (groups walked, other elements left as they are). Shapes that
+/// nothing is left of are removed; a shape with both a fill and a stroke becomes two paths, the
+/// fill first. Always true.
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy);
+
+/// A new, unattached "path" element whose only attribute "d" outlines the graph combined with
+/// every mask graph in turn; null when nothing is left.
+wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type);
+
+/// SVG path data of the graph's contours: flattened at tolerance and, with a threshold other than
+/// 0, fitted with cubic segments within threshold. Empty for a null or empty graph.
+wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double threshold);

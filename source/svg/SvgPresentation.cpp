@@ -1,0 +1,92 @@
+#include "svg/SvgPresentation.h"
+
+#include "svg/SvgAttributes.h"
+#include "svg/SvgMatrix.h"
+#include "svg/SvgNumber.h"
+#include "utilities/TextUtils.h"
+
+#include <wx/xml/xml.h>
+
+namespace {
+
+struct Field {
+    const char* name;
+    wxString SvgPresentation::*text;
+};
+
+const Field kFields[] = {
+    {"fill-rule", &SvgPresentation::fillRule},
+    {"fill", &SvgPresentation::fill},
+    {"stroke", &SvgPresentation::stroke},
+    {"stroke-width", &SvgPresentation::strokeWidth},
+    {"stroke-linecap", &SvgPresentation::lineCap},
+    {"stroke-miterlimit", &SvgPresentation::miterLimit},
+    {"stroke-linejoin", &SvgPresentation::lineJoin},
+    {"fill-opacity", &SvgPresentation::fillOpacity},
+    {"stroke-opacity", &SvgPresentation::strokeOpacity},
+    {"opacity", &SvgPresentation::opacity},
+    {"transform", &SvgPresentation::transform},
+};
+
+}  // namespace
+
+SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element) {
+    SvgPresentation p;
+    if (!element) return p;
+    for (const Field& f : kFields) p.*f.text = element->GetAttribute(f.name);
+
+    const wxString style = element->GetAttribute("style");
+    for (int n = 0; !style.empty(); ++n) {
+        const wxString declaration = GetDelimitedField(style, n, ';').Lower();
+        if (declaration.empty()) break;
+        wxString name, value;
+        SplitAtFirst(declaration, ':', name, value);
+        for (const Field& f : kFields) {
+            if (name == f.name) p.*f.text = value;
+        }
+    }
+    return p;
+}
+
+namespace {
+
+void TakeGradientReference(wxString& paint, wxString& id, const wxString& idSuffix) {
+    if (paint.length() < 5 || !paint.Contains("url(#")) return;
+    id = paint;
+    id.Replace("url(#", "");
+    id.Replace(")", "");
+    id += idSuffix;
+    paint.clear();
+}
+
+}  // namespace
+
+SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix) {
+    SvgPresentation p = ReadSvgPaintTexts(element);
+    TakeGradientReference(p.fill, p.gradientId, idSuffix);
+    TakeGradientReference(p.stroke, p.strokeGradientId, idSuffix);
+    return p;
+}
+
+wxString XamlLineCap(const wxString& cap) {
+    if (cap == "round") return "Round";
+    if (cap == "square") return "Square";
+    return "Flat";
+}
+
+wxString XamlLineJoin(const wxString& join) {
+    if (join == "bevel") return "Bevel";
+    if (join == "round") return "Round";
+    return "Miter";
+}
+
+wxString XamlMatrixText(const wxString& transform, double scale, const wxString& separator) {
+    float m[6];
+    ParseSvgTransform(m, transform.utf8_str());
+    wxString text;
+    for (int i = 0; i < 6; ++i) {
+        if (i) text += separator;
+        text += FormatSvgNumber(i >= 4 ? m[i] * scale : m[i]);
+    }
+    return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The presentation texts of one SVG shape (paint, stroke settings, opacities, transform) as the
+// XAML converters and the overlay clipping read them, and the XAML names of the SVG cap and join
+// keywords.
+
+#include <wx/string.h>
+
+class wxXmlNode;
+
+/// The presentation of one element: each text empty when absent.
+struct SvgPresentation {
+    wxString fillRule;
+    wxString fill;
+    wxString stroke;
+    wxString strokeWidth;
+    wxString lineCap;
+    wxString miterLimit;
+    wxString lineJoin;
+    wxString fillOpacity;
+    wxString strokeOpacity;
+    wxString opacity;
+    wxString transform;
+    /// The id of the gradient the fill referred to (with the document's id suffix), or empty.
+    wxString gradientId;
+    /// The same for the stroke.
+    wxString strokeGradientId;
+};
+
+/// Reads the presentation attributes of an element, then its "style" declarations, which win:
+/// declarations are taken in order up to the first empty one, each lower-cased as a whole and
+/// split at its first ':' without trimming ("fill: #fff" sets the fill to " #fff"). The gradient
+/// id stays empty.
+SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element);
+
+/// ReadSvgPaintTexts, then the gradient references: a fill holding "url(#" gives the gradient id
+/// (the fill without "url(#" and ")", followed by idSuffix) and becomes empty; a stroke likewise
+/// gives the stroke gradient id.
+SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix);
+
+/// "Round" for "round", "Square" for "square", "Flat" for any other cap keyword.
+wxString XamlLineCap(const wxString& cap);
+
+/// "Bevel" for "bevel", "Round" for "round", "Miter" for any other join keyword.
+wxString XamlLineJoin(const wxString& join);
+
+/// The six numbers of an SVG transform list (matrix, translate, scale, rotate, skewX, skewY;
+/// commas or blanks between numbers) as one matrix a b c d e f, with e and f multiplied by scale,
+/// joined by separator ("1 0 0 1 5 5"). A text that holds no readable transform gives the
+/// identity.
+wxString XamlMatrixText(const wxString& transform, double scale, const wxString& separator);

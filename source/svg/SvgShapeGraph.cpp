@@ -1,0 +1,341 @@
+#include "svg/SvgShapeGraph.h"
+
+#include "geometry/PolygonGraph.h"
+#include "svg/ClipProfile.h"
+#include "geometry/VectorPath.h"
+#include "svg/SvgAttributes.h"
+#include "svg/SvgNumber.h"
+#include "svg/SvgPresentation.h"
+#include "svg/SvgScale.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <wx/xml/xml.h>
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// How many numbers a path command takes.
+int NumberCount(char command) {
+    switch (std::toupper(static_cast<unsigned char>(command))) {
+        case 'M': case 'L': return 2;
+        case 'H': case 'V': return 1;
+        case 'C': return 6;
+        case 'S': return 4;
+        case 'A': return 7;
+        default: return 0;
+    }
+}
+
+Geom::Point Widen(float x, float y) {
+    return Geom::Point(x, y);
+}
+
+// A cubic segment from (x0, y0) with control points (x1, y1), (x2, y2) to (x, y), handed over with
+// its tangents as derivative vectors (computed in single precision).
+void AddCubic(VectorPath& path, float x0, float y0, float x1, float y1, float x2, float y2, float x, float y) {
+    const float sx = 3.0f * (x1 - x0), sy = 3.0f * (y1 - y0);
+    const float ex = 3.0f * (x - x2), ey = 3.0f * (y - y2);
+    path.CubicTo(Widen(x, y), Widen(sx, sy), Widen(ex, ey));
+}
+
+std::unique_ptr<VectorPath> PointsToPath(const wxString& points, bool close) {
+    auto path = std::make_unique<VectorPath>();
+    const std::vector<double> numbers = ParsePointList(points);
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        const Geom::Point p(numbers[i], numbers[i + 1]);
+        if (i == 0) {
+            path->MoveTo(p);
+        } else {
+            path->LineTo(p);
+        }
+    }
+    if (close && !numbers.empty()) path->Close();
+    return path;
+}
+
+float AttributeNumber(const wxXmlNode* element, const char* name) {
+    return static_cast<float>(ParseSvgNumber(element->GetAttribute(name)));
+}
+
+// The path of a shape element; null for other elements and for an empty "d".
+std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
+    const wxString name = element->GetName();
+    if (name == "path") {
+        const wxString d = element->GetAttribute("d");
+        if (d.empty()) return nullptr;
+        auto path = std::make_unique<VectorPath>();
+        ParseSvgPathData(*path, d.utf8_str());
+        return path;
+    }
+    if (name == "line") {
+        auto path = std::make_unique<VectorPath>();
+        path->MoveTo(Widen(AttributeNumber(element, "x1"), AttributeNumber(element, "y1")));
+        path->LineTo(Widen(AttributeNumber(element, "x2"), AttributeNumber(element, "y2")));
+        return path;
+    }
+    if (name == "polygon") return PolygonToPath(element->GetAttribute("points"));
+    if (name == "polyline") return PolylineToPath(element->GetAttribute("points"));
+    if (name == "circle") {
+        const float r = AttributeNumber(element, "r");
+        return EllipseToPath(AttributeNumber(element, "cx"), AttributeNumber(element, "cy"), r, r);
+    }
+    if (name == "ellipse") {
+        return EllipseToPath(AttributeNumber(element, "cx"), AttributeNumber(element, "cy"),
+                             AttributeNumber(element, "rx"), AttributeNumber(element, "ry"));
+    }
+    if (name == "rect") {
+        const float x = AttributeNumber(element, "x"), y = AttributeNumber(element, "y");
+        const float w = AttributeNumber(element, "width"), h = AttributeNumber(element, "height");
+        auto path = std::make_unique<VectorPath>();
+        path->MoveTo(Widen(x, y));
+        path->LineTo(Widen(x + w, y));
+        path->LineTo(Widen(x + w, y + h));
+        path->LineTo(Widen(x, y + h));
+        path->Close();
+        return path;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* ScanPathNumber(const char* pos, float& value) {
+    value = 0.0f;
+    if (!pos) return nullptr;
+    while (*pos && IsSeparator(*pos)) ++pos;
+    const char* start = pos;
+    if (*pos == '-') ++pos;
+    bool digits = false;
+    for (;;) {
+        if (IsDigit(*pos)) {
+            digits = true;
+            ++pos;
+        } else if (*pos == '.') {
+            ++pos;
+        } else if ((*pos == 'e' || *pos == 'E') && (pos[1] == '-' || pos[1] == '+')) {
+            pos += 2;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return nullptr;
+    value = static_cast<float>(ParseSvgNumber(std::string(start, pos).c_str()));
+    return pos;
+}
+
+void ParseSvgPathData(VectorPath& path, const char* d) {
+    if (!d) return;
+    float curX = 0, curY = 0;        // current point
+    float startX = 0, startY = 0;    // first point of the subpath
+    float ctrlX = 0, ctrlY = 0;      // second control point of the last cubic
+    char previous = 0;
+    bool reopen = false;             // a close happened; the next drawing command starts anew there
+    const char* s = d;
+    for (;;) {
+        while (*s && IsSeparator(*s)) ++s;
+        if (!*s) break;
+        char command;
+        if (std::strchr("MmAaLlHhVvCcSsZz)", *s)) {
+            command = *s++;
+        } else {
+            if (!previous || previous == 'Z' || previous == 'z') break;
+            command = previous == 'M' ? 'L' : previous == 'm' ? 'l' : previous;
+        }
+        if (command == ')') break;
+
+        float v[7] = {0, 0, 0, 0, 0, 0, 0};
+        const int count = NumberCount(command);
+        bool complete = true;
+        for (int i = 0; i < count; ++i) {
+            const char* next = ScanPathNumber(s, v[i]);
+            if (!next) {
+                complete = false;
+                break;
+            }
+            s = next;
+        }
+        if (!complete) break;
+
+        const bool relative = std::islower(static_cast<unsigned char>(command));
+        const float bx = relative ? curX : 0.0f, by = relative ? curY : 0.0f;
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+        if (reopen && upper != 'M' && upper != 'Z') path.MoveTo(Widen(curX, curY));
+        reopen = false;
+        switch (upper) {
+            case 'M':
+                curX = bx + v[0];
+                curY = by + v[1];
+                path.MoveTo(Widen(curX, curY));
+                startX = curX;
+                startY = curY;
+                break;
+            case 'L':
+            case 'H':
+            case 'V':
+                if (upper == 'L') {
+                    curX = bx + v[0];
+                    curY = by + v[1];
+                } else if (upper == 'H') {
+                    curX = bx + v[0];
+                } else {
+                    curY = by + v[0];
+                }
+                path.LineTo(Widen(curX, curY));
+                break;
+            case 'C':
+            case 'S': {
+                float x1, y1, x2, y2, x, y;
+                if (upper == 'C') {
+                    x1 = bx + v[0], y1 = by + v[1], x2 = bx + v[2], y2 = by + v[3], x = bx + v[4], y = by + v[5];
+                } else {
+                    const bool smooth = previous && std::strchr("CcSs", previous);
+                    x1 = smooth ? 2.0f * curX - ctrlX : curX;
+                    y1 = smooth ? 2.0f * curY - ctrlY : curY;
+                    x2 = bx + v[0], y2 = by + v[1], x = bx + v[2], y = by + v[3];
+                }
+                AddCubic(path, curX, curY, x1, y1, x2, y2, x, y);
+                ctrlX = x2;
+                ctrlY = y2;
+                curX = x;
+                curY = y;
+                break;
+            }
+            case 'A':
+                curX = bx + v[5];
+                curY = by + v[6];
+                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], static_cast<int>(v[3]) != 0,
+                           static_cast<int>(v[4]) == 0);
+                break;
+            case 'Z':
+                path.Close();
+                curX = startX;
+                curY = startY;
+                reopen = true;
+                break;
+        }
+        previous = command;
+    }
+}
+
+SvgMatrix ParseSvgMatrix(const wxString& transform) {
+    SvgMatrix m;
+    ParseSvgTransform(m.data(), transform.utf8_str());
+    return m;
+}
+
+void ApplySvgMatrix(VectorPath* path, const SvgMatrix& m) {
+    if (path) path->Transform(Geom::Affine(m[0], m[1], m[2], m[3], m[4], m[5]));
+}
+
+void TranslatePath(VectorPath* path, int dx, int dy) {
+    if (path) path->Transform(Geom::Affine(1, 0, 0, 1, dx, dy));
+}
+
+std::vector<double> ParsePointList(const wxString& points) {
+    std::vector<double> numbers;
+    const std::string text = points.utf8_string();
+    const char* pos = text.c_str();
+    for (;;) {
+        std::string x, y;
+        pos = ReadSvgPointPair(pos, x, y);
+        if (x.empty() || y.empty()) break;
+        numbers.push_back(ParseSvgNumber(x.c_str()));
+        numbers.push_back(ParseSvgNumber(y.c_str()));
+    }
+    return numbers;
+}
+
+std::unique_ptr<VectorPath> PolygonToPath(const wxString& points) {
+    return PointsToPath(points, true);
+}
+
+std::unique_ptr<VectorPath> PolylineToPath(const wxString& points) {
+    return PointsToPath(points, false);
+}
+
+std::unique_ptr<VectorPath> EllipseToPath(float cx, float cy, float rx, float ry) {
+    const float k = 0.5522848f;
+    auto path = std::make_unique<VectorPath>();
+    path->MoveTo(Widen(cx - rx, cy));
+    AddCubic(*path, cx - rx, cy, cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry);
+    AddCubic(*path, cx, cy - ry, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
+    AddCubic(*path, cx + rx, cy, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
+    AddCubic(*path, cx, cy + ry, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
+    path->Close();
+    return path;
+}
+
+std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance, float width, const wxString& cap,
+                                               const wxString& join, const wxString& miterLimit, bool evenOdd) {
+    const wxString capText = cap.Lower(), joinText = join.Lower();
+    const CapType capType = capText == "round" ? CapRound : capText == "square" ? CapSquare : CapButt;
+    const JoinType joinType = joinText == "round" ? JoinRound : joinText == "bevel" ? JoinBevel : JoinMiter;
+    const float limit = miterLimit.empty() ? 50.0f : static_cast<float>(ParseSvgNumber(miterLimit));
+
+    if (path.commands.empty()) return nullptr;
+    {
+        ClipStageTimer timer(&ClipProfile::flatten);
+        path.Flatten(tolerance);
+    }
+    if (path.points.empty()) return nullptr;
+
+    PolygonGraph source;
+    int rule = evenOdd ? FillOddEven : FillNonZero;
+    if (static_cast<double>(width) > 0.001) {
+        ClipStageTimer timer(&ClipProfile::stroke);
+        VectorPath outline;
+        outline.SetBackData(false);
+        path.StrokeOutline(&outline, width * 0.5, joinType, capType, static_cast<double>(width * limit));
+        outline.FlattenWithBackData(1.0);
+        outline.AddToGraph(&source, 0, false, true, false);
+        rule = FillPositive;
+    } else {
+        path.AddToGraph(&source, -1, false, true, false);
+    }
+    auto result = std::make_unique<PolygonGraph>();
+    ClipStageTimer timer(&ClipProfile::resolve);
+    result->ResolveFill(&source, rule, false);
+    return result;
+}
+
+void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_ptr<PolygonGraph>& strokeGraph,
+                        std::unique_ptr<PolygonGraph>& fillGraph) {
+    strokeGraph.reset();
+    fillGraph.reset();
+    if (!element || element->GetType() != wxXML_ELEMENT_NODE) return;
+    const SvgPresentation p = ReadSvgPaintTexts(element);
+    // As in SVG: an absent fill paints black, "none" paints nothing; a stroke of "none" has no
+    // area; lines have no inside.
+    const bool hasFill = p.fill != "none" && element->GetName() != "line";
+    const bool hasStroke = !p.stroke.empty() && p.stroke != "none";
+
+    std::unique_ptr<VectorPath> path = ElementPath(element);
+    if (!path || path->commands.empty()) return;
+    if (!p.transform.empty()) ApplySvgMatrix(path.get(), ParseSvgMatrix(p.transform));
+    TranslatePath(path.get(), dx, dy);
+
+    if (hasStroke) {
+        const float width = std::max(1.0f, static_cast<float>(ParseSvgNumber(p.strokeWidth)));
+        strokeGraph = StrokeOrFillPath(*path, 1.0f, width, p.lineCap, p.lineJoin, p.miterLimit);
+    }
+    if (hasFill) {
+        fillGraph = StrokeOrFillPath(*path, 1.0f, 0.0f, p.lineCap, p.lineJoin, p.miterLimit, p.fillRule == "evenodd");
+    }
+}
+
+std::unique_ptr<PolygonGraph> SvgElementToGraph(const wxXmlNode* element, int dx, int dy,
+                                                std::unique_ptr<PolygonGraph>& fillGraph) {
+    std::unique_ptr<PolygonGraph> stroke;
+    SvgElementToGraphs(element, dx, dy, stroke, fillGraph);
+    if (stroke) return stroke;
+    return std::move(fillGraph);
+}

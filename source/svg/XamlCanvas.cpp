@@ -1,0 +1,227 @@
+#include "svg/XamlCanvas.h"
+
+#include "svg/SvgNumber.h"
+#include "svg/SvgPresentation.h"
+#include "svg/SvgScale.h"
+
+#include <wx/xml/xml.h>
+
+namespace {
+
+wxXmlNode* NewElement(const wxString& name) {
+    return new wxXmlNode(wxXML_ELEMENT_NODE, name);
+}
+
+wxString Pair(double x, double y, const wxString& separator = ",") {
+    return FormatSvgNumber(x) + separator + FormatSvgNumber(y);
+}
+
+// x / size, with 0 for a zero size (a box without extent has no meaningful ratio).
+double Ratio(double x, double size) {
+    return size != 0.0 ? x / size : 0.0;
+}
+
+// A brush property element ("Path.Fill", "Ellipse.Stroke", ...) for a gradient reference, added
+// only when the brush exists. A path's fill keeps its property element even without a brush.
+void AddGradientChild(wxXmlNode* element, const wxString& property, const wxString& id,
+                      const SvgGradientList& gradients, bool keepEmpty) {
+    if (id.empty()) return;
+    wxXmlNode* holder = NewElement(element->GetName() + "." + property);
+    AppendXamlGradientBrush(holder, gradients, id);
+    if (holder->GetChildren() || keepEmpty) {
+        element->AddChild(holder);
+    } else {
+        delete holder;
+    }
+}
+
+void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
+    if (!transform.empty()) element->AddChild(CreateXamlRenderTransform(element->GetName(), transform, scale));
+}
+
+void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
+    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", p.fill);
+    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", p.stroke);
+    if (!p.strokeWidth.empty()) element->AddAttribute("StrokeThickness", ScaleSvgLength(p.strokeWidth, scale));
+    if (!p.lineCap.empty()) {
+        element->AddAttribute("StrokeStartLineCap", XamlLineCap(p.lineCap));
+        element->AddAttribute("StrokeEndLineCap", XamlLineCap(p.lineCap));
+    }
+    if (!p.miterLimit.empty()) element->AddAttribute("StrokeMiterLimit", p.miterLimit);
+    if (!p.lineJoin.empty()) element->AddAttribute("StrokeLineJoin", XamlLineJoin(p.lineJoin));
+}
+
+void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
+    const wxString& opacity = !p.opacity.empty()       ? p.opacity
+                              : !p.fillOpacity.empty() ? p.fillOpacity
+                                                       : p.strokeOpacity;
+    if (!opacity.empty()) element->AddAttribute("Opacity", opacity);
+}
+
+// The box of a circle or ellipse, enlarged by half the stroke width, and its transform.
+void AddEllipseBox(wxXmlNode* element, const wxXmlNode* child, const SvgPresentation& p, bool circle,
+                   double scale) {
+    const double cx = ParseSvgNumber(child->GetAttribute("cx"));
+    const double cy = ParseSvgNumber(child->GetAttribute("cy"));
+    double rx = ParseSvgNumber(child->GetAttribute(circle ? "r" : "rx"));
+    double ry = ParseSvgNumber(child->GetAttribute(circle ? "r" : "ry"));
+    if (!p.strokeWidth.empty()) {
+        const double half = ParseSvgNumber(p.strokeWidth) / 2.0;
+        rx += half;
+        ry += half;
+    }
+    element->AddAttribute("Canvas.Left", ScaleSvgLength(FormatSvgNumber(cx - rx), scale));
+    element->AddAttribute("Canvas.Top", ScaleSvgLength(FormatSvgNumber(cy - ry), scale));
+    element->AddAttribute("Width", ScaleSvgLength(FormatSvgNumber(2 * rx), scale));
+    element->AddAttribute("Height", ScaleSvgLength(FormatSvgNumber(2 * ry), scale));
+    if (!p.transform.empty()) {
+        AddTransform(element, p.transform, scale);
+        element->AddAttribute("RenderTransformOrigin", Pair(-Ratio(cx - rx, 2 * rx), -Ratio(cy - ry, 2 * ry), " "));
+    }
+}
+
+void AddScaledAttribute(wxXmlNode* element, const char* name, const wxXmlNode* child, const char* svgName,
+                        double scale) {
+    const wxString value = child->GetAttribute(svgName);
+    if (!value.empty()) element->AddAttribute(name, ScaleSvgLength(value, scale));
+}
+
+// The element for one child, or null when the child gives none.
+wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& idSuffix,
+                        const SvgGradientList& gradients) {
+    const wxString name = child->GetName();
+    SvgPresentation p = ReadSvgPresentation(child, idSuffix);
+    wxXmlNode* element = nullptr;
+
+    if (name == "g") {
+        element = NewElement("Canvas");
+        AddTransform(element, p.transform, scale);
+        SvgToXamlCanvas(child, element, scale, idSuffix, gradients);
+        // A canvas has no fill or stroke of its own; its opacity applies to its content.
+        AddOpacity(element, p);
+        return element;
+    }
+    if (name == "path") {
+        element = NewElement("Path");
+        const wxString d = child->GetAttribute("d");
+        if (!d.empty()) {
+            element->AddAttribute("Data", ScaleSvgPathData(d, scale));
+            AddGradientChild(element, "Fill", p.gradientId, gradients, true);
+        }
+        AddTransform(element, p.transform, scale);
+    } else if (name == "line") {
+        element = NewElement("Line");
+        AddScaledAttribute(element, "X1", child, "x1", scale);
+        AddScaledAttribute(element, "Y1", child, "y1", scale);
+        AddScaledAttribute(element, "X2", child, "x2", scale);
+        AddScaledAttribute(element, "Y2", child, "y2", scale);
+        AddTransform(element, p.transform, scale);
+    } else if (name == "polygon" || name == "polyline") {
+        element = NewElement(name == "polygon" ? "Polygon" : "Polyline");
+        const wxString points = child->GetAttribute("points");
+        if (!points.empty()) element->AddAttribute("Points", ScaleSvgPoints(points, scale));
+        if (p.lineJoin.empty()) p.lineJoin = "miter";
+        AddTransform(element, p.transform, scale);
+    } else if (name == "circle" || name == "ellipse") {
+        const bool circle = name == "circle";
+        const char* const required[] = {"cx", "cy", circle ? "r" : "rx", circle ? "r" : "ry"};
+        for (const char* attribute : required) {
+            if (child->GetAttribute(attribute).empty()) return nullptr;
+        }
+        element = NewElement("Ellipse");
+        AddEllipseBox(element, child, p, circle, scale);
+    } else if (name == "rect") {
+        element = NewElement("Rectangle");
+        AddScaledAttribute(element, "Canvas.Left", child, "x", scale);
+        AddScaledAttribute(element, "Canvas.Top", child, "y", scale);
+        AddScaledAttribute(element, "Width", child, "width", scale);
+        AddScaledAttribute(element, "Height", child, "height", scale);
+        if (!p.transform.empty()) {
+            AddTransform(element, p.transform, scale);
+            const double x = ParseSvgNumber(child->GetAttribute("x"));
+            const double y = ParseSvgNumber(child->GetAttribute("y"));
+            const double width = ParseSvgNumber(child->GetAttribute("width"));
+            const double height = ParseSvgNumber(child->GetAttribute("height"));
+            element->AddAttribute("RenderTransformOrigin", Pair(-Ratio(x, width), -Ratio(y, height), " "));
+        }
+    } else {
+        return nullptr;
+    }
+    if (name != "path") AddGradientChild(element, "Fill", p.gradientId, gradients, false);
+    AddGradientChild(element, "Stroke", p.strokeGradientId, gradients, false);
+    AddPaint(element, p, scale);
+    AddOpacity(element, p);
+    return element;
+}
+
+void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
+    for (const auto& stop : gradient.stops) {
+        wxXmlNode* element = NewElement("GradientStop");
+        element->AddAttribute("Color", stop->colour);
+        element->AddAttribute("Offset", FormatSvgNumber(stop->offset));
+        brush->AddChild(element);
+    }
+}
+
+}  // namespace
+
+void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
+                     const SvgGradientList& gradients) {
+    if (!svgElement || !xamlParent) return;
+    for (const wxXmlNode* child = svgElement->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        if (wxXmlNode* element = ConvertChild(child, scale, idSuffix, gradients)) xamlParent->AddChild(element);
+    }
+}
+
+void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients, const wxString& gradientId,
+                             double absoluteScale) {
+    const SvgGradient* gradient = nullptr;
+    for (const auto& g : gradients) {
+        if (g->id == gradientId) {
+            gradient = g.get();
+            break;
+        }
+    }
+    if (!parent || !gradient) return;
+
+    const bool absolute = absoluteScale > 0.0 && gradient->units == "userSpaceOnUse";
+    const double s = absolute ? absoluteScale : 1.0;
+    const bool linear = gradient->kind != 2;
+    const wxString name = linear ? "LinearGradientBrush" : "RadialGradientBrush";
+    wxXmlNode* brush = NewElement(name);
+    if (absolute) brush->AddAttribute("MappingMode", "Absolute");
+    if (linear) {
+        brush->AddAttribute("StartPoint", Pair(gradient->x1 * s, gradient->y1 * s));
+        brush->AddAttribute("EndPoint", Pair(gradient->x2 * s, gradient->y2 * s));
+    } else {
+        // Absent centre and radius take the SVG defaults (50 %), an absent focus the centre.
+        const double half = absolute ? 0.0 : 0.5;
+        const double cx = gradient->present & SvgGradient::CX ? gradient->cx * s : half;
+        const double cy = gradient->present & SvgGradient::CY ? gradient->cy * s : half;
+        const double r = gradient->present & SvgGradient::R ? gradient->r * s : half;
+        const double fx = gradient->present & SvgGradient::FX ? gradient->fx * s : cx;
+        const double fy = gradient->present & SvgGradient::FY ? gradient->fy * s : cy;
+        brush->AddAttribute("Center", Pair(cx, cy));
+        brush->AddAttribute("GradientOrigin", Pair(fx, fy));
+        brush->AddAttribute("RadiusX", FormatSvgNumber(r));
+        brush->AddAttribute("RadiusY", FormatSvgNumber(r));
+    }
+    if (!gradient->transform.empty()) {
+        wxXmlNode* holder = NewElement(name + ".Transform");
+        wxXmlNode* matrix = NewElement("MatrixTransform");
+        matrix->AddAttribute("Matrix", XamlMatrixText(gradient->transform, s, " "));
+        holder->AddChild(matrix);
+        brush->AddChild(holder);
+    }
+    AddGradientStops(brush, *gradient);
+    parent->AddChild(brush);
+}
+
+wxXmlNode* CreateXamlRenderTransform(const wxString& elementName, const wxString& transform, double scale) {
+    wxXmlNode* holder = NewElement(elementName + ".RenderTransform");
+    wxXmlNode* matrix = NewElement("MatrixTransform");
+    matrix->AddAttribute("Matrix", XamlMatrixText(transform, scale, " "));
+    holder->AddChild(matrix);
+    return holder;
+}

@@ -1,0 +1,131 @@
+#include "svg/XamlComposition.h"
+
+#include "svg/IconComposition.h"
+#include "svg/SvgNumber.h"
+#include "svg/SvgScale.h"
+#include "svg/XamlCanvas.h"
+#include "svg/XamlDrawing.h"
+#include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
+
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+namespace {
+
+wxXmlNode* AddElement(wxXmlNode* parent, const wxString& name) {
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    parent->AddChild(element);
+    return element;
+}
+
+// The path data of the mask's first "path" child at output scale; empty when it has none.
+wxString MaskClipData(const wxXmlDocument& mask) {
+    const wxXmlNode* root = mask.GetRoot();
+    for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path")
+            return ScaleSvgPathData(child->GetAttribute("d"), kCompositionOutputScale);
+    }
+    return wxString();
+}
+
+bool HasMaskPath(const wxXmlDocument& mask) {
+    const wxXmlNode* root = mask.GetRoot();
+    for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path") return true;
+    }
+    return false;
+}
+
+wxXmlNode* AddTranslate(wxXmlNode* parent, const PreparedComposition& parts) {
+    wxXmlNode* translate = AddElement(parent, "TranslateTransform");
+    translate->AddAttribute("X", FormatSvgNumber(parts.dx));
+    translate->AddAttribute("Y", FormatSvgNumber(parts.dy));
+    return translate;
+}
+
+wxString Write(wxXmlNode* root) {
+    wxXmlDocument document;
+    document.SetVersion("1.0");
+    document.SetFileEncoding("UTF-8");
+    document.SetRoot(root);
+    wxStringOutputStream stream;
+    if (!document.Save(stream, 2)) return wxString();
+    return stream.GetString();
+}
+
+}  // namespace
+
+wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlayPath,
+                               const IconCompositionSettings& settings, bool clipWithMask) {
+    PreparedComposition parts;
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, true, parts)) return wxString();
+    const double scale = kCompositionOutputScale;
+
+    auto* viewbox = new wxXmlNode(wxXML_ELEMENT_NODE, "Viewbox");
+    viewbox->AddAttribute("xmlns", "http://schemas.microsoft.com/winfx/2006/xaml/presentation");
+    viewbox->AddAttribute("Stretch", "Uniform");
+    wxXmlNode* canvas = AddElement(viewbox, "Canvas");
+    canvas->AddAttribute("Width", FormatSvgNumber(parts.width));
+    canvas->AddAttribute("Height", FormatSvgNumber(parts.height));
+    canvas->AddAttribute("Canvas.Left", "0");
+    canvas->AddAttribute("Canvas.Top", "0");
+
+    if (parts.hasOverlay) {
+        wxXmlNode* icon = AddElement(canvas, "Canvas");
+        if (parts.hasMask && !parts.cut) icon->AddAttribute("Clip", MaskClipData(parts.mask));
+        wxXmlNode* target = icon;
+        if (!parts.cut) {
+            target = AddElement(icon, "Canvas");
+            AddTranslate(AddElement(AddElement(target, "Canvas.RenderTransform"), "TransformGroup"), parts);
+        }
+        SvgToXamlCanvas(parts.icon.GetRoot(), target, scale, "", parts.gradients);
+        SvgToXamlCanvas(parts.overlay.GetRoot(), AddElement(canvas, "Canvas"), scale, "_OV", parts.gradients);
+    } else {
+        SvgToXamlCanvas(parts.icon.GetRoot(), AddElement(canvas, "Canvas"), scale, "", parts.gradients);
+    }
+    return Write(viewbox);
+}
+
+wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overlayPath,
+                                const IconCompositionSettings& settings, bool clipWithMask) {
+    PreparedComposition parts;
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, false, parts)) return wxString();
+    const double scale = kCompositionOutputScale;
+
+    auto* image = new wxXmlNode(wxXML_ELEMENT_NODE, "DrawingImage");
+    // The namespaces are declared so that the x:Key prefix is bound in a file of its own too.
+    image->AddAttribute("xmlns", "http://schemas.microsoft.com/winfx/2006/xaml/presentation");
+    image->AddAttribute("xmlns:x", "http://schemas.microsoft.com/winfx/2006/xaml");
+    image->AddAttribute("x:Key", "icon");
+    wxXmlNode* outer = AddElement(AddElement(image, "DrawingImage.Drawing"), "DrawingGroup");
+
+    wxXmlNode* bounds = AddElement(AddElement(outer, "DrawingGroup"), "GeometryDrawing");
+    bounds->AddAttribute("Brush", "#00FFFFFF");
+    wxXmlNode* rect = AddElement(AddElement(AddElement(bounds, "GeometryDrawing.Geometry"), "GeometryGroup"),
+                                 "RectangleGeometry");
+    rect->AddAttribute("Rect", "0,0," + FormatSvgNumber(parts.width) + "," + FormatSvgNumber(parts.height));
+
+    if (parts.hasOverlay) {
+        wxXmlNode* icon = AddElement(outer, "DrawingGroup");
+        if (parts.hasMask && !parts.cut && HasMaskPath(parts.mask)) {
+            wxXmlNode* geometry = AddElement(AddElement(icon, "DrawingGroup.ClipGeometry"), "PathGeometry");
+            geometry->AddAttribute("Figures", MaskClipData(parts.mask));
+        }
+        wxXmlNode* inner = AddElement(icon, "DrawingGroup");
+        if (!parts.cut) AddTranslate(AddElement(inner, "DrawingGroup.Transform"), parts);
+        SvgToXamlDrawing(parts.icon.GetRoot(), inner, scale, "", parts.gradients);
+        SvgToXamlDrawing(parts.overlay.GetRoot(), AddElement(outer, "DrawingGroup"), scale, "_OV", parts.gradients);
+    } else {
+        SvgToXamlDrawing(parts.icon.GetRoot(), AddElement(outer, "DrawingGroup"), scale, "", parts.gradients);
+    }
+    return Write(image);
+}
+
+wxString GetComposedIconXaml(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
+                             const wxString& set, bool large, const IconCompositionSettings& settings) {
+    const wxString iconPath = GetIconFilePath(iconFile, family, set, large);
+    if (iconPath.empty()) return wxString();
+    const wxString overlayPath = GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    return ComposeIconXamlCanvas(iconPath, overlayPath, settings, gApplyOverlaysWithoutMasks);
+}

@@ -1,0 +1,325 @@
+// Composition of icon, overlay and mask into SVG and XAML documents, on small hand-made files.
+#include "XamlTestTree.h"
+#include "svg/IconComposition.h"
+#include "svg/XamlComposition.h"
+#include "utilities/Globals.h"
+
+#include "packtool/PackWriter.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using svgtest::Child;
+
+std::string Svg(int size, const std::string& body, bool viewBox = true) {
+    const std::string s = std::to_string(size);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s + "\"" +
+           (viewBox ? " viewBox=\"0 0 " + s + " " + s + "\"" : std::string()) + ">" + body + "</svg>";
+}
+
+// Element names with their ids, nested: svg(defs g#main(g#icon(g#transformed_icon(rect)) g#overlay(rect))).
+std::string Skeleton(const wxXmlNode* node) {
+    std::string out = node->GetName().utf8_string();
+    const wxString id = node->GetAttribute("id");
+    if (!id.empty() && node->GetName() != "svg") out += "#" + id.utf8_string();
+    std::string children;
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext()) {
+        if (c->GetType() != wxXML_ELEMENT_NODE) continue;
+        children += (children.empty() ? "" : " ") + Skeleton(c);
+    }
+    return children.empty() ? out : out + "(" + children + ")";
+}
+
+// Finds the first element with this id below node.
+const wxXmlNode* FindId(const wxXmlNode* node, const wxString& id) {
+    if (!node) return nullptr;
+    if (node->GetAttribute("id") == id) return node;
+    for (const wxXmlNode* c = node->GetChildren(); c; c = c->GetNext())
+        if (const wxXmlNode* found = FindId(c, id)) return found;
+    return nullptr;
+}
+
+class IconComposition : public ::testing::Test {
+protected:
+    wxString Vmvi(const std::string& name, const std::string& svg) {
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(packtool::WriteVmviFile(path, svg));
+        return wxString::FromUTF8(path.string());
+    }
+    wxString Plain(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        EXPECT_TRUE(testsupport::WriteFile(path, text));
+        return wxString::FromUTF8(path.string());
+    }
+    // A 32-pixel vector icon: a stroked rectangle over the whole view.
+    wxString Icon(const std::string& name = "icon.vmvi") {
+        return Vmvi(name, Svg(320, "<rect x='20' y='20' width='280' height='280' fill='#FF0000' stroke='#000000' "
+                                   "stroke-width='10'/>"));
+    }
+    // Overlays for every corner: a blue square in the corner; masks: the view without that corner.
+    wxString Overlay(bool masks) {
+        for (int corner = 1; corner <= 4; ++corner) {
+            const std::string x = corner == 2 || corner == 4 ? "160" : "0", y = corner >= 3 ? "160" : "0";
+            const std::string c = std::to_string(corner);
+            Vmvi("ov." + c + ".vmvi",
+                 Svg(320, "<rect x='" + x + "' y='" + y + "' width='160' height='160' fill='#0000FF'/>"));
+            if (masks) {
+                Vmvi("ov." + c + ".mask.vmvi",
+                     Svg(320, "<path d='M0 0H320V320H0Z M" + x + " " + y +
+                                  "h160v160h-160z' fill-rule='evenodd'/>"));
+            }
+        }
+        return wxString::FromUTF8((dir_ / "ov.vmvi").string());
+    }
+    static IconCompositionSettings At(int position, int offset = 1) {
+        IconCompositionSettings s;
+        s.overlayPosition = position;
+        s.overlayOffset = offset;
+        return s;
+    }
+    std::string SvgSkeleton(const wxString& text, wxXmlDocument& doc) {
+        if (!svgtest::Parse(doc, text.utf8_string())) return "<not XML>";
+        return Skeleton(doc.GetRoot());
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(IconComposition, SvgWithoutOverlay) {
+    const wxString icon =
+        Vmvi("g.vmvi", Svg(320, "<linearGradient id='a' x1='0' x2='320' gradientUnits='userSpaceOnUse'>"
+                                "<stop offset='0' stop-color='#FFFFFF'/></linearGradient>"
+                                "<rect width='320' height='320' fill='url(#a)'/>"));
+    wxXmlDocument doc;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", IconCompositionSettings(), true), doc),
+              "svg(defs(linearGradient#a(stop)) g#icon(rect))");
+    const wxXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->GetAttribute("viewBox"), "0 0 32 32");
+    EXPECT_EQ(root->GetAttribute("width"), "32px");
+    EXPECT_EQ(root->GetAttribute("height"), "32px");
+    EXPECT_EQ(root->GetAttribute("id"), "Layer_1");
+    EXPECT_EQ(Child(Child(root, 1), 0)->GetAttribute("width"), "32");
+
+    // Without a viewBox the view is 32 x 32; without gradients there is no defs.
+    const wxString bare = Vmvi("bare.vmvi", Svg(100, "<rect width='10' height='10'/>", false));
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(bare, "", IconCompositionSettings(), true), doc), "svg(g#icon(rect))");
+    EXPECT_EQ(doc.GetRoot()->GetAttribute("viewBox"), "0 0 32 32");
+
+    // The text is a complete SVG 1.1 document.
+    const std::string text = ComposeIconSvg(bare, "", IconCompositionSettings(), true).utf8_string();
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << text;
+    EXPECT_NE(text.find("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\""), std::string::npos);
+}
+
+TEST_F(IconComposition, SvgShiftsAwayFromTheOverlay) {
+    const wxString icon = Icon();
+    const wxString overlay = Overlay(false);
+    const struct {
+        int position, offset;
+        const char* translate;
+    } cases[] = {{4, 1, "translate(-1 -1)"}, {2, 1, "translate(-1 1)"}, {1, 1, "translate(1 1)"},
+                 {3, 1, "translate(1 -1)"},  {2, 0, "translate(0 0)"}};
+    for (const auto& c : cases) {
+        wxXmlDocument doc;
+        EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, overlay, At(c.position, c.offset), true), doc),
+                  "svg(g#main(g#icon(g#transformed_icon(rect)) g#overlay(rect)))");
+        EXPECT_EQ(FindId(doc.GetRoot(), "transformed_icon")->GetAttribute("transform"), c.translate) << c.position;
+    }
+}
+
+TEST_F(IconComposition, SvgOverlayVariant) {
+    Icon();
+    const wxString variant = Vmvi("icon.o.vmvi", Svg(320, "<circle cx='100' cy='100' r='50'/>"));
+    const wxString overlay = Overlay(false);
+    wxXmlDocument doc;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(Icon(), overlay, At(3, 2), true), doc),
+              "svg(g#main(g#icon(g#transformed_icon(circle)) g#overlay(rect)))");
+    EXPECT_EQ(FindId(doc.GetRoot(), "transformed_icon")->GetAttribute("transform"), "translate(2 0)");
+    SvgSkeleton(ComposeIconSvg(Icon(), overlay, At(4, 2), true), doc);
+    EXPECT_EQ(FindId(doc.GetRoot(), "transformed_icon")->GetAttribute("transform"), "translate(0 0)");
+    // Without an overlay the icon itself is composed.
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(Icon(), "", At(0), true), doc), "svg(g#icon(rect))");
+}
+
+TEST_F(IconComposition, SvgMaskAsClipPathOrCut) {
+    const wxString icon = Icon();
+    const wxString overlay = Overlay(true);
+    wxXmlDocument doc;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, overlay, At(4), false), doc),
+              "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(rect)) g#overlay(rect)))");
+    EXPECT_EQ(FindId(doc.GetRoot(), "icon")->GetAttribute("clip-path"), "url(#clip_mask)");
+    const wxXmlNode* maskPath = Child(FindId(doc.GetRoot(), "clip_mask"), 0);
+    EXPECT_EQ(maskPath->GetAttribute("clip-rule"), "evenodd");
+
+    // Cut: the fill and the stroke outline directly in the icon group; the shift is in the
+    // geometry, so the cut fill ends 10 units (1 output unit) further left and up: at 29.
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, overlay, At(4), true), doc),
+              "svg(g#main(g#icon(path path) g#overlay(rect)))");
+    const wxXmlNode* fill = Child(FindId(doc.GetRoot(), "icon"), 0);
+    EXPECT_EQ(fill->GetAttribute("fill"), "#FF0000");
+    EXPECT_NE(fill->GetAttribute("d").Find("29"), wxNOT_FOUND) << fill->GetAttribute("d");
+    EXPECT_EQ(Child(FindId(doc.GetRoot(), "icon"), 1)->GetAttribute("fill"), "#000000");
+
+    // Forced clipping without an overlay converts every shape into outline paths.
+    IconCompositionSettings force;
+    force.forceClipping = true;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", force, false), doc), "svg(g#icon(path path))");
+}
+
+TEST_F(IconComposition, PlainSvgIconAndLineStroke) {
+    const wxString plain = Plain("plain.svg", Svg(32, "<path d='M2 2H30' stroke='#000000' stroke-width='3'/>"));
+    const wxString vector = Vmvi("vector.vmvi", Svg(320, "<path d='M20 20H300' stroke='#000000' stroke-width='30'/>"));
+    const wxString overlay = Overlay(false);
+    IconCompositionSettings s = At(4);
+    s.lineStroke = 1.5;
+    for (const wxString& icon : {plain, vector}) {
+        wxXmlDocument doc;
+        ASSERT_EQ(SvgSkeleton(ComposeIconSvg(icon, overlay, s, true), doc),
+                  "svg(g#main(g#icon(g#transformed_icon(path)) g#overlay(rect)))");
+        const wxXmlNode* shifted = FindId(doc.GetRoot(), "transformed_icon");
+        EXPECT_EQ(shifted->GetAttribute("transform"), icon == plain ? "translate(0 0)" : "translate(-1 -1)");
+        EXPECT_EQ(Child(shifted, 0)->GetAttribute("stroke-width"), "1.5");
+        EXPECT_EQ(Child(shifted, 0)->GetAttribute("d"), "M2,2H30");
+        EXPECT_EQ(doc.GetRoot()->GetAttribute("viewBox"), "0 0 32 32");
+    }
+}
+
+TEST_F(IconComposition, SetColorizationIsUsedButNoBackgroundPass) {
+    fs::create_directories(dir_ / "set");
+    ASSERT_TRUE(packtool::WriteIconSetFile(dir_ / "set" / "_iconset",
+                                           "<IconSet><Name>set</Name><Family>f</Family><Size>32</Size>"
+                                           "<Colorization>3</Colorization></IconSet>"));
+    const wxString icon = Vmvi("set/i.vmvi", Svg(320, "<rect id='b' width='320' height='320' fill='#FFFFFF'/>"
+                                                      "<rect x='10' width='20' height='20' fill='#FF0000'/>"));
+    IconCompositionSettings s;
+    s.colorizeMode = -1;
+    s.colorize = true;
+    s.colorizeColor = wxColour(0, 0, 255);
+    s.backgroundShow = false;
+    wxXmlDocument doc;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", s, true), doc), "svg(g#icon(rect#b rect))");
+    EXPECT_EQ(Child(FindId(doc.GetRoot(), "icon"), 1)->GetAttribute("fill"), "#0000FF");
+    // Mode 3 stored in the settings runs the background pass, which drops the background.
+    s.colorizeMode = 3;
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", s, true), doc), "svg(g#icon(rect))");
+}
+
+TEST_F(IconComposition, FailuresGiveEmptyText) {
+    const wxString icon = Icon();
+    EXPECT_EQ(ComposeIconSvg(wxString::FromUTF8((dir_ / "missing.vmvi").string()), "", At(0), true), "");
+    Vmvi("broken.2.vmvi", "<svg><g></svg>");
+    EXPECT_EQ(ComposeIconSvg(icon, wxString::FromUTF8((dir_ / "broken.vmvi").string()), At(2), true), "");
+    EXPECT_EQ(ComposeIconXamlCanvas(icon, wxString::FromUTF8((dir_ / "broken.vmvi").string()), At(2), true), "");
+    EXPECT_EQ(ComposeIconXamlDrawing(icon, wxString::FromUTF8((dir_ / "broken.vmvi").string()), At(2), true), "");
+    // A missing overlay file is no failure.
+    EXPECT_NE(ComposeIconSvg(icon, wxString::FromUTF8((dir_ / "nothere.vmvi").string()), At(2), true), "");
+    // Nothing found in the icon sets.
+    EXPECT_EQ(GetComposedIconSvg("nothere.vmvi", "", "nofamily", "noset", true, At(0)), "");
+    EXPECT_EQ(GetComposedIconXaml("nothere.vmvi", "", "nofamily", "noset", true, At(0)), "");
+}
+
+TEST_F(IconComposition, XamlCanvasForm) {
+    const wxString icon = Icon();
+    const wxString plainOverlay = Overlay(false);
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, "", At(0), true).utf8_string()));
+    EXPECT_EQ(svgtest::Tree(doc.GetRoot()),
+              "Viewbox{xmlns=http://schemas.microsoft.com/winfx/2006/xaml/presentation Stretch=Uniform}("
+              "Canvas{Width=32 Height=32 Canvas.Left=0 Canvas.Top=0}(Canvas(Rectangle{Canvas.Left=2 Canvas.Top=2 "
+              "Width=28 Height=28 Fill=#FF0000 Stroke=#000000 StrokeThickness=1})))");
+
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, plainOverlay, At(1), true).utf8_string()));
+    const wxXmlNode* sized = Child(doc.GetRoot(), 0);
+    const wxXmlNode* inner = Child(Child(sized, 0), 0);
+    EXPECT_EQ(svgtest::Tree(Child(inner, 0)),
+              "Canvas.RenderTransform(TransformGroup(TranslateTransform{X=1 Y=1}))");
+    EXPECT_EQ(Child(inner, 1)->GetName(), "Rectangle");
+    EXPECT_EQ(svgtest::Tree(Child(sized, 1)),
+              "Canvas(Rectangle{Canvas.Left=0 Canvas.Top=0 Width=16 Height=16 Fill=#0000FF})");
+    EXPECT_FALSE(Child(sized, 0)->HasAttribute("Clip"));
+
+    // With a mask: the clip data of the mask's first path (after a polygon) at output scale.
+    Overlay(true);
+    Vmvi("ov.4.mask.vmvi", Svg(320, "<polygon points='0,0 1,0 1,1'/><path d='M0 0H320V320H0Z M160 160"
+                                    "h160v160h-160z' fill-rule='evenodd'/>"));
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, plainOverlay, At(4), false).utf8_string()));
+    EXPECT_EQ(Child(Child(doc.GetRoot(), 0), 0)->GetAttribute("Clip"), "M0,0H32V32H0ZM16,16h16v16h-16z");
+    // Cut: no clip and no transform; the icon canvas holds the cut paths.
+    Overlay(true);
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, plainOverlay, At(4), true).utf8_string()));
+    const wxXmlNode* cut = Child(Child(doc.GetRoot(), 0), 0);
+    EXPECT_FALSE(cut->HasAttribute("Clip"));
+    EXPECT_EQ(Child(cut, 0)->GetName(), "Path");
+    EXPECT_EQ(Child(cut, 1)->GetName(), "Path");
+    EXPECT_FALSE(Child(cut, 2));
+
+    // An icon without a viewBox still gets the size 32.
+    const wxString bare = Vmvi("bare.vmvi", Svg(100, "<rect width='10' height='10'/>", false));
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(bare, "", At(0), true).utf8_string()));
+    EXPECT_EQ(Child(doc.GetRoot(), 0)->GetAttribute("Width"), "32");
+}
+
+TEST_F(IconComposition, XamlMaskWithoutPath) {
+    const wxString icon = Icon();
+    const wxString overlay = Overlay(false);
+    Vmvi("ov.2.mask.vmvi", Svg(320, "<rect width='160' height='320'/>"));
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, overlay, At(2), false).utf8_string()));
+    const wxXmlNode* iconCanvas = Child(Child(doc.GetRoot(), 0), 0);
+    ASSERT_TRUE(iconCanvas->HasAttribute("Clip"));
+    EXPECT_EQ(iconCanvas->GetAttribute("Clip"), "");
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlDrawing(icon, overlay, At(2), false).utf8_string()));
+    const wxXmlNode* iconGroup = Child(Child(Child(doc.GetRoot(), 0), 0), 1);
+    EXPECT_EQ(Child(iconGroup, 0)->GetName(), "DrawingGroup");  // no clip geometry
+}
+
+TEST_F(IconComposition, XamlDrawingForm) {
+    const wxString icon = Icon();
+    const wxString overlay = Overlay(true);
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlDrawing(icon, overlay, At(4), false).utf8_string()));
+    const wxXmlNode* root = doc.GetRoot();
+    EXPECT_EQ(root->GetName(), "DrawingImage");
+    EXPECT_EQ(root->GetAttribute("x:Key"), "icon");
+    const wxXmlNode* outer = Child(Child(root, 0), 0);
+    EXPECT_EQ(svgtest::Tree(Child(outer, 0)),
+              "DrawingGroup(GeometryDrawing{Brush=#00FFFFFF}(GeometryDrawing.Geometry(GeometryGroup("
+              "RectangleGeometry{Rect=0,0,32,32}))))");
+    const wxXmlNode* iconGroup = Child(outer, 1);
+    EXPECT_EQ(svgtest::Tree(Child(iconGroup, 0)),
+              "DrawingGroup.ClipGeometry(PathGeometry{Figures=M0,0H32V32H0ZM16,16h16v16h-16z})");
+    const wxXmlNode* inner = Child(iconGroup, 1);
+    EXPECT_EQ(svgtest::Tree(Child(inner, 0)), "DrawingGroup.Transform(TranslateTransform{X=-1 Y=-1})");
+    EXPECT_EQ(Child(inner, 1)->GetName(), "GeometryDrawing");
+    EXPECT_EQ(Child(Child(outer, 2), 0)->GetAttribute("Brush"), "#0000FF");
+    EXPECT_FALSE(Child(outer, 3));
+
+    // Without overlay: bounds, then one group.
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlDrawing(icon, "", At(0), true).utf8_string()));
+    outer = Child(Child(doc.GetRoot(), 0), 0);
+    EXPECT_EQ(Child(Child(outer, 1), 0)->GetName(), "GeometryDrawing");
+    EXPECT_FALSE(Child(outer, 2));
+}
+
+TEST_F(IconComposition, StockSetsThroughTheEntryPoints) {
+    gStockIconsRoot = wxString::FromUTF8(testsupport::SampleStockRoot().string());
+    gApplyOverlaysWithoutMasks = false;
+    wxXmlDocument doc;
+    EXPECT_EQ(SvgSkeleton(GetComposedIconSvg("home.vmvi", "plus.vmvi", "Quill Basics", "Line", true, At(1)), doc),
+              "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(path path rect)) g#overlay(circle path)))");
+    gApplyOverlaysWithoutMasks = true;
+    SvgSkeleton(GetComposedIconSvg("home.vmvi", "plus.vmvi", "Quill Basics", "Line", true, At(1)), doc);
+    EXPECT_FALSE(FindId(doc.GetRoot(), "clip_mask"));
+    ASSERT_TRUE(svgtest::Parse(doc, GetComposedIconXaml("home.vmvi", "plus.vmvi", "Quill Basics", "Line", false, At(2))
+                                        .utf8_string()));
+    EXPECT_EQ(doc.GetRoot()->GetName(), "Viewbox");
+    EXPECT_EQ(Child(doc.GetRoot(), 0)->GetAttribute("Width"), "16");
+}
+
+}  // namespace

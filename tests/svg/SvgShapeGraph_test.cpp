@@ -1,0 +1,214 @@
+// SVG shapes turned into paths and into stroke and fill areas.
+#include "SvgTestXml.h"
+#include "geometry/PolygonGraph.h"
+#include "geometry/VectorPath.h"
+#include "svg/SvgShapeGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+// "M0,0 L10,0 C20,10 Z" with the end point of each command.
+std::string Commands(const VectorPath& path) {
+    std::ostringstream out;
+    for (size_t i = 0; i < path.commands.size(); ++i) {
+        if (i) out << ' ';
+        const PathCommandKind kind = path.commands[i]->Kind();
+        if (kind == KindClose) {
+            out << 'Z';
+            continue;
+        }
+        out << (kind == KindMoveTo ? 'M' : kind == KindLineTo ? 'L' : kind == KindCubicTo ? 'C' : 'A');
+        const Geom::Point p = path.CommandEndPoint(static_cast<int>(i));
+        out << p[Geom::X] << ',' << p[Geom::Y];
+    }
+    return out.str();
+}
+
+std::string Parse(const char* d) {
+    VectorPath path;
+    ParseSvgPathData(path, d);
+    return Commands(path);
+}
+
+// Enclosed area of a resolved graph (its edges have the filled side on one side).
+double Area(const PolygonGraph* graph) {
+    if (!graph) return 0;
+    double sum = 0;
+    for (int e = 0; e < graph->EdgeCount(); ++e) {
+        const GraphEdge& edge = graph->Edge(e);
+        const GraphPoint& a = graph->Point(edge.start);
+        const GraphPoint& b = graph->Point(edge.end);
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(sum) / 2;
+}
+
+struct Bounds {
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+};
+Bounds BoundsOf(const PolygonGraph* graph) {
+    Bounds b;
+    for (int i = 0; graph && i < graph->PointCount(); ++i) {
+        b.minX = std::min(b.minX, graph->Point(i).x);
+        b.maxX = std::max(b.maxX, graph->Point(i).x);
+        b.minY = std::min(b.minY, graph->Point(i).y);
+        b.maxY = std::max(b.maxY, graph->Point(i).y);
+    }
+    return b;
+}
+
+// Stroke and fill areas of one element.
+struct Areas {
+    std::unique_ptr<PolygonGraph> stroke, fill;
+};
+Areas Graphs(const std::string& element, int dx = 0, int dy = 0) {
+    wxXmlDocument doc;
+    EXPECT_TRUE(svgtest::Parse(doc, "<svg>" + element + "</svg>")) << element;
+    Areas a;
+    SvgElementToGraphs(svgtest::Child(doc.GetRoot(), 0), dx, dy, a.stroke, a.fill);
+    return a;
+}
+
+TEST(SvgShapeGraph, PathData) {
+    const struct {
+        const char* d;
+        const char* expected;
+    } cases[] = {
+        {"M0 0 L10 0 L10 10 Z", "M0,0 L10,0 L10,10 Z"},
+        {"M0 0 L10 0 L10 10 z", "M0,0 L10,0 L10,10 Z"},
+        {"M0 0 10 0 10 10z", "M0,0 L10,0 L10,10 Z"},
+        {"M0 0 L10 0 L10 10 z m 5 5 l 1 0", "M0,0 L10,0 L10,10 Z M5,5 L6,5"},
+        {"M0 0 L10 0 z l 5 5", "M0,0 L10,0 Z M0,0 L5,5"},
+        {"M0 0 L10 0 Q15 5 20 0 L30 30", "M0,0 L10,0"},
+        {"M1e-3 0 L2E+1 0", "M0.001,0 L20,0"},
+        {"m1 1 h5 v5 H0 V0", "M1,1 L6,1 L6,6 L0,6 L0,0"},
+        {"M0 0 L10 10 L20", "M0,0 L10,10"},
+        {"M0 0 L5,5 z 1 1", "M0,0 L5,5 Z"},
+        {"M0 0 L+5 5", "M0,0"},
+        {"M0 0 L1e5 5", "M0,0"},
+        {"M0 0 L1.5.5 2) L9 9", "M0,0 L1.5,2"},
+        {"M0 0 A5 5 0 0 1 10 0 a5 5 0 1 0 10 0", "M0,0 A10,0 A20,0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parse(c.d), c.expected) << c.d;
+}
+
+TEST(SvgShapeGraph, CubicTangentsAndArcs) {
+    VectorPath path;
+    ParseSvgPathData(path, "M0 0 L10 10 S20 0 30 10 C40 10 50 20 60 20 s10 0 10 10");
+    ASSERT_EQ(path.commands.size(), 5u);
+    // The smooth segment after a line starts at the current point: zero start tangent.
+    const auto* s1 = static_cast<const PathDescrCubicTo*>(path.commands[2].get());
+    EXPECT_EQ(s1->start, Geom::Point(0, 0));
+    EXPECT_EQ(s1->end, Geom::Point(30, 30));
+    // After a cubic the first control point mirrors the last one: (2*60-50, 2*20-20) = (70, 20).
+    const auto* s2 = static_cast<const PathDescrCubicTo*>(path.commands[4].get());
+    EXPECT_EQ(s2->start, Geom::Point(30, 0));
+    EXPECT_EQ(s2->p, Geom::Point(70, 30));
+
+    VectorPath arcs;
+    ParseSvgPathData(arcs, "M0 0 A5 6 30 1 0 10 0");
+    const auto* arc = static_cast<const PathDescrArcTo*>(arcs.commands[1].get());
+    EXPECT_TRUE(arc->large);
+    EXPECT_TRUE(arc->clockwise);  // sweep flag 0
+    EXPECT_EQ(arc->angle, 30);
+}
+
+TEST(SvgShapeGraph, EllipseAndPointLists) {
+    std::unique_ptr<VectorPath> circle = EllipseToPath(0, 0, 10, 10);
+    EXPECT_EQ(Commands(*circle), "M-10,0 C0,-10 C10,0 C0,10 C-10,0 Z");
+    const auto* first = static_cast<const PathDescrCubicTo*>(circle->commands[1].get());
+    EXPECT_NEAR(first->start[Geom::Y], -3 * 5.522848, 1e-4);
+
+    EXPECT_EQ(ParsePointList("0,0 10,0 10,10"), (std::vector<double>{0, 0, 10, 0, 10, 10}));
+    EXPECT_EQ(ParsePointList("0 0 10 0 10 10"), (std::vector<double>{0, 0, 10, 0, 10, 10}));
+    EXPECT_EQ(ParsePointList("1,2 3"), (std::vector<double>{1, 2}));
+    EXPECT_EQ(Commands(*PolygonToPath("0,0 10,0 10,10")), "M0,0 L10,0 L10,10 Z");
+    EXPECT_EQ(Commands(*PolylineToPath("0,0 10,0")), "M0,0 L10,0");
+    EXPECT_EQ(Commands(*PolygonToPath("")), "");
+}
+
+TEST(SvgShapeGraph, Matrices) {
+    EXPECT_EQ(ParseSvgMatrix("matrix(2 0 0 2 5 6)"), (SvgMatrix{2, 0, 0, 2, 5, 6}));
+    EXPECT_EQ(ParseSvgMatrix("matrix(2,0,0,2,5,6)"), (SvgMatrix{2, 0, 0, 2, 5, 6}));
+    EXPECT_EQ(ParseSvgMatrix("translate(5, 6) scale(2)"), (SvgMatrix{2, 0, 0, 2, 5, 6}));
+    EXPECT_EQ(ParseSvgMatrix("matrix(1 2)"), (SvgMatrix{1, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(ParseSvgMatrix("nonsense"), (SvgMatrix{1, 0, 0, 1, 0, 0}));
+}
+
+TEST(SvgShapeGraph, StrokeAndFillAreas) {
+    // Fill and stroke of a rectangle; corner radii are not read.
+    Areas rect = Graphs("<rect x='0' y='0' width='100' height='50' rx='3' fill='red' stroke='blue' stroke-width='10'/>");
+    ASSERT_TRUE(rect.fill && rect.stroke);
+    EXPECT_NEAR(Area(rect.fill.get()), 5000, 0.01);
+    EXPECT_NEAR(Area(rect.stroke.get()), 110 * 60 - 90 * 40, 1);  // miter corners
+
+    // Thin strokes are outlined 1 unit wide, with or without a width.
+    for (const char* width : {"stroke-width='0.2'", ""}) {
+        Areas line = Graphs(std::string("<line x1='0' y1='0' x2='100' y2='0' stroke='red' ") + width + "/>");
+        EXPECT_FALSE(line.fill);
+        EXPECT_NEAR(Area(line.stroke.get()), 100, 0.5) << width;
+    }
+
+    // Join keywords are compared in lower case; the default miter limit keeps a sharp miter.
+    auto joinArea = [](const char* extra) {
+        return Area(Graphs(std::string("<polyline points='0,0 100,0 0,30' fill='none' stroke='red' "
+                                       "stroke-width='2' ") + extra + "/>").stroke.get());
+    };
+    EXPECT_NEAR(joinArea("stroke-linejoin='Round'"), joinArea("stroke-linejoin='round'"), 1e-6);
+    EXPECT_GT(joinArea(""), joinArea("stroke-linejoin='round'") + 1);
+    EXPECT_GT(joinArea(""), joinArea("stroke-miterlimit='1'") + 1);
+
+    // Polygons from both point-list forms.
+    EXPECT_NEAR(Area(Graphs("<polygon points='0,0 10,0 10,10'/>").fill.get()), 50, 0.01);
+    EXPECT_NEAR(Area(Graphs("<polygon points='0 0 10 0 10 10'/>").fill.get()), 50, 0.01);
+
+    // The element's matrix applies before the translation.
+    Areas moved = Graphs("<rect width='10' height='10' transform='matrix(2 0 0 2 0 0)'/>", 5, 0);
+    const Bounds b = BoundsOf(moved.fill.get());
+    EXPECT_EQ(b.minX, 5);
+    EXPECT_EQ(b.maxX, 25);
+    EXPECT_EQ(b.maxY, 20);
+
+    // A circle without a radius has no area.
+    EXPECT_EQ(Area(Graphs("<circle cx='5' cy='5'/>").fill.get()), 0);
+    // Even-odd fills leave the inner ring empty.
+    const char* ring = "<path d='M0 0 H100 V100 H0 Z M25 25 H75 V75 H25 Z' fill-rule='evenodd'/>";
+    EXPECT_NEAR(Area(Graphs(ring).fill.get()), 10000 - 2500, 0.01);
+}
+
+TEST(SvgShapeGraph, WhichAreas) {
+    const struct {
+        const char* element;
+        bool stroke, fill;
+    } cases[] = {
+        {"<rect width='5' height='5'/>", false, true},                             // no paint: filled black
+        {"<rect width='5' height='5' fill='none'/>", false, false},                // invisible
+        {"<rect width='5' height='5' fill='red' stroke='none'/>", false, true},    // no stroke area
+        {"<rect width='5' height='5' stroke='red'/>", true, true},                 // default fill is black
+        {"<rect width='5' height='5' fill='none' stroke='red'/>", true, false},
+        {"<rect width='5' height='5' style='fill:none;stroke:red'/>", true, false},
+        {"<line x2='5' stroke='red'/>", true, false},
+        {"<line x2='5'/>", false, false},
+        {"<path d='' fill='red'/>", false, false},
+        {"<text>a</text>", false, false},
+        {"<g><rect width='5' height='5'/></g>", false, false},
+    };
+    for (const auto& c : cases) {
+        Areas a = Graphs(c.element);
+        EXPECT_EQ(a.stroke != nullptr, c.stroke) << c.element;
+        EXPECT_EQ(a.fill != nullptr, c.fill) << c.element;
+        std::unique_ptr<PolygonGraph> fill;
+        std::unique_ptr<PolygonGraph> first;
+        wxXmlDocument doc;
+        svgtest::Parse(doc, std::string("<svg>") + c.element + "</svg>");
+        first = SvgElementToGraph(svgtest::Child(doc.GetRoot(), 0), 0, 0, fill);
+        EXPECT_EQ(first != nullptr, c.stroke || c.fill) << c.element;
+        EXPECT_EQ(fill != nullptr, c.stroke && c.fill) << c.element;
+    }
+}
+
+}  // namespace
