@@ -4,6 +4,7 @@
 #include "generation/GenerationReport.h"
 #include "generation/OutputFiles.h"
 #include "generation/VectorWriters.h"
+#include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "utilities/FileUtils.h"
 
@@ -30,27 +31,6 @@ wxString JsonEscape(const wxString& text) {
     }
     return out;
 }
-
-bool MakeGlyphFolder(const wxString& folder) {
-    if (EnsureDirectory(folder)) return true;
-    gGenerationErrorCode = 1;
-    ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
-    return false;
-}
-
-/// Lets the inner SVG writer report failures but not count the work files as written output.
-class GlyphReport {
-public:
-    GlyphReport() : m_outer(gGenerationReport) { gGenerationReport = &m_inner; }
-    ~GlyphReport() {
-        gGenerationReport = m_outer;
-        for (const wxString& failure : m_inner.failures) ReportFailure(failure);
-    }
-
-private:
-    GenerationReport* m_outer;
-    GenerationReport m_inner;
-};
 
 bool WriteTextUtf8(const wxString& path, const wxString& text) {
     wxLogNull quiet;
@@ -188,7 +168,7 @@ wxString PostScriptFontName(const wxString& fontName) {
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
-    if (hasSmall && !MakeGlyphFolder(largeFolder)) return false;
+    if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
     const IconCompositionSettings kept = item.settings;
     item.settings.colorize = true;
     item.settings.colorizeColor = wxColour(0, 0, 0);
@@ -199,12 +179,12 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
     item.settings.forceClipping = true;
     bool ok;
     {
-        GlyphReport report;
+        WorkFileReport report;
         ok = WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
                               &item.largeOutputPath, true);
         if (ok && hasSmall) {
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
-            ok = MakeGlyphFolder(smallFolder) && WriteSvgIconFile(item, item.name, item.smallIconPath,
+            ok = MakeOutputFolder(smallFolder) && WriteSvgIconFile(item, item.name, item.smallIconPath,
                                                                   item.smallOverlayPath, smallFolder,
                                                                   &item.smallOutputPath, true);
         }

@@ -8,6 +8,7 @@
 #include "generation/IconFontWeb.h"
 #include "generation/InkscapeExport.h"
 #include "generation/OutputFiles.h"
+#include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/TempFolder.h"
@@ -20,10 +21,6 @@
 #include <wx/log.h>
 
 namespace {
-
-bool NonEmptyFile(const wxString& path) {
-    return FileExists(path) && wxFileName::GetSize(path) > 0;
-}
 
 /// Moves a file into place, replacing what is there (a copy when the folders lie on different
 /// file systems).
@@ -144,11 +141,7 @@ private:
                     ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
             if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
                 ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
-            if (!EnsureDirectory(out)) {
-                gGenerationErrorCode = 1;
-                ReportFailure(wxString::Format("Folder cannot be created: %s", out));
-                return true;
-            }
+            if (!MakeOutputFolder(out)) return true;
             for (const char* extension : {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg", ".afm"}) {
                 const wxString from = base + extension;
                 if (!NonEmptyFile(from)) continue;

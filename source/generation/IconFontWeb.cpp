@@ -36,6 +36,18 @@ wxString IconName(const wxString& glyphPath) {
     return FileNamePart(glyphPath);
 }
 
+/// The two "src" declarations of the font face, the continuation lines indented as given.
+wxString FontFaceSources(const wxString& file, const wxString& indent) {
+    wxString t;
+    t << "    src: url(\"" << file << ".eot\");\n";
+    t << "    src: url(\"" << file << ".eot?#iefix\") format(\"embedded-opentype\"), \n";
+    t << indent << "url(\"" << file << ".woff2\") format(\"woff2\"), \n";
+    t << indent << "url(\"" << file << ".woff\") format(\"woff\"), \n";
+    t << indent << "url(\"" << file << ".ttf\") format(\"truetype\"), \n";
+    t << indent << "url(\"" << file << ".svg#icon3\") format(\"svg\");\n";
+    return t;
+}
+
 }  // namespace
 
 wxString IconClassName(const wxString& iconName) {
@@ -54,12 +66,7 @@ bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const s
     t << "    font-weight: normal;\n";
     t << "    font-style: normal;\n";
     t << "    font-display: block;\n";
-    t << "    src: url(\"" << file << ".eot\");\n";
-    t << "    src: url(\"" << file << ".eot?#iefix\") format(\"embedded-opentype\"), \n";
-    t << "    url(\"" << file << ".woff2\") format(\"woff2\"), \n";
-    t << "    url(\"" << file << ".woff\") format(\"woff\"), \n";
-    t << "    url(\"" << file << ".ttf\") format(\"truetype\"), \n";
-    t << "    url(\"" << file << ".svg#icon3\") format(\"svg\");\n";
+    t << FontFaceSources(file, "    ");
     t << "}\n\n";
     t << ".fi {\n";
     t << "  font-family: '" << family << "';\n";
@@ -144,12 +151,7 @@ bool WriteFontDemoPage(const wxString& path, const wxString& fontName, const std
     t << "<code>@font-face {\n";
     t << "    font-family: '" << name << "';\n";
     t << "    font-display: block;\n";
-    t << "    src: url(\"" << file << ".eot\");\n";
-    t << "    src: url(\"" << file << ".eot?#iefix\") format(\"embedded-opentype\"), \n";
-    t << "         url(\"" << file << ".woff2\") format(\"woff2\"), \n";
-    t << "         url(\"" << file << ".woff\") format(\"woff\"), \n";
-    t << "         url(\"" << file << ".ttf\") format(\"truetype\"), \n";
-    t << "         url(\"" << file << ".svg#icon3\") format(\"svg\");\n";
+    t << FontFaceSources(file, "         ");
     t << "}</code>\n";
     t << "        </div>" << tab3 << "\n";
     t << tab2 << "<div class=\"grid-r\">\n";

@@ -6,6 +6,7 @@
 #include "generation/GenerationReport.h"
 #include "generation/OutputFiles.h"
 #include "generation/VectorWriters.h"
+#include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/TempFolder.h"
@@ -32,25 +33,6 @@ const char* KindName(VectorExportKind kind) {
     return "pdf";
 }
 
-bool NonEmptyFile(const wxString& path) {
-    return FileExists(path) && wxFileName::GetSize(path) > 0;
-}
-
-/// Collects what an inner writer reports, so that an intermediate file is not counted as
-/// written; failures are handed on to the run's report.
-class InnerReport {
-public:
-    InnerReport() : m_outer(gGenerationReport) { gGenerationReport = &m_inner; }
-    ~InnerReport() {
-        gGenerationReport = m_outer;
-        for (const wxString& failure : m_inner.failures) ReportFailure(failure);
-    }
-
-private:
-    GenerationReport* m_outer;
-    GenerationReport m_inner;
-};
-
 /// One icon: composed into a private folder inside the output folder, converted there and moved
 /// into place.
 bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString& iconPath,
@@ -62,7 +44,7 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
     }
     wxString svgPath;
     {
-        InnerReport inner;
+        WorkFileReport inner;
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.Path(), &svgPath,
                               gApplyOverlaysWithoutMasks))
             return false;
@@ -80,13 +62,6 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
     }
     ReportFileWritten(target);
     return true;
-}
-
-bool MakeFolder(const wxString& folder) {
-    if (EnsureDirectory(folder)) return true;
-    gGenerationErrorCode = 1;
-    ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
-    return false;
 }
 
 /// The steps convert in batches: the item's SVG files are composed into a private folder inside
@@ -124,11 +99,11 @@ public:
         }
         const bool hasSmall = item.HasSmallVersion();
         const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
-        if (!MakeFolder(largeFolder) || !Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder))
+        if (!MakeOutputFolder(largeFolder) || !Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder))
             return;
         if (hasSmall) {
             const wxString smallFolder = platform::JoinPath(folder, "small");
-            if (MakeFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
+            if (MakeOutputFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
         }
     }
     bool End(GenerationItemList&, const wxString&, bool) override {
@@ -153,7 +128,7 @@ private:
             return false;
         }
         wxString svgPath;
-        InnerReport inner;
+        WorkFileReport inner;
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.folder->Path(), &svgPath,
                               gApplyOverlaysWithoutMasks))
             return false;
@@ -236,11 +211,11 @@ bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>&
 bool WriteVectorExportFiles(VectorExportKind kind, GenerationItem& item, const wxString& folder) {
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
-    if (!MakeFolder(largeFolder)) return false;
+    if (!MakeOutputFolder(largeFolder)) return false;
     if (!WriteOneExport(kind, item, item.largeIconPath, item.largeOverlayPath, largeFolder)) return false;
     if (!hasSmall) return true;
     const wxString smallFolder = platform::JoinPath(folder, "small");
-    return MakeFolder(smallFolder) &&
+    return MakeOutputFolder(smallFolder) &&
            WriteOneExport(kind, item, item.smallIconPath, item.smallOverlayPath, smallFolder);
 }
 
