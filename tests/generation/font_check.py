@@ -1,9 +1,10 @@
-"""Checks an icon font folder with fontTools: font_check.py folder file family first count em [css]
+"""Checks an icon font folder with fontTools:
+font_check.py folder file family first count em empty-allowed [css]
 
 Every font (TTF, OTF, WOFF, WOFF2, the TrueType data inside the EOT) must open, map exactly the
 code points first .. first + count - 1, give each mapped glyph the advance width em and carry the
 family name; the SVG font must hold the same code points and widths. With "css", the style sheet
-and the demo page must name every code point. Prints one line per fault; exit status 1 on any.
+and the demo page must name every code point. Mapped glyphs without outlines are faults beyond empty-allowed of them. Prints one line per fault; exit status 1 on any.
 """
 import io
 import os
@@ -14,9 +15,9 @@ import xml.etree.ElementTree as ET
 
 from fontTools.ttLib import TTFont
 
-folder, base, family, first, count, em = sys.argv[1:7]
-first, count, em = int(first), int(count), int(em)
-check_css = len(sys.argv) > 7 and sys.argv[7] == 'css'
+folder, base, family, first, count, em, empty_allowed = sys.argv[1:8]
+first, count, em, empty_allowed = int(first), int(count), int(em), int(empty_allowed)
+check_css = len(sys.argv) > 8 and sys.argv[8] == 'css'
 expected = set(range(first, first + count))
 faults = []
 
@@ -31,6 +32,10 @@ def check_font(label, font):
     widths = {font['hmtx'][cmap[c]][0] for c in cmap}
     if widths != {em}:
         faults.append('%s: advance widths %s' % (label, sorted(widths)[:5]))
+    if 'glyf' in font:  # every icon was imported: each mapped glyph has outlines
+        empty = [c for c in cmap if font['glyf'][cmap[c]].numberOfContours == 0]
+        if len(empty) > empty_allowed:
+            faults.append('%s: glyphs without outlines: %s' % (label, ' '.join('U+%X' % c for c in empty)))
     names = {n.toUnicode() for n in font['name'].names if n.nameID == 1}
     if family not in names:
         faults.append('%s: family names %s' % (label, names))
