@@ -10,7 +10,6 @@
 #include "generation/GenerationOptions.h"
 #include "generation/IconFontStep.h"
 #include "generation/InkscapeExport.h"
-#include "generation/VectorWriters.h"
 #include "utilities/Globals.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +19,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -39,17 +37,6 @@ std::vector<fs::path> BootstrapIcons(size_t limit) {
     if (files.size() > limit) files.resize(limit);
     return files;
 }
-
-wxString ReadAsIs(const wxString& iconPath, const wxString&, const IconCompositionSettings&, bool) {
-    std::ifstream in(iconPath.utf8_string(), std::ios::binary);
-    return wxString::FromUTF8(std::string(std::istreambuf_iterator<char>(in), {}));
-}
-
-struct Quiet : GenerationObserver {
-    void Announce(int, const wxString&) override {}
-    bool Update(int, const wxString&) override { return true; }
-    bool ConfirmCancel() override { return true; }
-};
 
 fs::path MakeTemp() {
     std::string name = (fs::temp_directory_path() / "quillora-bench-XXXXXX").string();
@@ -99,7 +86,6 @@ void BM_FontStep(benchmark::State& state) {
     gFontForgeAvailable = !gFontForgeExePathname.empty();
     const std::vector<fs::path> icons = BootstrapIcons(size_t(state.range(0)));
     if (!gFontForgeAvailable || icons.empty()) return state.SkipWithError("no FontForge or icons");
-    if (!gVectorComposers.svg) gVectorComposers.svg = &ReadAsIs;
     gVectorFontIcons = true;
     gCreateCss = true;
     gFontName = "Bench";
@@ -113,7 +99,7 @@ void BM_FontStep(benchmark::State& state) {
         const fs::path out = MakeTemp();
         FormatStepSet steps;
         AddFontStep(steps, false);
-        Quiet quiet;
+        HeadlessGenerationObserver quiet;
         if (RunFormatSteps(list, W(out), quiet, false, steps) != GenerationOutcome::Completed)
             state.SkipWithError("font step failed");
         fs::remove_all(out);

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the Inkscape and font steps share: an SVG composer that stands in for the
 // icon engine's composition (plain SVG icons as they are, vector icon files converted to plain
-// SVG), running one step over a list, and reading files.
+// SVG) and reading files.
 
 #include "generation/FormatSteps.h"
 #include "generation/VectorWriters.h"
@@ -36,15 +36,5 @@ inline wxString ComposeForTest(const wxString& iconPath, const wxString&, const 
 inline void UseTestComposer() {
     if (!gVectorComposers.svg) gVectorComposers.svg = &ComposeForTest;
 }
-
-/// Runs the given step set over the list into the destination (no sub-folders).
-class QuietObserver : public GenerationObserver {
-public:
-    void Announce(int, const wxString&) override {}
-    bool Update(int, const wxString&) override { return true; }
-    bool ConfirmCancel() override { return true; }
-    void Finished(const GenerationReport& r) override { report = r; }
-    GenerationReport report;
-};
 
 }  // namespace external

@@ -135,7 +135,7 @@ protected:
     GenerationOutcome Run(GenerationItemList& list, const fs::path& out, GenerationReport& report) {
         FormatStepSet steps;
         AddFontStep(steps, false);
-        external::QuietObserver observer;
+        HeadlessGenerationObserver observer;
         return RunFormatSteps(list, W(out), observer, false, steps, &report);
     }
 

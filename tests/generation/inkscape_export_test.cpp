@@ -54,7 +54,7 @@ TEST_F(InkscapeSteps, SampleFamilyGivesPsEpsAndPdfWithTheIconsBox) {
     gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = true;
     FormatStepSet steps;
     AddInkscapeSteps(steps);
-    external::QuietObserver observer;
+    HeadlessGenerationObserver observer;
     GenerationReport report;
     EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(out.path().string()), observer, true, steps, &report),
               GenerationOutcome::Completed);
