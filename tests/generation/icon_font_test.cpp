@@ -185,9 +185,17 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
     gFontForgeExePathname = W(fake);
     GenerationReport report2;
     testsupport::TempDir out2;
-    Run(list, out2.path(), report2);
+    fs::create_directories(out2 / "font");
+    gFontName = "../evil/Name";  // becomes one safe file name inside the output folder
+    Run(list, out2 / "font", report2);
     EXPECT_GE(report2.failures.size(), 5u);  // every missing font is named
-    EXPECT_EQ(fixtures::FileTree(out2.path()), (std::set<std::string>{"Quill Test-demo.html", "Quill Test-stylesheet.css"}));
+    const std::set<std::string> files = fixtures::FileTree(out2.path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        EXPECT_EQ(file.rfind("font/", 0), 0u) << file;
+        EXPECT_EQ(file.find('/', 5), std::string::npos) << file;
+        EXPECT_TRUE(file.ends_with("Name-demo.html") || file.ends_with("Name-stylesheet.css")) << file;
+    }
 }
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
