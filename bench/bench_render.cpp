@@ -1,7 +1,9 @@
 // Rendering of 200 icons with an overlay in the bottom-right corner (with its mask) at 16, 32, 48
 // and 256 pixels, whole (RenderIconImage) and split by stage: reading and inflating the icon
 // file, XML loading, colour passes, writing the document as text, parsing it into a vector image,
-// the icon's width, rasterising, resampling and masking with blending.
+// the icon's width, rasterising, resampling and masking with blending. RenderIconImage takes the
+// overlay and mask images and icon widths of unchanged files from a memo of earlier results; the
+// "Cold" case empties that memo before every icon.
 //
 // The icons are open icon sets from npm (scripts/test-icons.sh: Bootstrap and Tabler icons) in the
 // standard icon form at ten times their size, written as vector icon files; without them the
@@ -152,6 +154,21 @@ void BM_RenderIconImage(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderIconImage)->Arg(16)->Arg(32)->Arg(48)->Arg(256)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same with the memo of earlier results emptied before every icon: each rendering draws its
+// overlay and mask and reads its icon's width again, as the first rendering of a view does.
+void BM_RenderIconImageCold(benchmark::State& state) {
+    BenchIcons& set = Icons();
+    const IconCompositionSettings settings = Settings();
+    const int size = int(state.range(0));
+    for (auto _ : state)
+        for (const wxString& icon : set.icons) {
+            ForgetRememberedRenderings();
+            benchmark::DoNotOptimize(RenderIconImage(icon, set.overlay, size, settings));
+        }
+    state.SetItemsProcessed(state.iterations() * int64_t(set.icons.size()));
+}
+BENCHMARK(BM_RenderIconImageCold)->Arg(16)->Arg(32)->Arg(48)->Arg(256)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Stages, each over the 200 icons (RenderIconImage puts the overlay and its mask through the
 // load, text, parse, rasterise and resample stages as well).
 
@@ -214,10 +231,19 @@ BENCHMARK(BM_Stage5_Parse)->Unit(benchmark::kMillisecond);
 void BM_Stage6_IconWidth(benchmark::State& state) {  // the icon file read a second time
     BenchIcons& set = Icons();
     for (auto _ : state)
-        for (const wxString& icon : set.icons) benchmark::DoNotOptimize(GetSvgIconWidth(icon));
+        for (const wxString& icon : set.icons) {
+            ForgetRememberedRenderings();
+            benchmark::DoNotOptimize(GetSvgIconWidth(icon));
+        }
 }
 BENCHMARK(BM_Stage6_IconWidth)->Unit(benchmark::kMillisecond);
 
+void BM_Stage6_IconWidthRemembered(benchmark::State& state) {  // the same file again, unchanged
+    BenchIcons& set = Icons();
+    for (auto _ : state)
+        for (const wxString& icon : set.icons) benchmark::DoNotOptimize(GetSvgIconWidth(icon));
+}
+BENCHMARK(BM_Stage6_IconWidthRemembered)->Unit(benchmark::kMillisecond);
 void BM_Stage7_Rasterise(benchmark::State& state) {
     BenchIcons& set = Icons();
     const int size = int(state.range(0));

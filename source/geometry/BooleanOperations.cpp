@@ -139,14 +139,7 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
         }
     }
 
-    DeleteSweepStructures();
-    SetEdgeGeometry(false);
-    SetEdgeSweepData(false);
-    SetEdgeWalkData(false);
-    for (PolygonGraph* g : {a, b}) {
-        g->SetEdgeGeometry(false);
-        g->SetEdgeSweepData(false);
-    }
+    EndSweep(a, b);
     if (!IsBalanced()) {
         points.clear();
         edges.clear();

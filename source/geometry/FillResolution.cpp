@@ -21,6 +21,30 @@ void PolygonGraph::AnswerWindingRequest(int k, SweepTreeNode* node, bool& open)
     open = false;
 }
 
+// A source edge has just taken its place on the sweep line at result point k: queue its
+// crossings with both neighbours and record the insertion.
+void PolygonGraph::InsertedOnLine(SweepTreeNode* node, PolygonGraph* source, int edge, int k, bool onlyDifferentGraphs)
+{
+    QueueNeighbourIntersection(node, 1, onlyDifferentGraphs);
+    QueueNeighbourIntersection(node, 0, onlyDifferentGraphs);
+    source->edgeSweep[edge].currentPoint = k;
+    RecordChange(k, rowStart, touchedGraph, touchedEdge, 0, source, edge, nullptr, -1);
+}
+
+void PolygonGraph::EndSweep(PolygonGraph* a, PolygonGraph* b)
+{
+    DeleteSweepStructures();
+    SetEdgeGeometry(false);
+    SetEdgeSweepData(false);
+    SetEdgeWalkData(false);
+    for (PolygonGraph* g : {a, b}) {
+        if (g) {
+            g->SetEdgeGeometry(false);
+            g->SetEdgeSweepData(false);
+        }
+    }
+}
+
 void PolygonGraph::HandleSourcePoint(PolygonGraph* source, int n, int k, bool onlyDifferentGraphs)
 {
     SweepTreeList& list = *sweepTree;
@@ -78,11 +102,8 @@ void PolygonGraph::HandleSourcePoint(PolygonGraph* source, int n, int k, bool on
         node->DropEvents(queue);
         node->Retarget(source, down);
         source->edgeSweep[down].node = node;
-        QueueNeighbourIntersection(node, 1, onlyDifferentGraphs);
-        QueueNeighbourIntersection(node, 0, onlyDifferentGraphs);
+        InsertedOnLine(node, source, down, k, onlyDifferentGraphs);
         anchor = node;
-        source->edgeSweep[down].currentPoint = k;
-        RecordChange(k, rowStart, touchedGraph, touchedEdge, 0, source, down, nullptr, -1);
     } else if (down >= 0) {
         SweepTreeNode* node = list.push(source, down);
         if (!node)
@@ -90,11 +111,8 @@ void PolygonGraph::HandleSourcePoint(PolygonGraph* source, int n, int k, bool on
         source->edgeSweep[down].node = node;
         node->InsertByPosition(list, queue, this, k);
         AnswerWindingRequest(k, node, open);
-        QueueNeighbourIntersection(node, 1, onlyDifferentGraphs);
-        QueueNeighbourIntersection(node, 0, onlyDifferentGraphs);
+        InsertedOnLine(node, source, down, k, onlyDifferentGraphs);
         anchor = node;
-        source->edgeSweep[down].currentPoint = k;
-        RecordChange(k, rowStart, touchedGraph, touchedEdge, 0, source, down, nullptr, -1);
     }
     if (departures > 1) {
         for (int e = source->points[n].firstIncident; e >= 0; e = source->NextAt(n, e)) {
@@ -107,10 +125,7 @@ void PolygonGraph::HandleSourcePoint(PolygonGraph* source, int n, int k, bool on
             source->edgeSweep[e].node = node;
             node->InsertNextTo(list, queue, anchor, n);
             AnswerWindingRequest(k, node, open);
-            QueueNeighbourIntersection(node, 1, onlyDifferentGraphs);
-            QueueNeighbourIntersection(node, 0, onlyDifferentGraphs);
-            source->edgeSweep[e].currentPoint = k;
-            RecordChange(k, rowStart, touchedGraph, touchedEdge, 0, source, e, nullptr, -1);
+            InsertedOnLine(node, source, e, k, onlyDifferentGraphs);
         }
     }
 }
@@ -173,6 +188,9 @@ int PolygonGraph::Sweep(PolygonGraph* a, PolygonGraph* b, int op)
             SweepTreeNode* l = event->leftNode;
             SweepTreeNode* r = event->rightNode;
             double px = RoundToGrid(event->x), py = RoundToGrid(event->y);
+            // A crossing found late (rounding) belongs to the current row: a result point above
+            // it could coincide with a point of a finished row.
+            py = std::max(py, rowY);
             eventQueue->Remove(event);
             int k = AddPoint(px, py);
             if (py > rowY)
@@ -283,12 +301,7 @@ int PolygonGraph::ResolveFill(PolygonGraph* source, int rule, bool invert)
         }
     }
 
-    DeleteSweepStructures();
-    SetEdgeGeometry(false);
-    SetEdgeSweepData(false);
-    SetEdgeWalkData(false);
-    source->SetEdgeGeometry(false);
-    source->SetEdgeSweepData(false);
+    EndSweep(source, nullptr);
     kind = 1;
     return GeometryOk;
 }

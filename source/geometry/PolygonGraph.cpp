@@ -103,40 +103,34 @@ void PolygonGraph::SetPointData(bool on)
     }
 }
 
-void PolygonGraph::SetEdgeGeometry(bool on)
+template <class T>
+void PolygonGraph::SwitchEdgeArray(bool on, bool& flag, std::vector<T>& array)
 {
-    hasEdgeGeometry = on;
+    flag = on;
     if (on)
         GrowEdgeArrays();
     else
-        edgeGeometry.clear();
+        array.clear();
+}
+
+void PolygonGraph::SetEdgeGeometry(bool on)
+{
+    SwitchEdgeArray(on, hasEdgeGeometry, edgeGeometry);
 }
 
 void PolygonGraph::SetEdgeSweepData(bool on)
 {
-    hasEdgeSweepData = on;
-    if (on)
-        GrowEdgeArrays();
-    else
-        edgeSweep.clear();
+    SwitchEdgeArray(on, hasEdgeSweepData, edgeSweep);
 }
 
 void PolygonGraph::SetEdgeWalkData(bool on)
 {
-    hasEdgeWalkData = on;
-    if (on)
-        GrowEdgeArrays();
-    else
-        edgeWalk.clear();
+    SwitchEdgeArray(on, hasEdgeWalkData, edgeWalk);
 }
 
 void PolygonGraph::SetOrigins(bool on)
 {
-    hasOrigins = on;
-    if (on)
-        GrowEdgeArrays();
-    else
-        origins.clear();
+    SwitchEdgeArray(on, hasOrigins, origins);
 }
 
 int PolygonGraph::AddPoint(double x, double y)
@@ -207,50 +201,6 @@ void PolygonGraph::RemoveEdge(int e)
     edgesNeedOrdering = true;
 }
 
-void PolygonGraph::AttachEdgeStart(int p, int e)
-{
-    if (edges[e].start >= 0)
-        DetachEdgeStart(e);
-    GraphEdge& ed = edges[e];
-    ed.start = p;
-    GraphPoint& pt = points[p];
-    pt.outgoing++;
-    ed.nextAtStart = -1;
-    ed.prevAtStart = pt.lastIncident;
-    if (pt.lastIncident >= 0) {
-        GraphEdge& t = edges[pt.lastIncident];
-        if (t.start == p)
-            t.nextAtStart = e;
-        else if (t.end == p)
-            t.nextAtEnd = e;
-    }
-    pt.lastIncident = e;
-    if (pt.firstIncident < 0)
-        pt.firstIncident = e;
-}
-
-void PolygonGraph::AttachEdgeEnd(int p, int e)
-{
-    if (edges[e].end >= 0)
-        DetachEdgeEnd(e);
-    GraphEdge& ed = edges[e];
-    ed.end = p;
-    GraphPoint& pt = points[p];
-    pt.incoming++;
-    ed.nextAtEnd = -1;
-    ed.prevAtEnd = pt.lastIncident;
-    if (pt.lastIncident >= 0) {
-        GraphEdge& t = edges[pt.lastIncident];
-        if (t.start == p)
-            t.nextAtStart = e;
-        else if (t.end == p)
-            t.nextAtEnd = e;
-    }
-    pt.lastIncident = e;
-    if (pt.firstIncident < 0)
-        pt.firstIncident = e;
-}
-
 namespace {
 
 // Sets the link of edge e at point p that leads towards next (next = true) or previous.
@@ -266,44 +216,61 @@ void SetLinkAt(std::vector<GraphEdge>& edges, int e, int p, bool next, int value
 
 } // namespace
 
-void PolygonGraph::DetachEdgeStart(int e)
+void PolygonGraph::AttachEnd(int p, int e, bool atStart)
+{
+    DetachEnd(e, atStart);
+    GraphEdge& ed = edges[e];
+    GraphPoint& pt = points[p];
+    (atStart ? ed.start : ed.end) = p;
+    (atStart ? pt.outgoing : pt.incoming)++;
+    (atStart ? ed.nextAtStart : ed.nextAtEnd) = -1;
+    (atStart ? ed.prevAtStart : ed.prevAtEnd) = pt.lastIncident;
+    if (pt.lastIncident >= 0)
+        SetLinkAt(edges, pt.lastIncident, p, true, e);
+    pt.lastIncident = e;
+    if (pt.firstIncident < 0)
+        pt.firstIncident = e;
+}
+
+void PolygonGraph::DetachEnd(int e, bool atStart)
 {
     GraphEdge& ed = edges[e];
-    int p = ed.start;
+    int p = atStart ? ed.start : ed.end;
     if (p < 0)
         return;
-    points[p].outgoing--;
-    int nx = ed.nextAtStart, pv = ed.prevAtStart;
-    if (pv >= 0)
-        SetLinkAt(edges, pv, p, true, nx);
+    (atStart ? points[p].outgoing : points[p].incoming)--;
+    int& next = atStart ? ed.nextAtStart : ed.nextAtEnd;
+    int& prev = atStart ? ed.prevAtStart : ed.prevAtEnd;
+    if (prev >= 0)
+        SetLinkAt(edges, prev, p, true, next);
     else
-        points[p].firstIncident = nx;
-    if (nx >= 0)
-        SetLinkAt(edges, nx, p, false, pv);
+        points[p].firstIncident = next;
+    if (next >= 0)
+        SetLinkAt(edges, next, p, false, prev);
     else
-        points[p].lastIncident = pv;
-    ed.nextAtStart = ed.prevAtStart = -1;
-    ed.start = -1;
+        points[p].lastIncident = prev;
+    next = prev = -1;
+    (atStart ? ed.start : ed.end) = -1;
+}
+
+void PolygonGraph::AttachEdgeStart(int p, int e)
+{
+    AttachEnd(p, e, true);
+}
+
+void PolygonGraph::AttachEdgeEnd(int p, int e)
+{
+    AttachEnd(p, e, false);
+}
+
+void PolygonGraph::DetachEdgeStart(int e)
+{
+    DetachEnd(e, true);
 }
 
 void PolygonGraph::DetachEdgeEnd(int e)
 {
-    GraphEdge& ed = edges[e];
-    int p = ed.end;
-    if (p < 0)
-        return;
-    points[p].incoming--;
-    int nx = ed.nextAtEnd, pv = ed.prevAtEnd;
-    if (pv >= 0)
-        SetLinkAt(edges, pv, p, true, nx);
-    else
-        points[p].firstIncident = nx;
-    if (nx >= 0)
-        SetLinkAt(edges, nx, p, false, pv);
-    else
-        points[p].lastIncident = pv;
-    ed.nextAtEnd = ed.prevAtEnd = -1;
-    ed.end = -1;
+    DetachEnd(e, false);
 }
 
 void PolygonGraph::ExchangeEdges(int a, int b)

@@ -249,6 +249,12 @@ public:
     double rowY = 0;
 
 private:
+    template <class T>
+    void SwitchEdgeArray(bool on, bool& flag, std::vector<T>& array);
+    void AttachEnd(int p, int e, bool atStart);
+    void DetachEnd(int e, bool atStart);
+    void EndSweep(PolygonGraph* a, PolygonGraph* b);
+    void InsertedOnLine(SweepTreeNode* node, PolygonGraph* source, int edge, int k, bool onlyDifferentGraphs);
     void GrowPointArrays();
     void GrowEdgeArrays();
     void DropLastEdge();

@@ -50,21 +50,23 @@ bool IntersectEdges(SweepTreeNode* left, SweepTreeNode* right, bool onlyDifferen
     Geom::Point dL = Downward(gl, left->edge), dR = Downward(gr, right->edge);
     if (Cross(dL, dR) <= 0)
         return false;
-    // 3. Same graph, shared ends.
-    if (gl == gr) {
+    // 3. Shared ends. Distinct points at the same grid position count as one end: edges that
+    //    leave such a position in the wrong order are exchanged there at once, instead of when
+    //    they next meet as neighbours, which may be rows later.
+    {
         int lTop = std::min(L.start, L.end), lBottom = std::max(L.start, L.end);
         int rTop = std::min(R.start, R.end), rBottom = std::max(R.start, R.end);
-        if (lBottom == rBottom)
+        if (Rounded(gl, lBottom) == Rounded(gr, rBottom))
             return false;
-        if (lTop == rTop) {
+        if (Rounded(gl, lTop) == Rounded(gr, rTop)) {
             point = Rounded(gl, lTop);
             tLeft = tRight = -1;
             return true;
         }
-        // 4.
-        if (onlyDifferentGraphs)
-            return false;
     }
+    // 4.
+    if (gl == gr && onlyDifferentGraphs)
+        return false;
     // 5. Side values.
     double sr = Cross(dR, psl - psr), er = Cross(dR, pel - psr);
     double sl = Cross(dL, psr - psl), el = Cross(dL, per - psl);

@@ -81,12 +81,13 @@ int& PendingOfLowerEnd(SweepTreeNode* n)
 }
 
 // Whether the edge of node touches position f: an edge of graph g touches through point
-// fromPoint, an edge of another graph when one of its rounded ends equals f exactly.
+// fromPoint, any edge (of g too: distinct points may share a grid position) when one of its
+// rounded ends equals f exactly.
 bool TouchesPoint(SweepTreeNode* node, PolygonGraph* g, int fromPoint, Geom::Point f)
 {
     const GraphEdge& ed = node->graph->edges[node->edge];
-    if (node->graph == g)
-        return ed.start == fromPoint || ed.end == fromPoint;
+    if (node->graph == g && (ed.start == fromPoint || ed.end == fromPoint))
+        return true;
     for (int p : {ed.start, ed.end}) {
         const PointSweepData& d = node->graph->pointData[p];
         if (d.rx == f.x() && d.ry == f.y())

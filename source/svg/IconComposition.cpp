@@ -6,6 +6,7 @@
 #include "svg/SvgIconForm.h"
 #include "svg/SvgNormalize.h"
 #include "svg/SvgNumber.h"
+#include "svg/SvgScale.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/IconPaths.h"
@@ -46,6 +47,15 @@ void CarryFillRuleToClipRule(wxXmlNode* element) {
         const wxString rule = child->GetAttribute("fill-rule");
         if (!rule.empty() && !child->HasAttribute("clip-rule")) child->AddAttribute("clip-rule", rule);
         CarryFillRuleToClipRule(child);
+    }
+}
+
+// A plain SVG icon's gradients in user space, brought to the working scale with its shapes.
+void ScaleUserSpaceGradients(SvgGradientList& list, double factor) {
+    for (auto& g : list) {
+        if (g->units != "userSpaceOnUse") continue;
+        for (double* v : {&g->x1, &g->y1, &g->x2, &g->y2, &g->cx, &g->cy, &g->r, &g->fx, &g->fy}) *v *= factor;
+        if (!g->transform.empty()) g->transform = ScaleSvgTransform(g->transform, factor);
     }
 }
 
@@ -105,6 +115,7 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
     const bool useRect = inView && rect.width != 0 && rect.height != 0;
     parts.gradients.clear();
     CollectSvgGradients(parts.icon, parts.gradients, "", useRect ? &rect : nullptr);
+    if (!vector && !useRect) ScaleUserSpaceGradients(parts.gradients, 10);
 
     if (parts.hasOverlay) {
         if (!LoadIconDocument(overlayPath, parts.overlay)) return false;
@@ -179,8 +190,17 @@ wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, c
 
 wxString GetComposedIconSvg(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
                             const wxString& set, bool large, const IconCompositionSettings& settings) {
-    const wxString iconPath = GetIconFilePath(iconFile, family, set, large);
-    if (iconPath.empty()) return wxString();
-    const wxString overlayPath = GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    wxString iconPath, overlayPath;
+    if (!ResolveComposedIconPaths(iconFile, overlayFile, family, set, large, settings, iconPath, overlayPath))
+        return wxString();
     return ComposeIconSvg(iconPath, overlayPath, settings, gApplyOverlaysWithoutMasks);
+}
+
+bool ResolveComposedIconPaths(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
+                              const wxString& set, bool large, const IconCompositionSettings& settings,
+                              wxString& iconPath, wxString& overlayPath) {
+    iconPath = GetIconFilePath(iconFile, family, set, large);
+    overlayPath = iconPath.empty() ? wxString()
+                                   : GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    return !iconPath.empty();
 }

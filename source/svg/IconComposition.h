@@ -41,6 +41,13 @@ bool PrepareIconComposition(const wxString& iconPath, const wxString& overlayPat
 wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, const IconCompositionSettings& settings,
                         bool clipWithMask);
 
+/// The paths of an icon file and an overlay file of the icon sets (large or small folders; the
+/// overlay at the settings' corner, empty when it does not exist). False when the icon is not
+/// found.
+bool ResolveComposedIconPaths(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
+                              const wxString& set, bool large, const IconCompositionSettings& settings,
+                              wxString& iconPath, wxString& overlayPath);
+
 /// ComposeIconSvg of an icon and an overlay of the stock or custom icon sets (large or small
 /// folders), cutting the icon under masks when gApplyOverlaysWithoutMasks is set. Empty when the
 /// icon is not found.

@@ -5,6 +5,7 @@
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
 #include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
 #include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 #include "utilities/ImageOperations.h"
@@ -15,8 +16,14 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -38,6 +45,8 @@ bool IsVectorIcon(const wxString& path) {
 }
 
 bool IsVmvi(const wxString& path) { return GetImageFileType(path) == IMAGE_FILE_VMVI; }
+
+int32_t ReadSvgIconWidth(const wxString& path);
 
 /// A whole image dimension in 1..kMaxRenderSide from a parsed size; 0 when out of range.
 int WholeSide(double value) {
@@ -92,6 +101,117 @@ wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale,
     }
     RasterizeSvgImageBuffer(rasterizer, image, 0.0f, 0.0f, scale, rgba.data(), width, height, width * 4);
     return ImageFromRgba(rgba.data(), width, height, static_cast<size_t>(width) * 4);
+}
+
+/// The identity of a file's present content: device, inode, size and modification time to the
+/// nanosecond; empty when there is no such file.
+std::string FileIdentity(const wxString& path) {
+    struct stat st;
+    if (::stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+    char text[128];
+    std::snprintf(text, sizeof text, "%llx:%llx:%llx:%llx.%lx", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), static_cast<unsigned long long>(st.st_size),
+                  static_cast<unsigned long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    return text;
+}
+
+/// Results of earlier renderings that depend only on unchanged files and the same settings:
+/// overlay and mask images (a view renders many icons with the same overlay) and icon widths
+/// (every composed rendering asks for one). Keys name every input of the result and the file's
+/// identity, so an entry is used only where rendering again would give the same pixels. Rendering
+/// runs on the GUI thread; the lock only keeps the lists whole.
+class RenderMemo {
+public:
+    static RenderMemo& Get() {
+        static RenderMemo memo;
+        return memo;
+    }
+    /// Only images up to this side are kept, which bounds the memo's memory.
+    static bool Keeps(int side) { return side <= kLargestImage; }
+    bool Find(const std::string& key, wxImage& image) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Entry& e : entries_)
+            if (e.key == key) {
+                image = e.image;
+                return true;
+            }
+        return false;
+    }
+    void Put(const std::string& key, const wxImage& image) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (entries_.size() >= kCapacity) entries_.pop_front();
+        entries_.push_back({key, image});
+    }
+    bool FindWidth(const std::string& path, const std::string& identity, int32_t& width) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = widths_.find(path);
+        if (found == widths_.end() || found->second.first != identity) return false;
+        width = found->second.second;
+        return true;
+    }
+    void PutWidth(const std::string& path, const std::string& identity, int32_t width) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (widths_.size() >= kWidthCapacity) widths_.clear();
+        widths_[path] = {identity, width};
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        entries_.clear();
+        widths_.clear();
+    }
+
+private:
+    static constexpr size_t kCapacity = 64;
+    static constexpr size_t kWidthCapacity = 8192;
+    static constexpr int kLargestImage = 512;  // larger renderings are not kept
+    struct Entry {
+        std::string key;
+        wxImage image;  // shared, never changed after it is stored
+    };
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+    std::unordered_map<std::string, std::pair<std::string, int32_t>> widths_;  // path -> identity, width
+};
+
+void AppendColour(std::string& key, const wxColour& colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X|", static_cast<unsigned>(colour.GetRGBA()));
+    key += text;
+}
+
+void AppendNumber(std::string& key, double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    key += std::to_string(bits) + "|";
+}
+
+/// LoadIconImage of a file without changes since an earlier call with the same arguments is
+/// answered from the memo.
+wxImage RememberedIconImage(const wxString& path, int size, bool colorize, const wxColour& colour,
+                            const IconCompositionSettings* settings) {
+    const std::string identity = FileIdentity(path);
+    if (identity.empty() || !RenderMemo::Keeps(size)) return LoadIconImage(path, size, 1.0, colorize, colour, settings);
+    std::string key = "image|" + std::string(path.utf8_str()) + "|" + identity + "|" + std::to_string(size) + "|";
+    key += colorize ? "1|" : "0|";
+    AppendColour(key, colour);
+    if (settings) {
+        key += std::to_string(settings->colorizeMode) + "|" + std::to_string(settings->darkMode) + "|";
+        for (const wxColour& c : settings->darkModeFromColors) AppendColour(key, c);
+        key += "to|";
+        for (const wxColour& c : settings->darkModeToColors) AppendColour(key, c);
+        AppendNumber(key, settings->lineStroke);
+        key += settings->backgroundShow ? "1|" : "0|";
+        key += settings->backgroundColorize ? "1|" : "0|";
+        AppendColour(key, settings->backgroundColor);
+    } else if (colorize) {
+        key += std::to_string(GetIconSetColorization(path)) + "|";
+    }
+    key += gCreateTransparentAreasWhenColorizing ? "T" : "F";
+    wxImage image;
+    if (RenderMemo::Get().Find(key, image)) return image;
+    image = LoadIconImage(path, size, 1.0, colorize, colour, settings);
+    RenderMemo::Get().Put(key, image);
+    return image;
 }
 
 /// An image placed at ((side - inner) / 2, (side - inner) / 2) of a transparent side x side image.
@@ -152,7 +272,22 @@ wxImage LoadIconImage(const wxString& path, int size, double scale, bool coloriz
     return image;
 }
 
+void ForgetRememberedRenderings() { RenderMemo::Get().Clear(); }
+
 int32_t GetSvgIconWidth(const wxString& path) {
+    const std::string identity = FileIdentity(path);
+    if (identity.empty()) return ReadSvgIconWidth(path);
+    const std::string name(path.utf8_str());
+    int32_t width = 0;
+    if (RenderMemo::Get().FindWidth(name, identity, width)) return width;
+    width = ReadSvgIconWidth(path);
+    RenderMemo::Get().PutWidth(name, identity, width);
+    return width;
+}
+
+namespace {
+
+int32_t ReadSvgIconWidth(const wxString& path) {
     SvgImagePtr image;
     if (IsVmvi(path)) {
         std::string text;
@@ -166,6 +301,8 @@ int32_t GetSvgIconWidth(const wxString& path) {
     if (!image || !(image->width >= 0.0f) || image->width > 1e9f) return 0;
     return static_cast<int32_t>(image->width);
 }
+
+}  // namespace
 
 wxImage RenderIconImage(const wxString& iconPath, wxString overlayPath, int size, const IconCompositionSettings& settings,
                         wxSize* iconSize, wxPoint* iconOffset, wxString* usedIconPath) {
@@ -181,13 +318,13 @@ wxImage RenderIconImage(const wxString& iconPath, wxString overlayPath, int size
     SetOverlayPositionSuffix(overlayPath, settings.overlayPosition);
     wxImage overlay;
     if (FileExists(overlayPath)) {
-        overlay = LoadIconImage(overlayPath, e, 1.0, settings.colorizeOverlay, settings.overlayColor, &settings);
+        overlay = RememberedIconImage(overlayPath, e, settings.colorizeOverlay, settings.overlayColor, &settings);
         if (overlay.IsOk() && e != size) overlay = Centre(overlay, size, e);
     }
     wxImage mask;
     const wxString maskPath = GetMaskFilePath(overlayPath);
     if (!overlayPath.empty() && FileExists(maskPath)) {
-        mask = LoadIconImage(maskPath, e, 1.0, false, wxColour(0, 0, 0), nullptr);
+        mask = RememberedIconImage(maskPath, e, false, wxColour(0, 0, 0), nullptr);
         if (mask.IsOk() && e != size) mask = Centre(mask, size, e);
     }
     const int unit = vmvi && settings.overlayOffset != 0 ? k : 0;

@@ -35,6 +35,10 @@ wxImage LoadIconImage(const wxString& path, int size, double scale, bool coloriz
 /// nominal size); 0 when the file cannot be read or parsed.
 int32_t GetSvgIconWidth(const wxString& path);
 
+/// Overlay and mask images and icon widths of files that have not changed since an earlier
+/// call with the same inputs are taken from a small memo of earlier results; this forgets them.
+void ForgetRememberedRenderings();
+
 /// The icon composed with its overlay at size x size. The icon is drawn at the largest whole
 /// multiple k of its nominal size that fits and centred; with an overlay (its corner suffix set
 /// from settings.overlayPosition) the icon's overlay variant, when it exists, replaces the icon,

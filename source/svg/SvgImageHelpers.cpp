@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include "svg/IconDocument.h"
 
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
@@ -94,7 +98,19 @@ void ScaleCoordinate(float& v, double s) {
 
 SvgImage* LoadSvgImage(const wxString& path) {
     if (!wxFileName::FileExists(path)) return nullptr;
-    return ParseSvgImageFile(path.utf8_str().data(), "px", 96.0f);
+    wxXmlDocument document;
+    if (!LoadIconDocument(path, document)) return nullptr;
+    wxMemoryOutputStream stream;
+    if (!document.Save(stream, 2)) return nullptr;
+    // The document's encoding is UTF-8, so the saved bytes are the UTF-8 text.
+    size_t length = stream.GetLength();
+    char* text = static_cast<char*>(std::malloc(length + 1));
+    if (!text) return nullptr;
+    stream.CopyTo(text, length);
+    text[length] = '\0';
+    SvgImage* image = ParseSvgImage(text, "px", 96.0f);
+    std::free(text);
+    return image;
 }
 
 wxImage RasterizeSvgImage(const SvgImage* image, int width, int height) {

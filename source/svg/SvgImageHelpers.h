@@ -12,8 +12,8 @@
 /// Largest raster side RasterizeSvgImage paints; larger requests give an empty image.
 inline constexpr int kMaxSvgRasterSide = 16384;
 
-/// Loads an icon file (plain SVG) as an image in pixels at 96 dpi; null when the path is not a
-/// readable file. The caller releases the image with DeleteSvgImage.
+/// Loads an icon file (".vmvi" or plain SVG, through LoadIconDocument) as an image in pixels at
+/// 96 dpi; null when the path is not a readable icon document. Released with DeleteSvgImage.
 SvgImage* LoadSvgImage(const wxString& path);
 
 /// Paints an image into a new wxImage with alpha. Width or height 0 take the image's own size; only

@@ -68,6 +68,12 @@ SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& id
     return p;
 }
 
+const wxString& EffectiveOpacityText(const SvgPresentation& p) {
+    if (!p.opacity.empty()) return p.opacity;
+    if (!p.fillOpacity.empty()) return p.fillOpacity;
+    return p.strokeOpacity;
+}
+
 wxString XamlLineCap(const wxString& cap) {
     if (cap == "round") return "Round";
     if (cap == "square") return "Square";

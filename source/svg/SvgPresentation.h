@@ -37,6 +37,10 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element);
 /// gives the stroke gradient id.
 SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix);
 
+/// The opacity text that stands for the whole shape: opacity, else fill-opacity, else
+/// stroke-opacity (empty when none is given).
+const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
+
 /// "Round" for "round", "Square" for "square", "Flat" for any other cap keyword.
 wxString XamlLineCap(const wxString& cap);
 

@@ -52,9 +52,7 @@ void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
 }
 
 void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
-    const wxString& opacity = !p.opacity.empty()       ? p.opacity
-                              : !p.fillOpacity.empty() ? p.fillOpacity
-                                                       : p.strokeOpacity;
+    const wxString& opacity = EffectiveOpacityText(p);
     if (!opacity.empty()) element->AddAttribute("Opacity", opacity);
 }
 

@@ -6,7 +6,6 @@
 #include "svg/XamlCanvas.h"
 #include "svg/XamlDrawing.h"
 #include "utilities/Globals.h"
-#include "utilities/IconPaths.h"
 
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
@@ -19,20 +18,16 @@ wxXmlNode* AddElement(wxXmlNode* parent, const wxString& name) {
     return element;
 }
 
-// The path data of the mask's first "path" child at output scale; empty when it has none.
-wxString MaskClipData(const wxXmlDocument& mask) {
+// The path data of the mask's first "path" child at output scale; false (data empty) when the
+// mask has no path.
+bool MaskClipData(const wxXmlDocument& mask, wxString& data) {
+    data.clear();
     const wxXmlNode* root = mask.GetRoot();
     for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path")
-            return ScaleSvgPathData(child->GetAttribute("d"), kCompositionOutputScale);
-    }
-    return wxString();
-}
-
-bool HasMaskPath(const wxXmlDocument& mask) {
-    const wxXmlNode* root = mask.GetRoot();
-    for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path") return true;
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path") {
+            data = ScaleSvgPathData(child->GetAttribute("d"), kCompositionOutputScale);
+            return true;
+        }
     }
     return false;
 }
@@ -73,7 +68,11 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(canvas, "Canvas");
-        if (parts.hasMask && !parts.cut) icon->AddAttribute("Clip", MaskClipData(parts.mask));
+        wxString clip;
+        if (parts.hasMask && !parts.cut) {
+            MaskClipData(parts.mask, clip);
+            icon->AddAttribute("Clip", clip);
+        }
         wxXmlNode* target = icon;
         if (!parts.cut) {
             target = AddElement(icon, "Canvas");
@@ -108,9 +107,10 @@ wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overla
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(outer, "DrawingGroup");
-        if (parts.hasMask && !parts.cut && HasMaskPath(parts.mask)) {
+        wxString clip;
+        if (parts.hasMask && !parts.cut && MaskClipData(parts.mask, clip)) {
             wxXmlNode* geometry = AddElement(AddElement(icon, "DrawingGroup.ClipGeometry"), "PathGeometry");
-            geometry->AddAttribute("Figures", MaskClipData(parts.mask));
+            geometry->AddAttribute("Figures", clip);
         }
         wxXmlNode* inner = AddElement(icon, "DrawingGroup");
         if (!parts.cut) AddTranslate(AddElement(inner, "DrawingGroup.Transform"), parts);
@@ -124,8 +124,8 @@ wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overla
 
 wxString GetComposedIconXaml(const wxString& iconFile, const wxString& overlayFile, const wxString& family,
                              const wxString& set, bool large, const IconCompositionSettings& settings) {
-    const wxString iconPath = GetIconFilePath(iconFile, family, set, large);
-    if (iconPath.empty()) return wxString();
-    const wxString overlayPath = GetOverlayFilePath(overlayFile, family, settings.overlayPosition, large);
+    wxString iconPath, overlayPath;
+    if (!ResolveComposedIconPaths(iconFile, overlayFile, family, set, large, settings, iconPath, overlayPath))
+        return wxString();
     return ComposeIconXamlCanvas(iconPath, overlayPath, settings, gApplyOverlaysWithoutMasks);
 }

@@ -161,9 +161,7 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
             wxXmlNode* group = NewElement("DrawingGroup");
             if (!transform.empty()) group->AddAttribute("Transform", transform);
             SvgToXamlDrawing(child, group, scale, idSuffix, gradients);
-            const wxString& opacity = !p.opacity.empty()       ? p.opacity
-                                      : !p.fillOpacity.empty() ? p.fillOpacity
-                                                               : p.strokeOpacity;
+            const wxString& opacity = EffectiveOpacityText(p);
             if (!opacity.empty()) group->AddAttribute("Opacity", opacity);
             xamlParent->AddChild(group);
             continue;

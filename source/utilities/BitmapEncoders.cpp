@@ -1,7 +1,5 @@
 #include "utilities/BitmapEncoders.h"
 
-#include "utilities/Globals.h"
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
+
 
 namespace {
 

@@ -12,11 +12,9 @@
 
 class wxFile;
 
-/// Resolution (pixels per inch) used by the BMP writer and the clipboard block when none is given.
-/// 96 until the generation options are loaded.
-extern int gDefaultSaveBitmapPPI;
-/// When set, BMP files of images with alpha are written with the 108-byte header with colour masks.
-extern bool gBmpSaveHeaderV4;
+// gDefaultSaveBitmapPPI (resolution when none is given) and gBmpSaveHeaderV4 (108-byte BMP
+// header for images with alpha) are option globals.
+#include "utilities/Globals.h"
 
 /// Saves an image as BMP (type 1), PNG (type 15) or JPEG (type 17); the resolution is used by BMP
 /// only (0 = `gDefaultSaveBitmapPPI`). False for any other type or when the file was not written

@@ -1,5 +1,7 @@
 #include "utilities/Bitmaps.h"
 
+#include "utilities/ImageOperations.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,89 +13,6 @@
 #include <wx/image.h>
 
 namespace {
-
-uint8_t Clamp(double v) {
-    return uint8_t(std::max(0.0, std::min(255.0, v)));
-}
-
-// Image operations used by the theme variants. TODO: take these from the shared image operations
-// once they are in the tree.
-
-void AdjustContrastOf(wxImage& image, int percent) {
-    std::array<uint8_t, 256> table;
-    const double b = percent / 100.0;
-    const double k = b < 0 ? b + 1 : percent == 100 ? 127 : 1 / (1 - b);
-    for (int i = 0; i < 256; ++i) {
-        const double c = i / 255.0;
-        const double x = std::max(0.0, c > 0.5 ? 1 - c : c);
-        const double f = std::pow(2 * x, k);
-        const double y = c > 0.5 ? 1 - f / 2 : f / 2;
-        table[i] = Clamp(std::trunc(y * 255));
-    }
-    unsigned char* p = image.GetData();
-    const size_t n = size_t(image.GetWidth()) * image.GetHeight() * 3;
-    for (size_t i = 0; i < n; ++i) p[i] = table[p[i]];
-}
-
-void RgbToHslOf(double r, double g, double b, double& h, double& s, double& l) {
-    const double v = std::max({r, g, b}), m = std::min({r, g, b});
-    l = (m + v) / 2;
-    if (l <= 0) return;
-    const double d = v - m;
-    s = d;
-    if (d <= 0) return;
-    s = l <= 0.5 ? d / (v + m) : d / (2 - v - m);
-    const double r2 = (v - r) / d, g2 = (v - g) / d, b2 = (v - b) / d;
-    double h6;
-    if (r == v)
-        h6 = g == m ? 5 + b2 : 1 - g2;
-    else if (g == v)
-        h6 = b == m ? 1 + r2 : 3 - b2;
-    else
-        h6 = r == m ? 3 + g2 : 5 - r2;
-    h = h6 / 6;
-}
-
-void HslToRgbOf(double h, double s, double l, double& r, double& g, double& b) {
-    const double v = l <= 0.5 ? l * (1 + s) : l + s - l * s;
-    if (v <= 0) {
-        r = g = b = 0;
-        return;
-    }
-    const double m = 2 * l - v;
-    int sextant = int(6 * h);
-    const double f = 6 * h - sextant;
-    const double e = v * ((v - m) / v) * f;
-    const double mid1 = m + e, mid2 = v - e;
-    switch (sextant % 6) {
-        case 0: r = v; g = mid1; b = m; break;
-        case 1: r = mid2; g = v; b = m; break;
-        case 2: r = m; g = v; b = mid1; break;
-        case 3: r = m; g = mid2; b = v; break;
-        case 4: r = mid1; g = m; b = v; break;
-        default: r = v; g = m; b = mid2; break;
-    }
-}
-
-void InvertLightnessOf(wxImage& image) {
-    unsigned char* p = image.GetData();
-    const size_t n = size_t(image.GetWidth()) * image.GetHeight();
-    for (size_t i = 0; i < n; ++i, p += 3) {
-        double h = 0, s = 0, l = 0, r, g, b;
-        RgbToHslOf(p[0] / 256.0, p[1] / 256.0, p[2] / 256.0, h, s, l);
-        HslToRgbOf(h, s, 1 - l, r, g, b);
-        p[0] = Clamp(std::trunc(r * 255));
-        p[1] = Clamp(std::trunc(g * 255));
-        p[2] = Clamp(std::trunc(b * 255));
-    }
-}
-
-void ChangeTransparencyOf(wxImage& image, int percent) {
-    if (!image.HasAlpha()) return;
-    unsigned char* a = image.GetAlpha();
-    const size_t n = size_t(image.GetWidth()) * image.GetHeight();
-    for (size_t i = 0; i < n; ++i) a[i] = Clamp(a[i] + (a[i] * percent) / 100);
-}
 
 /// The reciprocals used to un-premultiply: 65280 / a (65280 = 255 x 256), entry 0 is 0.
 const std::array<uint32_t, 256>& Reciprocals() {
@@ -210,10 +129,10 @@ void ConvertImageForDarkTheme(wxImage& image) {
     unsigned char* p = image.GetData();
     const size_t n = size_t(image.GetWidth()) * image.GetHeight() * 3;
     for (size_t i = 0; i < n; ++i) p[i] = uint8_t(p[i] - p[i] / 10);
-    AdjustContrastOf(image, -30);
-    InvertLightnessOf(image);
+    AdjustContrast(image, -30);
+    InvertLightness(image);
     for (size_t i = 0; i < n; ++i) p[i] = uint8_t(std::min(255, p[i] + (40 * p[i]) / 150));
-    AdjustContrastOf(image, 20);
+    AdjustContrast(image, 20);
 }
 
 void ConvertBitmapForDarkTheme(wxBitmap& bitmap) {
@@ -234,6 +153,6 @@ wxBitmapBundle MakeDisabledBitmapBundle(const wxBitmapBundle& bundle) {
     const wxBitmap bitmap = bundle.GetBitmap(wxDefaultSize);
     if (!bitmap.IsOk()) return bundle;
     wxImage grey = bitmap.ConvertToImage().ConvertToGreyscale(0.299, 0.587, 0.114);
-    ChangeTransparencyOf(grey, -70);
+    if (grey.HasAlpha()) ChangeImageTransparency(grey, -70);
     return wxBitmapBundle(wxBitmap(grey));
 }

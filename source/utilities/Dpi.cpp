@@ -1,6 +1,5 @@
 #include "utilities/Dpi.h"
 
-double gDpiScale = 1.0;
 int gIconSize16 = 16;
 int gIconSize24 = 24;
 int gScaledIconSize16 = 16;

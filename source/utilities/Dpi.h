@@ -1,8 +1,8 @@
 #pragma once
 // Screen scale factor and the icon sizes derived from it.
 
-/// Screen pixels per inch (vertical) / 96; 1.0 until the main window has measured the screen.
-extern double gDpiScale;
+#include "utilities/Globals.h"  // gDpiScale
+
 /// Sizes in device-independent pixels of the small and toolbar art (always 16 and 24).
 extern int gIconSize16;
 extern int gIconSize24;

@@ -37,8 +37,8 @@ bool AskCancelDownload() {
 void RunEventLoopOnce() {
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         loop->YieldFor(wxEVT_CATEGORY_ALL);
-    else if (wxTheApp)
-        wxTheApp->ProcessPendingEvents();
+    else if (wxAppConsole* app = wxAppConsole::GetInstance())
+        app->ProcessPendingEvents();
     if (!gWebRequestState.done) wxMilliSleep(5);
 }
 

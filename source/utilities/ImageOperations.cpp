@@ -33,6 +33,16 @@ bool ApplyColourTable(wxImage& image, const unsigned char (&table)[256]) {
     return true;
 }
 
+/// Calls change(rgb) with the three colour bytes of every pixel.
+template <typename Change>
+bool ForEachPixelColour(wxImage& image, Change change) {
+    if (!image.IsOk()) return false;
+    unsigned char* rgb = image.GetData();
+    const size_t n = PixelCount(image);
+    for (size_t i = 0; i < n; ++i, rgb += 3) change(rgb);
+    return true;
+}
+
 /// Replaces the image by an RGB-only image holding the given colour plane (taken over).
 void ReplaceWithRgb(wxImage& image, unsigned char* rgb) {
     wxImage flat(image.GetWidth(), image.GetHeight(), rgb, false);
@@ -140,14 +150,10 @@ bool AdjustContrast(wxImage& image, int percent) {
 }
 
 bool MakeGreyscale(wxImage& image) {
-    if (!image.IsOk()) return false;
-    unsigned char* rgb = image.GetData();
-    const size_t n = PixelCount(image);
-    for (size_t i = 0; i < n; ++i, rgb += 3) {
+    return ForEachPixelColour(image, [](unsigned char* rgb) {
         const unsigned char grey = static_cast<unsigned char>((299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]) / 1000);
         rgb[0] = rgb[1] = rgb[2] = grey;
-    }
-    return true;
+    });
 }
 
 bool LightenImage(wxImage& image, int percent) {
@@ -158,10 +164,7 @@ bool LightenImage(wxImage& image, int percent) {
 }
 
 bool InvertLightness(wxImage& image) {
-    if (!image.IsOk()) return false;
-    unsigned char* rgb = image.GetData();
-    const size_t n = PixelCount(image);
-    for (size_t i = 0; i < n; ++i, rgb += 3) {
+    return ForEachPixelColour(image, [](unsigned char* rgb) {
         double h = 0, s = 0, l = 0;
         RgbToHsl(rgb[0] / 256.0, rgb[1] / 256.0, rgb[2] / 256.0, h, s, l);
         double r, g, b;
@@ -169,8 +172,7 @@ bool InvertLightness(wxImage& image) {
         rgb[0] = ClampByte(static_cast<long>(r * 255.0));
         rgb[1] = ClampByte(static_cast<long>(g * 255.0));
         rgb[2] = ClampByte(static_cast<long>(b * 255.0));
-    }
-    return true;
+    });
 }
 
 bool ChangeImageTransparency(wxImage& image, int percent) {
@@ -186,42 +188,41 @@ bool ChangeImageTransparency(wxImage& image, int percent) {
     return true;
 }
 
-bool FlattenAlpha(wxImage& image, const wxColour& matte) {
+namespace {
+
+/// Replaces an image with alpha by an RGB-only image whose pixel i gets flatten(out, rgb, alpha)
+/// (3 bytes written to out from the pixel's colour and alpha). True unchanged without alpha.
+template <typename Flatten>
+bool FlattenWith(wxImage& image, Flatten flatten) {
     if (!image.IsOk()) return false;
     if (!image.HasAlpha()) return true;
     const size_t n = PixelCount(image);
     auto* out = static_cast<unsigned char*>(std::malloc(n * 3));
     if (!out) return false;
-    const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.GetAlpha();
-    for (size_t i = 0; i < n; ++i) {
-        const int a = alpha[i];
-        for (int c = 0; c < 3; ++c) out[i * 3 + c] = static_cast<unsigned char>((rgb[i * 3 + c] * a + (255 - a) * m[c]) / 255);
-    }
+    for (size_t i = 0; i < n; ++i) flatten(out + i * 3, rgb + i * 3, alpha[i]);
     ReplaceWithRgb(image, out);
     return true;
 }
 
+}  // namespace
+
+bool FlattenAlpha(wxImage& image, const wxColour& matte) {
+    const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
+    return FlattenWith(image, [&](unsigned char* out, const unsigned char* c, int a) {
+        for (int k = 0; k < 3; ++k) out[k] = static_cast<unsigned char>((c[k] * a + (255 - a) * m[k]) / 255);
+    });
+}
+
 bool FlattenAlphaWithThreshold(wxImage& image, const wxColour& transparency, const wxColour& matte,
                                int threshold) {
-    if (!image.IsOk()) return false;
-    if (!image.HasAlpha()) return true;
-    const size_t n = PixelCount(image);
-    auto* out = static_cast<unsigned char*>(std::malloc(n * 3));
-    if (!out) return false;
     const unsigned char m[3] = {matte.Red(), matte.Green(), matte.Blue()};
     const unsigned char t[3] = {transparency.Red(), transparency.Green(), transparency.Blue()};
-    const unsigned char* rgb = image.GetData();
-    const unsigned char* alpha = image.GetAlpha();
-    for (size_t i = 0; i < n; ++i) {
-        const int a = alpha[i];
-        for (int c = 0; c < 3; ++c) {
-            out[i * 3 + c] = a > threshold ? static_cast<unsigned char>((m[c] * (255 - a) + rgb[i * 3 + c] * a) / 255) : t[c];
-        }
-    }
-    ReplaceWithRgb(image, out);
-    return true;
+    return FlattenWith(image, [&](unsigned char* out, const unsigned char* c, int a) {
+        for (int k = 0; k < 3; ++k)
+            out[k] = a > threshold ? static_cast<unsigned char>((m[k] * (255 - a) + c[k] * a) / 255) : t[k];
+    });
 }
 
 void PasteImage(wxImage& destination, const wxImage& source, int x, int y) {

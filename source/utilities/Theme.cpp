@@ -1,8 +1,8 @@
 #include "utilities/Theme.h"
 
-#include <wx/settings.h>
+#include "utilities/Globals.h"  // gInterfaceColorMode
 
-int gInterfaceColorMode = 1;
+#include <wx/settings.h>
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 #include <wx/string.h>
 
-/// The effective interface theme: 1 light, 2 dark.
-extern int gInterfaceColorMode;
+#include "utilities/Globals.h"  // gInterfaceColorMode
 
 /// True when the desktop asks for a dark appearance.
 bool IsSystemDarkTheme();

@@ -182,3 +182,31 @@ TEST(ResolveFill, OriginsFollowTheEdges)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ResolveFill, DistinctPointsAtOneGridPosition)
+{
+    // Found by fuzzing: a spike out of and back into two distinct points at the same position,
+    // crossed by a self-intersecting ring.
+    const std::vector<Ring> rings = {
+        {{-763, -1000}, {-68.6, -762.508}, {-763, -762.508}, {-223, -306}, {-763, -762.508}, {-722, -376.12}},
+        {{-486, 699}, {-279, -986}, {-732, -369}, {-267, -1000}},
+    };
+    for (int rule : {FillOddEven, FillNonZero, FillPositive}) {
+        SCOPED_TRACE(rule);
+        PolygonGraph src, res;
+        for (const Ring& r : rings)
+            AddRing(src, r);
+        ASSERT_EQ(res.ResolveFill(&src, rule, false), GeometryOk);
+        EXPECT_TRUE(res.IsBalanced());
+        // Uniquely filled: winding 0 or 1 wherever we look.
+        for (double y = -999.3; y < 699; y += 37.1)
+            for (double x = -999.7; x < 0; x += 23.3) {
+                int w = WindingAt(res, x, y);
+                EXPECT_TRUE(w == 0 || w == 1) << x << " " << y << " " << w;
+            }
+    }
+}
+
+} // namespace

@@ -252,3 +252,41 @@ TEST(AddToGraph, JustAddAppends)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PolygonGraph, CopyFromAndReset)
+{
+    PolygonGraph a;
+    for (int i = 0; i < 3; i++)
+        a.AddPoint(i, i * i);
+    a.AddEdge(0, 1);
+    a.AddEdge(1, 2);
+    PolygonGraph b;
+    b.SetPointData(true);
+    b.SetOrigins(true);
+    b.CopyFrom(&a);
+    EXPECT_EQ(b.PointCount(), 3);
+    EXPECT_EQ(b.EdgeCount(), 2);
+    EXPECT_EQ(b.Kind(), 0);
+    EXPECT_FALSE(b.HasOrigins());  // auxiliary data is never copied
+    EXPECT_FALSE(b.hasPointData);
+    EXPECT_EQ(b.Point(2).y, 4);
+    b.CopyFrom(nullptr);
+    EXPECT_EQ(b.PointCount(), 0);
+    EXPECT_EQ(b.Kind(), 1);
+
+    // Reset raises capacities; switched-on arrays hold a record for every later point.
+    PolygonGraph c;
+    c.SetPointData(true);
+    c.Reset(10, 20);
+    EXPECT_GE(c.pointCapacity, 10);
+    EXPECT_GE(c.edgeCapacity, 20);
+    EXPECT_GE(c.pointData.size(), 10u);
+    for (int i = 0; i < 40; i++)
+        c.AddPoint(i * 0.3 / 512, 0);
+    EXPECT_GE(c.pointData.size(), 40u);
+    EXPECT_EQ(c.pointData[1].rx, RoundToGrid(0.3 / 512));
+}
+
+} // namespace

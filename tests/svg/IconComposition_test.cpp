@@ -190,6 +190,29 @@ TEST_F(IconComposition, PlainSvgIconAndLineStroke) {
     }
 }
 
+TEST_F(IconComposition, PlainSvgGradientsKeepTheirPlace) {
+    // User-space gradients of a plain SVG icon grow with its shapes to the working scale and come
+    // back with them: the output holds the icon's own numbers.
+    const wxString plain = Plain("grad.svg", Svg(32, "<linearGradient id='g' x1='2' x2='30' gradientUnits='userSpaceOnUse'>"
+                                                     "<stop offset='0' stop-color='#000000'/></linearGradient>"
+                                                     "<rect width='32' height='32' fill='url(#g)'/>"));
+    wxXmlDocument doc;
+    ASSERT_EQ(SvgSkeleton(ComposeIconSvg(plain, "", At(0), true), doc), "svg(defs(linearGradient#g(stop)) g#icon(rect))");
+    const wxXmlNode* gradient = Child(Child(doc.GetRoot(), 0), 0);
+    EXPECT_EQ(gradient->GetAttribute("x1"), "2");
+    EXPECT_EQ(gradient->GetAttribute("x2"), "30");
+    EXPECT_EQ(Child(Child(doc.GetRoot(), 1), 0)->GetAttribute("width"), "32");
+}
+
+TEST_F(IconComposition, MarkupInNamesAndValuesIsEscaped) {
+    const wxString icon = Vmvi("esc.vmvi", Svg(320, "<path id='a&lt;b&quot;&amp;' d='M0 0H10V10Z' fill='red&lt;&amp;'/>"));
+    wxXmlDocument doc;
+    ASSERT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", At(0), true), doc), "svg(g#icon(path#a<b\"&))");
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, "", At(0), true).utf8_string()));
+    EXPECT_EQ(Child(Child(Child(doc.GetRoot(), 0), 0), 0)->GetAttribute("Fill"), "red<&");
+    ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlDrawing(icon, "", At(0), true).utf8_string()));
+}
+
 TEST_F(IconComposition, SetColorizationIsUsedButNoBackgroundPass) {
     fs::create_directories(dir_ / "set");
     ASSERT_TRUE(packtool::WriteIconSetFile(dir_ / "set" / "_iconset",

@@ -254,6 +254,38 @@ TEST_F(IconRender, RasterFilesAndWidths) {
     EXPECT_EQ(At(png, 4, 4), kGreen);
 }
 
+TEST_F(IconRender, RememberedResultsMatchFreshOnesAndFollowFileChanges) {
+    const wxString icon = MarkedIcon();
+    const wxString overlay = CornerOverlay(4);
+    Vmvi("ov.4.mask.vmvi", Svg(320, "<path d='M0 0 H320 V160 H160 V320 H0 Z' fill='#000000'/>"));
+    IconCompositionSettings settings;
+    settings.overlayPosition = 4;
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() && memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * a.GetHeight() * 3) == 0 &&
+               memcmp(a.GetAlpha(), b.GetAlpha(), size_t(a.GetWidth()) * a.GetHeight()) == 0;
+    };
+    for (int size : {32, 48, 64}) {
+        ForgetRememberedRenderings();
+        const wxImage fresh = RenderIconImage(icon, overlay, size, settings);
+        const wxImage again = RenderIconImage(icon, overlay, size, settings);
+        EXPECT_TRUE(same(fresh, again)) << size;
+    }
+    EXPECT_EQ(At(RenderIconImage(icon, overlay, 32, settings), 28, 28), kBlue);
+    // A changed overlay, mask or icon is drawn anew.
+    Vmvi("ov.4.vmvi", Svg(320, "<rect x='160' y='160' width='160' height='160' fill='#00FF00'/>"));
+    EXPECT_EQ(At(RenderIconImage(icon, overlay, 32, settings), 28, 28), kGreen);
+    EXPECT_EQ(At(RenderIconImage(icon, overlay, 32, settings), 12, 12), kRed);
+    Vmvi("ov.4.mask.vmvi", Svg(320, "<path d='M0 0 H160 V320 H0 Z' fill='#000000'/>"));
+    EXPECT_EQ(At(RenderIconImage(icon, overlay, 32, settings), 20, 8)[3], 0);
+    // Other settings give other overlays: a dark-mode map turns the green overlay blue.
+    settings.darkMode = 1;
+    settings.SetDarkModeColors({wxColour(0, 255, 0)}, {wxColour(0, 0, 255)});
+    EXPECT_EQ(At(RenderIconImage(icon, overlay, 32, settings), 28, 28), kBlue);
+    EXPECT_EQ(GetSvgIconWidth(icon), 320);
+    Vmvi("icon.vmvi", Svg(160, ""));
+    EXPECT_EQ(GetSvgIconWidth(icon), 160);
+}
+
 TEST_F(IconRender, CacheKey) {
     const wxString icon = MarkedIcon();
     IconCompositionSettings settings;

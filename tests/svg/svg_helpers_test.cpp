@@ -8,6 +8,7 @@
 #include "SvgTestUtil.h"
 #include "TestSupport.h"
 #include "svg/SvgImageHelpers.h"
+#include "packtool/PackWriter.h"
 
 namespace {
 
@@ -189,4 +190,16 @@ TEST(SvgImageHelpers, LoadSvgImage) {
     ASSERT_NE(img, nullptr);
     EXPECT_FLOAT_EQ(img->width, 24);
     EXPECT_EQ(CountShapes(img.get()), 1);
+
+    // A vector icon file at the working scale: the same drawing, coordinates as in the file.
+    ASSERT_TRUE(packtool::WriteVmviFile(dir / "b.vmvi", "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320' "
+                                              "viewBox='0 0 320 320'><path d='M10 10 L300 10 L300 300 Z'/></svg>"));
+    SvgImagePtr vmvi(LoadSvgImage(wxString((dir / "b.vmvi").string())));
+    ASSERT_NE(vmvi, nullptr);
+    EXPECT_FLOAT_EQ(vmvi->width, 320);
+    ASSERT_EQ(CountShapes(vmvi.get()), 1);
+    EXPECT_FLOAT_EQ(vmvi->shapes->bounds[2], 300);
+    EXPECT_EQ(vmvi->shapes->fill.kind, SvgPaintColour);
+    ASSERT_TRUE(testsupport::WriteFile(dir / "broken.vmvi", "VMVI but not compressed"));
+    EXPECT_EQ(LoadSvgImage(wxString((dir / "broken.vmvi").string())), nullptr);
 }
