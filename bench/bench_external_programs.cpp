@@ -1,0 +1,112 @@
+// Outside programs: seconds per Inkscape conversion, one process per file against one process
+// for a batch of files, and the icon-font step over the bootstrap-icons set (about 2,000 icons;
+// installed by scripts/test-icons.sh into the build folder).
+//
+//   build/bench/bench_external_programs --benchmark_filter=Inkscape
+//   build/bench/bench_external_programs --benchmark_filter=FontStep
+
+#include "generation/ExternalPrograms.h"
+#include "generation/FormatSteps.h"
+#include "generation/GenerationOptions.h"
+#include "generation/IconFontStep.h"
+#include "generation/InkscapeExport.h"
+#include "utilities/Globals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/init.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString W(const fs::path& p) { return wxString::FromUTF8(p.string()); }
+
+std::vector<fs::path> BootstrapIcons(size_t limit) {
+    std::vector<fs::path> files;
+    const fs::path dir = fs::path(QUILLORA_BINARY_DIR) / "test-icons/node_modules/bootstrap-icons/icons";
+    if (!fs::exists(dir)) return files;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    if (files.size() > limit) files.resize(limit);
+    return files;
+}
+
+fs::path MakeTemp() {
+    std::string name = (fs::temp_directory_path() / "quillora-bench-XXXXXX").string();
+    return fs::path(mkdtemp(name.data()));
+}
+
+/// Copies n icons into a fresh folder; returns their paths.
+std::vector<wxString> CopyIcons(const fs::path& folder, size_t n) {
+    std::vector<wxString> out;
+    for (const fs::path& icon : BootstrapIcons(n)) {
+        fs::copy_file(icon, folder / icon.filename());
+        out.push_back(W(folder / icon.filename()));
+    }
+    return out;
+}
+
+void BM_InkscapeOneProcessPerFile(benchmark::State& state) {
+    if (!FindInkscape(gInkscapeExePathname) || BootstrapIcons(1).empty()) return state.SkipWithError("no Inkscape or icons");
+    gInkscapeNewCommandLine = true;
+    for (auto _ : state) {
+        const fs::path tmp = MakeTemp();
+        for (const wxString& svg : CopyIcons(tmp, size_t(state.range(0)))) ConvertSvgToPdf(svg);
+        fs::remove_all(tmp);
+    }
+    state.counters["s/conversion"] = benchmark::Counter(double(state.range(0)),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InkscapeOneProcessPerFile)->Arg(6)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_InkscapeBatch(benchmark::State& state) {
+    if (!FindInkscape(gInkscapeExePathname) || BootstrapIcons(1).empty()) return state.SkipWithError("no Inkscape or icons");
+    for (auto _ : state) {
+        const fs::path tmp = MakeTemp();
+        ConvertSvgFilesTogether(VectorExportKind::Pdf, CopyIcons(tmp, size_t(state.range(0))));
+        fs::remove_all(tmp);
+    }
+    state.counters["s/conversion"] = benchmark::Counter(double(state.range(0)),
+                                                        benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_InkscapeBatch)->Arg(6)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_FontStep(benchmark::State& state) {
+    wxInitializer init;
+    gFontForgeExePathname = FindFontForge();
+    gFontForgeAvailable = !gFontForgeExePathname.empty();
+    const std::vector<fs::path> icons = BootstrapIcons(size_t(state.range(0)));
+    if (!gFontForgeAvailable || icons.empty()) return state.SkipWithError("no FontForge or icons");
+    gVectorFontIcons = true;
+    gCreateCss = true;
+    gFontName = "Bench";
+    gFontCharStartIndex = "xE000";
+    const fs::path data = MakeTemp();
+    gUserDataFolder = W(data) + "/";
+    for (auto _ : state) {
+        GenerationItemList list;
+        for (const fs::path& icon : icons)
+            list.push_back(std::make_unique<GenerationItem>(W(icon.stem()), W(icon), "", "", "", IconCompositionSettings()));
+        const fs::path out = MakeTemp();
+        FormatStepSet steps;
+        AddFontStep(steps, false);
+        HeadlessGenerationObserver quiet;
+        if (RunFormatSteps(list, W(out), quiet, false, steps) != GenerationOutcome::Completed)
+            state.SkipWithError("font step failed");
+        fs::remove_all(out);
+    }
+    state.counters["icons"] = double(icons.size());
+    fs::remove_all(data);
+}
+BENCHMARK(BM_FontStep)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,270 @@
+#include "generation/IconFontFiles.h"
+
+#include "generation/GenerationItem.h"
+#include "generation/GenerationReport.h"
+#include "generation/OutputFiles.h"
+#include "generation/VectorWriters.h"
+#include "generation/WorkFiles.h"
+#include "platform/Paths.h"
+#include "utilities/FileUtils.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+const char kLineEnd[] = "\r\n";
+
+/// The text escaped for a JSON string (quotes, backslashes and control characters).
+wxString JsonEscape(const wxString& text) {
+    wxString out;
+    for (wxUniChar c : text) {
+        const wxUint32 v = c.GetValue();
+        if (c == '"') out += "\\\"";
+        else if (c == '\\') out += "\\\\";
+        else if (v < 0x20 || v == 0x2028 || v == 0x2029) out += wxString::Format("\\u%04X", v);
+        else out += c;
+    }
+    return out;
+}
+
+bool WriteTextUtf8(const wxString& path, const wxString& text) {
+    wxLogNull quiet;
+    wxFFile file(path, "wb");
+    if (!file.IsOpened()) return false;
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return file.Write(utf8.data(), utf8.length()) == utf8.length() && file.Close();
+}
+
+// The script FontForge runs. It reads the configuration, imports every glyph's outlines, sets
+// the font's names and metrics and generates each output. A glyph whose outlines cannot be
+// imported stays empty (and is named on standard error) instead of losing the whole font.
+const char kFontScript[] = R"PY(import sys
+import os.path
+import json
+
+IMPORT_OPTIONS = ('removeoverlap', 'correctdir')
+
+try:
+    unicode
+except NameError:
+    unicode = str
+
+
+def loadConfig(filename='default.json'):
+    with open(filename) as f:
+        return json.load(f)
+
+
+def setProperties(font, config):
+    props = config['props']
+    lang = props.pop('lang', 'English (US)')
+    family = props.pop('family', None)
+    style = props.pop('style', 'Regular')
+    props['encoding'] = props.get('encoding', 'UnicodeFull')
+    if family is not None:
+        font.familyname = family
+        font.fontname = family + '-' + style
+        font.fullname = family + ' ' + style
+    for k, v in config['props'].items():
+        if hasattr(font, k):
+            if isinstance(v, list):
+                v = tuple(v)
+            setattr(font, k, v)
+        else:
+            font.appendSFNTName(lang, k, v)
+    for t in config.get('sfnt_names', []):
+        font.appendSFNTName(str(t[0]), str(t[1]), unicode(t[2]))
+
+
+def addGlyphs(font, config):
+    for k, v in config['glyphs'].items():
+        g = font.createMappedChar(int(k, 0))
+        src = '%s.svg' % k
+        if not isinstance(v, dict):
+            v = {'src': v or src}
+        src = '%s%s%s' % (config.get('input', '.'), os.path.sep, v.pop('src', src))
+        try:
+            g.importOutlines(src, IMPORT_OPTIONS)
+            g.removeOverlap()
+        except Exception as error:
+            sys.stderr.write('glyph %s not imported: %s\n' % (k, error))
+        for k2, v2 in v.items():
+            if hasattr(g, k2):
+                if isinstance(v2, list):
+                    v2 = tuple(v2)
+                setattr(g, k2, v2)
+
+
+def main(config_file):
+    config = loadConfig(config_file)
+    os.chdir(os.path.dirname(config_file) or '.')
+    font = fontforge.font()
+    setProperties(font, config)
+    addGlyphs(font, config)
+    for outfile in config['output']:
+        sys.stderr.write('Generating %s...\n' % outfile)
+        font.generate(outfile)
+
+
+if __name__ == '__main__':
+    import fontforge
+    main(sys.argv[1])
+
+# vim: set filetype=python:
+)PY";
+
+}  // namespace
+
+int64_t ParseFirstCodePoint(const wxString& text) {
+    const std::string s = text.utf8_string();
+    if (!s.empty() && (s[0] == 'x' || s[0] == 'X')) {
+        int64_t value = 0;
+        for (size_t i = 1; i < s.size() && std::isxdigit(uint8_t(s[i])); ++i) {
+            value = value * 16 + (std::isdigit(uint8_t(s[i])) ? s[i] - '0' : (std::tolower(s[i]) - 'a' + 10));
+            if (value > 0xFFFFFFFFLL) return 0x100000000LL;
+        }
+        return value;
+    }
+    errno = 0;
+    const long long value = std::strtoll(s.c_str(), nullptr, 10);
+    if (errno == ERANGE) return value < 0 ? -1 : 0x100000000LL;
+    return value;
+}
+
+bool CheckCodePointRange(int64_t first, size_t count, wxString& error, wxString* advice) {
+    const int64_t last = first + int64_t(count == 0 ? 0 : count - 1);
+    if (first < 1 || last > int64_t(kLastCodePoint)) {
+        error = wxString::Format(
+            "The first character code %lld with %zu icons leaves the Unicode range (1 to 0x10FFFF). "
+            "Choose a code in the private-use area, for example xE000.",
+            static_cast<long long>(first), count);
+        return false;
+    }
+    if (first <= 0xDFFF && last >= 0xD800) {
+        error = "The character codes of the icons run into the surrogate codes 0xD800 to 0xDFFF, which "
+                "cannot hold glyphs. Choose a code in the private-use area, for example xE000.";
+        return false;
+    }
+    if (advice && (first < kPrivateUseFirst || last > kPrivateUseLast))
+        *advice = "The icons' character codes lie outside the private-use area 0xE000 to 0xF8FF; "
+                  "they may show up in place of ordinary characters.";
+    return true;
+}
+
+wxString PostScriptFontName(const wxString& fontName) {
+    wxString out;
+    for (wxUniChar c : fontName) {
+        const wxUint32 v = c.GetValue();
+        if (v > 32 && v < 127 && !wxString("[](){}<>/%").Contains(c)) out += c;
+    }
+    return out.empty() ? wxString("Icons") : out.Left(60);
+}
+
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
+    const bool hasSmall = item.HasSmallVersion();
+    const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
+    if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
+    const IconCompositionSettings kept = item.settings;
+    item.settings.colorize = true;
+    item.settings.colorizeColor = wxColour(0, 0, 0);
+    item.settings.colorizeOverlay = true;
+    item.settings.overlayColor = wxColour(0, 0, 0, 255);
+    item.settings.colorizeMode = 0;
+    item.settings.darkMode = 0;
+    item.settings.forceClipping = true;
+    bool ok;
+    {
+        WorkFileReport report;
+        ok = WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
+                              &item.largeOutputPath, true);
+        if (ok && hasSmall) {
+            const wxString smallFolder = platform::JoinPath(workFolder, "small");
+            ok = MakeOutputFolder(smallFolder) && WriteSvgIconFile(item, item.name, item.smallIconPath,
+                                                                  item.smallOverlayPath, smallFolder,
+                                                                  &item.smallOutputPath, true);
+        }
+    }
+    item.settings = kept;
+    return ok;
+}
+
+void FontConfig::AddGlyph(uint32_t codePoint, const wxString& fileName, int width) {
+    m_glyphs.push_back(wxString::Format("  \"0x%X\": { \"src\": \"%s.svg\", \"width\": %d } ", codePoint,
+                                        JsonEscape(fileName), width));
+}
+
+std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString& fontName, int em) {
+    {
+        wxLogNull quiet;
+        wxFFile probe(path, "wb");
+        if (!probe.IsOpened()) return nullptr;
+    }
+    auto config = std::make_unique<FontConfig>();
+    config->m_path = path;
+    const wxString family = JsonEscape(fontName), psName = JsonEscape(PostScriptFontName(fontName));
+    const wxString lines[] = {
+        "{ \"props\":",
+        wxString::Format("  { \"ascent\": %d", em * 3 / 4),
+        wxString::Format("  , \"descent\": %d", em / 4),
+        wxString::Format("  , \"em\": %d", em),
+        "  , \"encoding\": \"UnicodeFull\"",
+        "  , \"lang\": \"English (US)\"",
+        "  , \"family\": \"" + family + "\"",
+        "  , \"style\": \"Regular\"",
+        "  , \"familyname\": \"" + family + "\"",
+        "  , \"fontname\": \"" + psName + "-Regular\"",
+        "  , \"fullname\": \"" + family + "-Regular\"",
+        "  }",
+        ", \"glyphs\":",
+        "  { ",
+    };
+    for (const wxString& line : lines) config->m_text += line + kLineEnd;
+    return config;
+}
+
+bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName) {
+    if (!config) return false;
+    wxString& text = config->m_text;
+    // Commas go between entries, so a list ended early (a cancelled run) stays valid JSON.
+    for (size_t i = 0; i < config->m_glyphs.size(); ++i)
+        text += config->m_glyphs[i] + (i + 1 < config->m_glyphs.size() ? ", " : " ") + kLineEnd;
+    const wxString family = JsonEscape(fontName), psName = JsonEscape(PostScriptFontName(fontName));
+    const wxString file = JsonEscape(SanitizeFileName(fontName));
+    const time_t now = std::time(nullptr);
+    const unsigned long uniqueTime = now < 0 ? 0xFFFFFFFFul : static_cast<unsigned long>(now & 0xFFFFFFFF);
+    const wxString lines[] = {
+        "  }",
+        ", \"sfnt_names\":",
+        "  [ [\"English (US)\", \"Copyright\", \"Icons made with Velmora Quillora\"]",
+        "  , [\"English (US)\", \"Family\", \"" + family + "\"]",
+        "  , [\"English (US)\", \"SubFamily\", \"Regular\"]",
+        wxString::Format("  , [\"English (US)\", \"UniqueID\", \"%s-%08lX\"]", family, uniqueTime),
+        "  , [\"English (US)\", \"Fullname\", \"" + family + " Regular\"]",
+        "  , [\"English (US)\", \"Version\", \"Version 001.000\"]",
+        "  , [\"English (US)\", \"PostScriptName\", \"" + psName + "-Regular\"]",
+        "  ]",
+        ", \"input\": \".\"",
+        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff\", \"%s.woff2\" ]", file,
+                         file, file, file, file),
+        ", \"# vim: set et sw=2 ts=2 sts=2:\": false",
+        "}",
+    };
+    for (const wxString& line : lines) text += line + kLineEnd;
+    return WriteTextUtf8(config->m_path, text);
+}
+
+const std::vector<wxString>& FontForgeOutputExtensions() {
+    static const std::vector<wxString> extensions = {".ttf", ".otf", ".svg", ".woff", ".woff2"};
+    return extensions;
+}
+
+bool WriteFontScript(const wxString& path) {
+    wxString text = wxString::FromUTF8(kFontScript);
+    text.Replace("\n", "\r\n");
+    return WriteTextUtf8(path, text);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The files FontForge builds an icon font from: one black glyph SVG per item, the configuration
+// "default.json" and the Python script "svgtofonts" that FontForge runs
+// ("fontforge -lang=py -script svgtofonts default.json"). Every name written into the
+// configuration is escaped for JSON; the script itself holds no names.
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GenerationItem;
+
+/// The highest Unicode code point, and the private-use area recommended for icon fonts.
+inline constexpr uint32_t kLastCodePoint = 0x10FFFF;
+inline constexpr uint32_t kPrivateUseFirst = 0xE000, kPrivateUseLast = 0xF8FF;
+
+/// The first code point of a font from its text: "x" or "X" and hexadecimal digits (as far as
+/// they go), otherwise a decimal number with optional leading blanks and sign (as strtol reads
+/// it); a text without digits gives 0. Values beyond 32 bits give a value above kLastCodePoint.
+int64_t ParseFirstCodePoint(const wxString& text);
+
+/// Checks that count glyphs from first stay inside the Unicode range and avoid the surrogate
+/// code points. False with a message for the user; true otherwise, with a note in *advice when
+/// the range leaves the private-use area.
+bool CheckCodePointRange(int64_t first, size_t count, wxString& error, wxString* advice = nullptr);
+
+/// The name as a PostScript font name: printable ASCII without blanks and the characters
+/// PostScript reserves ("[](){}<>/%"); "Icons" when nothing is left.
+wxString PostScriptFontName(const wxString& fontName);
+
+/// Writes the item's glyph file (or its large and small files) into the work folder (its "large"
+/// and "small" sub-folders for an item with a small version): the composition in black with the
+/// icon cut geometrically under the overlay. The paths go into the item's output paths; the
+/// item's settings are the same afterwards. Sets gGenerationErrorCode to 1 when a sub-folder
+/// cannot be made.
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder);
+
+/// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
+/// closing part from EndFontConfig. Lines end with CR LF.
+class FontConfig {
+public:
+    /// One glyph: its code point, the glyph file's name (without ".svg") and its width.
+    void AddGlyph(uint32_t codePoint, const wxString& fileName, int width);
+    size_t GlyphCount() const { return m_glyphs.size(); }
+
+private:
+    friend std::unique_ptr<FontConfig> BeginFontConfig(const wxString&, const wxString&, int);
+    friend bool EndFontConfig(std::unique_ptr<FontConfig>, const wxString&);
+    wxString m_path;
+    wxString m_text;
+    std::vector<wxString> m_glyphs;
+};
+
+/// Creates the configuration file and returns the configuration with its header (ascent em*3/4,
+/// descent em/4, em, the font's names); null when the file cannot be created.
+std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString& fontName, int em);
+/// Writes the glyph entries (a comma after each but the last), the names, the input folder and
+/// the outputs (TTF, OTF, SVG, WOFF and WOFF2, each named after the font), and saves the file.
+bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName);
+
+/// The outputs FontForge is asked for, with their dots; EOT is made from the TTF by this program.
+const std::vector<wxString>& FontForgeOutputExtensions();
+
+/// Writes the FontForge script. False when the file cannot be written.
+bool WriteFontScript(const wxString& path);

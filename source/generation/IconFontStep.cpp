@@ -1,0 +1,187 @@
+#include "generation/IconFontStep.h"
+
+#include "generation/EotFont.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/IconFontFiles.h"
+#include "generation/IconFontWeb.h"
+#include "generation/InkscapeExport.h"
+#include "generation/OutputFiles.h"
+#include "generation/WorkFiles.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/TempFolder.h"
+#include "svg/IconRender.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace {
+
+/// Moves a file into place, replacing what is there (a copy when the folders lie on different
+/// file systems).
+bool MoveFile(const wxString& from, const wxString& to) {
+    wxLogNull quiet;
+    if (wxRenameFile(from, to, true)) return true;
+    WholeFile whole(to);
+    if (!wxCopyFile(from, whole.TemporaryPath(), true) || !whole.Commit()) return false;
+    wxRemoveFile(from);
+    return true;
+}
+
+class FontStep : public FormatStep {
+public:
+    explicit FontStep(bool openDemoPage) : m_openDemoPage(openDemoPage) {}
+
+    bool IsEnabled() const override { return gVectorFontIcons && gFontForgeAvailable; }
+    wxString Announcement() const override { return "Icon Font..."; }
+    wxString FolderName() const override { return "font"; }
+
+    bool Begin(GenerationItemList& list, const wxString&) override {
+        Reset();
+        if (list.empty()) return true;
+        const int64_t first = ParseFirstCodePoint(gFontCharStartIndex);
+        wxString error, advice;
+        if (!CheckCodePointRange(first, list.size(), error, &advice)) return Fail(2, error);
+        if (!advice.empty()) ReportNote(advice);
+        m_first = uint32_t(first);
+        m_hexadecimal = gFontCharStartIndex.StartsWith("x") || gFontCharStartIndex.StartsWith("X");
+        m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
+        m_fileName = SanitizeFileName(m_fontName);
+
+        m_work = std::make_unique<platform::TempFolder>(platform::JoinPath(gUserDataFolder, "Script"), "run-");
+        if (!m_work->IsValid()) return Fail(2, "The icon font's work folder cannot be created");
+        const wxString w = m_work->Path();
+        if (!WriteFontScript(platform::JoinPath(w, "svgtofonts")))
+            return Fail(2, "The icon font's FontForge script cannot be written");
+
+        const wxString firstIcon = list.front()->largeIconPath;
+        m_em = GetSvgIconWidth(firstIcon);
+        if (GetImageFileType(firstIcon) != IMAGE_FILE_VMVI) m_em *= 10;
+        if (m_em <= 0) return Fail(2, wxString::Format("The first icon cannot be measured: %s", firstIcon));
+        m_config = BeginFontConfig(platform::JoinPath(w, "default.json"), m_fontName, m_em);
+        if (!m_config) return Fail(2, "The icon font's configuration cannot be written");
+        m_two = list.front()->HasSmallVersion();
+        return true;
+    }
+
+    void WriteItem(GenerationItem& item, const wxString&, size_t index, size_t) override {
+        if (!m_config) return;
+        WriteGlyphSvgFiles(item, m_work->Path());
+        const wxString glyph = item.largeOutputPath.empty() ? SanitizeFileName(item.name) : FileNamePart(item.largeOutputPath);
+        m_config->AddGlyph(m_first + uint32_t(index), glyph, m_em);
+        m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
+    }
+
+    bool End(GenerationItemList&, const wxString& folder, bool) override {
+        if (!m_config) return true;
+        const bool result = BuildFonts(folder);
+        Reset();
+        return result;
+    }
+
+private:
+    bool Fail(int code, const wxString& message) {
+        gGenerationErrorCode = code;
+        ReportFailure(message);
+        Reset();
+        return false;
+    }
+
+    void Reset() {
+        m_config.reset();
+        m_work.reset();  // removes the work folder with everything in it
+        m_glyphs.clear();
+    }
+
+    bool BuildFonts(const wxString& output) {
+        const wxString w = m_work->Path();
+        if (!EndFontConfig(std::move(m_config), m_fontName)) {
+            gGenerationErrorCode = 2;
+            ReportFailure("The icon font's configuration cannot be written");
+            return false;
+        }
+        std::vector<wxString> sizes = {wxString()};
+        if (m_two) {
+            sizes = {"large", "small"};
+            for (const wxString& size : sizes) {
+                const wxString dir = platform::JoinPath(w, size);
+                if (!EnsureDirectory(dir) ||
+                    !wxCopyFile(platform::JoinPath(w, "svgtofonts"), platform::JoinPath(dir, "svgtofonts"), true) ||
+                    !wxCopyFile(platform::JoinPath(w, "default.json"), platform::JoinPath(dir, "default.json"), true)) {
+                    gGenerationErrorCode = 2;
+                    ReportFailure("The icon font's work files cannot be written");
+                    return false;
+                }
+            }
+        }
+        // FontForge runs first for every size, so that nothing is moved when it cannot start.
+        for (const wxString& size : sizes) {
+            const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
+            const platform::ProcessResult run = platform::RunProcess(
+                {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts", "default.json"}, dir);
+            if (!run.started) {
+                ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
+                return false;
+            }
+            if (!run.Succeeded())
+                ReportFailure(run.signalled ? wxString("FontForge ended abnormally")
+                                            : wxString::Format("FontForge ended with status %d", run.exitStatus));
+        }
+        for (const wxString& size : sizes) {
+            const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
+            const wxString out = size.empty() ? output : platform::JoinPath(output, size);
+            const wxString base = platform::JoinPath(dir, m_fileName);
+            for (const wxString& extension : FontForgeOutputExtensions())
+                if (!NonEmptyFile(base + extension))
+                    ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
+            if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
+                ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
+            if (!MakeOutputFolder(out)) return true;
+            for (const char* extension : {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg", ".afm"}) {
+                const wxString from = base + extension;
+                if (!NonEmptyFile(from)) continue;
+                const wxString to = platform::JoinPath(out, m_fileName + extension);
+                if (MoveFile(from, to)) ReportFileWritten(to);
+                else ReportFailure(wxString::Format("File not written: %s", to));
+            }
+            if (!gCreateCss) continue;
+            const wxString css = platform::JoinPath(out, m_fileName + "-stylesheet.css");
+            const wxString demo = platform::JoinPath(out, m_fileName + "-demo.html");
+            if (WriteFontStylesheet(css, m_fontName, m_glyphs, m_first)) ReportFileWritten(css);
+            else ReportFailure(wxString::Format("File not written: %s", css));
+            if (WriteFontDemoPage(demo, m_fontName, m_glyphs, m_first, m_hexadecimal)) {
+                ReportFileWritten(demo);
+                if (m_openDemoPage && platform::HaveDisplay()) platform::OpenWithDefaultApplication(demo);
+            } else {
+                ReportFailure(wxString::Format("File not written: %s", demo));
+            }
+        }
+        return true;
+    }
+
+    bool m_openDemoPage;
+    std::unique_ptr<platform::TempFolder> m_work;
+    std::unique_ptr<FontConfig> m_config;
+    std::vector<wxString> m_glyphs;
+    wxString m_fontName, m_fileName;
+    uint32_t m_first = 0;
+    int m_em = 0;
+    bool m_hexadecimal = true;
+    bool m_two = false;
+};
+
+}  // namespace
+
+void AddFontStep(FormatStepSet& steps, bool openDemoPage) {
+    steps[size_t(FormatSlot::Font)] = std::make_unique<FontStep>(openDemoPage);
+}
+
+void AddExternalProgramSteps(FormatStepSet& steps, bool openDemoPage) {
+    AddInkscapeSteps(steps);
+    AddFontStep(steps, openDemoPage);
+}

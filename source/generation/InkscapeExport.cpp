@@ -1,0 +1,236 @@
+#include "generation/InkscapeExport.h"
+
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationItem.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/OutputFiles.h"
+#include "generation/VectorWriters.h"
+#include "generation/WorkFiles.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "platform/TempFolder.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <regex>
+
+namespace {
+
+const char* KindName(VectorExportKind kind) {
+    switch (kind) {
+        case VectorExportKind::Ps: return "ps";
+        case VectorExportKind::Eps: return "eps";
+        case VectorExportKind::Pdf: return "pdf";
+    }
+    return "pdf";
+}
+
+/// One icon: composed into a private folder inside the output folder, converted there and moved
+/// into place.
+bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString& iconPath,
+                    const wxString& overlayPath, const wxString& folder) {
+    platform::TempFolder work(folder, ".quillora-");
+    if (!work.IsValid()) {
+        ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
+        return false;
+    }
+    wxString svgPath;
+    {
+        WorkFileReport inner;
+        if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.Path(), &svgPath,
+                              gApplyOverlaysWithoutMasks))
+            return false;
+    }
+    const wxString fileName = FileNamePart(svgPath) + VectorExportExtension(kind);
+    const wxString converted = platform::JoinPath(work.Path(), fileName);
+    const wxString target = platform::JoinPath(folder, fileName);
+    if (!ConvertSvgFile(kind, svgPath, converted)) {
+        ReportFailure(wxString::Format("Inkscape did not write %s", target));
+        return false;
+    }
+    if (!wxRenameFile(converted, target, true)) {
+        ReportFailure(wxString::Format("File not written: %s", target));
+        return false;
+    }
+    ReportFileWritten(target);
+    return true;
+}
+
+/// The steps convert in batches: the item's SVG files are composed into a private folder inside
+/// each output folder and one Inkscape process converts many of them when the step ends, which
+/// saves Inkscape's start-up time per icon. The older command form converts one file at a time.
+class InkscapeStep : public FormatStep {
+public:
+    explicit InkscapeStep(VectorExportKind kind) : m_kind(kind) {}
+    bool IsEnabled() const override {
+        const bool wanted = m_kind == VectorExportKind::Ps    ? gVectorPsIcons
+                            : m_kind == VectorExportKind::Eps ? gVectorEpsIcons
+                                                              : gVectorPdfIcons;
+        return wanted && !gInkscapeExePathname.empty();
+    }
+    wxString Announcement() const override {
+        return m_kind == VectorExportKind::Ps    ? "PostScript Icons..."
+               : m_kind == VectorExportKind::Eps ? "EPS Icons..."
+                                                 : "PDF Icons...";
+    }
+    wxString FolderName() const override { return KindName(m_kind); }
+    bool Begin(GenerationItemList&, const wxString&) override {
+        m_work.clear();
+        // The form is detected on every run: Inkscape may have been replaced since start-up.
+        InkscapeCommandForm form = InkscapeCommandForm::Modern;
+        m_usable = DetectInkscapeCommandForm(gInkscapeExePathname, form);
+        if (m_usable) gInkscapeNewCommandLine = form == InkscapeCommandForm::Modern;
+        else ReportFailure(wxString::Format("Inkscape cannot be run: %s", gInkscapeExePathname));
+        return true;
+    }
+    void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
+        if (!m_usable) return;
+        if (!gInkscapeNewCommandLine || kBatchSize <= 1) {
+            WriteVectorExportFiles(m_kind, item, folder);
+            return;
+        }
+        const bool hasSmall = item.HasSmallVersion();
+        const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
+        if (!MakeOutputFolder(largeFolder) || !Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder))
+            return;
+        if (hasSmall) {
+            const wxString smallFolder = platform::JoinPath(folder, "small");
+            if (MakeOutputFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
+        }
+    }
+    bool End(GenerationItemList&, const wxString&, bool) override {
+        for (auto& [folder, work] : m_work) ConvertPending(folder, work);
+        m_work.clear();
+        return true;
+    }
+
+private:
+    static constexpr size_t kBatchSize = 50;
+
+    struct Work {
+        std::unique_ptr<platform::TempFolder> folder;
+        std::vector<wxString> svgFiles;
+    };
+
+    bool Compose(GenerationItem& item, const wxString& iconPath, const wxString& overlayPath, const wxString& folder) {
+        Work& work = m_work[folder];
+        if (!work.folder) work.folder = std::make_unique<platform::TempFolder>(folder, ".quillora-");
+        if (!work.folder->IsValid()) {
+            ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
+            return false;
+        }
+        wxString svgPath;
+        WorkFileReport inner;
+        if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.folder->Path(), &svgPath,
+                              gApplyOverlaysWithoutMasks))
+            return false;
+        work.svgFiles.push_back(svgPath);
+        return true;
+    }
+
+    void ConvertPending(const wxString& folder, Work& work) {
+        for (size_t start = 0; start < work.svgFiles.size(); start += kBatchSize) {
+            const size_t end = std::min(work.svgFiles.size(), start + kBatchSize);
+            const std::vector<wxString> batch(work.svgFiles.begin() + ptrdiff_t(start),
+                                              work.svgFiles.begin() + ptrdiff_t(end));
+            ConvertSvgFilesTogether(m_kind, batch);
+            for (const wxString& svg : batch) {
+                const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
+                const wxString converted = platform::JoinPath(work.folder->Path(), fileName);
+                const wxString target = platform::JoinPath(folder, fileName);
+                if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
+                else if (!wxRenameFile(converted, target, true))
+                    ReportFailure(wxString::Format("File not written: %s", target));
+                else ReportFileWritten(target);
+            }
+        }
+    }
+
+    VectorExportKind m_kind;
+    bool m_usable = false;
+    std::map<wxString, Work> m_work;
+};
+
+}  // namespace
+
+wxString VectorExportExtension(VectorExportKind kind) {
+    return wxString(".") + KindName(kind);
+}
+
+bool DetectInkscapeCommandForm(const wxString& executable, InkscapeCommandForm& form) {
+    const platform::ProcessResult result = platform::RunProcess({executable, "--version"}, wxString(), true);
+    if (!result.started) return false;
+    static const std::regex version(R"(Inkscape\s+(\d+)\.(\d+))");
+    std::smatch match;
+    if (!std::regex_search(result.output, match, version)) return false;
+    form = std::stoi(match[1].str()) >= 1 ? InkscapeCommandForm::Modern : InkscapeCommandForm::Legacy;
+    return true;
+}
+
+std::vector<wxString> InkscapeExportArguments(VectorExportKind kind, InkscapeCommandForm form,
+                                              const wxString& executable, const wxString& svgPath,
+                                              const wxString& outputPath) {
+    if (form == InkscapeCommandForm::Modern)
+        return {executable, svgPath, wxString("--export-type=") + KindName(kind), "--export-filename=" + outputPath};
+    return {executable, "-f", svgPath, wxString("--export-") + KindName(kind), outputPath};
+}
+
+bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxString& outputPath) {
+    if (gInkscapeExePathname.empty() || !FileExists(svgPath)) return false;
+    const InkscapeCommandForm form = gInkscapeNewCommandLine ? InkscapeCommandForm::Modern : InkscapeCommandForm::Legacy;
+    const platform::ProcessResult result =
+        platform::RunProcess(InkscapeExportArguments(kind, form, gInkscapeExePathname, svgPath, outputPath));
+    return result.Succeeded() && NonEmptyFile(outputPath);
+}
+
+static bool ConvertBeside(VectorExportKind kind, const wxString& svgPath) {
+    wxString folder, name;
+    SplitFolderAndName(svgPath, folder, name);
+    return ConvertSvgFile(kind, svgPath, platform::JoinPath(folder, FileNamePart(svgPath) + VectorExportExtension(kind)));
+}
+
+bool ConvertSvgToPs(const wxString& svgPath) { return ConvertBeside(VectorExportKind::Ps, svgPath); }
+bool ConvertSvgToEps(const wxString& svgPath) { return ConvertBeside(VectorExportKind::Eps, svgPath); }
+bool ConvertSvgToPdf(const wxString& svgPath) { return ConvertBeside(VectorExportKind::Pdf, svgPath); }
+
+bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>& svgPaths) {
+    if (gInkscapeExePathname.empty() || svgPaths.empty()) return false;
+    std::vector<wxString> argv = {gInkscapeExePathname, wxString("--export-type=") + KindName(kind)};
+    argv.insert(argv.end(), svgPaths.begin(), svgPaths.end());
+    return platform::RunProcess(argv).Succeeded();
+}
+
+bool WriteVectorExportFiles(VectorExportKind kind, GenerationItem& item, const wxString& folder) {
+    const bool hasSmall = item.HasSmallVersion();
+    const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
+    if (!MakeOutputFolder(largeFolder)) return false;
+    if (!WriteOneExport(kind, item, item.largeIconPath, item.largeOverlayPath, largeFolder)) return false;
+    if (!hasSmall) return true;
+    const wxString smallFolder = platform::JoinPath(folder, "small");
+    return MakeOutputFolder(smallFolder) &&
+           WriteOneExport(kind, item, item.smallIconPath, item.smallOverlayPath, smallFolder);
+}
+
+bool WritePsIconFiles(GenerationItem& item, const wxString& folder) {
+    return WriteVectorExportFiles(VectorExportKind::Ps, item, folder);
+}
+bool WriteEpsIconFiles(GenerationItem& item, const wxString& folder) {
+    return WriteVectorExportFiles(VectorExportKind::Eps, item, folder);
+}
+bool WritePdfIconFiles(GenerationItem& item, const wxString& folder) {
+    return WriteVectorExportFiles(VectorExportKind::Pdf, item, folder);
+}
+
+void AddInkscapeSteps(FormatStepSet& steps) {
+    steps[size_t(FormatSlot::Ps)] = std::make_unique<InkscapeStep>(VectorExportKind::Ps);
+    steps[size_t(FormatSlot::Eps)] = std::make_unique<InkscapeStep>(VectorExportKind::Eps);
+    steps[size_t(FormatSlot::Pdf)] = std::make_unique<InkscapeStep>(VectorExportKind::Pdf);
+}

@@ -1,0 +1,111 @@
+#include "platform/Process.h"
+
+#include "platform/ProgramSearch.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+/// The argument vector as owned UTF-8 strings and the char* array execve wants.
+struct ArgumentVector {
+    explicit ArgumentVector(const std::vector<wxString>& argv) {
+        for (const wxString& a : argv) storage.push_back(a.utf8_string());
+        for (std::string& s : storage) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+    }
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+};
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder, bool captureOutput) {
+    ProcessResult result;
+    if (argv.empty() || argv[0].empty()) return result;
+    ArgumentVector args(argv);
+    int pipeFds[2] = {-1, -1};
+    if (captureOutput && pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (captureOutput) posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string folder = workingFolder.utf8_string();
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args.pointers[0], &actions, nullptr, args.pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (captureOutput) close(pipeFds[1]);
+    if (rc != 0) {
+        if (captureOutput) close(pipeFds[0]);
+        return result;
+    }
+    if (captureOutput) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n > 0) result.output.append(buffer, size_t(n));
+            else if (n == 0 || errno != EINTR) break;
+        }
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return result;
+    // glibc's posix_spawn reports a failed exec through its result, so the program ran.
+    result.started = true;
+    if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    result.signalled = WIFSIGNALED(status);
+    return result;
+}
+
+bool StartDetachedProcess(const std::vector<wxString>& argv) {
+    if (argv.empty() || !IsExecutableFile(argv[0])) return false;
+    ArgumentVector args(argv);
+    // Double fork: the intermediate child ends at once and is reaped here, so the program is
+    // adopted by init and never becomes a zombie of ours. Only async-signal-safe calls below.
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild != 0) _exit(grandchild < 0 ? 1 : 0);
+        const int nullFd = open("/dev/null", O_RDWR);
+        if (nullFd >= 0) {
+            dup2(nullFd, 0);
+            dup2(nullFd, 1);
+            dup2(nullFd, 2);
+        }
+        execv(args.pointers[0], args.pointers.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool OpenWithDefaultApplication(const wxString& pathOrUrl) {
+    const wxString opener = FindProgram({"xdg-open"});
+    return !opener.empty() && StartDetachedProcess({opener, pathOrUrl});
+}
+
+bool HaveDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace platform

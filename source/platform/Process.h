@@ -1,0 +1,40 @@
+#pragma once
+// Starting outside programs. Every program is started from an argument vector (never through a
+// shell or a command text), with standard input from /dev/null so that a program asking a
+// question cannot wait for an answer.
+
+#include <wx/string.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// How a program that was waited for ended.
+struct ProcessResult {
+    bool started = false;   ///< false: the program could not be started (missing, not executable)
+    int exitStatus = -1;    ///< the exit status when the program ended normally, else -1
+    bool signalled = false; ///< ended by a signal
+    std::string output;     ///< standard output, when it was asked for
+    /// Started and ended normally with status 0.
+    bool Succeeded() const { return started && !signalled && exitStatus == 0; }
+};
+
+/// Runs argv[0] (a full path) with the arguments and waits for it to end. The working folder is
+/// used when not empty. Standard output is collected into the result when captureOutput is set,
+/// else discarded like standard error.
+ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder = wxString(),
+                         bool captureOutput = false);
+
+/// Starts argv[0] with the arguments without waiting, detached from this process (it is never
+/// left as a zombie and keeps running when this program ends). False when it cannot be started.
+bool StartDetachedProcess(const std::vector<wxString>& argv);
+
+/// Opens a file or address with the desktop's default application (xdg-open). False when that
+/// cannot be started.
+bool OpenWithDefaultApplication(const wxString& pathOrUrl);
+
+/// True when a graphical display is available to this process.
+bool HaveDisplay();
+
+}  // namespace platform

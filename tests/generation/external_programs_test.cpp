@@ -1,0 +1,209 @@
+// Locators of outside programs (with fake executables on a temporary PATH), the process runner
+// and the detection of Inkscape's command form.
+
+#include "generation/ExternalPrograms.h"
+#include "generation/InkscapeExport.h"
+#include "platform/Process.h"
+#include "platform/ProgramSearch.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Sets an environment variable for the life of the object and restores the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (m_had) setenv(m_name, m_old.c_str(), 1);
+        else unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+/// Writes a shell script (the fake program) and makes it executable unless told otherwise.
+fs::path FakeProgram(const fs::path& path, const std::string& body, bool executable = true) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    chmod(path.c_str(), executable ? 0755 : 0644);
+    return path;
+}
+
+wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(ProgramSearch, PathFoldersComeFirstThenFixedPlacesAndFlatpak) {
+    testsupport::TempDir tmp;
+    ScopedEnv path("PATH", (tmp / "a").string() + ":relative:" + (tmp / "b").string() + ":/usr/bin");
+    ScopedEnv data("XDG_DATA_HOME", (tmp / "data").string());
+    const std::vector<wxString> folders = platform::ProgramSearchFolders();
+    const std::vector<wxString> expected = {W(tmp / "a"), W(tmp / "b"), "/usr/bin", "/usr/local/bin", "/snap/bin",
+                                            W(tmp / "data/flatpak/exports/bin"), "/var/lib/flatpak/exports/bin"};
+    EXPECT_EQ(folders, expected);  // the relative entry is never searched, /usr/bin only once
+}
+
+TEST(Locators, EnvironmentVariableThenPathThenFallThrough) {
+    testsupport::TempDir tmp;
+    const fs::path first = FakeProgram(tmp / "first/inkscape", "exit 0");
+    const fs::path second = FakeProgram(tmp / "second/inkscape", "exit 0");
+    FakeProgram(tmp / "plain/inkscape", "exit 0", false);  // not executable: skipped
+    fs::create_directories(tmp / "dir/inkscape");            // a folder: skipped
+    const fs::path chosen = FakeProgram(tmp / "chosen/my inkscape", "exit 0");
+    ScopedEnv path("PATH", (tmp / "plain").string() + ":" + (tmp / "dir").string() + ":" + (tmp / "first").string() +
+                               ":" + (tmp / "second").string());
+    wxString found;
+    {
+        ScopedEnv variable("INKSCAPE_EXE", "");
+        EXPECT_TRUE(FindInkscape(found));
+        EXPECT_EQ(found, W(first));  // first PATH folder with an executable wins
+    }
+    {
+        ScopedEnv variable("INKSCAPE_EXE", (tmp / "missing").string());
+        EXPECT_TRUE(FindInkscape(found));
+        EXPECT_EQ(found, W(first));  // a missing file named by the variable is skipped
+    }
+    {
+        ScopedEnv variable("INKSCAPE_EXE", chosen.string());
+        EXPECT_TRUE(FindInkscape(found));
+        EXPECT_EQ(found, W(chosen));  // an existing file named by the variable wins
+    }
+    // Same for the editors, each with its own variable and names.
+    const fs::path designer = FakeProgram(tmp / "second/affinity-designer", "exit 0");
+    const fs::path stelvane = FakeProgram(tmp / "first/stelvane", "exit 0");
+    {
+        ScopedEnv variable("AFFINITY_DESIGNER_EXE", (tmp / "missing").string());
+        EXPECT_TRUE(FindAffinityDesigner(found));
+        EXPECT_EQ(found, W(designer));
+    }
+    {
+        ScopedEnv variable("AFFINITY_DESIGNER_EXE", chosen.string());
+        EXPECT_TRUE(FindAffinityDesigner(found));
+        EXPECT_EQ(found, W(chosen));
+    }
+    EXPECT_TRUE(FindStelvane(found));
+    EXPECT_EQ(found, W(stelvane));
+    {
+        ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", chosen.string());
+        EXPECT_TRUE(FindIllustrator(found));
+        EXPECT_EQ(found, W(chosen));
+    }
+}
+
+TEST(Locators, NothingFoundGivesEmptyPathAndFalse) {
+    testsupport::TempDir tmp;
+    ScopedEnv path("PATH", (tmp / "empty").string());
+    ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", (tmp / "missing").string());
+    ScopedEnv stelvane("STELVANE_EXE", "");
+    wxString found = "stale";
+    EXPECT_FALSE(FindIllustrator(found));
+    EXPECT_TRUE(found.empty());
+    found = "stale";
+    EXPECT_FALSE(FindStelvane(found));
+    EXPECT_TRUE(found.empty());
+}
+
+TEST(Locators, FallThroughToTheSystemFolders) {
+    // PATH without the programs: the fixed install places still find Debian's Inkscape and FontForge.
+    if (!fs::exists("/usr/bin/inkscape") || !fs::exists("/usr/bin/fontforge")) GTEST_SKIP() << "not installed";
+    testsupport::TempDir tmp;
+    ScopedEnv path("PATH", (tmp / "empty").string());
+    ScopedEnv variable("INKSCAPE_EXE", "");
+    wxString found;
+    EXPECT_TRUE(FindInkscape(found));
+    EXPECT_EQ(found, "/usr/bin/inkscape");
+    EXPECT_EQ(FindFontForge(), "/usr/bin/fontforge");
+    EXPECT_TRUE(LocateGenerationPrograms());
+    EXPECT_TRUE(gFontForgeAvailable);
+}
+
+TEST(Process, ArgumentsArriveWholeInTheWorkingFolderWithoutStandardInput) {
+    testsupport::TempDir tmp;
+    const fs::path program =
+        FakeProgram(tmp / "bin/args", "pwd > args.txt; for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> args.txt; done\n"
+                                      "read answer && echo \"$answer\" >> args.txt; exit 3");
+    fs::create_directories(tmp / "work dir");
+    const platform::ProcessResult result = platform::RunProcess(
+        {W(program), "a b", "\"quoted\"", "$(touch pwned)", "; rm -rf x", wxString::FromUTF8("ü")}, W(tmp / "work dir"));
+    EXPECT_TRUE(result.started);
+    EXPECT_EQ(result.exitStatus, 3);
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(Slurp(tmp / "work dir/args.txt"),
+              (tmp / "work dir").string() + "\n[a b]\n[\"quoted\"]\n[$(touch pwned)]\n[; rm -rf x]\n[ü]\n");
+    EXPECT_FALSE(fs::exists(tmp / "work dir/pwned"));
+
+    const platform::ProcessResult missing = platform::RunProcess({W(tmp / "bin/none")});
+    EXPECT_FALSE(missing.started);
+    const platform::ProcessResult output = platform::RunProcess({"/bin/echo", "hello"}, wxString(), true);
+    EXPECT_TRUE(output.Succeeded());
+    EXPECT_EQ(output.output, "hello\n");
+}
+
+TEST(Launcher, OpensTheFileWholeWithoutWaiting) {
+    testsupport::TempDir tmp;
+    const fs::path editor = FakeProgram(tmp / "editor", "sleep 0.2; printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.txt\"");
+    const std::string file = (tmp / "my icons/star \"1\".svg").string();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(LaunchExternalEditor(W(editor), wxString::FromUTF8(file)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));  // did not wait
+    for (int i = 0; i < 100 && !fs::exists(tmp / "opened.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Slurp(tmp / "opened.txt"), file);
+    EXPECT_FALSE(LaunchExternalEditor(W(tmp / "no-editor"), "x.svg"));
+}
+
+TEST(InkscapeCommand, FormFollowsTheReportedVersion) {
+    testsupport::TempDir tmp;
+    struct Case {
+        const char* output;
+        bool detected;
+        InkscapeCommandForm form;
+    } cases[] = {
+        {"Inkscape 1.2.2 (b0a8486541, 2022-12-01)", true, InkscapeCommandForm::Modern},
+        {"Inkscape 0.92.4 (5da689c313, 2019-01-14)", true, InkscapeCommandForm::Legacy},
+        {"Inkscape 2.0", true, InkscapeCommandForm::Modern},
+        {"something else", false, InkscapeCommandForm::Modern},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path program = FakeProgram(tmp / ("ink" + std::to_string(n++)), std::string("echo '") + c.output + "'");
+        InkscapeCommandForm form = InkscapeCommandForm::Modern;
+        EXPECT_EQ(DetectInkscapeCommandForm(W(program), form), c.detected) << c.output;
+        if (c.detected) {
+            EXPECT_EQ(form, c.form) << c.output;
+        }
+    }
+    InkscapeCommandForm form;
+    EXPECT_FALSE(DetectInkscapeCommandForm(W(tmp / "missing"), form));
+
+    using V = std::vector<wxString>;
+    EXPECT_EQ(InkscapeExportArguments(VectorExportKind::Eps, InkscapeCommandForm::Modern, "/x/ink", "/o/a b.svg",
+                                      "/o/a b.eps"),
+              (V{"/x/ink", "/o/a b.svg", "--export-type=eps", "--export-filename=/o/a b.eps"}));
+    EXPECT_EQ(InkscapeExportArguments(VectorExportKind::Ps, InkscapeCommandForm::Legacy, "/x/ink", "/o/a.svg", "/o/a.ps"),
+              (V{"/x/ink", "-f", "/o/a.svg", "--export-ps", "/o/a.ps"}));
+}

@@ -1,0 +1,224 @@
+// The icon-font files (first code, configuration, style sheet, demo page) and the font step run
+// with the real FontForge, its fonts checked with fontTools.
+
+#include "ExternalFixtures.h"
+#include "GenerationFixtures.h"
+#include "generation/EotFont.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/IconFontFiles.h"
+#include "generation/IconFontStep.h"
+#include "generation/IconFontWeb.h"
+#include "svg/IconRender.h"
+#include "utilities/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+testsupport::RunResult JsonTool(const fs::path& file) {
+    return testsupport::Run({"/usr/bin/python3", "-m", "json.tool", file.string()});
+}
+
+/// Runs the fontTools oracle over a font folder.
+testsupport::RunResult CheckFonts(const fs::path& folder, const std::string& file, const std::string& family,
+                                  uint32_t first, size_t count, int em, bool css, int emptyAllowed = 0) {
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/generation/font_check.py").string(),
+                                     folder.string(), file, family, std::to_string(first), std::to_string(count),
+                                     std::to_string(em), std::to_string(emptyAllowed)};
+    if (css) argv.push_back("css");
+    return testsupport::Run(argv);
+}
+
+}  // namespace
+
+TEST(IconFontFiles, FirstCodeTextsAndRange) {
+    struct Case {
+        const char* text;
+        int64_t code;
+    } cases[] = {{"xE000", 0xE000}, {"XE000", 0xE000}, {"57344", 57344}, {"  57344abc", 57344}, {"xe0zz", 0xE0},
+                 {"x", 0},           {"", 0},           {"abc", 0},       {"-5", -5},            {"xFFFFFFFFFFFF", 0x100000000LL}};
+    for (const Case& c : cases) EXPECT_EQ(ParseFirstCodePoint(c.text), c.code) << c.text;
+
+    wxString error, advice;
+    EXPECT_TRUE(CheckCodePointRange(0xE000, 3, error, &advice));
+    EXPECT_TRUE(advice.empty());
+    EXPECT_TRUE(CheckCodePointRange(0xF000, 3000, error, &advice));  // runs past the private-use area
+    EXPECT_FALSE(advice.empty());
+    EXPECT_TRUE(CheckCodePointRange(0x10FFFD, 3, error));
+    EXPECT_FALSE(CheckCodePointRange(0x10FFFE, 3, error));
+    EXPECT_NE(error.Find("Unicode range"), wxNOT_FOUND);
+    EXPECT_FALSE(CheckCodePointRange(0, 3, error));
+    EXPECT_FALSE(CheckCodePointRange(0xD700, 0x200, error));  // into the surrogates
+    EXPECT_FALSE(CheckCodePointRange(0x100000000LL, 1, error));
+}
+
+TEST(IconFontFiles, ConfigurationIsValidJsonWithEscapedNamesAndCommasBetweenEntries) {
+    testsupport::TempDir tmp;
+    const wxString hostile = "My \"Icons\" \\ \x01 <b>";
+    for (size_t count : {size_t(0), size_t(1), size_t(3)}) {
+        const fs::path path = tmp / ("c" + std::to_string(count) + ".json");
+        auto config = BeginFontConfig(W(path), hostile, 320);
+        ASSERT_TRUE(config);
+        for (size_t i = 0; i < count; ++i) config->AddGlyph(0xE000 + uint32_t(i), wxString::Format("g\"%zu", i), 320);
+        ASSERT_TRUE(EndFontConfig(std::move(config), hostile));
+        const testsupport::RunResult check = JsonTool(path);
+        EXPECT_EQ(check.status, 0) << check.output;
+        const std::string text = external::Slurp(path);
+        EXPECT_NE(text.find("{ \"props\":\r\n  { \"ascent\": 240\r\n  , \"descent\": 80\r\n  , \"em\": 320\r\n"),
+                  std::string::npos);
+        EXPECT_NE(text.find("\"family\": \"My \\\"Icons\\\" \\\\ \\u0001 <b>\""), std::string::npos);
+        if (count == 3) {
+            EXPECT_NE(text.find("  \"0xE000\": { \"src\": \"g\\\"0.svg\", \"width\": 320 } , \r\n"), std::string::npos);
+            EXPECT_NE(text.find("  \"0xE002\": { \"src\": \"g\\\"2.svg\", \"width\": 320 }  \r\n"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(BeginFontConfig(W(tmp / "missing/folder/default.json"), "Icons", 320));
+    EXPECT_TRUE(WriteFontScript(W(tmp / "svgtofonts")));
+    const testsupport::RunResult compiled =
+        testsupport::Run({"/usr/bin/python3", "-c", "import sys; compile(open(sys.argv[1]).read(), 'svgtofonts', 'exec')",
+                          (tmp / "svgtofonts").string()});
+    EXPECT_EQ(compiled.status, 0) << compiled.output;
+}
+
+TEST(IconFontFiles, StyleSheetAndDemoPageNameEveryGlyphEscaped) {
+    testsupport::TempDir tmp;
+    const std::vector<wxString> glyphs = {"/w/add.svg", "/w/two words.svg", "/w/a<b>&\"c.svg"};
+    const wxString font = "Font's \"name\"";
+    ASSERT_TRUE(WriteFontStylesheet(W(tmp / "s.css"), font, glyphs, 0xE000));
+    ASSERT_TRUE(WriteFontDemoPage(W(tmp / "hex.html"), font, glyphs, 0xE000, true));
+    ASSERT_TRUE(WriteFontDemoPage(W(tmp / "dec.html"), font, glyphs, 0xE000, false));
+    const std::string css = external::Slurp(tmp / "s.css");
+    EXPECT_NE(css.find("font-family: 'Font\\'s \\\"name\\\"';"), std::string::npos);
+    EXPECT_NE(css.find(".fi-add:before {\n  content: \"\\E000\" }\n \n"), std::string::npos);
+    EXPECT_NE(css.find(".fi-two-words:before {\n  content: \"\\E001\" }"), std::string::npos);
+    EXPECT_NE(css.find(".fi-a\\3C b\\3E \\26 \\22 c:before {\n  content: \"\\E002\" }"), std::string::npos);
+    const std::string hex = external::Slurp(tmp / "hex.html"), dec = external::Slurp(tmp / "dec.html");
+    EXPECT_NE(hex.find("<h1>Velmora Quillora - Icon font \"Font&apos;s &quot;name&quot;\"</h1>"), std::string::npos)
+        << hex.substr(0, 2000);
+    for (const char* code : {"&amp;#xE000;", "&amp;#xE001;", "&amp;#xE002;"}) EXPECT_NE(hex.find(code), std::string::npos);
+    for (const char* code : {"&amp;#57344;", "&amp;#57345;", "&amp;#57346;"}) EXPECT_NE(dec.find(code), std::string::npos);
+    EXPECT_NE(hex.find("<i class=\"fi fi-a&lt;b&gt;&amp;&quot;c t64\"></i><p>a&lt;b&gt;&amp;&quot;c<br>"),
+              std::string::npos);
+}
+
+TEST(IconFontFiles, EotRefusesWhatIsNotAFont) {
+    EXPECT_TRUE(MakeEotFromTrueType("").empty());
+    EXPECT_TRUE(MakeEotFromTrueType(std::string(64, 'x')).empty());
+    std::string header("\x00\x01\x00\x00\x00\x05", 6);  // claims five tables, holds none
+    header.resize(40, '\0');
+    EXPECT_TRUE(MakeEotFromTrueType(header).empty());
+}
+
+class FontStepRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gFontForgeExePathname = FindFontForge();
+        gFontForgeAvailable = !gFontForgeExePathname.empty();
+        if (!gFontForgeAvailable) GTEST_SKIP() << "FontForge is not installed";
+        external::UseTestComposer();
+        fixtures::ResetOptions();
+        gVectorFontIcons = true;
+        gCreateCss = true;
+        gFontName = "Quill Test";
+        gFontCharStartIndex = "xE000";
+        gUserDataFolder = wxString::FromUTF8((data.path() / "").string());
+    }
+
+    GenerationOutcome Run(GenerationItemList& list, const fs::path& out, GenerationReport& report) {
+        FormatStepSet steps;
+        AddFontStep(steps, false);
+        HeadlessGenerationObserver observer;
+        return RunFormatSteps(list, W(out), observer, false, steps, &report);
+    }
+
+    testsupport::TempDir data;
+};
+
+TEST_F(FontStepRun, SampleFamilyInTwoSizes) {
+    GenerationItemList list = fixtures::SampleItems(1000, true);
+    testsupport::TempDir out;
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    const int em = GetSvgIconWidth(list[0]->largeIconPath);
+    for (const char* size : {"large", "small"}) {
+        const testsupport::RunResult check =
+            CheckFonts(out / size, "Quill Test", "Quill Test", 0xE000, list.size(), em, true);
+        EXPECT_EQ(check.status, 0) << size << ": " << check.output;
+    }
+    EXPECT_EQ(report.filesWritten, 2u * 8u);  // six fonts, style sheet and demo page per size
+    // The run's work folder is gone.
+    EXPECT_TRUE(fs::is_empty(data.path() / "Script"));
+}
+
+TEST_F(FontStepRun, FirstCodeOutsideUnicodeFailsClearly) {
+    GenerationItemList list = fixtures::SampleItems(3, false);
+    testsupport::TempDir out;
+    gFontCharStartIndex = "x10FFFF";
+    GenerationReport report;
+    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::Failed);
+    EXPECT_EQ(gGenerationErrorCode, 2);
+    ASSERT_FALSE(report.failures.empty());
+    EXPECT_NE(report.failures.front().Find("Unicode range"), wxNOT_FOUND);
+    EXPECT_TRUE(fixtures::FileTree(out.path()).empty());
+}
+
+TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
+    GenerationItemList list = fixtures::SampleItems(2, false);
+    testsupport::TempDir out;
+    gFontForgeExePathname = "/nonexistent/fontforge";
+    GenerationReport report;
+    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::Failed);
+    EXPECT_TRUE(fixtures::FileTree(out.path()).empty());
+
+    const fs::path fake = out / "fake-fontforge";
+    std::ofstream(fake) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    gFontForgeExePathname = W(fake);
+    GenerationReport report2;
+    testsupport::TempDir out2;
+    fs::create_directories(out2 / "font");
+    gFontName = "../evil/Name";  // becomes one safe file name inside the output folder
+    Run(list, out2 / "font", report2);
+    EXPECT_GE(report2.failures.size(), 5u);  // every missing font is named
+    const std::set<std::string> files = fixtures::FileTree(out2.path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const std::string& file : files) {
+        EXPECT_EQ(file.rfind("font/", 0), 0u) << file;
+        EXPECT_EQ(file.find('/', 5), std::string::npos) << file;
+        EXPECT_TRUE(file.ends_with("Name-demo.html") || file.ends_with("Name-stylesheet.css")) << file;
+    }
+}
+
+TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
+    const fs::path icons = testsupport::TestIconsDir();
+    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    files.resize(std::min<size_t>(files.size(), 500));
+    GenerationItemList list;
+    for (const fs::path& file : files)
+        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
+                                                        IconCompositionSettings()));
+    testsupport::TempDir out;
+    gFontName = "Bootstrap <Test>";
+    gFontCharStartIndex = "61440";  // 0xF000, given in decimal
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    // The SVG engine composes two of these icons (android2, apple-music) without any drawing today;
+    // their glyphs are empty, every other glyph must have outlines.
+    const testsupport::RunResult check =
+        CheckFonts(out.path(), "Bootstrap <Test>", "Bootstrap <Test>", 0xF000, list.size(), 160, true, 2);
+    EXPECT_EQ(check.status, 0) << check.output;
+}

@@ -1,0 +1,132 @@
+// PS, EPS and PDF icons of the sample family through the real Inkscape, checked with
+// Ghostscript and pdfinfo.
+
+#include "ExternalFixtures.h"
+#include "GenerationFixtures.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/InkscapeExport.h"
+#include "svg/IconRender.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The four numbers after the key ("%%BoundingBox:" or "Page size:"), or empty.
+std::vector<double> NumbersAfter(const std::string& text, const std::string& key) {
+    const size_t at = text.find(key);
+    if (at == std::string::npos) return {};
+    std::istringstream line(text.substr(at + key.size(), text.find('\n', at) - at - key.size()));
+    std::vector<double> numbers;
+    std::string word;
+    while (line >> word)
+        try {
+            numbers.push_back(std::stod(word));
+        } catch (...) {
+        }
+    return numbers;
+}
+
+class InkscapeSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::HaveProgram("gs") || !testsupport::HaveProgram("pdfinfo")) GTEST_SKIP() << "no gs/pdfinfo";
+        if (!FindInkscape(gInkscapeExePathname)) GTEST_SKIP() << "Inkscape is not installed";
+        external::UseTestComposer();
+        fixtures::ResetOptions();
+    }
+};
+
+}  // namespace
+
+TEST_F(InkscapeSteps, SampleFamilyGivesPsEpsAndPdfWithTheIconsBox) {
+    GenerationItemList list = fixtures::SampleItems(2, true);
+    testsupport::TempDir out;
+    // A file of the user's named like an intermediate SVG stays untouched.
+    const std::string name = list[0]->name.utf8_string();
+    fs::create_directories(out / "pdf/large");
+    std::ofstream(out / ("pdf/large/" + name + ".svg")) << "user's own file";
+
+    gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = true;
+    FormatStepSet steps;
+    AddInkscapeSteps(steps);
+    HeadlessGenerationObserver observer;
+    GenerationReport report;
+    EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(out.path().string()), observer, true, steps, &report),
+              GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    EXPECT_EQ(report.filesWritten, 3u * 2u * list.size());
+    EXPECT_TRUE(gInkscapeNewCommandLine);  // Inkscape 1.2 reports version 1
+    EXPECT_EQ(external::Slurp(out / ("pdf/large/" + name + ".svg")), "user's own file");
+
+    const std::set<std::string> files = fixtures::FileTree(out.path());
+    for (const auto& item : list)
+        for (const char* size : {"large", "small"}) {
+            const std::string base = item->name.utf8_string();
+            const wxString icon = std::string(size) == "large" ? item->largeIconPath : item->smallIconPath;
+            const double side = GetSvgIconWidth(icon) / 10.0 * 0.75;  // nominal pixels in points
+            SCOPED_TRACE(base + " " + size);
+            for (const char* kind : {"ps", "eps", "pdf"})
+                EXPECT_TRUE(files.count(std::string(kind) + "/" + size + "/" + base + "." + kind));
+
+            const fs::path pdf = out / "pdf" / size / (base + ".pdf");
+            const testsupport::RunResult info = testsupport::Run({"pdfinfo", pdf.string()});
+            ASSERT_EQ(info.status, 0) << info.output;
+            const std::vector<double> page = NumbersAfter(info.output, "Page size:");
+            ASSERT_GE(page.size(), 2u) << info.output;
+            EXPECT_NEAR(page[0], side, 1.0);
+            EXPECT_NEAR(page[1], side, 1.0);
+
+            for (const char* kind : {"ps", "eps", "pdf"}) {
+                const fs::path file = out / kind / size / (base + "." + kind);
+                const testsupport::RunResult gs = testsupport::Run(
+                    {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bbox", file.string()});
+                ASSERT_EQ(gs.status, 0) << kind << gs.output;
+                const std::vector<double> drawn = NumbersAfter(gs.output, "%%HiResBoundingBox:");
+                ASSERT_EQ(drawn.size(), 4u) << gs.output;
+                EXPECT_LT(drawn[0], drawn[2]);  // something is drawn
+                EXPECT_LT(drawn[1], drawn[3]);
+                if (std::string(kind) == "eps") {  // the declared box holds the drawing and lies on the icon
+                    const std::vector<double> box = NumbersAfter(external::Slurp(file), "%%BoundingBox:");
+                    ASSERT_EQ(box.size(), 4u);
+                    EXPECT_LE(box[0], drawn[0] + 1);
+                    EXPECT_LE(box[1], drawn[1] + 1);
+                    EXPECT_GE(box[2], drawn[2] - 1);
+                    EXPECT_GE(box[3], drawn[3] - 1);
+                    EXPECT_GE(box[0], -1);
+                    EXPECT_LE(box[2], side + 1);
+                } else {
+                    EXPECT_GE(drawn[0], -1);
+                    EXPECT_LE(drawn[2], side + 1);
+                    EXPECT_LE(drawn[3], side + 1);
+                }
+            }
+        }
+    // No work folder is left behind.
+    for (const auto& file : files) EXPECT_EQ(file.find(".quillora-"), std::string::npos) << file;
+}
+
+TEST_F(InkscapeSteps, SingleConversionChecksInkscapesResult) {
+    GenerationItemList list = fixtures::SampleItems(1, false);
+    testsupport::TempDir out;
+    gInkscapeNewCommandLine = true;
+    EXPECT_TRUE(WriteEpsIconFiles(*list[0], wxString::FromUTF8(out.path().string())));
+    EXPECT_EQ(fixtures::FileTree(out.path()), (std::set<std::string>{list[0]->name.utf8_string() + ".eps"}));
+
+    // An "Inkscape" that ends without writing anything is a failure, and the SVG is cleaned up.
+    const fs::path fake = out / "fake-inkscape";
+    std::ofstream(fake) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const wxString kept = gInkscapeExePathname;
+    gInkscapeExePathname = wxString::FromUTF8(fake.string());
+    testsupport::TempDir out2;
+    EXPECT_FALSE(WritePdfIconFiles(*list[0], wxString::FromUTF8(out2.path().string())));
+    EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
+    gInkscapeExePathname = "/nonexistent/inkscape";
+    EXPECT_FALSE(ConvertSvgToPdf(wxString::FromUTF8((out / "x.svg").string())));
+    gInkscapeExePathname = kept;
+}
