@@ -29,7 +29,8 @@ int NumberCount(char command) {
         case 'M': case 'L': return 2;
         case 'H': case 'V': return 1;
         case 'C': return 6;
-        case 'S': return 4;
+        case 'S': case 'Q': return 4;
+        case 'T': return 2;
         case 'A': return 7;
         default: return 0;
     }
@@ -137,6 +138,7 @@ void ParseSvgPathData(VectorPath& path, const char* d) {
     float curX = 0, curY = 0;        // current point
     float startX = 0, startY = 0;    // first point of the subpath
     float ctrlX = 0, ctrlY = 0;      // second control point of the last cubic
+    float quadX = 0, quadY = 0;      // control point of the last quadratic segment
     char previous = 0;
     bool reopen = false;             // a close happened; the next drawing command starts anew there
     const char* s = d;
@@ -144,7 +146,7 @@ void ParseSvgPathData(VectorPath& path, const char* d) {
         while (*s && IsSeparator(*s)) ++s;
         if (!*s) break;
         char command;
-        if (std::strchr("MmAaLlHhVvCcSsZz)", *s)) {
+        if (std::strchr("MmAaLlHhVvCcSsQqTtZz)", *s)) {
             command = *s++;
         } else {
             if (!previous || previous == 'Z' || previous == 'z') break;
@@ -203,6 +205,29 @@ void ParseSvgPathData(VectorPath& path, const char* d) {
                     x2 = bx + v[0], y2 = by + v[1], x = bx + v[2], y = by + v[3];
                 }
                 AddCubic(path, curX, curY, x1, y1, x2, y2, x, y);
+                ctrlX = x2;
+                ctrlY = y2;
+                curX = x;
+                curY = y;
+                break;
+            }
+            case 'Q':
+            case 'T': {
+                // Quadratic segments (common in icon sets) are drawn as the equivalent cubic.
+                float qx, qy, x, y;
+                if (upper == 'Q') {
+                    qx = bx + v[0], qy = by + v[1], x = bx + v[2], y = by + v[3];
+                } else {
+                    const bool smooth = previous && std::strchr("QqTt", previous);
+                    qx = smooth ? 2.0f * curX - quadX : curX;
+                    qy = smooth ? 2.0f * curY - quadY : curY;
+                    x = bx + v[0], y = by + v[1];
+                }
+                const float x1 = curX + 2.0f / 3.0f * (qx - curX), y1 = curY + 2.0f / 3.0f * (qy - curY);
+                const float x2 = x + 2.0f / 3.0f * (qx - x), y2 = y + 2.0f / 3.0f * (qy - y);
+                AddCubic(path, curX, curY, x1, y1, x2, y2, x, y);
+                quadX = qx;
+                quadY = qy;
                 ctrlX = x2;
                 ctrlY = y2;
                 curX = x;

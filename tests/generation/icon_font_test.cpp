@@ -216,9 +216,8 @@ TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
     GenerationReport report;
     ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
     EXPECT_TRUE(report.failures.empty()) << report.failures.front();
-    // The SVG engine composes two of these icons (android2, apple-music) without any drawing today;
-    // their glyphs are empty, every other glyph must have outlines.
+    // Every glyph has outlines (icons drawn with quadratic segments included).
     const testsupport::RunResult check =
-        CheckFonts(out.path(), "Bootstrap <Test>", "Bootstrap <Test>", 0xF000, list.size(), 160, true, 2);
+        CheckFonts(out.path(), "Bootstrap <Test>", "Bootstrap <Test>", 0xF000, list.size(), 160, true);
     EXPECT_EQ(check.status, 0) << check.output;
 }

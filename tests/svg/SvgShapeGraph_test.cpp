@@ -83,7 +83,8 @@ TEST(SvgShapeGraph, PathData) {
         {"M0 0 10 0 10 10z", "M0,0 L10,0 L10,10 Z"},
         {"M0 0 L10 0 L10 10 z m 5 5 l 1 0", "M0,0 L10,0 L10,10 Z M5,5 L6,5"},
         {"M0 0 L10 0 z l 5 5", "M0,0 L10,0 Z M0,0 L5,5"},
-        {"M0 0 L10 0 Q15 5 20 0 L30 30", "M0,0 L10,0"},
+        {"M0 0 L10 0 Q15 5 20 0 L30 30", "M0,0 L10,0 C20,0 L30,30"},
+        {"M0 0 q5 5 10 0 t10 0 T30 0", "M0,0 C10,0 C20,0 C30,0"},
         {"M1e-3 0 L2E+1 0", "M0.001,0 L20,0"},
         {"m1 1 h5 v5 H0 V0", "M1,1 L6,1 L6,6 L0,6 L0,0"},
         {"M0 0 L10 10 L20", "M0,0 L10,10"},
@@ -108,6 +109,21 @@ TEST(SvgShapeGraph, CubicTangentsAndArcs) {
     const auto* s2 = static_cast<const PathDescrCubicTo*>(path.commands[4].get());
     EXPECT_EQ(s2->start, Geom::Point(30, 0));
     EXPECT_EQ(s2->p, Geom::Point(70, 30));
+
+    // A quadratic segment becomes the cubic with control points 2/3 of the way to its control
+    // point; a smooth quadratic mirrors the previous control point: (2*20-15, 2*0-5) = (25, -5).
+    VectorPath quads;
+    ParseSvgPathData(quads, "M10 0 Q15 5 20 0 T30 0");
+    ASSERT_EQ(quads.commands.size(), 3u);
+    const auto* q1 = static_cast<const PathDescrCubicTo*>(quads.commands[1].get());
+    EXPECT_NEAR(q1->start[Geom::X], 10, 1e-4);
+    EXPECT_NEAR(q1->start[Geom::Y], 10, 1e-4);
+    EXPECT_NEAR(q1->end[Geom::X], 10, 1e-4);
+    EXPECT_NEAR(q1->end[Geom::Y], -10, 1e-4);
+    const auto* q2 = static_cast<const PathDescrCubicTo*>(quads.commands[2].get());
+    EXPECT_NEAR(q2->start[Geom::X], 10, 1e-4);   // 3 x 2/3 x ((25, -5) - (20, 0))
+    EXPECT_NEAR(q2->start[Geom::Y], -10, 1e-4);
+    EXPECT_NEAR(q2->end[Geom::Y], 10, 1e-4);
 
     VectorPath arcs;
     ParseSvgPathData(arcs, "M0 0 A5 6 30 1 0 10 0");
