@@ -127,15 +127,8 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
             int level = op == BoolIntersection ? 1 : 0;
             bool keep = L > level && R <= level;
             bool reverse = L <= level && R > level;
-            if (keep || reverse) {
-                if (reverse)
-                    ReverseEdge(e);
-                edgeGeometry[e].weight = 1;
+            if (KeepResolvedEdge(e, keep, reverse))
                 e++;
-            } else {
-                edgeGeometry[e].weight = 0;
-                RemoveEdge(e);
-            }
         }
     }
 

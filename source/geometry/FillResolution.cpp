@@ -289,15 +289,8 @@ int PolygonGraph::ResolveFill(PolygonGraph* source, int rule, bool invert)
                 keep = L < 0 && R >= 0;
                 reverse = L >= 0 && R < 0;
             }
-            if (keep || reverse) {
-                if (reverse)
-                    ReverseEdge(e);
-                edgeGeometry[e].weight = 1;
+            if (KeepResolvedEdge(e, keep, reverse))
                 e++;
-            } else {
-                edgeGeometry[e].weight = 0;
-                RemoveEdge(e);
-            }
         }
     }
 

@@ -371,6 +371,19 @@ void PolygonGraph::ExchangePoints(int a, int b)
         std::swap(pointData[a], pointData[b]);
 }
 
+bool PolygonGraph::KeepResolvedEdge(int e, bool keep, bool reverse)
+{
+    if (keep || reverse) {
+        if (reverse)
+            ReverseEdge(e);
+        edgeGeometry[e].weight = 1;
+        return true;
+    }
+    edgeGeometry[e].weight = 0;
+    RemoveEdge(e);
+    return false;
+}
+
 void PolygonGraph::ReverseEdge(int e)
 {
     if (e < 0 || e >= EdgeCount())

@@ -158,6 +158,10 @@ public:
     void ExchangePoints(int a, int b);
     /// Turns edge e around (windings, weight and origin parameters follow).
     void ReverseEdge(int e);
+    /// The last step of fill resolution and booleans for edge e: kept with weight 1 (turned
+    /// around first when `reverse`, so the filled side is on its left) when `keep` or `reverse`,
+    /// else removed. True when the edge was kept (the caller moves on to e + 1).
+    bool KeepResolvedEdge(int e, bool keep, bool reverse);
     /// True when every point has as many incoming as outgoing edges.
     bool IsBalanced() const;
     /// True when every coordinate is finite and within kMaxCoordinate of the origin.
