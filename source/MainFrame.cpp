@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "platform/WebRequest.h"
+#include "utilities/Globals.h"
 #include "utilities/HttpTransfer.h"
 
 MainFrame* gMainFrame = nullptr;
@@ -15,6 +16,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(platform::EVT_WEB_REQUEST_STATE, &MainFrame::OnWebRequestState, this);
     Bind(wxEVT_TIMER, &MainFrame::OnStartupTimer, this, m_startupTimer.GetId());
     SetWebRequestReceiver(this);
+    if (!gMainWindow) gMainWindow = this;
     m_startupTimer.Start(100);
 }
 
@@ -22,6 +24,7 @@ MainFrame::~MainFrame() {
     m_startupTimer.Stop();
     if (GetWebRequestReceiver() == this) SetWebRequestReceiver(nullptr);
     if (gMainFrame == this) gMainFrame = nullptr;
+    if (gMainWindow == this) gMainWindow = nullptr;
 }
 
 void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) {

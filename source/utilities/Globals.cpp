@@ -11,9 +11,24 @@ wxString gUserDataFolder;
 wxString gStockIconsRoot;
 wxString gCustomIconsRoot;
 wxString gImageCacheFolder;
+wxString gColorPalettesFolder;
+wxString gCollectionsFolder;
+wxString gCurrentOpenSaveDir;
+
+wxWindow* gMainWindow = nullptr;
 
 double gDpiScale = 1.0;
 int gInterfaceColorMode = 1;
+
+bool gUseImageCache = true;
+int32_t gImageCacheSpace = 250;
+int gIconDisplaySize = 72;
+bool gIconPanelDarkMode = false;
+bool gIconPanelFilled = false;
+bool gIconPanelBackground = false;
+bool gIndexProperties = true;
+int gGenerationPaneOverlayPos = 4;
+bool gCacheCheckRequested = false;
 
 bool gCreateTransparentAreasWhenColorizing = true;
 bool gApplyOverlaysWithoutMasks = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class wxFileConfig;
+class wxWindow;
 
 /// The configuration store (platform::CreateConfigStore); null outside the program's run.
 extern wxFileConfig* gConfig;
@@ -24,10 +25,33 @@ extern wxString gCustomIconsRoot;
 /// platform::ImageCacheFolder().
 extern wxString gImageCacheFolder;
 
+/// The main window as the lower layers see it (parent of message boxes and save dialogs, target
+/// of posted commands); set and cleared together with gMainFrame. Null while there is none.
+extern wxWindow* gMainWindow;
+
 /// Screen pixels per inch / 96; 1.0 until the main window computes it.
 extern double gDpiScale;
 /// The effective interface theme: 1 light, 2 dark.
 extern int gInterfaceColorMode;
+
+/// "Options/UseImageCache", default true: thumbnail cache files are read and written only when on.
+extern bool gUseImageCache;
+/// "Options/ImageCacheSpace", default 250: the thumbnail cache limit in megabytes.
+extern int32_t gImageCacheSpace;
+/// "Options/IconDisplaySize", default 72: thumbnail size of the icons view in pixels.
+extern int gIconDisplaySize;
+/// "Options/IconPanelDarkMode", default false: icons shown in their dark-mode colours.
+extern bool gIconPanelDarkMode;
+/// "Options/IconPanelFilled", default false: the filled variants of a set are listed.
+extern bool gIconPanelFilled;
+/// "Options/IconPanelBackground", default false: icons shown with their background.
+extern bool gIconPanelBackground;
+/// "Options/IndexProperties", default true: collection properties index names and IDs.
+extern bool gIndexProperties;
+/// The generation pane's overlay position, 1 to 4, default 4 (bottom-right).
+extern int gGenerationPaneOverlayPos;
+/// Set when the preferences changed the cache options; the next timer tick checks the cache.
+extern bool gCacheCheckRequested;
 
 /// "Options/CreateTransparentAreasWhenColorizing", default true.
 extern bool gCreateTransparentAreasWhenColorizing;
@@ -41,6 +65,14 @@ extern bool gShowGenerationPanelControlPoints;
 extern int32_t gDefaultSaveBitmapPPI;
 /// "Options/Image/BmpSaveHeaderV4", default false.
 extern bool gBmpSaveHeaderV4;
+
+/// The user data folder + "Color Palettes", no trailing separator; set while the main window is
+/// built.
+extern wxString gColorPalettesFolder;
+/// The user's documents folder + "/Quillora Collections"; created at start-up.
+extern wxString gCollectionsFolder;
+/// "Folders/CurrentOpenSaveDir": folder of the last collection opened or saved.
+extern wxString gCurrentOpenSaveDir;
 
 /// Sets gUserDataFolder, gStockIconsRoot and gCustomIconsRoot to their defaults from the XDG
 /// folders.

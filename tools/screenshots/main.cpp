@@ -1,0 +1,192 @@
+// quillora-screenshots: opens every registered window and control of the program under the
+// current X display (Xvfb in practice) and saves a PNG of each, in the light and the dark theme.
+//
+//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT]
+//
+// Without --theme the program runs itself once per theme (the theme is decided once per run, as
+// in Quillora itself). --only keeps the entries whose name contains TEXT. Exit code 0 when every
+// picture was written, 1 otherwise. Not part of the product.
+
+#include "Screenshots.h"
+
+#include "utilities/Globals.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace shots {
+
+std::vector<Entry>& Registry() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+}  // namespace shots
+
+namespace {
+
+/// The exit code: 0 when every picture was written. Kept outside the application object, which
+/// is gone when wxEntry returns.
+int gShotResult = 0;
+
+/// Runs pending events and idle handlers for about `ms` milliseconds.
+void Settle(int ms) {
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    do {
+        if (loop) loop->YieldFor(wxEVT_CATEGORY_ALL);
+        while (wxTheApp->ProcessIdle()) {
+            if (wxGetLocalTimeMillis() > end) break;
+        }
+        wxMilliSleep(10);
+    } while (wxGetLocalTimeMillis() < end);
+}
+
+/// Saves what the X server shows of the top-level window as PNG.
+bool CaptureWindow(wxWindow* top, const wxString& path) {
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window) return false;
+    const int w = gdk_window_get_width(window), h = gdk_window_get_height(window);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, w, h);
+    if (!pixbuf) return false;
+    GError* error = nullptr;
+    const bool ok = gdk_pixbuf_save(pixbuf, path.utf8_str(), "png", &error, nullptr);
+    if (error) {
+        std::fprintf(stderr, "screenshots: %s: %s\n", static_cast<const char*>(path.utf8_str()), error->message);
+        g_error_free(error);
+    }
+    g_object_unref(pixbuf);
+    return ok;
+}
+
+class ScreenshotApp : public wxApp {
+public:
+    bool OnInit() override {
+        // No wxApp command-line parsing: the arguments are ours.
+        if (argc < 2) {
+            gShotResult = 2;
+            std::fprintf(stderr, "usage: quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT]\n");
+            return false;
+        }
+        m_outDir = argv[1];
+        for (int i = 2; i + 1 < argc; i += 2) {
+            const wxString key = argv[i];
+            if (key == "--theme")
+                m_theme = argv[i + 1];
+            else if (key == "--only")
+                m_only = argv[i + 1];
+        }
+        if (!wxFileName::Mkdir(m_outDir, 0755, wxPATH_MKDIR_FULL)) {
+            gShotResult = 2;
+            return false;
+        }
+        if (m_theme.empty()) {
+            gShotResult = RunThemesInChildren();
+            return false;  // nothing more to do in this process; OnRun is not called
+        }
+        wxInitAllImageHandlers();
+        const bool dark = m_theme == "dark";
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+        gInterfaceColorMode = dark ? 2 : 1;
+        // The UI kit's theme colours and bitmaps are set up here once they exist.
+        CallAfter(&ScreenshotApp::TakeAll);
+        return true;
+    }
+
+    int OnRun() override {
+        wxApp::OnRun();
+        return gShotResult;
+    }
+
+private:
+    int RunThemesInChildren() {
+        const wxString self = wxStandardPaths::Get().GetExecutablePath();
+        int rc = 0;
+        for (const char* theme : {"light", "dark"}) {
+            std::vector<wxString> args{self, m_outDir, "--theme", theme};
+            if (!m_only.empty()) {
+                args.push_back("--only");
+                args.push_back(m_only);
+            }
+            std::vector<const wchar_t*> argv;
+            for (const wxString& a : args) argv.push_back(a.wc_str());
+            argv.push_back(nullptr);
+            if (wxExecute(argv.data(), wxEXEC_BLOCK) != 0) rc = 1;
+        }
+        return rc;
+    }
+
+    void TakeAll() {
+        auto entries = shots::Registry();
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        int written = 0;
+        for (const shots::Entry& entry : entries) {
+            if (!m_only.empty() && !entry.name.Contains(m_only)) continue;
+            if (TakeOne(entry))
+                ++written;
+            else
+                gShotResult = 1;
+        }
+        std::printf("screenshots: %d pictures (%s theme) in %s\n", written, static_cast<const char*>(m_theme.utf8_str()),
+                    static_cast<const char*>(m_outDir.utf8_str()));
+        ExitMainLoop();
+    }
+
+    bool TakeOne(const shots::Entry& entry) {
+        auto* host = new wxFrame(nullptr, wxID_ANY, entry.name, wxPoint(0, 0));
+        wxWindow* made = entry.make(host);
+        if (!made) {
+            std::fprintf(stderr, "screenshots: %s: nothing made\n", static_cast<const char*>(entry.name.utf8_str()));
+            host->Destroy();
+            return false;
+        }
+        wxWindow* top = wxGetTopLevelParent(made);
+        if (top == host) {
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(made, 1, wxEXPAND);
+            host->SetSizer(sizer);
+            host->SetClientSize(entry.size.IsFullySpecified() ? entry.size : made->GetBestSize());
+        } else if (entry.size.IsFullySpecified()) {
+            top->SetClientSize(entry.size);
+        }
+        top->Move(0, 0);
+        top->Show();
+        top->Raise();
+        Settle(entry.settleMs);
+        const wxString path = m_outDir + "/" + entry.name + "-" + m_theme + ".png";
+        const bool ok = CaptureWindow(top, path);
+        if (!ok) std::fprintf(stderr, "screenshots: %s: not captured\n", static_cast<const char*>(entry.name.utf8_str()));
+        if (top != host) {
+            if (auto* dialog = wxDynamicCast(top, wxDialog)) dialog->Hide();
+            top->Destroy();
+        }
+        host->Destroy();
+        Settle(50);
+        return ok;
+    }
+
+    wxString m_outDir, m_theme, m_only;
+};
+
+}  // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
+
+int main(int argc, char** argv) {
+    const int rc = wxEntry(argc, argv);
+    // wxEntry returns what OnRun returned, or -1 when OnInit ended the run (the themes ran in
+    // child processes, or the arguments were wrong).
+    return rc == -1 ? gShotResult : rc;
+}
