@@ -290,6 +290,22 @@ TEST_F(GridFixture, ItemsLoadAtWholeMultiplesOfTheirWidth) {
         EXPECT_FALSE(item.LoadIfNeeded(grid_)) << r.name;
     }
 
+    // Painting never loads: an appended item shows its placeholder until someone loads it;
+    // emptied bitmaps stay empty until the next load.
+    auto* appended = new wxImageThumbnailItem(wxString::FromUTF8((dir / "square.svg").string()));
+    grid_->Insert(new wxImageThumbnailItem(wxString::FromUTF8((dir / "square.svg").string())), 0);
+    grid_->Append(appended);
+    grid_->EnsureVisible(grid_->GetCount() - 1);
+    PaintToImage(grid_);
+    EXPECT_FALSE(appended->GetBitmap().IsOk());
+    auto* inserted = static_cast<wxImageThumbnailItem*>(grid_->GetItem(0));
+    EXPECT_TRUE(inserted->GetBitmap().IsOk()) << "Insert loads at once";
+    grid_->ClearItemBitmaps();
+    PaintToImage(grid_);
+    EXPECT_FALSE(inserted->GetBitmap().IsOk());
+    grid_->ReloadItem(0);
+    EXPECT_TRUE(inserted->GetBitmap().IsOk());
+
     wxImageThumbnailItem missing(wxString::FromUTF8((dir / "gone.svg").string()));
     EXPECT_FALSE(missing.Load(grid_, true));
     EXPECT_FALSE(missing.GetBitmap().IsOk());
