@@ -79,8 +79,15 @@ protected:
         return grid_->ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
     }
 
+    /// The events recorded since the last call, once no more have come for a while (the
+    /// simulated input goes through the X server).
     std::string Take() {
-        Pump();
+        std::string seen;
+        for (int quiet = 0, waited = 0; quiet < 3 && waited < 40; ++waited) {
+            Pump(50);
+            quiet = events_ == seen ? quiet + 1 : 0;
+            seen = events_;
+        }
         std::string text = events_;
         events_.clear();
         return text;
