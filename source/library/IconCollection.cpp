@@ -265,7 +265,10 @@ IconCollection::DropResult IconCollection::DropXml(int hitIndex, const wxString&
 
     std::vector<IconRecord> records;
     if (!IsIconRoot(root) || !ReadIconDocument(text, records)) return DropResult::kRefused;
-    if (root == kIconCollectionRoot && hitIndex >= 0 && IsSelected(size_t(hitIndex))) return DropResult::kRefused;
+    // Dropping the dragged items onto themselves is no move; the drag source takes the press as
+    // a click. Items from another view may land on any item here.
+    if (root == kIconCollectionRoot && fromThisView && hitIndex >= 0 && IsSelected(size_t(hitIndex)))
+        return DropResult::kRefused;
 
     // A move within this collection removes the dragged items (the selection) first; a move out
     // of another view leaves the removal to its source, and the items here are never touched.

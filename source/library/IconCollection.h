@@ -135,7 +135,8 @@ public:
     bool PasteOverlaysXml(const wxString& text);
     /// A drop at the item index hit (-1 none). fromThisView tells a move within this collection
     /// (the dropped items are the selection, removed before inserting) from a drop out of another
-    /// view, whose source removes its own items after a move.
+    /// view, whose source removes its own items after a move. A drop of this view's own items
+    /// onto one of them is refused.
     DropResult DropXml(int hitIndex, const wxString& text, bool move, bool fromThisView);
     bool ApplyItemProperties(const CollectionItemProperties& properties, bool indexProperties);
     bool SetOverlayPosition(int32_t position);
