@@ -9,10 +9,12 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/buffer.h>
+#include <wx/stream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
-#include <vector>
+#include <set>
 
 namespace {
 
@@ -30,14 +32,18 @@ bool SaveCollectionFile(const IconCollection& collection, const wxString& path) 
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kIconCollectionRoot);
     doc.SetRoot(root);
-    auto* nameElement = new wxXmlNode(wxXML_ELEMENT_NODE, "Name");
-    nameElement->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), name));
-    root->AddChild(nameElement);
-    for (size_t i = 0; i < collection.GetCount(); ++i) WriteIconElement(collection.GetItem(i), root);
+    for (size_t i = collection.GetCount(); i-- > 0;) WriteIconElement(collection.GetItem(i), root);
+    auto* nameElement = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Name"));
+    new wxXmlNode(nameElement, wxXML_TEXT_NODE, wxString(), name);
 
     wxLogNull quiet;
     wxTempFileOutputStream out(path);
-    if (!out.IsOk() || !doc.Save(out, 2) || !out.Commit()) {
+    bool written = out.IsOk();
+    if (written) {
+        wxBufferedOutputStream buffered(out, 1 << 16);
+        written = doc.Save(buffered, 2) && buffered.Close();
+    }
+    if (!written || !out.Commit()) {
         out.Discard();
         return false;
     }
@@ -51,6 +57,7 @@ bool LoadCollectionFile(IconCollection& collection, const wxString& path) {
         if (!FileExists(path) || !doc.Load(path) || !doc.GetRoot()) return false;
     }
     if (doc.GetRoot()->GetName() != kIconCollectionRoot) return false;
+    std::set<wxString> checkedSets, checkedOverlays;
     for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         if (child->GetName() == "Name") {
@@ -58,11 +65,23 @@ bool LoadCollectionFile(IconCollection& collection, const wxString& path) {
         } else if (child->GetName() == "Icon") {
             const IconRecord record = ReadIconElement(child);
             // The path look-ups refuse names that are not single path components, so nothing
-            // outside the icon roots is ever looked at here.
-            UnpackPendingPack(GetIconFilePath(record.iconFile, record.family, record.set, true));
-            if (!record.overlayName.empty())
-                UnpackPendingPack(
-                    GetOverlayFilePath(record.overlayName, record.family, record.settings.overlayPosition, true));
+            // outside the icon roots is ever looked at here. Each set and overlay folder is
+            // looked at once per load, beside the first existing file found in it.
+            if (!checkedSets.count(record.family + "/" + record.set)) {
+                const wxString icon = GetIconFilePath(record.iconFile, record.family, record.set, true);
+                if (!icon.empty()) {
+                    checkedSets.insert(record.family + "/" + record.set);
+                    UnpackPendingPack(icon);
+                }
+            }
+            if (!record.overlayName.empty() && !checkedOverlays.count(record.family)) {
+                const wxString overlay =
+                    GetOverlayFilePath(record.overlayName, record.family, record.settings.overlayPosition, true);
+                if (!overlay.empty()) {
+                    checkedOverlays.insert(record.family);
+                    UnpackPendingPack(overlay);
+                }
+            }
             collection.AddRecord(record, -1);
         }
     }

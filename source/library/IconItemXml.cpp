@@ -14,7 +14,8 @@
 
 namespace {
 
-// Appends <name>text</name> to the parent, after its existing children.
+// Appends <name>text</name> to the parent, after its existing children (elements have few
+// children; lists of elements are built by prepending instead).
 void AddTextElement(wxXmlNode* parent, const wxString& name, const wxString& text) {
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
     element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
@@ -85,18 +86,18 @@ bool HasXmlDeclaration(const wxString& text) {
 }
 
 void WriteCompositionElements(const IconCompositionSettings& s, wxXmlNode* element) {
-    AddTextElement(element, "LineStroke", wxString::FromCDouble(s.lineStroke, 6));
-    AddTextElement(element, "OverlayOffset", IntText(s.overlayOffset));
-    AddTextElement(element, "Opacity", IntText(s.opacity));
-    AddTextElement(element, "ColorizeMode", IntText(s.colorizeMode));
-    if (s.colorizeOverlay) AddTextElement(element, "ColorizeOverlay", ColourText(s.overlayColor));
-    if (s.colorize) AddTextElement(element, "Colorize", ColourText(s.colorizeColor));
+    AddTextElement(element, wxS("LineStroke"), wxString::FromCDouble(s.lineStroke, 6));
+    AddTextElement(element, wxS("OverlayOffset"), IntText(s.overlayOffset));
+    AddTextElement(element, wxS("Opacity"), IntText(s.opacity));
+    AddTextElement(element, wxS("ColorizeMode"), IntText(s.colorizeMode));
+    if (s.colorizeOverlay) AddTextElement(element, wxS("ColorizeOverlay"), ColourText(s.overlayColor));
+    if (s.colorize) AddTextElement(element, wxS("Colorize"), ColourText(s.colorizeColor));
     if (s.colorizeMode == 3) {
-        if (s.backgroundColorize) AddTextElement(element, "BackgroundColorize", ColourText(s.backgroundColor));
-        AddTextElement(element, "BackgroundShow", s.backgroundShow ? "1" : "0");
+        if (s.backgroundColorize) AddTextElement(element, wxS("BackgroundColorize"), ColourText(s.backgroundColor));
+        AddTextElement(element, wxS("BackgroundShow"), s.backgroundShow ? "1" : "0");
     }
-    AddTextElement(element, "StockOverlayPos", IntText(s.overlayPosition));
-    AddTextElement(element, "DarkMode", IntText(s.darkMode));
+    AddTextElement(element, wxS("StockOverlayPos"), IntText(s.overlayPosition));
+    AddTextElement(element, wxS("DarkMode"), IntText(s.darkMode));
     if (s.darkMode != 0 && !s.darkModeFromColors.empty()) {
         wxString text;
         for (size_t i = 0; i < s.darkModeFromColors.size(); ++i) {
@@ -104,21 +105,20 @@ void WriteCompositionElements(const IconCompositionSettings& s, wxXmlNode* eleme
             text += ColourText(s.darkModeFromColors[i]) + "|" +
                     (i < s.darkModeToColors.size() ? ColourText(s.darkModeToColors[i]) : wxString());
         }
-        AddTextElement(element, "DarkModeColorTransformation", text);
+        AddTextElement(element, wxS("DarkModeColorTransformation"), text);
     }
 }
 
 bool WriteIconElement(const CollectionItem& item, wxXmlNode* root) {
-    auto* icon = new wxXmlNode(wxXML_ELEMENT_NODE, "Icon");
-    root->AddChild(icon);
-    AddTextElement(icon, "Name", item.name);
-    AddTextElement(icon, "HasBackground", item.hasBackground ? "1" : "0");
-    AddTextElement(icon, "StockIconName", item.iconFile);
-    AddTextElement(icon, "StockIconFamily", item.family);
-    AddTextElement(icon, "StockIconSet", item.set);
-    AddTextElement(icon, "StockOverlayName", item.overlayName);
-    AddTextElement(icon, "ResourceIDValue", IntText(item.resourceIdValue));
-    AddTextElement(icon, "ResourceID", item.resourceId);
+    auto* icon = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Icon"));
+    AddTextElement(icon, wxS("Name"), item.name);
+    AddTextElement(icon, wxS("HasBackground"), item.hasBackground ? "1" : "0");
+    AddTextElement(icon, wxS("StockIconName"), item.iconFile);
+    AddTextElement(icon, wxS("StockIconFamily"), item.family);
+    AddTextElement(icon, wxS("StockIconSet"), item.set);
+    AddTextElement(icon, wxS("StockOverlayName"), item.overlayName);
+    AddTextElement(icon, wxS("ResourceIDValue"), IntText(item.resourceIdValue));
+    AddTextElement(icon, wxS("ResourceID"), item.resourceId);
     IconCompositionSettings settings;
     item.GetCompositionSettings(settings);
     WriteCompositionElements(settings, icon);
@@ -133,16 +133,15 @@ bool WriteStockIconElement(const wxString& iconPath, wxXmlNode* root, const Icon
     wxString setComponent = PopComponent(folder);
     if (ComponentName(setComponent) == "large") setComponent = PopComponent(folder);
     const wxString family = ComponentName(PopComponent(folder));
-    auto* icon = new wxXmlNode(wxXML_ELEMENT_NODE, "Icon");
-    root->AddChild(icon);
-    AddTextElement(icon, "Name", ComponentName(file));
-    AddTextElement(icon, "HasBackground", hasBackground ? "1" : "0");
-    AddTextElement(icon, "StockIconName", file);
-    AddTextElement(icon, "StockIconFamily", family);
-    AddTextElement(icon, "StockIconSet", ComponentName(setComponent));
-    AddTextElement(icon, "StockOverlayName", wxString());
-    AddTextElement(icon, "ResourceIDValue", "0");
-    AddTextElement(icon, "ResourceID", wxString());
+    auto* icon = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Icon"));
+    AddTextElement(icon, wxS("Name"), ComponentName(file));
+    AddTextElement(icon, wxS("HasBackground"), hasBackground ? "1" : "0");
+    AddTextElement(icon, wxS("StockIconName"), file);
+    AddTextElement(icon, wxS("StockIconFamily"), family);
+    AddTextElement(icon, wxS("StockIconSet"), ComponentName(setComponent));
+    AddTextElement(icon, wxS("StockOverlayName"), wxString());
+    AddTextElement(icon, wxS("ResourceIDValue"), "0");
+    AddTextElement(icon, wxS("ResourceID"), wxString());
     WriteCompositionElements(settings, icon);
     return true;
 }
@@ -153,11 +152,10 @@ bool WriteStockOverlayElement(const wxString& overlayPath, wxXmlNode* root, int3
     if (overlayPath.find(platform::kPathSeparator) == wxString::npos) folder.clear();
     if (ComponentName(PopComponent(folder)) == "large") PopComponent(folder);
     const wxString family = ComponentName(PopComponent(folder));
-    auto* overlay = new wxXmlNode(wxXML_ELEMENT_NODE, "Overlay");
-    root->AddChild(overlay);
-    AddTextElement(overlay, "StockIconFamily", family);
-    AddTextElement(overlay, "StockOverlayName", file);
-    AddTextElement(overlay, "StockOverlayPos", IntText(overlayPosition));
+    auto* overlay = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Overlay"));
+    AddTextElement(overlay, wxS("StockIconFamily"), family);
+    AddTextElement(overlay, wxS("StockOverlayName"), file);
+    AddTextElement(overlay, wxS("StockOverlayPos"), IntText(overlayPosition));
     return true;
 }
 
@@ -168,30 +166,30 @@ IconRecord ReadIconElement(const wxXmlNode* icon) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const wxString& n = child->GetName();
         const wxString text = child->GetNodeContent();
-        if (n == "Name") r.name = text;
-        else if (n == "HasBackground") r.hasBackground = ReadBool(text);
-        else if (n == "StockIconName") r.iconFile = text;
-        else if (n == "StockIconFamily") r.family = text;
-        else if (n == "StockIconSet") r.set = text;
-        else if (n == "StockOverlayName") r.overlayName = text;
-        else if (n == "ResourceIDValue") r.resourceIdValue = int32_t(ReadInt(text));
-        else if (n == "ResourceID") r.resourceId = text;
-        else if (n == "LineStroke") s.lineStroke = ReadDouble(text);
-        else if (n == "Opacity") s.opacity = int32_t(ReadInt(text));
-        else if (n == "ColorizeMode") s.colorizeMode = int32_t(ReadInt(text));
-        else if (n == "ColorizeOverlay" || n == "ColorizeOverlays") {
+        if (n == wxS("Name")) r.name = text;
+        else if (n == wxS("HasBackground")) r.hasBackground = ReadBool(text);
+        else if (n == wxS("StockIconName")) r.iconFile = text;
+        else if (n == wxS("StockIconFamily")) r.family = text;
+        else if (n == wxS("StockIconSet")) r.set = text;
+        else if (n == wxS("StockOverlayName")) r.overlayName = text;
+        else if (n == wxS("ResourceIDValue")) r.resourceIdValue = int32_t(ReadInt(text));
+        else if (n == wxS("ResourceID")) r.resourceId = text;
+        else if (n == wxS("LineStroke")) s.lineStroke = ReadDouble(text);
+        else if (n == wxS("Opacity")) s.opacity = int32_t(ReadInt(text));
+        else if (n == wxS("ColorizeMode")) s.colorizeMode = int32_t(ReadInt(text));
+        else if (n == wxS("ColorizeOverlay") || n == wxS("ColorizeOverlays")) {
             s.colorizeOverlay = true;
             ReadColour(text, s.overlayColor);
-        } else if (n == "Colorize") {
+        } else if (n == wxS("Colorize")) {
             s.colorize = true;
             ReadColour(text, s.colorizeColor);
-        } else if (n == "BackgroundColorize") {
+        } else if (n == wxS("BackgroundColorize")) {
             s.backgroundColorize = true;
             ReadColour(text, s.backgroundColor);
-        } else if (n == "BackgroundShow") s.backgroundShow = ReadBool(text);
-        else if (n == "StockOverlayPos") s.overlayPosition = int32_t(ReadInt(text));
-        else if (n == "DarkMode") s.darkMode = ReadBool(text) ? 1 : 0;
-        else if (n == "DarkModeColorTransformation") {
+        } else if (n == wxS("BackgroundShow")) s.backgroundShow = ReadBool(text);
+        else if (n == wxS("StockOverlayPos")) s.overlayPosition = int32_t(ReadInt(text));
+        else if (n == wxS("DarkMode")) s.darkMode = ReadBool(text) ? 1 : 0;
+        else if (n == wxS("DarkModeColorTransformation")) {
             wxArrayString tokens;
             SplitBarList(text, tokens);
             ColorList from, to;
@@ -246,7 +244,7 @@ bool ReadIconDocument(const wxString& text, std::vector<IconRecord>& records) {
     const wxString& root = doc.GetRoot()->GetName();
     if (root != kIconCollectionRoot && root != kIconListRoot) return false;
     for (const wxXmlNode* child = FirstChild(doc); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "Icon")
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == wxS("Icon"))
             records.push_back(ReadIconElement(child));
     return true;
 }
@@ -257,13 +255,13 @@ bool ReadOverlayDocument(const wxString& text, std::vector<OverlayRecord>& overl
     wxXmlDocument doc;
     if (!ParseXmlText(text, doc) || doc.GetRoot()->GetName() != kOverlayCollectionRoot) return false;
     for (const wxXmlNode* child = FirstChild(doc); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "Overlay") continue;
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != wxS("Overlay")) continue;
         OverlayRecord overlay;
         for (const wxXmlNode* field = child->GetChildren(); field; field = field->GetNext()) {
             if (field->GetType() != wxXML_ELEMENT_NODE) continue;
-            if (field->GetName() == "StockIconFamily") family = field->GetNodeContent();
-            else if (field->GetName() == "StockOverlayName") overlay.overlayName = field->GetNodeContent();
-            else if (field->GetName() == "StockOverlayPos") overlay.overlayPosition = int32_t(ReadInt(field->GetNodeContent()));
+            if (field->GetName() == wxS("StockIconFamily")) family = field->GetNodeContent();
+            else if (field->GetName() == wxS("StockOverlayName")) overlay.overlayName = field->GetNodeContent();
+            else if (field->GetName() == wxS("StockOverlayPos")) overlay.overlayPosition = int32_t(ReadInt(field->GetNodeContent()));
         }
         overlays.push_back(overlay);
     }
@@ -273,7 +271,7 @@ bool ReadOverlayDocument(const wxString& text, std::vector<OverlayRecord>& overl
 wxString ItemsToXml(const std::vector<const CollectionItem*>& items) {
     wxXmlDocument doc;
     doc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, kIconCollectionRoot));
-    for (const CollectionItem* item : items) WriteIconElement(*item, doc.GetRoot());
+    for (auto it = items.rbegin(); it != items.rend(); ++it) WriteIconElement(**it, doc.GetRoot());
     return XmlDocumentToText(doc);
 }
 
@@ -281,7 +279,8 @@ wxString IconListToXml(const std::vector<wxString>& iconPaths, const IconComposi
     if (iconPaths.empty()) return wxString();
     wxXmlDocument doc;
     doc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, kIconListRoot));
-    for (const wxString& path : iconPaths) WriteStockIconElement(path, doc.GetRoot(), settings, hasBackground);
+    for (auto it = iconPaths.rbegin(); it != iconPaths.rend(); ++it)
+        WriteStockIconElement(*it, doc.GetRoot(), settings, hasBackground);
     return XmlDocumentToText(doc);
 }
 
@@ -289,6 +288,7 @@ wxString OverlayListToXml(const std::vector<wxString>& overlayPaths, int32_t ove
     if (overlayPaths.empty()) return wxString();
     wxXmlDocument doc;
     doc.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, kOverlayCollectionRoot));
-    for (const wxString& path : overlayPaths) WriteStockOverlayElement(path, doc.GetRoot(), overlayPosition);
+    for (auto it = overlayPaths.rbegin(); it != overlayPaths.rend(); ++it)
+        WriteStockOverlayElement(*it, doc.GetRoot(), overlayPosition);
     return XmlDocumentToText(doc);
 }

@@ -6,7 +6,9 @@
 //   VelmoraIconList        Icon elements of icons picked in the icons view
 //   VelmoraOverlayCollection  Overlay elements of overlays picked in the overlays view
 // Elements carry no attributes; each holds child elements or one text. Writers list children in
-// a fixed order; readers match names exactly, skip children they do not know, and leave the
+// a fixed order. The element writers put their element in front of the root's children (as the
+// toolkit's node constructor does, in constant time), so writers of lists go from the last item
+// to the first; readers match names exactly, skip children they do not know, and leave the
 // default of a missing child. Texts exchanged by drag and drop or the clipboard start with the
 // 38-character declaration kXmlDeclaration; receivers take no other text.
 //
@@ -62,14 +64,15 @@ bool HasXmlDeclaration(const wxString& text);
 
 /// Appends the composition children of the settings to the element.
 void WriteCompositionElements(const IconCompositionSettings& settings, wxXmlNode* element);
-/// Appends one Icon element for a collection item to the root. Returns true.
+/// Puts one Icon element for a collection item in front of the root's children. Returns true.
 bool WriteIconElement(const CollectionItem& item, wxXmlNode* root);
-/// Appends one Icon element for an icon file shown in the icons view: names from the path
+/// Puts one Icon element for an icon file shown in the icons view in front of the root's children: names from the path
 /// (family/set[/large]/file), empty resource identifier, the given settings (the generation
 /// pane's) and has-background flag (the shown set's background option). Returns true.
 bool WriteStockIconElement(const wxString& iconPath, wxXmlNode* root, const IconCompositionSettings& settings,
                            bool hasBackground);
-/// Appends one Overlay element for an overlay file (family/Overlays[/large]/file) at the corner.
+/// Puts one Overlay element for an overlay file (family/Overlays[/large]/file) at the corner in
+/// front of the root's children.
 /// Returns true.
 bool WriteStockOverlayElement(const wxString& overlayPath, wxXmlNode* root, int32_t overlayPosition);
 
