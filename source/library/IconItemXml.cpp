@@ -75,9 +75,6 @@ IconRecord::IconRecord() {
     settings.Reset();
     settings.overlayPosition = 4;
     settings.backgroundShow = false;
-    settings.colorizeColor = wxColour();
-    settings.overlayColor = wxColour();
-    settings.backgroundColor = wxColour();
 }
 
 bool HasXmlDeclaration(const wxString& text) {
