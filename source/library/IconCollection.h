@@ -161,6 +161,8 @@ public:
 private:
     void SortByName(bool ascending);
     int ApplyOverlays(const std::vector<OverlayRecord>& overlays, const wxString& family, int* changed);
+    /// ApplyOverlays as an undoable edit of the selection.
+    int ApplyOverlaysAsEdit(const std::vector<OverlayRecord>& overlays, const wxString& family);
     int InsertRecords(const std::vector<IconRecord>& records, int position);
     void SelectRange(size_t first, size_t count);
     void EnsureIndex() const;
