@@ -87,14 +87,16 @@ bool wxThumbnailItem::DrawBackground(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRe
                           : (state & kThumbnailFocused) != 0 ? colours.cellSelectedFocused
                                                              : colours.cellSelected;
     dc.SetBrush(wxBrush(cell));
-    dc.SetPen(wxPen(cell, 1));
+    // Filled without an outline: the outline has the fill's colour anyway, and an anti-aliased
+    // one-pixel pen would blend the cell's right and bottom edges with what lies below.
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetTextForeground(selected ? colours.textSelected : colours.text);
 
     const wxString label = GetLabel();
     if (!label.empty()) {
         if (ctrl) dc.SetFont(ctrl->GetFont());
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        const int h = dc.GetCharHeight() > 0 ? dc.GetTextExtent("X").y : 0;
+        const int h = dc.GetTextExtent("X").y;
         const int inset = ScaleByDpi(2);
         dc.DrawRoundedRectangle(wxRect(rect).Deflate(inset), 5.0);
         const int margin = ctrl ? ctrl->GetMargin() : ScaleByDpi(16);
@@ -103,6 +105,7 @@ bool wxThumbnailItem::DrawBackground(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRe
     } else {
         dc.DrawRectangle(rect);
     }
+    dc.SetPen(wxPen(cell, 1));
 
     if (IsEditable() && badge.IsOk() && badgeSelected.IsOk()) {
         const wxBitmap& shown = selected ? badgeSelected : badge;
