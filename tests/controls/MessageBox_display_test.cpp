@@ -12,6 +12,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -237,6 +238,11 @@ TEST(MessageBox, TitleParentHeadingAndMessage) {
         [&](vmMessageBoxDialog* d) {
             EXPECT_EQ(d->GetTitle(), "Velmora Quillora");
             EXPECT_EQ(d->GetParent(), frame);
+            // Centred on the work area of the parent's display.
+            const wxRect area = wxDisplay(frame).GetClientArea();
+            const wxRect r = d->GetRect();
+            EXPECT_NEAR(r.x + r.width / 2, area.x + area.width / 2, 1);
+            EXPECT_NEAR(r.y + r.height / 2, area.y + area.height / 2, 1);
             EXPECT_FALSE(d->HasFlag(wxRESIZE_BORDER));
             return Click(d, 5100);
         },
