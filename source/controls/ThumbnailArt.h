@@ -6,6 +6,6 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-/// The art resource of that name scaled to side x side. A plain drawing of the same meaning
-/// stands in for a resource the program does not have.
+/// The embedded art resource of that name scaled to side x side; an invalid image when the
+/// program has no picture of that name.
 wxImage LoadThumbnailArt(const wxString& name, int side);

@@ -39,10 +39,7 @@ wxColour Pixel(const wxImage& image, int x, int y) {
 
 }  // namespace
 
-// Colours in failure messages.
-void PrintTo(const wxColour& c, std::ostream* os) {
-    *os << c.GetAsString(wxC2S_CSS_SYNTAX).utf8_string();
-}
+#include "WxPrinters.h"
 
 namespace {
 

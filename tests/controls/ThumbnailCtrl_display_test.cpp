@@ -18,9 +18,7 @@
 #include <string>
 #include <vector>
 
-void PrintTo(const wxColour& colour, std::ostream* out) {
-    *out << "(" << int(colour.Red()) << "," << int(colour.Green()) << "," << int(colour.Blue()) << ")";
-}
+#include "WxPrinters.h"
 
 namespace {
 
