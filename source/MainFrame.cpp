@@ -1,40 +1,534 @@
 #include "MainFrame.h"
 
+#include "App.h"
+#include "InterfaceArt.h"
+#include "Layout.h"
+#include "MenuBar.h"
+#include "Options.h"
+#include "generation/ExternalPrograms.h"
+#include "ThemeColours.h"
 #include "platform/WebRequest.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Dpi.h"
+#include "utilities/Fonts.h"
 #include "utilities/Globals.h"
 #include "utilities/HttpTransfer.h"
 
-MainFrame* gMainFrame = nullptr;
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/dcclient.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+#include <wx/persist/toplevel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/webview.h>
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnClose)
-wxEND_EVENT_TABLE()
+#include <cstdlib>
+
+MainFrame* gMainFrame = nullptr;
+wxTreeCtrl* gIconSetTree = nullptr;
+wxPanel* gIconPanel = nullptr;
+wxWindow* gIconsView = nullptr;
+wxWindow* gOverlaysView = nullptr;
+wxPanel* gGenerationPanel = nullptr;
+wxWindow* gGenerationPreview = nullptr;
+wxWebView* gIconPanelWebView = nullptr;
+int gScreenPpi = 96;
+bool gIgnoreSavedLayout = false;
+bool gMainFrameReady = false;
+
+namespace {
+
+// The pieces of the UI kit the main window is dressed with. Each is made in one place, so the
+// program's own art replaces the toolkit's here.
+void PushProgramArtProvider() {}
+wxAuiDockArt* MakeDockArt() { return new wxAuiDefaultDockArt; }
+wxAuiToolBarArt* MakeToolBarArt() { return new wxAuiDefaultToolBarArt; }
+wxAuiTabArt* MakeTabArt() { return new wxAuiSimpleTabArt; }
+
+/// An empty browsing view: what the icons and overlays panes show until a set is loaded.
+wxWindow* MakeBrowsingView(wxWindow* parent, wxWindowID id, const wxString& emptyText) {
+    auto* view = new wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
+    view->SetBackgroundColour(gColourFrame);
+    auto* text = new wxStaticText(view, wxID_ANY, emptyText);
+    text->SetForegroundColour(gColourText);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer(1);
+    sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
+    sizer->AddStretchSpacer(1);
+    view->SetSizer(sizer);
+    return view;
+}
+
+/// Tests and benchmarks run without the web engine when QUILLORA_NO_WEBVIEW is set.
+bool WebViewWanted() {
+    const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
+    return !(off && *off && std::string(off) != "0");
+}
+
+wxBitmapBundle ArtForMenus(const char* art, bool disabled) { return InterfaceArt(art, disabled); }
+
+}  // namespace
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style, "frame"), m_startupTimer(this) {
+    : wxFrame(parent, id, title, pos, size, style, "frame"),
+      m_mgr(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE),
+      m_startupTimer(this, cmd::kStartupTimer) {
+    gMainFrame = this;
+    gMainWindow = this;
     Bind(platform::EVT_WEB_REQUEST_STATE, &MainFrame::OnWebRequestState, this);
-    Bind(wxEVT_TIMER, &MainFrame::OnStartupTimer, this, m_startupTimer.GetId());
     SetWebRequestReceiver(this);
-    if (!gMainWindow) gMainWindow = this;
+
+    // Screen scale: GTK may already scale every window; gDpiScale covers only what it does not.
+    {
+        wxClientDC dc(this);
+        gScreenPpi = dc.GetPPI().y;
+    }
+    gDpiScale = DecideDpiScale(gScreenPpi, GetContentScaleFactor());
+    UpdateDpiIconSizes();
+
+    wxConfigBase* config = gConfig;
+    if (config) {
+        gIgnoreSavedLayout = config->Read("UI/ScreenPPI", 0L) != gScreenPpi;
+        config->Write("UI/ScreenPPI", long(gScreenPpi));
+    }
+
+    PushProgramArtProvider();
+    m_mgr.SetManagedWindow(this);
+    m_mgr.SetFlags(m_mgr.GetFlags() ^ wxAUI_MGR_LIVE_RESIZE);
+    m_mgr.SetArtProvider(MakeDockArt());
+
+    // Geometry: the stored one, else near the whole screen.
+    if (!config || !wxPersistentRegisterAndRestore(this, "frame")) {
+        Move(ScaleByDpi(30), ScaleByDpi(20));
+        SetSize(gScreenWidth - ScaleByDpi(60), gScreenHeight - ScaleByDpi(80));
+    }
+
+    if (config) {
+        SetUpProgramFolders(*config);
+        ReadRecentColours(*config);
+    }
+
+    // Dock art: metrics, caption font and the theme colours.
+    wxAuiDockArt* art = m_mgr.GetArtProvider();
+    wxFont captionFont = art->GetFont(wxAUI_DOCKART_CAPTION_FONT);
+    art->SetMetric(wxAUI_DOCKART_CAPTION_SIZE, ScaleByDpi(28));
+    SetUiFontFace(captionFont);
+    captionFont.SetPixelSize(wxSize(0, ScaleByDpi(18)));
+    captionFont.SetNumericWeight(300);
+    art->SetFont(wxAUI_DOCKART_CAPTION_FONT, captionFont);
+    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
+    art->SetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE, 0);
+    art->SetMetric(wxAUI_DOCKART_SASH_SIZE, 3);
+    ApplyDockArtColours(*art, gInterfaceColorMode);
+
+    LoadInterfaceArt(gInterfaceColorMode);
+
+    // Menus, recent files, accelerators.
+    wxMenu* recentFiles = nullptr;
+    SetMenuBar(BuildMainMenuBar(gEditorNames, ArtForMenus, &recentFiles));
+    m_fileHistory = new wxFileHistory(10, wxID_FILE1);
+    if (recentFiles) {
+        m_fileHistory->UseMenu(recentFiles);
+        m_fileHistory->AddFilesToMenu();
+    }
+    if (config) m_fileHistory->Load(*config);
+    SetAcceleratorTable(BuildMainAcceleratorTable());
+    SetMinSize(wxSize(ScaleByDpi(900), ScaleByDpi(700)));
+
+    AddPanes();
+
+    if (config) {
+        StoreDefaultLayout(*config, m_mgr);
+        if (!gIgnoreSavedLayout) {
+            RestoreSavedLayout(*config, m_mgr);
+            m_mgr.Update();
+        }
+    }
+    if (gIgnoreSavedLayout) m_mgr.Update();
+
+    BindCommands();
+    gMainFrameReady = true;
     m_startupTimer.Start(100);
 }
 
 MainFrame::~MainFrame() {
+    if (gConfig) StoreLayout(*gConfig, m_mgr);
     m_startupTimer.Stop();
+    m_mgr.UnInit();
+    delete m_fileHistory;
+    m_fileHistory = nullptr;
     if (GetWebRequestReceiver() == this) SetWebRequestReceiver(nullptr);
+    gIconSetTree = nullptr;
+    gIconPanel = nullptr;
+    gIconsView = nullptr;
+    gOverlaysView = nullptr;
+    gGenerationPanel = nullptr;
+    gGenerationPreview = nullptr;
+    gIconPanelWebView = nullptr;
+    gMainFrameReady = false;
     if (gMainFrame == this) gMainFrame = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
-void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) {
-    HandleWebRequestStateEvent(event);
+void MainFrame::AddPanes() {
+    const auto S = [](int value) { return ScaleByDpi(value); };
+
+    wxAuiToolBar* toolbar = BuildMainToolBar(this, MakeToolBarArt(), ArtForMenus);
+    m_mgr.AddPane(toolbar, wxAuiPaneInfo()
+                               .Name("toolbar")
+                               .Caption(_("Main Toolbar"))
+                               .ToolbarPane()
+                               .Top()
+                               .Layer(10)
+                               .Row(1)
+                               .Resizable()
+                               .Gripper(false)
+                               .Floatable(false));
+
+    wxTreeCtrl* tree = CreateIconSetTree();
+    m_mgr.AddPane(tree, wxAuiPaneInfo()
+                            .Name("icon_sets")
+                            .Caption(wxString(wxUniChar(0x00A0)) + _("Icon Sets"))
+                            .Left()
+                            .Layer(1)
+                            .Position(1)
+                            .BestSize(S(240), S(400))
+                            .MinSize(S(160), S(600))
+                            .CloseButton(false)
+                            .MaximizeButton(false));
+
+    gIconPanel = BuildIconPanel();
+    gIconPanel->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(gIconPanel, wxAuiPaneInfo()
+                                  .Name("thumbnails_icons")
+                                  .Caption(_("Icons"))
+                                  .Center()
+                                  .Layer(1)
+                                  .Position(1)
+                                  .BestSize(S(600), gScreenHeight / 2 - S(50))
+                                  .MinSize(S(400), S(200))
+                                  .CloseButton(false)
+                                  .MaximizeButton(false));
+
+    gOverlaysView = MakeBrowsingView(this, cmd::kOverlaysView, _("No overlays to show"));
+    m_mgr.AddPane(gOverlaysView, wxAuiPaneInfo()
+                                     .Name("thumbnails_overlays")
+                                     .Caption(_("Overlays"))
+                                     .Center()
+                                     .Layer(1)
+                                     .Position(2)
+                                     .BestSize(S(600), S(200))
+                                     .MinSize(S(400), S(100))
+                                     .CloseButton(false)
+                                     .MaximizeButton(false));
+
+    gGenerationPanel = BuildGenerationPanel();
+    gGenerationPanel->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(gGenerationPanel, wxAuiPaneInfo()
+                                        .Name("generation")
+                                        .Caption(_("Generated Icons"))
+                                        .Right()
+                                        .Layer(1)
+                                        .Position(4)
+                                        .BestSize(gScreenWidth / 3 - S(100), S(500))
+                                        .MinSize(S(340), S(500))
+                                        .CloseButton(true)
+                                        .MaximizeButton(false));
+
+    wxAuiNotebook* documents = CreateDocumentsNotebook();
+    documents->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(documents, wxAuiPaneInfo()
+                                 .Name("documents")
+                                 .Bottom()
+                                 .Layer(2)
+                                 .Position(0)
+                                 .BestSize(S(300), S(300))
+                                 .MinSize(S(100), S(100))
+                                 .PaneBorder(false)
+                                 .CloseButton(true)
+                                 .MaximizeButton(false)
+                                 .CaptionVisible(false));
 }
 
-void MainFrame::OnStartupTimer(wxTimerEvent&) {
-    UpdateDownloadProgress();
+wxTreeCtrl* MainFrame::CreateIconSetTree() {
+    gIconSetTree = new wxTreeCtrl(this, cmd::kIconSetTree, wxDefaultPosition, wxSize(ScaleByDpi(160), ScaleByDpi(250)),
+                                  wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_TWIST_BUTTONS |
+                                      wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_NONE,
+                                  wxDefaultValidator, "treeCtrl");
+    const int size = gScaledIconSize16;
+    auto* images = new wxImageList(size, size, true, 9);
+    for (const char* art : {"wxART_FOLDER", "vmART_FOLDER_NEW", "vmART_FIND", "vmART_STOCKICONS_FILE",
+                            "vmART_STOCKICONS_FILE_SEL", "vmART_STOCKICONS_FILE_NEW", "vmART_STOCKICONS_FILE_NEW_SEL",
+                            "vmART_FOLDER_SEL", "vmART_FOLDER_NEW_SEL"}) {
+        wxBitmap bitmap = InterfaceArt(art).GetBitmap(wxSize(size, size));
+        if (!bitmap.IsOk()) bitmap = wxBitmap(size, size);
+        images->Add(bitmap);
+    }
+    gIconSetTree->AssignImageList(images);
+    gIconSetTree->SetBackgroundColour(gColourFrame);
+    gIconSetTree->SetForegroundColour(gColourText);
+    gIconSetTree->AddRoot(wxString());
+    return gIconSetTree;
 }
 
-void MainFrame::OnClose(wxCloseEvent& event) {
-    event.Skip();  // the default handler destroys the frame; the event loop then ends
+wxAuiNotebook* MainFrame::CreateDocumentsNotebook() {
+    const wxSize client = GetClientSize();
+    auto* notebook = new wxAuiNotebook(this, wxID_ANY, wxPoint(client.x, client.y),
+                                       wxSize(ScaleByDpi(430), ScaleByDpi(200)),
+                                       wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_TAB_EXTERNAL_MOVE | wxBORDER_NONE);
+    notebook->SetArtProvider(MakeTabArt());
+    return notebook;
+}
+
+wxPanel* MainFrame::BuildIconPanel() {
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* area = new wxBoxSizer(wxHORIZONTAL);
+    gIconsView = MakeBrowsingView(panel, cmd::kIconsView, _("No icon set selected"));
+    area->Add(gIconsView, 1, wxEXPAND);
+    gIconPanelWebView = nullptr;
+    if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        gIconPanelWebView = wxWebView::New(panel, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
+                                           wxWebViewBackendDefault, wxBORDER_NONE, "wxWebView");
+        if (gIconPanelWebView) {
+            gIconPanelWebView->Hide();
+            area->Add(gIconPanelWebView, 1, wxEXPAND);
+        }
+    }
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(area, 1, wxEXPAND);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+wxPanel* MainFrame::BuildGenerationPanel() {
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* text = new wxStaticText(panel, wxID_ANY, _("No icon selected"));
+    text->SetForegroundColour(gColourText);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer(1);
+    sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
+    sizer->AddStretchSpacer(1);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+void MainFrame::BindCommands() {
+    Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &MainFrame::OnIdle, this);
+    Bind(wxEVT_TIMER, &MainFrame::OnStartupTimer, this, cmd::kStartupTimer);
+
+    // Commands that work now; every other id of the command table is taken and does nothing yet.
+    Bind(wxEVT_MENU, &MainFrame::OnExit, this, cmd::kExit);
+    Bind(wxEVT_MENU, &MainFrame::OnRestoreDefaultLayout, this, cmd::kRestoreDefaultLayout);
+    Bind(wxEVT_MENU, &MainFrame::OnTogglePane, this, cmd::kToggleGenerationPane, cmd::kToggleCollectionsPane);
+    Bind(wxEVT_MENU, &MainFrame::OnToggleGrid, this, cmd::kToggleGrid);
+    Bind(wxEVT_MENU, &MainFrame::OnToggleAnchorPoints, this, cmd::kToggleAnchorPoints);
+    Bind(wxEVT_MENU, &MainFrame::OnToggleControlPoints, this, cmd::kToggleControlPoints);
+    Bind(wxEVT_MENU, &MainFrame::OnDarkModeIconsCommand, this, cmd::kDarkModeIcons);
+    const int working[] = {cmd::kExit,       cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
+                           cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
+                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons};
+    auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
+    std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
+    for (int id = cmd::kRecentFirst; id <= cmd::kRecentLast; ++id) pending.push_back(id);
+    for (int id = cmd::kNewCollection; id <= cmd::kChangeLanguage; ++id) pending.push_back(id);
+    pending.push_back(cmd::kStartupCommand);
+    for (int id : pending)
+        if (!isWorking(id)) Bind(wxEVT_MENU, &MainFrame::OnCommandNotAvailable, this, id);
+
+    for (const RuleBinding& binding : UpdateRuleBindings())
+        Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateCommand, this, binding.firstId, binding.lastId);
+}
+
+wxAuiNotebook* MainFrame::DocumentsNotebook() {
+    wxAuiPaneInfo& pane = m_mgr.GetPane("documents");
+    return pane.IsOk() ? wxDynamicCast(pane.window, wxAuiNotebook) : nullptr;
+}
+
+CommandState MainFrame::GatherCommandState() {
+    CommandState s;
+    wxWindow* focus = wxWindow::FindFocus();
+    auto within = [focus](wxWindow* window) {
+        for (wxWindow* w = focus; w; w = w->GetParent())
+            if (w == window) return true;
+        return false;
+    };
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    s.notebookExists = notebook != nullptr;
+    s.documentPages = notebook ? int(notebook->GetPageCount()) : 0;
+    if (gIconsView && within(gIconsView))
+        s.focus = FocusedView::Icons;
+    else if (gOverlaysView && within(gOverlaysView))
+        s.focus = FocusedView::Overlays;
+    else if (gGenerationPreview && within(gGenerationPreview))
+        s.focus = FocusedView::Preview;
+    else if (notebook && notebook->GetCurrentPage() && within(notebook->GetCurrentPage()))
+        s.focus = FocusedView::Collection;
+    else if (gIconSetTree && within(gIconSetTree))
+        s.focus = FocusedView::IconSetTree;
+    // Collection documents, selections and search results come with the icon library; until then
+    // the views hold nothing, so nothing is selected and no page is a collection.
+    s.focusGivesCollection = s.hasCollection && (s.focus == FocusedView::None || s.focus == FocusedView::Collection ||
+                                                 s.focus == FocusedView::IconSetTree);
+    s.iconsViewExists = gIconsView != nullptr;
+    s.searchMode = false;
+    s.generationPaneShown = m_mgr.GetPane("generation").IsShown();
+    s.documentsPaneShown = m_mgr.GetPane("documents").IsShown();
+    s.iconPanelDarkMode = gIconPanelDarkMode;
+    s.showGrid = gShowGenerationPanelGrid;
+    s.showAnchorPoints = gShowGenerationPanelAnchorPoints;
+    s.showControlPoints = gShowGenerationPanelControlPoints;
+    return s;
+}
+
+void MainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const std::optional<UpdateRule> rule = RuleForCommand(event.GetId());
+    if (!rule) return;
+    const RuleOutcome outcome = EvaluateRule(*rule, GatherCommandState());
+    if (outcome.enable) event.Enable(*outcome.enable);
+    if (outcome.check) event.Check(*outcome.check);
+}
+
+void MainFrame::OnCommandNotAvailable(wxCommandEvent&) {
+    // The work of this command comes with a later part of the program: nothing happens, and
+    // nothing claims that something did.
+}
+
+void MainFrame::OnExit(wxCommandEvent&) { Close(); }
+
+void MainFrame::OnRestoreDefaultLayout(wxCommandEvent&) {
+    if (gConfig) RestoreDefaultLayout(*gConfig, m_mgr);
+    m_mgr.Update();
+}
+
+void MainFrame::OnTogglePane(wxCommandEvent& event) {
+    const bool generation = event.GetId() == cmd::kToggleGenerationPane;
+    wxAuiPaneInfo& pane = m_mgr.GetPane(generation ? "generation" : "documents");
+    if (!pane.IsOk()) return;
+    int& savedSize = generation ? m_savedGenerationDockSize : m_savedCollectionsDockSize;
+    auto findDock = [&](const wxAuiPaneInfo& info) -> wxAuiDockInfo* {
+        wxAuiDockInfoArray& docks = m_mgr.Docks();
+        for (size_t i = 0; i < docks.GetCount(); ++i) {
+            wxAuiDockInfo& dock = docks[i];
+            if (dock.dock_direction == info.dock_direction && dock.dock_layer == info.dock_layer &&
+                dock.dock_row == info.dock_row)
+                return &dock;
+        }
+        return nullptr;
+    };
+    if (!pane.IsShown()) {
+        pane.Show();
+        m_mgr.Update();
+        if (wxAuiDockInfo* dock = findDock(pane); dock && savedSize != -1) dock->size = savedSize;
+        m_mgr.Update();
+    } else {
+        if (wxAuiDockInfo* dock = findDock(pane)) savedSize = dock->size;
+        pane.Hide();
+        m_mgr.Update();
+    }
+}
+
+void MainFrame::OnToggleGrid(wxCommandEvent&) {
+    gShowGenerationPanelGrid = !gShowGenerationPanelGrid;
+    if (gConfig) {
+        gConfig->Write("Options/ShowGenerationPanelGrid", gShowGenerationPanelGrid);
+        gConfig->Flush();
+    }
+    if (gGenerationPanel) gGenerationPanel->Refresh();
+}
+
+void MainFrame::OnToggleAnchorPoints(wxCommandEvent&) {
+    gShowGenerationPanelAnchorPoints = !gShowGenerationPanelAnchorPoints;
+    if (!gShowGenerationPanelAnchorPoints) gShowGenerationPanelControlPoints = false;
+    if (gConfig) {
+        gConfig->Write("Options/ShowGenerationPanelAnchorPoints", gShowGenerationPanelAnchorPoints);
+        gConfig->Write("Options/ShowGenerationPanelControlPoints", gShowGenerationPanelControlPoints);
+        gConfig->Flush();
+    }
+    if (gGenerationPreview) gGenerationPreview->Refresh();
+}
+
+void MainFrame::OnToggleControlPoints(wxCommandEvent&) {
+    gShowGenerationPanelControlPoints = !gShowGenerationPanelControlPoints;
+    if (gShowGenerationPanelControlPoints) gShowGenerationPanelAnchorPoints = true;
+    if (gConfig) {
+        gConfig->Write("Options/ShowGenerationPanelControlPoints", gShowGenerationPanelControlPoints);
+        gConfig->Write("Options/ShowGenerationPanelAnchorPoints", gShowGenerationPanelAnchorPoints);
+        gConfig->Flush();
+    }
+    if (gGenerationPreview) gGenerationPreview->Refresh();
+}
+
+void MainFrame::OnDarkModeIconsCommand(wxCommandEvent&) {
+    gIconPanelDarkMode = !gIconPanelDarkMode;
+    if (gConfig) {
+        gConfig->Write("Options/IconPanelDarkMode", gIconPanelDarkMode);
+        gConfig->Flush();
+    }
+    for (wxWindow* view : {gIconsView, gOverlaysView})
+        if (view) view->Refresh();
+}
+
+wxAuiDockArt* MainFrame::GetDockArt() { return m_mgr.GetArtProvider(); }
+
+void MainFrame::RefreshGenerationPanel() {
+    if (!gGenerationPreview) return;
+    gGenerationPreview->Refresh(true);
+}
+
+void MainFrame::SetGenerationPaneCaption(wxString text) {
+    wxAuiPaneInfo& pane = m_mgr.GetPane("generation");
+    if (!pane.IsOk() || pane.caption == text) return;
+    pane.Caption(text);
+    m_mgr.Update();
+}
+
+void MainFrame::ShowOverlaysPane(bool show) {
+    if (!gMainFrameReady) return;
+    wxAuiPaneInfo& pane = m_mgr.GetPane("thumbnails_overlays");
+    if (!pane.IsOk() || !pane.window || pane.IsShown() == show) return;
+    pane.Show(show);
+    m_mgr.Update();
+}
+
+void MainFrame::OnIdle(wxIdleEvent&) {
+    if (wxAuiDockArt* art = m_mgr.GetArtProvider(); art && KeepDockArtInTheme(*art)) Refresh(true);
+}
+
+void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) { HandleWebRequestStateEvent(event); }
+
+void MainFrame::OnStartupTimer(wxTimerEvent&) { UpdateDownloadProgress(); }
+
+void MainFrame::OnClose(wxCloseEvent&) {
+    // Modified collections are offered for saving here once collection documents exist.
+    if (m_fileHistory) {
+        if (gConfig) {
+            m_fileHistory->Save(*gConfig);
+            gConfig->Flush();
+        }
+        delete m_fileHistory;
+        m_fileHistory = nullptr;
+    }
+    {
+        wxCriticalSectionLocker lock(m_cacheThreadLock);
+        if (m_cacheThread) {
+            wxLogDebug("MYFRAME: deleting thread");
+            if (m_cacheThread->Delete() != wxTHREAD_NO_ERROR) wxLogError("Can't delete the thread!");
+        }
+    }
+    for (;;) {
+        {
+            wxCriticalSectionLocker lock(m_cacheThreadLock);
+            if (!m_cacheThread) break;
+        }
+        wxMilliSleep(1);
+    }
+    Destroy();
 }

@@ -1,0 +1,217 @@
+#include "MenuBar.h"
+
+#include "utilities/CommandIds.h"
+#include "utilities/Dpi.h"
+#include "utilities/Menus.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+
+namespace {
+
+using K = MenuEntryKind;
+
+MenuEntry Item(int id, const char* label, const char* art = nullptr) { return {K::Normal, id, label, art}; }
+MenuEntry Check(int id, const char* label) { return {K::Check, id, label, nullptr}; }
+MenuEntry Separator() { return {K::Separator, 0, "", nullptr}; }
+MenuEntry Sub(const char* label, Submenu which) { return {K::Submenu, wxID_ANY, label, nullptr, which}; }
+
+ToolSpec Tool(int id, const char* label, const char* art, bool disabledImage, const char* tooltip,
+              bool dropDown = false) {
+    return {ToolKind::Tool, id, label, art, disabledImage, tooltip, dropDown};
+}
+ToolSpec ToolSeparator() { return {ToolKind::Separator}; }
+
+void AppendEntry(wxMenu* menu, const MenuEntry& entry, const ArtLookup& art) {
+    const wxString label = entry.label[0] ? wxGetTranslation(entry.label) : wxString();
+    switch (entry.kind) {
+    case K::Separator: menu->AppendSeparator(); break;
+    case K::Check: menu->Append(new wxMenuItem(menu, entry.id, label, wxString(), wxITEM_CHECK)); break;
+    case K::Normal:
+        if (entry.art)
+            AppendMenuItemWithBitmap(menu, entry.id, label, art(entry.art, false));
+        else
+            AppendMenuItem(menu, entry.id, label);
+        break;
+    case K::Submenu: break;  // made by the caller
+    }
+}
+
+}  // namespace
+
+const std::vector<MenuSpec>& MainMenus() {
+    static const std::vector<MenuSpec> menus = {
+        {"&File",
+         {Item(cmd::kNewCollection, "New Icon Collection\tCtrl+N", "wxART_NORMAL_FILE"),
+          Item(cmd::kOpenCollection, "Open...\tCtrl+O", "wxART_FILE_OPEN"), Sub("Recent Files", Submenu::RecentFiles),
+          Separator(),
+          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", "vmART_GENERATE_ICONS"),
+          Separator(), Item(cmd::kSaveCollection, "Save\tCtrl+S", "wxART_FILE_SAVE"),
+          Item(cmd::kSaveCollectionAs, "Save As..."), Item(cmd::kCloseCollection, "Close\tCtrl+F4"), Separator(),
+          Item(cmd::kExit, "")}},
+        {"&Edit",
+         {Item(cmd::kUndo, "Undo\tCtrl-Z", "wxART_UNDO"), Item(cmd::kRedo, "Redo\tCtrl-Y", "wxART_REDO"), Separator(),
+          Item(cmd::kCut, "Cut\tCtrl-X", "wxART_CUT"), Item(cmd::kCopy, "Copy\tCtrl-C", "wxART_COPY"),
+          Item(cmd::kPaste, "Paste\tCtrl-V", "wxART_PASTE"), Item(cmd::kDelete, "Delete\tDel", "wxART_DELETE"),
+          Separator(), Item(cmd::kEditIcon, "Edit Icon", "vmART_EDIT"), Sub("Edit Icon With", Submenu::EditIconWith),
+          Item(cmd::kDuplicateForEdition, "Duplicate For Edition\tCtrl+D", "vmART_DUPLICATE"),
+          Item(cmd::kViewInFolder, "View In Folder..."), Check(cmd::kDarkModeIcons, "Dark Mode Icons"), Separator(),
+          Item(cmd::kRenameIcons, "Rename..."), Item(cmd::kDeleteIcons, "Delete"), Separator(),
+          Item(cmd::kSelectAll, "Select All\tCtrl+A"), Item(cmd::kSelectNone, "Select None\tShift+Ctrl+A"),
+          Item(cmd::kFind, "Find\tCtrl+F", "vmART_FIND"), Separator(),
+          Item(cmd::kProperties, "Properties", "vmART_PROPERTIES"), Separator(),
+          Item(cmd::kChangeLanguage, "Change Application Language...", "vmART_LANGUAGE"),
+          Item(cmd::kPreferences, "Preferences...\tF2", "vmART_GEAR")}},
+        {"&Collection",
+         {Item(cmd::kAddGeneratedIconsToCollection, "Add Generated Icons to Collection...\tCtrl+W",
+               "vmART_ADD_TO_COLLECTION_MENU"),
+          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", "vmART_GENERATE_ICONS"),
+          Separator(), Sub("Sort", Submenu::Sort), Separator(),
+          Item(cmd::kCollectionOverlayTopLeft, "Overlay Position: Top-Left\tF5", "vmART_OV1"),
+          Item(cmd::kCollectionOverlayTopRight, "Overlay Position: Top-Right\tF6", "vmART_OV2"),
+          // vmART_OV4 shows the overlay bottom-left, vmART_OV3 bottom-right.
+          Item(cmd::kCollectionOverlayBottomLeft, "Overlay Position: Bottom-Left\tF7", "vmART_OV4"),
+          Item(cmd::kCollectionOverlayBottomRight, "Overlay Position: Bottom-Right\tF8", "vmART_OV3"),
+          Item(cmd::kRemoveOverlay, "Remove Overlay"), Separator(),
+          Item(cmd::kCollectionProperties, "Properties", "vmART_PROPERTIES")}},
+        {"&View",
+         {Check(cmd::kToggleGenerationPane, "Generated Icons Window\tF11"),
+          Check(cmd::kToggleCollectionsPane, "Icon Collections Window\tF12"), Separator(),
+          Check(cmd::kToggleGrid, "Show Grid\tCtrl+H"), Check(cmd::kToggleAnchorPoints, "Show Anchor Points\tCtrl+J"),
+          Check(cmd::kToggleControlPoints, "Show ControlPoints\tCtrl+K"), Separator(),
+          Item(cmd::kRestoreDefaultLayout, "Restore Default Windows Positions")}},
+        {"&Help",
+         {Item(cmd::kHelp, "Help\tF1", "wxART_HELP"),
+          Item(cmd::kCommandLineUsage, "Command Line Usage...", "vmART_COMMAND_LINE"),
+          Item(cmd::kWhatsNew, "What's New...", "wxART_INFORMATION"), Separator(),
+          Item(cmd::kCheckForUpdates, "Check For Updates", "vmART_UPDATE"), Separator(),
+          Item(cmd::kAbout, "About Velmora Quillora", "vmART_APPLICATION")}},
+    };
+    return menus;
+}
+
+const std::vector<MenuEntry>& SortMenuEntries() {
+    static const std::vector<MenuEntry> entries = {Item(cmd::kSortAscending, "Ascending"),
+                                                   Item(cmd::kSortDescending, "Descending")};
+    return entries;
+}
+
+const std::vector<AcceleratorSpec>& MainAccelerators() {
+    static const std::vector<AcceleratorSpec> table = {
+        {wxACCEL_CTRL, 'N', cmd::kNewCollection},
+        {wxACCEL_CTRL, 'O', cmd::kOpenCollection},
+        {wxACCEL_NORMAL, WXK_F4, cmd::kCreateCollectionIconFiles},
+        {wxACCEL_NORMAL, WXK_F1, cmd::kHelp},
+        {wxACCEL_CTRL, WXK_F4, cmd::kCloseCollection},
+        {wxACCEL_ALT, WXK_RETURN, cmd::kProperties},
+        {wxACCEL_CTRL, 'W', cmd::kAddGeneratedIconsToCollection},
+        {wxACCEL_CTRL, 'A', cmd::kSelectAll},
+        {wxACCEL_CTRL, 'Z', cmd::kUndo},
+        {wxACCEL_CTRL, 'Y', cmd::kRedo},
+        {wxACCEL_CTRL, 'H', cmd::kToggleGrid},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, 'A', cmd::kSelectNone},
+        {wxACCEL_NORMAL, WXK_F5, cmd::kOverlayKeyTopLeft},
+        {wxACCEL_NORMAL, WXK_F6, cmd::kOverlayKeyTopRight},
+        {wxACCEL_NORMAL, WXK_F7, cmd::kOverlayKeyBottomLeft},
+        {wxACCEL_NORMAL, WXK_F8, cmd::kOverlayKeyBottomRight},
+        {wxACCEL_CTRL, 'F', cmd::kFind},
+        {wxACCEL_NORMAL, WXK_F3, cmd::kCreateGeneratedIconFiles},
+        {wxACCEL_NORMAL, WXK_F2, cmd::kPreferences},
+        {wxACCEL_NORMAL, WXK_F11, cmd::kToggleGenerationPane},
+        {wxACCEL_NORMAL, WXK_F12, cmd::kToggleCollectionsPane},
+        {wxACCEL_CTRL, 'J', cmd::kToggleAnchorPoints},
+        {wxACCEL_CTRL, 'K', cmd::kToggleControlPoints},
+    };
+    return table;
+}
+
+const std::vector<ToolSpec>& MainToolBarTools() {
+    static const std::vector<ToolSpec> tools = {
+        Tool(cmd::kNewCollection, "New", "vmART_TB_NEW", false, "New Collection (Ctrl+N)"),
+        Tool(cmd::kOpenCollection, "", "vmART_TB_OPEN", false, "Open Collection (Ctrl+O)"),
+        Tool(cmd::kSaveCollection, "", "vmART_TB_SAVE", false, "Save Collection (Ctrl+S)"),
+        ToolSeparator(),
+        Tool(cmd::kCut, "", "vmART_TB_CUT", true, "Cut (Ctrl+X)"),
+        Tool(cmd::kCopy, "", "vmART_TB_COPY", true, "Copy (Ctrl+C)"),
+        Tool(cmd::kPaste, "Paste", "vmART_TB_PASTE", true, "Paste (Ctrl+V)"),
+        ToolSeparator(),
+        Tool(cmd::kUndo, "", "vmART_TB_UNDO", true, "Undo (Ctrl+Z)"),
+        Tool(cmd::kRedo, "", "vmART_TB_REDO", true, "Redo (Ctrl+Y)"),
+        ToolSeparator(),
+        Tool(cmd::kAddGeneratedIconsToCollection, "Add", "vmART_TB_ADD", true, "Add Icon to Collection"),
+        Tool(cmd::kDuplicateForEdition, "", "vmART_TB_DUPLICATE", true, "Duplicate Icon for Edition"),
+        Tool(cmd::kEditIcon, "Edit", "vmART_TB_EDIT", true, "Edit Icon in External Editor"),
+        Tool(cmd::kEditWithStelvane, "Stelvane", "vmART_TB_STELVANE", true, "Edit in Velmora Stelvane..."),
+        ToolSeparator(),
+        Tool(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files", "vmART_TB_GENERATE_ICONS", true,
+             "Create Collection Icon Files (F4)"),
+        ToolSeparator(),
+        Tool(cmd::kFind, "Find", "vmART_TB_FIND", true, "Find Icons (Ctrl+F)"),
+        Tool(cmd::kProperties, "", "vmART_TB_PROPERTIES", true, "Properties (Alt+Enter)"),
+        ToolSeparator(),
+        Tool(cmd::kCheckForUpdates, "Update", "vmART_TB_UPDATE", true, "Check for Updates"),
+        Tool(cmd::kHelp, "Help", "vmART_TB_HELP", true, "Help (F1)", true),
+        Tool(cmd::kSuggest, "Suggest", "vmART_TB_SUGGEST", true, "Suggest feature, icons, report bugs..."),
+        {ToolKind::StretchSpacer},
+    };
+    return tools;
+}
+
+wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, const ArtLookup& art, wxMenu** recentFiles) {
+    auto* bar = new wxMenuBar;
+    for (const MenuSpec& spec : MainMenus()) {
+        auto* menu = new wxMenu;
+        for (const MenuEntry& entry : spec.entries) {
+            if (entry.kind != K::Submenu) {
+                AppendEntry(menu, entry, art);
+                continue;
+            }
+            auto* sub = new wxMenu;
+            if (entry.submenu == Submenu::EditIconWith) {
+                int id = cmd::kEditIconWithFirst;
+                for (const wxString& name : editorNames) {
+                    if (id > cmd::kEditIconWithLast) break;
+                    AppendMenuItem(sub, id++, name);
+                }
+            } else if (entry.submenu == Submenu::Sort) {
+                for (const MenuEntry& item : SortMenuEntries()) AppendEntry(sub, item, art);
+            } else if (entry.submenu == Submenu::RecentFiles && recentFiles) {
+                *recentFiles = sub;
+            }
+            wxMenuItem* item = menu->AppendSubMenu(sub, wxGetTranslation(entry.label));
+            if (entry.submenu == Submenu::EditIconWith && editorNames.empty()) item->Enable(false);
+        }
+        bar->Append(menu, wxGetTranslation(spec.title));
+    }
+    return bar;
+}
+
+wxAcceleratorTable BuildMainAcceleratorTable() {
+    std::vector<wxAcceleratorEntry> entries;
+    for (const AcceleratorSpec& spec : MainAccelerators()) entries.emplace_back(spec.flags, spec.key, spec.command);
+    return wxAcceleratorTable(int(entries.size()), entries.data());
+}
+
+wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt, const ArtLookup& art) {
+    auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_HORIZONTAL | wxAUI_TB_HORZ_TEXT);
+    bar->SetToolBorderPadding(ScaleByDpi(4));
+    if (toolArt) bar->SetArtProvider(toolArt);
+    for (const ToolSpec& tool : MainToolBarTools()) {
+        switch (tool.kind) {
+        case ToolKind::Separator: bar->AddSeparator(); break;
+        case ToolKind::StretchSpacer: bar->AddStretchSpacer(1); break;
+        case ToolKind::Tool: {
+            const wxBitmapBundle disabled = tool.disabledImage ? art(tool.art, true) : wxBitmapBundle();
+            const wxString label = tool.label[0] ? wxGetTranslation(tool.label) : wxString();
+            bar->AddTool(tool.id, label, art(tool.art, false), disabled, wxITEM_NORMAL,
+                         wxGetTranslation(tool.tooltip), wxString(), nullptr);
+            if (tool.dropDown) bar->SetToolDropDown(tool.id, true);
+            break;
+        }
+        }
+    }
+    bar->Realize();
+    return bar;
+}
