@@ -28,6 +28,7 @@
 #include <wx/treectrl.h>
 #include <wx/webview.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 MainFrame* gMainFrame = nullptr;
@@ -499,6 +500,16 @@ void MainFrame::ShowOverlaysPane(bool show) {
 }
 
 void MainFrame::OnIdle(wxIdleEvent&) {
+    if (!m_firstIdleSeen) {
+        m_firstIdleSeen = true;
+        // Start-up measurements (bench/bench_first_idle.cpp) ask for a mark on standard output
+        // and for the program to end right after its first idle time.
+        if (const char* report = std::getenv("QUILLORA_REPORT_FIRST_IDLE"); report && *report == '1') {
+            std::fputs("first-idle\n", stdout);
+            std::fflush(stdout);
+            Close();
+        }
+    }
     if (wxAuiDockArt* art = m_mgr.GetArtProvider(); art && KeepDockArtInTheme(*art)) Refresh(true);
 }
 

@@ -87,6 +87,7 @@ private:
     bool m_refreshIcons = false;
     bool m_refreshOverlays = false;
     bool m_showIntroPage = false;
+    bool m_firstIdleSeen = false;
     int m_savedGenerationDockSize = -1;
     int m_savedCollectionsDockSize = -1;
 };
