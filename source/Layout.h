@@ -2,26 +2,16 @@
 // The main window's theme and layout services: the light and dark interface colours, the dock
 // art kept in them, and the stored pane layouts.
 
-#include <wx/colour.h>
 #include <wx/string.h>
 
 class wxAuiDockArt;
 class wxAuiManager;
 class wxConfigBase;
 
-/// The interface colours of one theme.
-struct ThemePalette {
-    wxColour background, frame, highlight, accent, text, border;
-    wxColour dockBorder;  ///< the dock art's pane border
-};
-
-/// The light palette for modes 0 and 1, the dark one for 2; nothing for other modes.
-bool ThemePaletteFor(int mode, ThemePalette& palette);
-
-/// Sets the program-wide theme colours for the mode (other modes leave them and the border as
-/// they are), then the dock art's colours from them: sash the border colour, background and both
-/// caption backgrounds the background colour, both caption texts the accent colour, and the pane
-/// border.
+/// Sets the program-wide theme colours for the mode (1 light, 2 dark, 0 light; other modes leave
+/// them as they are), then the dock art's colours from them: sash the border colour, background
+/// and both caption backgrounds the background colour, both caption texts the accent colour, and
+/// the pane border.
 void ApplyDockArtColours(wxAuiDockArt& art, int mode);
 
 /// Puts the dock art back into the theme when the toolkit has replaced its colours (the sash no

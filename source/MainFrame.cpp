@@ -1,16 +1,18 @@
 #include "MainFrame.h"
 
 #include "App.h"
-#include "InterfaceArt.h"
 #include "Layout.h"
 #include "MenuBar.h"
 #include "Options.h"
 #include "generation/ExternalPrograms.h"
-#include "ThemeColours.h"
+#include "controls/ArtProvider.h"
+#include "controls/DockArt.h"
+#include "controls/TabArt.h"
+#include "controls/ThemeColours.h"
+#include "controls/ToolbarArt.h"
 #include "platform/WebRequest.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
-#include "utilities/Fonts.h"
 #include "utilities/Globals.h"
 #include "utilities/HttpTransfer.h"
 
@@ -47,10 +49,10 @@ namespace {
 
 // The pieces of the UI kit the main window is dressed with. Each is made in one place, so the
 // program's own art replaces the toolkit's here.
-void PushProgramArtProvider() {}
-wxAuiDockArt* MakeDockArt() { return new wxAuiDefaultDockArt; }
-wxAuiToolBarArt* MakeToolBarArt() { return new wxAuiDefaultToolBarArt; }
-wxAuiTabArt* MakeTabArt() { return new wxAuiSimpleTabArt; }
+void PushProgramArtProvider() { wxArtProvider::Push(new VelmoraArtProvider); }
+wxAuiDockArt* MakeDockArt() { return new VelmoraDockArtProvider; }
+wxAuiToolBarArt* MakeToolBarArt() { return new VelmoraToolBarArtProvider; }
+wxAuiTabArt* MakeTabArt() { return new vmCustomTabArt; }
 
 /// An empty browsing view: what the icons and overlays panes show until a set is loaded.
 wxWindow* MakeBrowsingView(wxWindow* parent, wxWindowID id, const wxString& emptyText) {
@@ -71,8 +73,6 @@ bool WebViewWanted() {
     const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
     return !(off && *off && std::string(off) != "0");
 }
-
-wxBitmapBundle ArtForMenus(const char* art, bool disabled) { return InterfaceArt(art, disabled); }
 
 }  // namespace
 
@@ -116,24 +116,16 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
         ReadRecentColours(*config);
     }
 
-    // Dock art: metrics, caption font and the theme colours.
+    // Fonts, dock art (metrics, caption font, theme colours) and the images of menus and toolbar.
+    FillUiFonts(this);
     wxAuiDockArt* art = m_mgr.GetArtProvider();
-    wxFont captionFont = art->GetFont(wxAUI_DOCKART_CAPTION_FONT);
-    art->SetMetric(wxAUI_DOCKART_CAPTION_SIZE, ScaleByDpi(28));
-    SetUiFontFace(captionFont);
-    captionFont.SetPixelSize(wxSize(0, ScaleByDpi(18)));
-    captionFont.SetNumericWeight(300);
-    art->SetFont(wxAUI_DOCKART_CAPTION_FONT, captionFont);
-    art->SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
-    art->SetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE, 0);
-    art->SetMetric(wxAUI_DOCKART_SASH_SIZE, 3);
+    ConfigureDockArt(*art, this);
     ApplyDockArtColours(*art, gInterfaceColorMode);
-
-    LoadInterfaceArt(gInterfaceColorMode);
+    FillThemeBitmaps();
 
     // Menus, recent files, accelerators.
     wxMenu* recentFiles = nullptr;
-    SetMenuBar(BuildMainMenuBar(gEditorNames, ArtForMenus, &recentFiles));
+    SetMenuBar(BuildMainMenuBar(gEditorNames, &recentFiles));
     m_fileHistory = new wxFileHistory(10, wxID_FILE1);
     if (recentFiles) {
         m_fileHistory->UseMenu(recentFiles);
@@ -181,7 +173,7 @@ MainFrame::~MainFrame() {
 void MainFrame::AddPanes() {
     const auto S = [](int value) { return ScaleByDpi(value); };
 
-    wxAuiToolBar* toolbar = BuildMainToolBar(this, MakeToolBarArt(), ArtForMenus);
+    wxAuiToolBar* toolbar = BuildMainToolBar(this, MakeToolBarArt());
     m_mgr.AddPane(toolbar, wxAuiPaneInfo()
                                .Name("toolbar")
                                .Caption(_("Main Toolbar"))
@@ -265,10 +257,10 @@ wxTreeCtrl* MainFrame::CreateIconSetTree() {
                                   wxDefaultValidator, "treeCtrl");
     const int size = gScaledIconSize16;
     auto* images = new wxImageList(size, size, true, 9);
-    for (const char* art : {"wxART_FOLDER", "vmART_FOLDER_NEW", "vmART_FIND", "vmART_STOCKICONS_FILE",
-                            "vmART_STOCKICONS_FILE_SEL", "vmART_STOCKICONS_FILE_NEW", "vmART_STOCKICONS_FILE_NEW_SEL",
-                            "vmART_FOLDER_SEL", "vmART_FOLDER_NEW_SEL"}) {
-        wxBitmap bitmap = InterfaceArt(art).GetBitmap(wxSize(size, size));
+    for (const wxBitmapBundle* bundle : {&gBmpFolder, &gBmpFolderNew, &gBmpFind, &gBmpStockIconsFile,
+                                         &gBmpStockIconsFileSel, &gBmpStockIconsFileNew, &gBmpStockIconsFileNewSel,
+                                         &gBmpFolderSel, &gBmpFolderNewSel}) {
+        wxBitmap bitmap = bundle->GetBitmap(wxSize(size, size));
         if (!bitmap.IsOk()) bitmap = wxBitmap(size, size);
         images->Add(bitmap);
     }

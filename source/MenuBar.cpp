@@ -1,5 +1,6 @@
 #include "MenuBar.h"
 
+#include "controls/ThemeColours.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
 #include "utilities/Menus.h"
@@ -12,25 +13,27 @@ namespace {
 
 using K = MenuEntryKind;
 
-MenuEntry Item(int id, const char* label, const char* art = nullptr) { return {K::Normal, id, label, art}; }
+MenuEntry Item(int id, const char* label, const wxBitmapBundle* image = nullptr) {
+    return {K::Normal, id, label, image};
+}
 MenuEntry Check(int id, const char* label) { return {K::Check, id, label, nullptr}; }
 MenuEntry Separator() { return {K::Separator, 0, "", nullptr}; }
 MenuEntry Sub(const char* label, Submenu which) { return {K::Submenu, wxID_ANY, label, nullptr, which}; }
 
-ToolSpec Tool(int id, const char* label, const char* art, bool disabledImage, const char* tooltip,
-              bool dropDown = false) {
-    return {ToolKind::Tool, id, label, art, disabledImage, tooltip, dropDown};
+ToolSpec Tool(int id, const char* label, const wxBitmapBundle* image, const wxBitmapBundle* disabledImage,
+              const char* tooltip, bool dropDown = false) {
+    return {ToolKind::Tool, id, label, image, disabledImage, tooltip, dropDown};
 }
 ToolSpec ToolSeparator() { return {ToolKind::Separator}; }
 
-void AppendEntry(wxMenu* menu, const MenuEntry& entry, const ArtLookup& art) {
+void AppendEntry(wxMenu* menu, const MenuEntry& entry) {
     const wxString label = entry.label[0] ? wxGetTranslation(entry.label) : wxString();
     switch (entry.kind) {
     case K::Separator: menu->AppendSeparator(); break;
     case K::Check: menu->Append(new wxMenuItem(menu, entry.id, label, wxString(), wxITEM_CHECK)); break;
     case K::Normal:
-        if (entry.art)
-            AppendMenuItemWithBitmap(menu, entry.id, label, art(entry.art, false));
+        if (entry.image)
+            AppendMenuItemWithBitmap(menu, entry.id, label, *entry.image);
         else
             AppendMenuItem(menu, entry.id, label);
         break;
@@ -43,38 +46,38 @@ void AppendEntry(wxMenu* menu, const MenuEntry& entry, const ArtLookup& art) {
 const std::vector<MenuSpec>& MainMenus() {
     static const std::vector<MenuSpec> menus = {
         {"&File",
-         {Item(cmd::kNewCollection, "New Icon Collection\tCtrl+N", "wxART_NORMAL_FILE"),
-          Item(cmd::kOpenCollection, "Open...\tCtrl+O", "wxART_FILE_OPEN"), Sub("Recent Files", Submenu::RecentFiles),
+         {Item(cmd::kNewCollection, "New Icon Collection\tCtrl+N", &gBmpNormalFile),
+          Item(cmd::kOpenCollection, "Open...\tCtrl+O", &gBmpFileOpen), Sub("Recent Files", Submenu::RecentFiles),
           Separator(),
-          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", "vmART_GENERATE_ICONS"),
-          Separator(), Item(cmd::kSaveCollection, "Save\tCtrl+S", "wxART_FILE_SAVE"),
+          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", &gBmpGenerateIcons),
+          Separator(), Item(cmd::kSaveCollection, "Save\tCtrl+S", &gBmpFileSave),
           Item(cmd::kSaveCollectionAs, "Save As..."), Item(cmd::kCloseCollection, "Close\tCtrl+F4"), Separator(),
           Item(cmd::kExit, "")}},
         {"&Edit",
-         {Item(cmd::kUndo, "Undo\tCtrl-Z", "wxART_UNDO"), Item(cmd::kRedo, "Redo\tCtrl-Y", "wxART_REDO"), Separator(),
-          Item(cmd::kCut, "Cut\tCtrl-X", "wxART_CUT"), Item(cmd::kCopy, "Copy\tCtrl-C", "wxART_COPY"),
-          Item(cmd::kPaste, "Paste\tCtrl-V", "wxART_PASTE"), Item(cmd::kDelete, "Delete\tDel", "wxART_DELETE"),
-          Separator(), Item(cmd::kEditIcon, "Edit Icon", "vmART_EDIT"), Sub("Edit Icon With", Submenu::EditIconWith),
-          Item(cmd::kDuplicateForEdition, "Duplicate For Edition\tCtrl+D", "vmART_DUPLICATE"),
+         {Item(cmd::kUndo, "Undo\tCtrl-Z", &gBmpUndo), Item(cmd::kRedo, "Redo\tCtrl-Y", &gBmpRedo), Separator(),
+          Item(cmd::kCut, "Cut\tCtrl-X", &gBmpCut), Item(cmd::kCopy, "Copy\tCtrl-C", &gBmpCopy),
+          Item(cmd::kPaste, "Paste\tCtrl-V", &gBmpPaste), Item(cmd::kDelete, "Delete\tDel", &gBmpDelete),
+          Separator(), Item(cmd::kEditIcon, "Edit Icon", &gBmpEdit), Sub("Edit Icon With", Submenu::EditIconWith),
+          Item(cmd::kDuplicateForEdition, "Duplicate For Edition\tCtrl+D", &gBmpDuplicate),
           Item(cmd::kViewInFolder, "View In Folder..."), Check(cmd::kDarkModeIcons, "Dark Mode Icons"), Separator(),
           Item(cmd::kRenameIcons, "Rename..."), Item(cmd::kDeleteIcons, "Delete"), Separator(),
           Item(cmd::kSelectAll, "Select All\tCtrl+A"), Item(cmd::kSelectNone, "Select None\tShift+Ctrl+A"),
-          Item(cmd::kFind, "Find\tCtrl+F", "vmART_FIND"), Separator(),
-          Item(cmd::kProperties, "Properties", "vmART_PROPERTIES"), Separator(),
-          Item(cmd::kChangeLanguage, "Change Application Language...", "vmART_LANGUAGE"),
-          Item(cmd::kPreferences, "Preferences...\tF2", "vmART_GEAR")}},
+          Item(cmd::kFind, "Find\tCtrl+F", &gBmpFind), Separator(),
+          Item(cmd::kProperties, "Properties", &gBmpProperties), Separator(),
+          Item(cmd::kChangeLanguage, "Change Application Language...", &gBmpLanguage),
+          Item(cmd::kPreferences, "Preferences...\tF2", &gBmpGear)}},
         {"&Collection",
          {Item(cmd::kAddGeneratedIconsToCollection, "Add Generated Icons to Collection...\tCtrl+W",
-               "vmART_ADD_TO_COLLECTION_MENU"),
-          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", "vmART_GENERATE_ICONS"),
+               &gBmpAddToCollectionMenu),
+          Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", &gBmpGenerateIcons),
           Separator(), Sub("Sort", Submenu::Sort), Separator(),
-          Item(cmd::kCollectionOverlayTopLeft, "Overlay Position: Top-Left\tF5", "vmART_OV1"),
-          Item(cmd::kCollectionOverlayTopRight, "Overlay Position: Top-Right\tF6", "vmART_OV2"),
+          Item(cmd::kCollectionOverlayTopLeft, "Overlay Position: Top-Left\tF5", &gBmpOv1),
+          Item(cmd::kCollectionOverlayTopRight, "Overlay Position: Top-Right\tF6", &gBmpOv2),
           // vmART_OV4 shows the overlay bottom-left, vmART_OV3 bottom-right.
-          Item(cmd::kCollectionOverlayBottomLeft, "Overlay Position: Bottom-Left\tF7", "vmART_OV4"),
-          Item(cmd::kCollectionOverlayBottomRight, "Overlay Position: Bottom-Right\tF8", "vmART_OV3"),
+          Item(cmd::kCollectionOverlayBottomLeft, "Overlay Position: Bottom-Left\tF7", &gBmpOv4),
+          Item(cmd::kCollectionOverlayBottomRight, "Overlay Position: Bottom-Right\tF8", &gBmpOv3),
           Item(cmd::kRemoveOverlay, "Remove Overlay"), Separator(),
-          Item(cmd::kCollectionProperties, "Properties", "vmART_PROPERTIES")}},
+          Item(cmd::kCollectionProperties, "Properties", &gBmpProperties)}},
         {"&View",
          {Check(cmd::kToggleGenerationPane, "Generated Icons Window\tF11"),
           Check(cmd::kToggleCollectionsPane, "Icon Collections Window\tF12"), Separator(),
@@ -82,11 +85,11 @@ const std::vector<MenuSpec>& MainMenus() {
           Check(cmd::kToggleControlPoints, "Show ControlPoints\tCtrl+K"), Separator(),
           Item(cmd::kRestoreDefaultLayout, "Restore Default Windows Positions")}},
         {"&Help",
-         {Item(cmd::kHelp, "Help\tF1", "wxART_HELP"),
-          Item(cmd::kCommandLineUsage, "Command Line Usage...", "vmART_COMMAND_LINE"),
-          Item(cmd::kWhatsNew, "What's New...", "wxART_INFORMATION"), Separator(),
-          Item(cmd::kCheckForUpdates, "Check For Updates", "vmART_UPDATE"), Separator(),
-          Item(cmd::kAbout, "About Velmora Quillora", "vmART_APPLICATION")}},
+         {Item(cmd::kHelp, "Help\tF1", &gBmpHelp),
+          Item(cmd::kCommandLineUsage, "Command Line Usage...", &gBmpCommandLine),
+          Item(cmd::kWhatsNew, "What's New...", &gBmpInformation), Separator(),
+          Item(cmd::kCheckForUpdates, "Check For Updates", &gBmpUpdate), Separator(),
+          Item(cmd::kAbout, "About Velmora Quillora", &gBmpApplication)}},
     };
     return menus;
 }
@@ -128,43 +131,43 @@ const std::vector<AcceleratorSpec>& MainAccelerators() {
 
 const std::vector<ToolSpec>& MainToolBarTools() {
     static const std::vector<ToolSpec> tools = {
-        Tool(cmd::kNewCollection, "New", "vmART_TB_NEW", false, "New Collection (Ctrl+N)"),
-        Tool(cmd::kOpenCollection, "", "vmART_TB_OPEN", false, "Open Collection (Ctrl+O)"),
-        Tool(cmd::kSaveCollection, "", "vmART_TB_SAVE", false, "Save Collection (Ctrl+S)"),
+        Tool(cmd::kNewCollection, "New", &gBmpTbNew, nullptr, "New Collection (Ctrl+N)"),
+        Tool(cmd::kOpenCollection, "", &gBmpTbOpen, nullptr, "Open Collection (Ctrl+O)"),
+        Tool(cmd::kSaveCollection, "", &gBmpTbSave, nullptr, "Save Collection (Ctrl+S)"),
         ToolSeparator(),
-        Tool(cmd::kCut, "", "vmART_TB_CUT", true, "Cut (Ctrl+X)"),
-        Tool(cmd::kCopy, "", "vmART_TB_COPY", true, "Copy (Ctrl+C)"),
-        Tool(cmd::kPaste, "Paste", "vmART_TB_PASTE", true, "Paste (Ctrl+V)"),
+        Tool(cmd::kCut, "", &gBmpTbCut, &gBmpTbCutDisabled, "Cut (Ctrl+X)"),
+        Tool(cmd::kCopy, "", &gBmpTbCopy, &gBmpTbCopyDisabled, "Copy (Ctrl+C)"),
+        Tool(cmd::kPaste, "Paste", &gBmpTbPaste, &gBmpTbPasteDisabled, "Paste (Ctrl+V)"),
         ToolSeparator(),
-        Tool(cmd::kUndo, "", "vmART_TB_UNDO", true, "Undo (Ctrl+Z)"),
-        Tool(cmd::kRedo, "", "vmART_TB_REDO", true, "Redo (Ctrl+Y)"),
+        Tool(cmd::kUndo, "", &gBmpTbUndo, &gBmpTbUndoDisabled, "Undo (Ctrl+Z)"),
+        Tool(cmd::kRedo, "", &gBmpTbRedo, &gBmpTbRedoDisabled, "Redo (Ctrl+Y)"),
         ToolSeparator(),
-        Tool(cmd::kAddGeneratedIconsToCollection, "Add", "vmART_TB_ADD", true, "Add Icon to Collection"),
-        Tool(cmd::kDuplicateForEdition, "", "vmART_TB_DUPLICATE", true, "Duplicate Icon for Edition"),
-        Tool(cmd::kEditIcon, "Edit", "vmART_TB_EDIT", true, "Edit Icon in External Editor"),
-        Tool(cmd::kEditWithStelvane, "Stelvane", "vmART_TB_STELVANE", true, "Edit in Velmora Stelvane..."),
+        Tool(cmd::kAddGeneratedIconsToCollection, "Add", &gBmpTbAdd, &gBmpTbAddDisabled, "Add Icon to Collection"),
+        Tool(cmd::kDuplicateForEdition, "", &gBmpTbDuplicate, &gBmpTbDuplicateDisabled, "Duplicate Icon for Edition"),
+        Tool(cmd::kEditIcon, "Edit", &gBmpTbEdit, &gBmpTbEditDisabled, "Edit Icon in External Editor"),
+        Tool(cmd::kEditWithStelvane, "Stelvane", &gBmpTbStelvane, &gBmpTbStelvaneDisabled, "Edit in Velmora Stelvane..."),
         ToolSeparator(),
-        Tool(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files", "vmART_TB_GENERATE_ICONS", true,
+        Tool(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files", &gBmpTbGenerateIcons, &gBmpTbGenerateIconsDisabled,
              "Create Collection Icon Files (F4)"),
         ToolSeparator(),
-        Tool(cmd::kFind, "Find", "vmART_TB_FIND", true, "Find Icons (Ctrl+F)"),
-        Tool(cmd::kProperties, "", "vmART_TB_PROPERTIES", true, "Properties (Alt+Enter)"),
+        Tool(cmd::kFind, "Find", &gBmpTbFind, &gBmpTbFindDisabled, "Find Icons (Ctrl+F)"),
+        Tool(cmd::kProperties, "", &gBmpTbProperties, &gBmpTbPropertiesDisabled, "Properties (Alt+Enter)"),
         ToolSeparator(),
-        Tool(cmd::kCheckForUpdates, "Update", "vmART_TB_UPDATE", true, "Check for Updates"),
-        Tool(cmd::kHelp, "Help", "vmART_TB_HELP", true, "Help (F1)", true),
-        Tool(cmd::kSuggest, "Suggest", "vmART_TB_SUGGEST", true, "Suggest feature, icons, report bugs..."),
+        Tool(cmd::kCheckForUpdates, "Update", &gBmpTbUpdate, &gBmpTbUpdateDisabled, "Check for Updates"),
+        Tool(cmd::kHelp, "Help", &gBmpTbHelp, &gBmpTbHelpDisabled, "Help (F1)", true),
+        Tool(cmd::kSuggest, "Suggest", &gBmpTbSuggest, &gBmpTbSuggestDisabled, "Suggest feature, icons, report bugs..."),
         {ToolKind::StretchSpacer},
     };
     return tools;
 }
 
-wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, const ArtLookup& art, wxMenu** recentFiles) {
+wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, wxMenu** recentFiles) {
     auto* bar = new wxMenuBar;
     for (const MenuSpec& spec : MainMenus()) {
         auto* menu = new wxMenu;
         for (const MenuEntry& entry : spec.entries) {
             if (entry.kind != K::Submenu) {
-                AppendEntry(menu, entry, art);
+                AppendEntry(menu, entry);
                 continue;
             }
             auto* sub = new wxMenu;
@@ -175,7 +178,7 @@ wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, const ArtL
                     AppendMenuItem(sub, id++, name);
                 }
             } else if (entry.submenu == Submenu::Sort) {
-                for (const MenuEntry& item : SortMenuEntries()) AppendEntry(sub, item, art);
+                for (const MenuEntry& item : SortMenuEntries()) AppendEntry(sub, item);
             } else if (entry.submenu == Submenu::RecentFiles && recentFiles) {
                 *recentFiles = sub;
             }
@@ -193,7 +196,7 @@ wxAcceleratorTable BuildMainAcceleratorTable() {
     return wxAcceleratorTable(int(entries.size()), entries.data());
 }
 
-wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt, const ArtLookup& art) {
+wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt) {
     auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_HORIZONTAL | wxAUI_TB_HORZ_TEXT);
     bar->SetToolBorderPadding(ScaleByDpi(4));
@@ -203,9 +206,9 @@ wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt, const
         case ToolKind::Separator: bar->AddSeparator(); break;
         case ToolKind::StretchSpacer: bar->AddStretchSpacer(1); break;
         case ToolKind::Tool: {
-            const wxBitmapBundle disabled = tool.disabledImage ? art(tool.art, true) : wxBitmapBundle();
+            const wxBitmapBundle disabled = tool.disabledImage ? *tool.disabledImage : wxBitmapBundle();
             const wxString label = tool.label[0] ? wxGetTranslation(tool.label) : wxString();
-            bar->AddTool(tool.id, label, art(tool.art, false), disabled, wxITEM_NORMAL,
+            bar->AddTool(tool.id, label, *tool.image, disabled, wxITEM_NORMAL,
                          wxGetTranslation(tool.tooltip), wxString(), nullptr);
             if (tool.dropDown) bar->SetToolDropDown(tool.id, true);
             break;

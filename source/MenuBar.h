@@ -7,7 +7,6 @@
 #include <wx/bmpbndl.h>
 #include <wx/string.h>
 
-#include <functional>
 #include <vector>
 
 class wxAuiToolBar;
@@ -25,7 +24,7 @@ struct MenuEntry {
     MenuEntryKind kind;
     int id;             ///< wxID_ANY for submenus, 0 for separators
     const char* label;  ///< with "\t" before the accelerator text; empty for the stock exit item
-    const char* art;    ///< art id of the 16 x 16 image, or null
+    const wxBitmapBundle* image;  ///< the 16 x 16 image (a gBmp global), or null
     Submenu submenu = Submenu::None;
 };
 
@@ -54,8 +53,8 @@ struct ToolSpec {
     ToolKind kind;
     int id = 0;
     const char* label = "";    ///< drawn beside the image; mostly empty
-    const char* art = nullptr; ///< art id of the 24 x 24 image
-    bool disabledImage = false;
+    const wxBitmapBundle* image = nullptr;          ///< the 24 x 24 image (a gBmpTb global)
+    const wxBitmapBundle* disabledImage = nullptr;  ///< its disabled variant, when one is given
     const char* tooltip = "";
     bool dropDown = false;
 };
@@ -63,17 +62,15 @@ struct ToolSpec {
 /// The main toolbar's tools, separators and the final stretch spacer, in order.
 const std::vector<ToolSpec>& MainToolBarTools();
 
-/// The image of an art id (16 x 16 for menus, 24 x 24 for the toolbar) and the disabled variant
-/// of a toolbar image. Both may be empty when no art provider answers the id.
-using ArtLookup = std::function<wxBitmapBundle(const char* art, bool disabled)>;
+/// The images are the gBmp globals, filled before the menus and the toolbar are built.
 
 /// Builds the menu bar from MainMenus(): one "Edit Icon With" item per editor name (ids from 6027;
 /// the submenu item is disabled when there is none) and an empty "Recent Files" submenu, returned
 /// through recentFiles for the file history.
-wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, const ArtLookup& art, wxMenu** recentFiles);
+wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, wxMenu** recentFiles);
 
 /// The accelerator table of MainAccelerators().
 wxAcceleratorTable BuildMainAcceleratorTable();
 
 /// Builds and realises the toolbar of MainToolBarTools() with the given art (the toolbar takes it).
-wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt, const ArtLookup& art);
+wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt);

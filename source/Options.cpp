@@ -4,7 +4,7 @@
 #include "generation/GenerationOptions.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
-#include "ThemeColours.h"
+#include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
 
 #include <wx/confbase.h>

@@ -6,7 +6,7 @@
 #include "Layout.h"
 #include "MainFrame.h"
 #include "TestSupport.h"
-#include "ThemeColours.h"
+#include "controls/ThemeColours.h"
 #include "platform/Folders.h"
 #include "generation/ExternalPrograms.h"
 #include "utilities/CommandIds.h"

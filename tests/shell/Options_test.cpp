@@ -4,7 +4,7 @@
 
 #include "Options.h"
 #include "TestSupport.h"
-#include "ThemeColours.h"
+#include "controls/ThemeColours.h"
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
 #include "utilities/Globals.h"
