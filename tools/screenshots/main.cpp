@@ -2,6 +2,7 @@
 // current X display (Xvfb in practice) and saves a PNG of each, in the light and the dark theme.
 //
 //   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT]
+//   quillora-screenshots --list           print the registered names, one a line
 //
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
 // in Quillora itself). --only keeps the entries whose name contains TEXT. Exit code 0 when every
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace shots {
 
@@ -191,6 +193,13 @@ private:
 wxIMPLEMENT_APP_NO_MAIN(ScreenshotApp);
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list") {  // needs no display
+        std::vector<wxString> names;
+        for (const shots::Entry& entry : shots::Registry()) names.push_back(entry.name);
+        std::sort(names.begin(), names.end());
+        for (const wxString& name : names) std::printf("%s\n", static_cast<const char*>(name.utf8_str()));
+        return 0;
+    }
     const int rc = wxEntry(argc, argv);
     // wxEntry returns what OnRun returned, or -1 when OnInit ended the run (the themes ran in
     // child processes, or the arguments were wrong).

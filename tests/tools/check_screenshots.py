@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+"""Runs the screenshot program into a temporary folder and checks that every registered window
+and control gave a PNG in the light and the dark theme that is not blank.
+
+usage: check_screenshots.py PROGRAM
+"""
+import subprocess
+import sys
+import tempfile
+
+from PIL import Image
+
+# Windows whose content later work builds; until then a blank picture of them is reported only.
+PENDING = {"main_window"}
+
+
+def main():
+    program = sys.argv[1]
+    names = subprocess.run([program, "--list"], check=True, capture_output=True, text=True).stdout.split()
+    if not names:
+        print("no registered screenshots")
+        return 1
+    failures = []
+    with tempfile.TemporaryDirectory() as folder:
+        run = subprocess.run([program, folder], capture_output=True, text=True)
+        if run.returncode != 0:
+            failures.append(f"exit code {run.returncode}: {run.stdout}{run.stderr}")
+        for name in names:
+            for theme in ("light", "dark"):
+                path = f"{folder}/{name}-{theme}.png"
+                try:
+                    image = Image.open(path).convert("RGB")
+                except OSError as error:
+                    failures.append(f"{name} ({theme}): {error}")
+                    continue
+                colours = image.getcolors(maxcolors=1 << 24) or []
+                if image.width < 50 or image.height < 50 or len(colours) < 8:
+                    text = f"{name} ({theme}): blank ({image.width}x{image.height}, {len(colours)} colours)"
+                    if name in PENDING:
+                        print(text + " (still empty, not counted)")
+                    else:
+                        failures.append(text)
+    for failure in failures:
+        print(failure)
+    print(f"{len(names)} screenshots checked, {len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
