@@ -9,7 +9,13 @@
 #include "controls/DockArt.h"
 #include "controls/TabArt.h"
 #include "controls/ThemeColours.h"
+#include "controls/ThumbnailCtrl.h"
 #include "controls/ToolbarArt.h"
+#include "library/CollectionClipboard.h"
+#include "library/CollectionFile.h"
+#include "library/DocumentsNotebook.h"
+#include "library/VmIconCollectionView.h"
+#include "controls/MessageBox.h"
 #include "platform/WebRequest.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
@@ -19,7 +25,9 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
+#include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/filedlg.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
 #include <wx/imaglist.h>
@@ -54,17 +62,16 @@ wxAuiDockArt* MakeDockArt() { return new VelmoraDockArtProvider; }
 wxAuiToolBarArt* MakeToolBarArt() { return new VelmoraToolBarArtProvider; }
 wxAuiTabArt* MakeTabArt() { return new vmCustomTabArt; }
 
-/// An empty browsing view: what the icons and overlays panes show until a set is loaded.
-wxWindow* MakeBrowsingView(wxWindow* parent, wxWindowID id, const wxString& emptyText) {
-    auto* view = new wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL);
-    view->SetBackgroundColour(gColourFrame);
-    auto* text = new wxStaticText(view, wxID_ANY, emptyText);
-    text->SetForegroundColour(gColourText);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->AddStretchSpacer(1);
-    sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
-    sizer->AddStretchSpacer(1);
-    view->SetSizer(sizer);
+/// The style of the browsing views: both scroll bars, no border and several items selectable.
+constexpr long kBrowsingViewStyle = wxVSCROLL | wxHSCROLL | wxBORDER_NONE | 0x70;
+
+/// An icons or overlays view with square thumbnails of that size; empty until a set is loaded.
+wxThumbnailCtrl* MakeBrowsingView(wxWindow* parent, wxWindowID id, int imageSize, int margin) {
+    auto* view = new wxThumbnailCtrl(parent, id, wxDefaultPosition, wxDefaultSize, kBrowsingViewStyle,
+                                     wxSize(imageSize, imageSize));
+    view->SetDark(gIconPanelDarkMode);
+    view->SetMargin(margin);
+    view->RecalculateItemSize();
     return view;
 }
 
@@ -148,6 +155,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     BindCommands();
     gMainFrameReady = true;
+    NewCollection();
     m_startupTimer.Start(100);
 }
 
@@ -210,7 +218,7 @@ void MainFrame::AddPanes() {
                                   .CloseButton(false)
                                   .MaximizeButton(false));
 
-    gOverlaysView = MakeBrowsingView(this, cmd::kOverlaysView, _("No overlays to show"));
+    gOverlaysView = MakeBrowsingView(this, cmd::kOverlaysView, std::max(40, gIconDisplaySize / 2), S(20));
     m_mgr.AddPane(gOverlaysView, wxAuiPaneInfo()
                                      .Name("thumbnails_overlays")
                                      .Caption(_("Overlays"))
@@ -283,7 +291,7 @@ wxAuiNotebook* MainFrame::CreateDocumentsNotebook() {
 wxPanel* MainFrame::BuildIconPanel() {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* area = new wxBoxSizer(wxHORIZONTAL);
-    gIconsView = MakeBrowsingView(panel, cmd::kIconsView, _("No icon set selected"));
+    gIconsView = MakeBrowsingView(panel, cmd::kIconsView, gIconDisplaySize, 25);
     area->Add(gIconsView, 1, wxEXPAND);
     gIconPanelWebView = nullptr;
     if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
@@ -318,14 +326,16 @@ void MainFrame::BindCommands() {
     Bind(wxEVT_TIMER, &MainFrame::OnStartupTimer, this, cmd::kStartupTimer);
 
     // Commands that work now; every other id of the command table is taken and does nothing yet.
+    Bind(wxEVT_CLIPBOARD_CHANGED, &MainFrame::OnClipboardChecked, this);
     Bind(wxEVT_MENU, &MainFrame::OnExit, this, cmd::kExit);
+    Bind(wxEVT_MENU, &MainFrame::OnNewCollection, this, cmd::kNewCollection);
     Bind(wxEVT_MENU, &MainFrame::OnRestoreDefaultLayout, this, cmd::kRestoreDefaultLayout);
     Bind(wxEVT_MENU, &MainFrame::OnTogglePane, this, cmd::kToggleGenerationPane, cmd::kToggleCollectionsPane);
     Bind(wxEVT_MENU, &MainFrame::OnToggleGrid, this, cmd::kToggleGrid);
     Bind(wxEVT_MENU, &MainFrame::OnToggleAnchorPoints, this, cmd::kToggleAnchorPoints);
     Bind(wxEVT_MENU, &MainFrame::OnToggleControlPoints, this, cmd::kToggleControlPoints);
     Bind(wxEVT_MENU, &MainFrame::OnDarkModeIconsCommand, this, cmd::kDarkModeIcons);
-    const int working[] = {cmd::kExit,       cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
+    const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
                            cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
                            cmd::kToggleControlPoints,   cmd::kDarkModeIcons};
     auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
@@ -345,33 +355,46 @@ wxAuiNotebook* MainFrame::DocumentsNotebook() {
     return pane.IsOk() ? wxDynamicCast(pane.window, wxAuiNotebook) : nullptr;
 }
 
+VmIconCollectionView* MainFrame::GetActiveCollectionView() {
+    return ::GetActiveCollectionView(DocumentsNotebook());
+}
+
 CommandState MainFrame::GatherCommandState() {
     CommandState s;
-    wxWindow* focus = wxWindow::FindFocus();
-    auto within = [focus](wxWindow* window) {
-        for (wxWindow* w = focus; w; w = w->GetParent())
-            if (w == window) return true;
-        return false;
-    };
     wxAuiNotebook* notebook = DocumentsNotebook();
     s.notebookExists = notebook != nullptr;
     s.documentPages = notebook ? int(notebook->GetPageCount()) : 0;
-    if (gIconsView && within(gIconsView))
-        s.focus = FocusedView::Icons;
-    else if (gOverlaysView && within(gOverlaysView))
-        s.focus = FocusedView::Overlays;
-    else if (gGenerationPreview && within(gGenerationPreview))
-        s.focus = FocusedView::Preview;
-    else if (notebook && notebook->GetCurrentPage() && within(notebook->GetCurrentPage()))
-        s.focus = FocusedView::Collection;
-    else if (gIconSetTree && within(gIconSetTree))
-        s.focus = FocusedView::IconSetTree;
-    // Collection documents, selections and search results come with the icon library; until then
-    // the views hold nothing, so nothing is selected and no page is a collection.
-    s.focusGivesCollection = s.hasCollection && (s.focus == FocusedView::None || s.focus == FocusedView::Collection ||
-                                                 s.focus == FocusedView::IconSetTree);
-    s.iconsViewExists = gIconsView != nullptr;
+
+    FocusParts parts;
+    parts.iconsView = gIconsView;
+    parts.overlaysView = gOverlaysView;
+    parts.generationPreview = gGenerationPreview;
+    parts.notebook = notebook;
+    parts.iconSetTree = gIconSetTree;
+    VmIconCollectionView* focusCollection = nullptr;
+    s.focus = FocusedView(GetFocusedView(parts, &focusCollection));
+    s.focusGivesCollection = focusCollection != nullptr;
+
+    if (VmIconCollectionView* view = GetActiveCollectionView()) {
+        s.hasCollection = true;
+        s.collectionItems = view->GetCount();
+        s.collectionHasSelection = s.collectionItems > 0 && view->GetSelection() != -1;
+        s.undoPosition = int(view->GetModel().GetUndoPosition());
+        s.undoRecords = int(view->GetModel().GetUndoCount());
+    }
+    // The clipboard is asked in the background (see OnStartupTimer); this is its last answer.
+    s.clipboardHasIcons = m_clipboardHasIcons;
+
+    // The browsing views list nothing until icon sets are loaded into them.
+    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+    s.iconsSelected = icons && icons->GetSelectedCount() > 0;
+    s.overlaysSelected = overlays && overlays->GetSelectedCount() > 0;
+    s.iconsViewExists = icons != nullptr;
+    s.iconsViewItems = icons ? icons->GetCount() : 0;
     s.searchMode = false;
+    s.iconsViewListsSearch = false;
+
     s.generationPaneShown = m_mgr.GetPane("generation").IsShown();
     s.documentsPaneShown = m_mgr.GetPane("documents").IsShown();
     s.iconPanelDarkMode = gIconPanelDarkMode;
@@ -379,6 +402,53 @@ CommandState MainFrame::GatherCommandState() {
     s.showAnchorPoints = gShowGenerationPanelAnchorPoints;
     s.showControlPoints = gShowGenerationPanelControlPoints;
     return s;
+}
+
+void MainFrame::NewCollection() {
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    if (!notebook) return;
+    auto* view = new VmIconCollectionView(notebook, cmd::kCollectionView);
+    view->SetDocumentName(wxString::Format(_("Collection %d"), ++m_collectionCounter));
+    notebook->AddPage(view, view->GetDocumentName(), true);
+    UpdateDocumentTitle(notebook, view);
+}
+
+bool MainFrame::SaveCollection(int page) {
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    if (!notebook) return false;
+    if (page < 0) page = notebook->GetSelection();
+    if (page < 0 || size_t(page) >= notebook->GetPageCount()) return false;
+    auto* view = wxDynamicCast(notebook->GetPage(size_t(page)), VmIconCollectionView);
+    if (!view) return false;
+    wxString path = view->GetFilePath();
+    if (path.empty()) {
+        wxFileDialog dialog(this, _("Save Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
+                            view->GetDocumentName() + ".vmicp", _("Velmora Icon Collection Projects (*.vmicp)|*.vmicp"),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return false;
+        path = dialog.GetPath();
+    }
+    if (!SaveCollectionFile(view->GetModel(), path)) {
+        ShowMessageBox(wxString::Format(_("Cannot create file \"%s\"."), path), 0x204, wxString(), wxString());
+        return false;
+    }
+    view->SetFilePath(path);
+    view->SetDocumentName(wxFileName(path).GetName());
+    view->SetModified(false);
+    UpdateDocumentTitle(notebook, view);
+    gCurrentOpenSaveDir = wxFileName(path).GetPath();
+    if (m_fileHistory) m_fileHistory->AddFileToHistory(path);
+    return true;
+}
+
+void MainFrame::OnNewCollection(wxCommandEvent&) {
+    NewCollection();
+    m_mgr.Update();
+}
+
+void MainFrame::OnClipboardChecked(wxClipboardEvent& event) {
+    m_clipboardAsked = false;
+    m_clipboardHasIcons = event.SupportsFormat(GetIconDataFormat());
 }
 
 void MainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
@@ -507,10 +577,31 @@ void MainFrame::OnIdle(wxIdleEvent&) {
 
 void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) { HandleWebRequestStateEvent(event); }
 
-void MainFrame::OnStartupTimer(wxTimerEvent&) { UpdateDownloadProgress(); }
+void MainFrame::OnStartupTimer(wxTimerEvent&) {
+    UpdateDownloadProgress();
+    // Paste is enabled by what the clipboard offers; asking waits for the clipboard's owner, so
+    // it is asked in the background every half second and answered through OnClipboardChecked.
+    if (++m_timerTicks % 5 == 0 && !m_clipboardAsked && wxTheClipboard)
+        m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
+}
 
-void MainFrame::OnClose(wxCloseEvent&) {
-    // Modified collections are offered for saving here once collection documents exist.
+void MainFrame::OnClose(wxCloseEvent& event) {
+    // A close that cannot be refused (the end of the session) asks nothing.
+    wxAuiNotebook* notebook = event.CanVeto() ? DocumentsNotebook() : nullptr;
+    if (notebook) {
+        const size_t count = notebook->GetPageCount();
+        for (size_t i = 0; i < count; ++i) {
+            auto* view = wxDynamicCast(notebook->GetPage(i), VmIconCollectionView);
+            if (!view || !view->IsModified()) continue;
+            const wxString message =
+                wxString::Format(_("Want to save your changes to \"%s\"?"), view->GetDocumentName());
+            const int answer = ShowMessageBox(message, 0x11A, wxString(), wxString());
+            if (answer == 16 || (answer == 2 && !SaveCollection(int(i)))) {
+                event.Veto();
+                return;
+            }
+        }
+    }
     if (m_fileHistory) {
         if (gConfig) {
             m_fileHistory->Save(*gConfig);

@@ -9,7 +9,9 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 
+class VmIconCollectionView;
 class wxAuiDockArt;
+class wxClipboardEvent;
 class wxAuiNotebook;
 class wxFileHistory;
 class wxPanel;
@@ -54,6 +56,13 @@ public:
     wxMyAuiManager& Manager() { return m_mgr; }
     /// The notebook of the "documents" pane, or null.
     wxAuiNotebook* DocumentsNotebook();
+    /// The collection view of the selected documents page, or null.
+    VmIconCollectionView* GetActiveCollectionView();
+    /// Appends and selects a new empty collection named "Collection %d" (1, 2, ... per run).
+    void NewCollection();
+    /// Saves the collection of a documents page (-1: the selected one), asking for a file name
+    /// when it has none yet. True when it was written.
+    bool SaveCollection(int page);
     /// What the update-UI rules look at, gathered from the windows now.
     CommandState GatherCommandState();
 
@@ -72,6 +81,8 @@ private:
     /// Commands whose work comes with later parts of the program: they do nothing yet.
     void OnCommandNotAvailable(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
+    void OnNewCollection(wxCommandEvent& event);
+    void OnClipboardChecked(wxClipboardEvent& event);
     void OnRestoreDefaultLayout(wxCommandEvent& event);
     void OnTogglePane(wxCommandEvent& event);
     void OnToggleGrid(wxCommandEvent& event);
@@ -88,6 +99,10 @@ private:
     bool m_refreshOverlays = false;
     bool m_showIntroPage = false;
     bool m_firstIdleSeen = false;
+    bool m_clipboardHasIcons = false;  ///< the clipboard offered the program's format when last asked
+    bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
+    int m_collectionCounter = 0;
+    unsigned m_timerTicks = 0;
     int m_savedGenerationDockSize = -1;
     int m_savedCollectionsDockSize = -1;
 };

@@ -16,6 +16,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
@@ -23,6 +24,22 @@
 #include <wx/menu.h>
 
 #include <sys/stat.h>
+
+#include "controls/MessageBox.h"
+#include "library/VmIconCollectionView.h"
+
+// Failures of the modal hook become test failures instead of assertion dialogs.
+class GTestModalHook;
+#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
+#include <wx/testing.h>
+
+class GTestModalHook : public wxTestingModalHook {
+public:
+    GTestModalHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
+
+protected:
+    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
+};
 
 #include <filesystem>
 #include <sstream>
@@ -319,12 +336,31 @@ TEST(MainWindow, MenusAcceleratorsAndToolbarFollowTheTables) {
 spacer 1
 )X");
 
-    // Update-UI through the window: without a documents page Save is off; the View checks follow
-    // the panes and options.
-    wxUpdateUIEvent save(cmd::kSaveCollection);
-    frame->GetEventHandler()->ProcessEvent(save);
-    EXPECT_TRUE(save.GetSetEnabled());
-    EXPECT_FALSE(save.GetEnabled());
+    // Update-UI through the window. The first start opens one empty collection: the document
+    // commands work on it, creating its icon files and the item commands do not.
+    wxAuiNotebook* notebook = frame->DocumentsNotebook();
+    ASSERT_NE(notebook, nullptr);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_TRUE(notebook->GetPageText(0).StartsWith("Collection 1"));
+    const auto enabled = [frame](int id) {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSetEnabled()) << id;
+        return event.GetEnabled();
+    };
+    EXPECT_TRUE(enabled(cmd::kSaveCollection));
+    EXPECT_FALSE(enabled(cmd::kCreateCollectionIconFiles));
+    EXPECT_FALSE(enabled(cmd::kCut));
+    EXPECT_FALSE(enabled(cmd::kUndo));
+    notebook->DeletePage(0);
+    EXPECT_FALSE(enabled(cmd::kSaveCollection));
+    wxCommandEvent newCollection(wxEVT_MENU, cmd::kNewCollection);
+    frame->GetEventHandler()->ProcessEvent(newCollection);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_TRUE(notebook->GetPageText(0).StartsWith("Collection 2"));
+    EXPECT_TRUE(enabled(cmd::kSaveCollection));
+
     wxUpdateUIEvent grid(cmd::kToggleGrid);
     grid.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(grid);
@@ -379,6 +415,42 @@ TEST(MainWindow, DockColoursFollowTheThemeAndComeBackWhenTheToolkitResetsThem) {
     EXPECT_EQ(Probe(frame, sash), wxColour(90, 90, 94));
     ApplyDockArtColours(*art, 1);
     Stop(frame);
+}
+
+/// Expects one message box and answers it with a button id.
+class ExpectMessageBox : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessageBox> {
+public:
+    explicit ExpectMessageBox(int button) : m_button(button) {}
+
+protected:
+    int OnInvoked(vmMessageBoxDialog* dialog) const override {
+        wxCommandEvent click(wxEVT_BUTTON, m_button);
+        click.SetEventObject(dialog->FindWindow(m_button));
+        dialog->GetEventHandler()->ProcessEvent(click);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    int m_button;
+};
+
+TEST(MainWindow, AModifiedCollectionIsOfferedForSavingBeforeTheWindowCloses) {
+    MainFrame* frame = Start();
+    VmIconCollectionView* view = frame->GetActiveCollectionView();
+    ASSERT_NE(view, nullptr);
+    view->SetModified(true);
+
+    // Cancel keeps the window and the changes.
+    wxTEST_DIALOG(frame->Close(), ExpectMessageBox(wxID_CANCEL));
+    Settle(100);
+    ASSERT_EQ(gMainFrame, frame);
+    EXPECT_TRUE(view->IsModified());
+
+    // No drops the changes and closes.
+    wxTEST_DIALOG(frame->Close(), ExpectMessageBox(wxID_NO));
+    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
+    EXPECT_EQ(gMainFrame, nullptr);
+    ShutDownProgram();
 }
 
 TEST(MainFrameWebRequests, FailedRequestsReachTheHandler) {
