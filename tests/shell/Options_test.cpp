@@ -19,26 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name, m_old.c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
-
 struct Store {
     testsupport::TempDir dir;
     fs::path user = dir / "user.conf";
@@ -178,7 +158,7 @@ TEST(Options, AToolWhoseStoredFileIsGoneIsSearchedAgain) {
     const fs::path inkscape = store.dir / "inkscape";
     testsupport::WriteFile(inkscape, "#!/bin/sh\n");
     fs::permissions(inkscape, fs::perms::owner_all);
-    ScopedEnv env("INKSCAPE_EXE", inkscape.string());
+    testsupport::ScopedEnv env("INKSCAPE_EXE", inkscape.string());
     testsupport::WriteFile(store.user, "[Options]\nInkscapeExePathname=/nowhere/inkscape\nStelvaneExePathname=\n");
     auto config = store.Open();
     gInkscapeNewCommandLine = false;
@@ -196,9 +176,9 @@ TEST(Options, AToolWhoseStoredFileIsGoneIsSearchedAgain) {
 
 TEST(Options, FoldersAreDerivedCreatedAndStoredRootsLeftAlone) {
     testsupport::TempDir home;
-    ScopedEnv data("XDG_DATA_HOME", (home / "data").string());
-    ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").string());
-    ScopedEnv docs("XDG_DOCUMENTS_DIR", (home / "docs").string());
+    testsupport::ScopedEnv data("XDG_DATA_HOME", (home / "data").string());
+    testsupport::ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").string());
+    testsupport::ScopedEnv docs("XDG_DOCUMENTS_DIR", (home / "docs").string());
     {
         Store store;
         auto config = store.Open();
