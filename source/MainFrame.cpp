@@ -329,18 +329,25 @@ void MainFrame::BindCommands() {
     Bind(wxEVT_CLIPBOARD_CHANGED, &MainFrame::OnClipboardChecked, this);
     Bind(wxEVT_MENU, &MainFrame::OnExit, this, cmd::kExit);
     Bind(wxEVT_MENU, &MainFrame::OnNewCollection, this, cmd::kNewCollection);
+    Bind(wxEVT_MENU, &MainFrame::OnOpenCollection, this, cmd::kOpenCollection);
+    Bind(wxEVT_MENU, &MainFrame::OnSaveCollection, this, cmd::kSaveCollection);
+    Bind(wxEVT_MENU, &MainFrame::OnSaveCollectionAs, this, cmd::kSaveCollectionAs);
+    Bind(wxEVT_MENU, &MainFrame::OnCloseCollection, this, cmd::kCloseCollection);
+    Bind(wxEVT_MENU, &MainFrame::OnRecentFile, this, cmd::kRecentFirst, cmd::kRecentLast);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &MainFrame::OnNotebookPageClose, this);
+    Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MainFrame::OnNotebookPageClosed, this);
     Bind(wxEVT_MENU, &MainFrame::OnRestoreDefaultLayout, this, cmd::kRestoreDefaultLayout);
     Bind(wxEVT_MENU, &MainFrame::OnTogglePane, this, cmd::kToggleGenerationPane, cmd::kToggleCollectionsPane);
     Bind(wxEVT_MENU, &MainFrame::OnToggleGrid, this, cmd::kToggleGrid);
     Bind(wxEVT_MENU, &MainFrame::OnToggleAnchorPoints, this, cmd::kToggleAnchorPoints);
     Bind(wxEVT_MENU, &MainFrame::OnToggleControlPoints, this, cmd::kToggleControlPoints);
     Bind(wxEVT_MENU, &MainFrame::OnDarkModeIconsCommand, this, cmd::kDarkModeIcons);
-    const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
+    const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kOpenCollection, cmd::kSaveCollection,
+                           cmd::kSaveCollectionAs, cmd::kCloseCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
                            cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
                            cmd::kToggleControlPoints,   cmd::kDarkModeIcons};
     auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
-    for (int id = cmd::kRecentFirst; id <= cmd::kRecentLast; ++id) pending.push_back(id);
     for (int id = cmd::kNewCollection; id <= cmd::kChangeLanguage; ++id) pending.push_back(id);
     pending.push_back(cmd::kStartupCommand);
     for (int id : pending)
@@ -413,32 +420,137 @@ void MainFrame::NewCollection() {
     UpdateDocumentTitle(notebook, view);
 }
 
-bool MainFrame::SaveCollection(int page) {
-    wxAuiNotebook* notebook = DocumentsNotebook();
-    if (!notebook) return false;
+namespace {
+
+VmIconCollectionView* CollectionPage(wxAuiNotebook* notebook, int& page) {
+    if (!notebook) return nullptr;
     if (page < 0) page = notebook->GetSelection();
-    if (page < 0 || size_t(page) >= notebook->GetPageCount()) return false;
-    auto* view = wxDynamicCast(notebook->GetPage(size_t(page)), VmIconCollectionView);
+    if (page < 0 || size_t(page) >= notebook->GetPageCount()) return nullptr;
+    return wxDynamicCast(notebook->GetPage(size_t(page)), VmIconCollectionView);
+}
+
+const char* kCollectionFilter = "Velmora Icon Collection Projects (*.vmicp)|*.vmicp";
+
+}  // namespace
+
+bool MainFrame::SaveCollection(int page) {
+    VmIconCollectionView* view = CollectionPage(DocumentsNotebook(), page);
     if (!view) return false;
     wxString path = view->GetFilePath();
     if (path.empty()) {
         wxFileDialog dialog(this, _("Save Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
-                            view->GetDocumentName() + ".vmicp", _("Velmora Icon Collection Projects (*.vmicp)|*.vmicp"),
+                            view->GetDocumentName() + ".vmicp", wxGetTranslation(kCollectionFilter),
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
         if (dialog.ShowModal() != wxID_OK) return false;
         path = dialog.GetPath();
     }
+    return SaveCollectionAs(page, path);
+}
+
+bool MainFrame::SaveCollectionAs(int page, const wxString& path) {
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    VmIconCollectionView* view = CollectionPage(notebook, page);
+    if (!view) return false;
+    // The file's Name is taken from the path the collection is saved under.
+    const wxString previous = view->GetFilePath();
+    view->SetFilePath(path);
     if (!SaveCollectionFile(view->GetModel(), path)) {
+        view->SetFilePath(previous);
         ShowMessageBox(wxString::Format(_("Cannot create file \"%s\"."), path), 0x204, wxString(), wxString());
         return false;
     }
-    view->SetFilePath(path);
     view->SetDocumentName(wxFileName(path).GetName());
     view->SetModified(false);
     UpdateDocumentTitle(notebook, view);
     gCurrentOpenSaveDir = wxFileName(path).GetPath();
     if (m_fileHistory) m_fileHistory->AddFileToHistory(path);
     return true;
+}
+
+bool MainFrame::OpenCollection(const wxString& path) {
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    if (!notebook) return false;
+    auto* view = new VmIconCollectionView(notebook, cmd::kCollectionView);
+    view->Hide();
+    if (!LoadCollectionFile(view->GetModel(), path)) {
+        view->Destroy();
+        return false;
+    }
+    view->SetFilePath(path);
+    if (view->GetDocumentName().empty()) view->SetDocumentName(wxFileName(path).GetName());
+    view->SetModified(false);
+    notebook->AddPage(view, view->GetDocumentName(), true);
+    UpdateDocumentTitle(notebook, view);
+    gCurrentOpenSaveDir = wxFileName(path).GetPath();
+    if (m_fileHistory) m_fileHistory->AddFileToHistory(path);
+    return true;
+}
+
+bool MainFrame::OfferToSave(int page) {
+    VmIconCollectionView* view = CollectionPage(DocumentsNotebook(), page);
+    if (!view || !view->IsModified()) return true;
+    const wxString message = wxString::Format(_("Want to save your changes to \"%s\"?"), view->GetDocumentName());
+    const int answer = ShowMessageBox(message, 0x11A, wxString(), wxString());
+    if (answer == 16) return false;
+    if (answer == 2) return SaveCollection(page);
+    return true;
+}
+
+void MainFrame::OnOpenCollection(wxCommandEvent&) {
+    wxFileDialog dialog(this, _("Open Velmora Icon Collection Project..."), gCurrentOpenSaveDir, wxString(),
+                        wxString::Format(_("Velmora Icon Collection Projects (*.vmicp)|*.vmicp|All files (%s)|%s"),
+                                         wxFileSelectorDefaultWildcardStr, wxFileSelectorDefaultWildcardStr),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    if (!OpenCollection(dialog.GetPath()))
+        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString());
+    m_mgr.Update();
+}
+
+void MainFrame::OnRecentFile(wxCommandEvent& event) {
+    if (!m_fileHistory) return;
+    const size_t index = size_t(event.GetId() - cmd::kRecentFirst);
+    if (index >= m_fileHistory->GetCount()) return;
+    const wxString path = m_fileHistory->GetHistoryFile(index);
+    if (wxAuiNotebook* notebook = DocumentsNotebook(); notebook && SelectDocumentByPath(notebook, path)) return;
+    if (!OpenCollection(path))
+        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString());
+}
+
+void MainFrame::OnSaveCollection(wxCommandEvent&) {
+    SaveCollection(-1);
+    m_mgr.Update();
+}
+
+void MainFrame::OnSaveCollectionAs(wxCommandEvent&) {
+    int page = -1;
+    VmIconCollectionView* view = CollectionPage(DocumentsNotebook(), page);
+    if (!view) return;
+    wxFileDialog dialog(this, _("Save Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
+                        view->GetDocumentName() + ".vmicp", wxGetTranslation(kCollectionFilter),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    SaveCollectionAs(page, dialog.GetPath());
+}
+
+void MainFrame::OnCloseCollection(wxCommandEvent&) {
+    wxAuiNotebook* notebook = DocumentsNotebook();
+    if (!notebook || notebook->GetSelection() < 0) return;
+    const int page = notebook->GetSelection();
+    if (!OfferToSave(page)) return;
+    notebook->DeletePage(size_t(page));
+}
+
+void MainFrame::OnNotebookPageClose(wxAuiNotebookEvent& event) {
+    if (!OfferToSave(event.GetSelection())) event.Veto();
+}
+
+void MainFrame::OnNotebookPageClosed(wxAuiNotebookEvent& event) {
+    if (wxAuiNotebook* notebook = DocumentsNotebook(); notebook && notebook->GetPageCount() > 0 &&
+                                                       (notebook->GetSelection() < 0 ||
+                                                        size_t(notebook->GetSelection()) >= notebook->GetPageCount()))
+        notebook->SetSelection(notebook->GetPageCount() - 1);
+    event.Skip();
 }
 
 void MainFrame::OnNewCollection(wxCommandEvent&) {
@@ -587,18 +699,14 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
 
 void MainFrame::OnClose(wxCloseEvent& event) {
     // A close that cannot be refused (the end of the session) asks nothing.
-    wxAuiNotebook* notebook = event.CanVeto() ? DocumentsNotebook() : nullptr;
-    if (notebook) {
-        const size_t count = notebook->GetPageCount();
-        for (size_t i = 0; i < count; ++i) {
-            auto* view = wxDynamicCast(notebook->GetPage(i), VmIconCollectionView);
-            if (!view || !view->IsModified()) continue;
-            const wxString message =
-                wxString::Format(_("Want to save your changes to \"%s\"?"), view->GetDocumentName());
-            const int answer = ShowMessageBox(message, 0x11A, wxString(), wxString());
-            if (answer == 16 || (answer == 2 && !SaveCollection(int(i)))) {
-                event.Veto();
-                return;
+    if (event.CanVeto()) {
+        if (wxAuiNotebook* notebook = DocumentsNotebook()) {
+            const size_t count = notebook->GetPageCount();
+            for (size_t i = 0; i < count; ++i) {
+                if (!OfferToSave(int(i))) {
+                    event.Veto();
+                    return;
+                }
             }
         }
     }

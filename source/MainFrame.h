@@ -13,6 +13,7 @@ class VmIconCollectionView;
 class wxAuiDockArt;
 class wxClipboardEvent;
 class wxAuiNotebook;
+class wxAuiNotebookEvent;
 class wxFileHistory;
 class wxPanel;
 class wxTreeCtrl;
@@ -63,6 +64,12 @@ public:
     /// Saves the collection of a documents page (-1: the selected one), asking for a file name
     /// when it has none yet. True when it was written.
     bool SaveCollection(int page);
+    /// Opens a collection file into a new documents page, which becomes the selected one, and
+    /// adds it to the recent files. False (nothing added) when it cannot be read.
+    bool OpenCollection(const wxString& path);
+    /// Saves a documents page (-1: the selected one) under the path; the page takes the file's
+    /// name. A failure is shown and gives false.
+    bool SaveCollectionAs(int page, const wxString& path);
     /// What the update-UI rules look at, gathered from the windows now.
     CommandState GatherCommandState();
 
@@ -82,6 +89,17 @@ private:
     void OnCommandNotAvailable(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnNewCollection(wxCommandEvent& event);
+    void OnOpenCollection(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnSaveCollection(wxCommandEvent& event);
+    void OnSaveCollectionAs(wxCommandEvent& event);
+    void OnCloseCollection(wxCommandEvent& event);
+    void OnNotebookPageClose(wxAuiNotebookEvent& event);
+    void OnNotebookPageClosed(wxAuiNotebookEvent& event);
+    /// Asks whether to save a modified collection page; false when the page must stay (Cancel,
+    /// or the save failed or was cancelled).
+    bool OfferToSave(int page);
+
     void OnClipboardChecked(wxClipboardEvent& event);
     void OnRestoreDefaultLayout(wxCommandEvent& event);
     void OnTogglePane(wxCommandEvent& event);

@@ -441,6 +441,35 @@ TEST(MainWindow, AModifiedCollectionIsOfferedForSavingBeforeTheWindowCloses) {
     ShutDownProgram();
 }
 
+TEST(MainWindow, CollectionsAreSavedReopenedFromTheRecentFilesAndBadFilesRefused) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start();
+    wxAuiNotebook* notebook = frame->DocumentsNotebook();
+    ASSERT_NE(notebook, nullptr);
+    const wxString path = (dir / "My Set.vmicp").string();
+    frame->GetActiveCollectionView()->SetModified(true);
+    ASSERT_TRUE(frame->SaveCollectionAs(-1, path));
+    EXPECT_TRUE(wxFileExists(path));
+    EXPECT_FALSE(frame->GetActiveCollectionView()->IsModified());
+    EXPECT_EQ(notebook->GetPageText(0), "My Set");
+
+    // Closed, then reopened through the first recent-file entry.
+    wxCommandEvent close(wxEVT_MENU, cmd::kCloseCollection);
+    frame->GetEventHandler()->ProcessEvent(close);
+    ASSERT_EQ(notebook->GetPageCount(), 0u);
+    wxCommandEvent recent(wxEVT_MENU, cmd::kRecentFirst);
+    frame->GetEventHandler()->ProcessEvent(recent);
+    ASSERT_EQ(notebook->GetPageCount(), 1u);
+    EXPECT_EQ(frame->GetActiveCollectionView()->GetFilePath(), path);
+
+    // A file that is not a collection adds no page.
+    testsupport::WriteFile(dir / "bad.vmicp", "<not a collection");
+    EXPECT_FALSE(frame->OpenCollection((dir / "bad.vmicp").string()));
+    EXPECT_EQ(notebook->GetPageCount(), 1u);
+    Stop(frame);
+    EXPECT_NE(ConfigText().find("file1=" + path.ToStdString()), std::string::npos) << ConfigText();
+}
+
 TEST(MainFrameWebRequests, FailedRequestsReachTheHandler) {
     auto* frame = new MainFrame(nullptr, wxID_ANY, "Quillora", wxDefaultPosition, wxSize(400, 300),
                                 wxDEFAULT_FRAME_STYLE);
