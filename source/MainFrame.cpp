@@ -7,6 +7,7 @@
 #include "generation/ExternalPrograms.h"
 #include "controls/ArtProvider.h"
 #include "controls/DockArt.h"
+#include "controls/Resources.h"
 #include "controls/TabArt.h"
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
@@ -111,6 +112,12 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(m_mgr.GetFlags() ^ wxAUI_MGR_LIVE_RESIZE);
     m_mgr.SetArtProvider(MakeDockArt());
+    // The program's icon (title bar, task switcher).
+    if (const wxBitmap icon = LoadResourceBitmap("application"); icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
 
     // Geometry: the stored one, else near the whole screen.
     if (!config || !wxPersistentRegisterAndRestore(this, "frame")) {

@@ -93,6 +93,9 @@ TEST(MainWindow, FirstStartSecondStartAndTheKeysInBetween) {
         EXPECT_NE(pane.window, nullptr) << name;
     }
     EXPECT_EQ(frame->Manager().GetAllPanes().GetCount(), 6u);
+    // No stored geometry: near the whole screen.
+    EXPECT_EQ(frame->GetPosition(), wxPoint(30, 20));
+    EXPECT_EQ(frame->GetSize(), wxSize(gScreenWidth - 60, gScreenHeight - 80));
 
     // Folders and the keys the start writes at once.
     for (const wxString& folder : {platform::UserDataFolder(), platform::ImageCacheFolder(), gStockIconsRoot,
@@ -137,6 +140,22 @@ TEST(MainWindow, FirstStartSecondStartAndTheKeysInBetween) {
     wxCommandEvent restore(wxEVT_MENU, cmd::kRestoreDefaultLayout);
     frame->GetEventHandler()->ProcessEvent(restore);
     EXPECT_TRUE(frame->Manager().GetPane("generation").IsShown());
+    frame->Manager().GetPane("generation").Hide();
+    frame->Manager().Update();
+    Stop(frame);
+
+    // The screen's pixels per inch changed since: the built-in layout, once.
+    text = ConfigText();
+    const size_t ppi = text.find("ScreenPPI=");
+    ASSERT_NE(ppi, std::string::npos);
+    text.replace(ppi, text.find('\n', ppi) - ppi, "ScreenPPI=1");
+    ASSERT_TRUE(testsupport::WriteFile(platform::UserConfigFile().ToStdString(), text));
+    frame = Start();
+    EXPECT_TRUE(gIgnoreSavedLayout);
+    EXPECT_TRUE(frame->Manager().GetPane("generation").IsShown());
+    Stop(frame);
+    frame = Start();
+    EXPECT_FALSE(gIgnoreSavedLayout);
     Stop(frame);
 }
 
