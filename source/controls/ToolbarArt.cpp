@@ -6,6 +6,24 @@
 #include <wx/dc.h>
 #include <wx/settings.h>
 
+namespace {
+
+/// Positions of a tool's image and label within the button part (`width` wide from rect.x):
+/// text below the image (the default), text right of it, else both at the origin.
+void PlaceContent(int orientation, const wxRect& rect, int width, wxSize bitmap, int textWidth, int textHeight,
+                  int gap, wxPoint* image, wxPoint* text) {
+    *image = *text = wxPoint(0, 0);
+    if (orientation == wxAUI_TBTOOL_TEXT_BOTTOM) {
+        *image = wxPoint(rect.x + width / 2 - bitmap.x / 2, rect.y + (rect.height - textHeight) / 2 - bitmap.y / 2);
+        *text = wxPoint(rect.x + width / 2 - textWidth / 2 + 1, rect.y + rect.height - textHeight - 1);
+    } else if (orientation == wxAUI_TBTOOL_TEXT_RIGHT) {
+        *image = wxPoint(rect.x + gap, rect.y + rect.height / 2 - bitmap.y / 2);
+        *text = wxPoint(image->x + gap + bitmap.x, rect.y + rect.height / 2 - textHeight / 2);
+    }
+}
+
+}  // namespace
+
 wxColour ToolbarButtonFill(int state, bool sticky, bool darkTheme) {
     if (state & wxAUI_BUTTON_STATE_DISABLED) return wxColour();
     const bool checked = state & wxAUI_BUTTON_STATE_CHECKED;
@@ -58,14 +76,8 @@ void VelmoraToolBarArtProvider::DrawButton(wxDC& dc, wxWindow* window, const wxA
     const wxBitmap bitmap = item.GetCurrentBitmapFor(window);
     const wxSize bs = bitmap.IsOk() ? bitmap.GetLogicalSize() : wxSize(0, 0);
 
-    wxPoint image(0, 0), text(0, 0);
-    if (m_textOrientation == wxAUI_TBTOOL_TEXT_BOTTOM) {
-        image = wxPoint(rect.x + rect.width / 2 - bs.x / 2, rect.y + (rect.height - th) / 2 - bs.y / 2);
-        text = wxPoint(rect.x + rect.width / 2 - tw / 2 + 1, rect.y + rect.height - th - 1);
-    } else if (m_textOrientation == wxAUI_TBTOOL_TEXT_RIGHT) {
-        image = wxPoint(rect.x + window->FromDIP(3), rect.y + rect.height / 2 - bs.y / 2);
-        text = wxPoint(image.x + window->FromDIP(3) + bs.x, rect.y + rect.height / 2 - th / 2);
-    }
+    wxPoint image, text;
+    PlaceContent(m_textOrientation, rect, rect.width, bs, tw, th, window->FromDIP(3), &image, &text);
 
     const bool dark = gInterfaceColorMode == 2;
     const int state = item.GetState();
@@ -96,14 +108,8 @@ void VelmoraToolBarArtProvider::DrawDropDownButton(wxDC& dc, wxWindow* window, c
     MeasureText(dc, item, &tw, &th);
     const wxBitmap bitmap = item.GetCurrentBitmapFor(window);
     const wxSize bs = bitmap.IsOk() ? bitmap.GetLogicalSize() : wxSize(0, 0);
-    wxPoint image(0, 0), text(0, 0);
-    if (m_textOrientation == wxAUI_TBTOOL_TEXT_BOTTOM) {
-        image = wxPoint(rect.x + (rect.width - d - 1) / 2 - bs.x / 2, rect.y + (rect.height - th) / 2 - bs.y / 2);
-        text = wxPoint(rect.x + (rect.width - d - 1) / 2 - tw / 2 + 1, rect.y + rect.height - th - 1);
-    } else if (m_textOrientation == wxAUI_TBTOOL_TEXT_RIGHT) {
-        image = wxPoint(rect.x + window->FromDIP(3), rect.y + rect.height / 2 - bs.y / 2);
-        text = wxPoint(image.x + window->FromDIP(3) + bs.x, rect.y + rect.height / 2 - th / 2);
-    }
+    wxPoint image, text;
+    PlaceContent(m_textOrientation, rect, rect.width - d - 1, bs, tw, th, window->FromDIP(3), &image, &text);
 
     const bool dark = gInterfaceColorMode == 2;
     const wxColour fill = ToolbarButtonFill(item.GetState(), item.IsSticky(), dark);

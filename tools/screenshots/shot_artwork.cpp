@@ -61,11 +61,13 @@ private:
             else if (n.StartsWith("tb_100_")) toolNames.push_back(n.Mid(7));
             else if (!n.StartsWith("sm_") && !n.StartsWith("tb_") && n != "busy_strip") singles.push_back(n);
         }
+        // The images the program shows unconverted in the dark theme.
+        const wxArrayString kept = wxSplit("gear duplicate generate_icons application toggle_on toggle_off toggle_off_dark", ' ');
         for (const wxString& n : smallNames) {
-            const wxBitmapBundle shown = LoadSmallBitmapBundle(n, !n.StartsWith("toggle"));
+            const wxBitmapBundle shown = LoadSmallBitmapBundle(n, kept.Index(n) == wxNOT_FOUND);
             std::vector<wxBitmap> row;
             for (const char* scale : {"sm_100_", "sm_125_", "sm_150_", "sm_200_"}) row.push_back(LoadResourceBitmap(scale + n));
-            if (gInterfaceColorMode == 2) row.push_back(shown.GetBitmap(shown.GetDefaultSize()));
+            if (gInterfaceColorMode == 2 && kept.Index(n) == wxNOT_FOUND) row.push_back(shown.GetBitmap(shown.GetDefaultSize()));
             cell(n, row, 110, 38);
         }
         x = 8;
