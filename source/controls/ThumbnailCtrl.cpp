@@ -244,10 +244,16 @@ void wxThumbnailCtrl::SetupScrollbars() {
     if (m_items.empty()) {
         SetScrollbars(0, 0, 0, 0, 0, 0);
     } else {
-        const ThumbnailLayout& layout = GridLayout();
-        const int units = layout.ScrollUnits(GetCount());
-        const int y = layout.ClampScrollY(GetViewStart().y, GetCount());
-        SetScrollbars(0, ThumbnailLayout::kScrollUnit, 0, units, 0, y);
+        // A scroll bar that appears or goes changes the client width and with it the columns:
+        // lay out again (once more at most) when it did.
+        for (int pass = 0; pass < 2; ++pass) {
+            const wxSize client = GetClientSize();
+            const ThumbnailLayout& layout = GridLayout();
+            const int units = layout.ScrollUnits(GetCount());
+            const int y = layout.ClampScrollY(GetViewStart().y, GetCount());
+            SetScrollbars(0, ThumbnailLayout::kScrollUnit, 0, units, 0, y);
+            if (GetClientSize() == client) break;
+        }
     }
     m_inSetup = false;
 }

@@ -79,8 +79,15 @@ protected:
         return grid_->ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
     }
 
+    /// The events recorded since the last call, once no more have come for a while (the
+    /// simulated input goes through the X server).
     std::string Take() {
-        Pump();
+        std::string seen;
+        for (int quiet = 0, waited = 0; quiet < 3 && waited < 40; ++waited) {
+            Pump(50);
+            quiet = events_ == seen ? quiet + 1 : 0;
+            seen = events_;
+        }
         std::string text = events_;
         events_.clear();
         return text;
@@ -290,6 +297,22 @@ TEST_F(GridFixture, ItemsLoadAtWholeMultiplesOfTheirWidth) {
         EXPECT_FALSE(item.LoadIfNeeded(grid_)) << r.name;
     }
 
+    // Painting never loads: an appended item shows its placeholder until someone loads it;
+    // emptied bitmaps stay empty until the next load.
+    auto* appended = new wxImageThumbnailItem(wxString::FromUTF8((dir / "square.svg").string()));
+    grid_->Insert(new wxImageThumbnailItem(wxString::FromUTF8((dir / "square.svg").string())), 0);
+    grid_->Append(appended);
+    grid_->EnsureVisible(grid_->GetCount() - 1);
+    PaintToImage(grid_);
+    EXPECT_FALSE(appended->GetBitmap().IsOk());
+    auto* inserted = static_cast<wxImageThumbnailItem*>(grid_->GetItem(0));
+    EXPECT_TRUE(inserted->GetBitmap().IsOk()) << "Insert loads at once";
+    grid_->ClearItemBitmaps();
+    PaintToImage(grid_);
+    EXPECT_FALSE(inserted->GetBitmap().IsOk());
+    grid_->ReloadItem(0);
+    EXPECT_TRUE(inserted->GetBitmap().IsOk());
+
     wxImageThumbnailItem missing(wxString::FromUTF8((dir / "gone.svg").string()));
     EXPECT_FALSE(missing.Load(grid_, true));
     EXPECT_FALSE(missing.GetBitmap().IsOk());
@@ -320,6 +343,38 @@ TEST_F(GridFixture, ListChangesKeepTheSelectionOnItsItems) {
     EXPECT_EQ(grid_->GetAnchor(), 11);
     grid_->ClearSelections();
     EXPECT_EQ(grid_->GetAnchor(), -1);
+}
+
+std::vector<std::string> gAsserts;
+
+void RecordAssert(const wxString&, int, const wxString&, const wxString& cond, const wxString& message) {
+    gAsserts.push_back(std::string((message.empty() ? cond : message).utf8_str()));
+}
+
+TEST_F(GridFixture, IndicesOutOfRangeAreReportedAndIgnored) {
+    gAsserts.clear();
+    const wxAssertHandler_t saved = wxSetAssertHandler(RecordAssert);
+    const int count = grid_->GetCount();
+    wxRect rect(1, 2, 3, 4);
+    EXPECT_EQ(grid_->GetItem(count), nullptr);
+    EXPECT_FALSE(grid_->GetItemRect(count, rect));
+    EXPECT_FALSE(grid_->GetItemRectImage(count + 5, rect));
+    EXPECT_EQ(rect, wxRect(1, 2, 3, 4));
+    grid_->Select(count);
+    grid_->ReloadItem(count);
+    grid_->SetFocusItem(count);
+    wxBitmap bitmap(50, 50);
+    {
+        wxMemoryDC dc(bitmap);
+        grid_->DrawItem(count, dc, wxRect(0, 0, 40, 40), 0);
+        grid_->DrawItemBackground(count, dc, wxRect(0, 0, 50, 50), wxRect(0, 0, 40, 40), 0);
+    }
+    wxSetAssertHandler(saved);
+    EXPECT_TRUE(grid_->GetSelections().empty());
+    EXPECT_EQ(grid_->GetFocusItem(), -1);
+    ASSERT_FALSE(gAsserts.empty());
+    for (const std::string& text : gAsserts)
+        EXPECT_TRUE(text == "n < GetCount()" || text == "item < GetCount()") << text;
 }
 
 TEST_F(GridFixture, ScrollingKeepsTheNavigatedItemInView) {
