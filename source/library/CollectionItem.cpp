@@ -14,6 +14,9 @@
 
 namespace {
 
+// An unset colour (a property sheet or document that gave none) composes as the default.
+wxColour ValidOr(const wxColour& colour, const wxColour& fallback) { return colour.IsOk() ? colour : fallback; }
+
 bool IsSizeFolderName(const wxString& name) {
     return name.CmpNoCase("large") == 0 || name.CmpNoCase("small") == 0;
 }
@@ -21,11 +24,12 @@ bool IsSizeFolderName(const wxString& name) {
 // The settings the composed code of an item is made with: the item's values, the colorization of
 // the icon file's set, no dark-mode map, no forced clipping.
 IconCompositionSettings CodeSettings(const CollectionItem& item, const wxString& iconPath) {
-    IconCompositionSettings settings(item.overlayPosition, item.colorize, item.iconColour, item.colorizeOverlay,
-                                     item.overlayColour, GetIconSetColorization(iconPath), item.opacity,
-                                     item.overlayOffset, item.darkMode != 0 ? 1 : 0, item.backgroundShow,
-                                     item.backgroundColorize, item.backgroundColour, item.lineStroke);
-    return settings;
+    IconCompositionSettings own;
+    item.GetCompositionSettings(own);
+    return IconCompositionSettings(own.overlayPosition, own.colorize, own.colorizeColor, own.colorizeOverlay,
+                                   own.overlayColor, GetIconSetColorization(iconPath), own.opacity, own.overlayOffset,
+                                   own.darkMode != 0 ? 1 : 0, own.backgroundShow, own.backgroundColorize,
+                                   own.backgroundColor, own.lineStroke);
 }
 
 }  // namespace
@@ -53,9 +57,9 @@ void CollectionItem::Assign(const CollectionItem& other) {
 void CollectionItem::GetCompositionSettings(IconCompositionSettings& s) const {
     s.overlayPosition = overlayPosition;
     s.colorize = colorize;
-    s.colorizeColor = iconColour;
+    s.colorizeColor = ValidOr(iconColour, *wxBLACK);
     s.colorizeOverlay = colorizeOverlay;
-    s.overlayColor = overlayColour;
+    s.overlayColor = ValidOr(overlayColour, *wxBLACK);
     s.colorizeMode = colorizeMode;
     s.opacity = opacity;
     s.overlayOffset = overlayOffset;
@@ -63,7 +67,7 @@ void CollectionItem::GetCompositionSettings(IconCompositionSettings& s) const {
     s.lineStroke = lineStroke;
     s.backgroundShow = backgroundShow;
     s.backgroundColorize = backgroundColorize;
-    s.backgroundColor = backgroundColour;
+    s.backgroundColor = ValidOr(backgroundColour, *wxWHITE);
     s.SetDarkModeColors(darkModeFromColors, darkModeToColors);
 }
 

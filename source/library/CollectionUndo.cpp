@@ -59,17 +59,22 @@ void CollectionUndoRecord::InsertCopies(const std::vector<CollectionItem>& items
     }
 }
 
+void CollectionUndoRecord::AssignAt(const std::vector<CollectionItem>& items, const std::vector<size_t>& indices) {
+    m_owner.ClearSelection();
+    for (size_t i = 0; i < items.size() && i < indices.size(); ++i) {
+        const size_t index = indices[i];
+        if (index >= m_owner.GetCount()) continue;
+        // The stored copy carries its picture, so the item is repainted without rendering.
+        m_owner.GetItem(index).Assign(items[i]);
+        m_owner.ItemChanged(index, false);
+        m_owner.Select(index);
+    }
+}
+
 void CollectionUndoRecord::Undo() {
     switch (m_operation) {
         case kModify:
-            m_owner.ClearSelection();
-            for (size_t i = 0; i < m_before.size() && i < m_selection.size(); ++i) {
-                const size_t index = m_selection[i];
-                if (index >= m_owner.GetCount()) continue;
-                m_owner.GetItem(index).Assign(m_before[i]);
-                m_owner.ItemChanged(index, false);
-                m_owner.Select(index);
-            }
+            AssignAt(m_before, m_selection);
             break;
         case kReorder:
             DeleteAt(m_afterIndices);
@@ -93,14 +98,7 @@ void CollectionUndoRecord::Undo() {
 void CollectionUndoRecord::Redo() {
     switch (m_operation) {
         case kModify:
-            m_owner.ClearSelection();
-            for (size_t i = 0; i < m_after.size(); ++i) {
-                const size_t index = m_afterIndices[i];
-                if (index >= m_owner.GetCount()) continue;
-                m_owner.GetItem(index).Assign(m_after[i]);
-                m_owner.ItemChanged(index, false);
-                m_owner.Select(index);
-            }
+            AssignAt(m_after, m_afterIndices);
             break;
         case kReorder:
             DeleteAt(m_selection);

@@ -48,6 +48,7 @@ public:
 private:
     void CaptureBlock(size_t first, size_t count);
     void DeleteAt(const std::vector<size_t>& indices);
+    void AssignAt(const std::vector<CollectionItem>& items, const std::vector<size_t>& indices);
     void InsertCopies(const std::vector<CollectionItem>& items, const std::vector<size_t>& indices);
 
     IconCollection& m_owner;

@@ -185,6 +185,18 @@ int IconCollection::ApplyOverlays(const std::vector<OverlayRecord>& overlays, co
     return result;
 }
 
+int IconCollection::ApplyOverlaysAsEdit(const std::vector<OverlayRecord>& overlays, const wxString& family) {
+    CollectionUndoRecord& record = NewUndoRecord(CollectionUndoRecord::kModify);
+    record.CaptureBefore();
+    int changed = 0;
+    const int applied = ApplyOverlays(overlays, family, &changed);
+    // The after state is taken on failure too, so that redo gives back the items that were
+    // changed before a foreign item stopped the application; they are unsaved changes as well.
+    record.CaptureAfter();
+    if (applied > 0 || changed > 0) SetModified(true);
+    return applied;
+}
+
 int IconCollection::ApplyOverlaysXml(const wxString& text, int* changed) {
     if (changed) *changed = 0;
     std::vector<OverlayRecord> overlays;
@@ -229,14 +241,7 @@ bool IconCollection::PasteOverlaysXml(const wxString& text) {
     wxString family;
     if (GetSelections().empty() || !HasXmlDeclaration(text) || !ReadOverlayDocument(text, overlays, family))
         return false;
-    CollectionUndoRecord& record = NewUndoRecord(CollectionUndoRecord::kModify);
-    record.CaptureBefore();
-    int changed = 0;
-    const int applied = ApplyOverlays(overlays, family, &changed);
-    record.CaptureAfter();
-    // Items changed before a foreign item stopped the application are unsaved changes too.
-    if (applied > 0 || changed > 0) SetModified(true);
-    return applied > 0;
+    return ApplyOverlaysAsEdit(overlays, family) > 0;
 }
 
 IconCollection::DropResult IconCollection::DropXml(int hitIndex, const wxString& text, bool move, bool fromThisView) {
@@ -254,13 +259,7 @@ IconCollection::DropResult IconCollection::DropXml(int hitIndex, const wxString&
             ClearSelection();
             Select(size_t(hitIndex));
         }
-        CollectionUndoRecord& record = NewUndoRecord(CollectionUndoRecord::kModify);
-        record.CaptureBefore();
-        int changed = 0;
-        const int applied = ApplyOverlays(overlays, family, &changed);
-        record.CaptureAfter();
-        if (applied > 0 || changed > 0) SetModified(true);
-        return applied > 0 ? DropResult::kDone : DropResult::kForeignOverlayFamily;
+        return ApplyOverlaysAsEdit(overlays, family) > 0 ? DropResult::kDone : DropResult::kForeignOverlayFamily;
     }
 
     std::vector<IconRecord> records;

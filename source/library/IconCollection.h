@@ -34,12 +34,12 @@ struct CollectionItemProperties {
     int32_t resourceIdValue = kUnchangedValue;
     int32_t overlayPosition = 0;
     int colorize = kUnchangedFlag;
-    wxColour iconColour;
+    wxColour iconColour{0, 0, 0};
     int colorizeOverlay = kUnchangedFlag;
-    wxColour overlayColour;
+    wxColour overlayColour{0, 0, 0};
     int backgroundShow = kUnchangedFlag;
     int backgroundColorize = kUnchangedFlag;
-    wxColour backgroundColour;
+    wxColour backgroundColour{255, 255, 255};
     int32_t opacity = 255;
 };
 
@@ -161,6 +161,8 @@ public:
 private:
     void SortByName(bool ascending);
     int ApplyOverlays(const std::vector<OverlayRecord>& overlays, const wxString& family, int* changed);
+    /// ApplyOverlays as an undoable edit of the selection.
+    int ApplyOverlaysAsEdit(const std::vector<OverlayRecord>& overlays, const wxString& family);
     int InsertRecords(const std::vector<IconRecord>& records, int position);
     void SelectRange(size_t first, size_t count);
     void EnsureIndex() const;

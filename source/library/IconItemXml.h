@@ -46,8 +46,9 @@ struct IconRecord {
     std::optional<int32_t> resourceIdValue;  ///< present in the element
     std::optional<wxString> resourceId;      ///< present in the element
     /// Composition values as read; absent children keep: line stroke 0, opacity 255, colorize
-    /// mode 0, no colorizing, background hidden, overlay position 4, dark mode off, empty maps.
-    /// The overlay offset is never read from the element.
+    /// mode 0, no colorizing, background hidden, overlay position 4, dark mode off, empty maps,
+    /// and the composition's default colours (black icon and overlay, white background), which
+    /// a colour text that does not convert also leaves. The overlay offset is never read.
     IconCompositionSettings settings;
 
     IconRecord();

@@ -140,9 +140,7 @@ TEST(CollectionFile, RoundTripKeepsEveryFieldInTheWrittenLayout) {
     ASSERT_TRUE(LoadCollectionFile(loaded, W(file)));
     EXPECT_EQ(loaded.GetDocumentName(), "Sample");
     ASSERT_EQ(loaded.GetCount(), 2u);
-    // Every field of the full item comes back; colours that are not in use are not written, so
-    // the plain item comes back with them unset and stays so through a second round trip.
-    EXPECT_EQ(Describe(loaded.GetItem(0)), Describe(c.GetItem(0)));
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Describe(loaded.GetItem(i)), Describe(c.GetItem(i)));
     EXPECT_FALSE(loaded.IsModified());
     loaded.SetFilePath(W(dir / "Sample.vmicp"));
     const fs::path again = dir / "again.vmicp";
@@ -198,19 +196,19 @@ TEST(IconItemXml, MissingElementsTakeDefaultsAndTheSetDecides) {
     struct Case { const char* what; const char* body; const char* expect; };
     const Case cases[] = {
         {"installed set, minimal", "",
-         "n|i.vmvi|Quill|Basics||pos4|col0 unset|ovc0 unset|off3|op255|mode1|ls0.000|bg0 0 0 unset|dark0|"},
+         "n|i.vmvi|Quill|Basics||pos4|col0 #000000|ovc0 #000000|off3|op255|mode1|ls0.000|bg0 0 0 #FFFFFF|dark0|"},
         {"offset never read, mode kept", "<OverlayOffset>7</OverlayOffset><ColorizeMode>2</ColorizeMode>",
-         "n|i.vmvi|Quill|Basics||pos4|col0 unset|ovc0 unset|off3|op255|mode2|ls0.000|bg0 0 0 unset|dark0|"},
+         "n|i.vmvi|Quill|Basics||pos4|col0 #000000|ovc0 #000000|off3|op255|mode2|ls0.000|bg0 0 0 #FFFFFF|dark0|"},
         {"alias and colours", "<ColorizeOverlays>#00ff00</ColorizeOverlays><Colorize>bogus</Colorize>"
                               "<BackgroundColorize>#0000FF</BackgroundColorize><BackgroundShow>2</BackgroundShow>",
-         "n|i.vmvi|Quill|Basics||pos4|col1 unset|ovc1 #00FF00|off3|op255|mode1|ls0.000|bg0 0 1 #0000FF|dark0|"},
+         "n|i.vmvi|Quill|Basics||pos4|col1 #000000|ovc1 #00FF00|off3|op255|mode1|ls0.000|bg0 0 1 #0000FF|dark0|"},
         {"last wins, odd token dropped",
          "<StockOverlayPos>1</StockOverlayPos><StockOverlayPos>3</StockOverlayPos><DarkMode>1</DarkMode>"
          "<DarkModeColorTransformation>#000000|#FFFFFF|#123456</DarkModeColorTransformation><Unknown>x</Unknown>",
-         "n|i.vmvi|Quill|Basics||pos3|col0 unset|ovc0 unset|off3|op255|mode1|ls0.000|bg0 0 0 unset|dark1|"
+         "n|i.vmvi|Quill|Basics||pos3|col0 #000000|ovc0 #000000|off3|op255|mode1|ls0.000|bg0 0 0 #FFFFFF|dark1|"
          "#000000>#FFFFFF;"},
         {"numbers as strtol reads them", "<Opacity>12px</Opacity><LineStroke>2.25</LineStroke><DarkMode>yes</DarkMode>",
-         "n|i.vmvi|Quill|Basics||pos4|col0 unset|ovc0 unset|off3|op12|mode1|ls2.250|bg0 0 0 unset|dark0|"},
+         "n|i.vmvi|Quill|Basics||pos4|col0 #000000|ovc0 #000000|off3|op12|mode1|ls2.250|bg0 0 0 #FFFFFF|dark0|"},
     };
     for (const Case& k : cases) {
         const wxString text = wxString(kXmlDeclaration) +
@@ -267,7 +265,7 @@ TEST(IconItemXml, OptionalElementsAreWrittenOnlyWhenTheyApply) {
 TEST(IconItemXml, StockDocumentsTakeNamesFromThePath) {
     IconCompositionSettings settings;
     settings.overlayPosition = 4;
-    const std::vector<wxString> icons = {"/root/Fam0/S/large/F.vmvi", "/root/Fam0/Set.v2/G.vmvi", "/root/Fam0/S/small/H.svg"};
+    const std::vector<wxString> icons = {"/root/Fam0/S/Large/F.vmvi", "/root/Fam0/Set.v2/G.vmvi", "/root/Fam0/S/small/H.svg"};
     const wxString text = IconListToXml(icons, settings, true);
     ASSERT_TRUE(HasXmlDeclaration(text));
     std::vector<IconRecord> records;
@@ -387,6 +385,11 @@ TEST_F(RootsFixture, PendingPacksAreUnpackedOnceBesideExistingFiles) {
     CollectionItem missing("m", "missing.vmvi", "Fam", "Other", "", IconCompositionSettings());
     EXPECT_FALSE(LoadCollectionThumbnail(missing, 32, false));
     EXPECT_TRUE(missing.error);
+    // Unset colours (a sheet or document that gave none) compose as the defaults.
+    CollectionItem unset(packed);
+    unset.iconColour = unset.overlayColour = unset.backgroundColour = wxColour();
+    unset.overlayName = "plus.vmvi";
+    EXPECT_TRUE(LoadCollectionThumbnail(unset, 32, true));
     // A copy made after loading has the picture at once.
     CollectionItem copy(packed);
     EXPECT_TRUE(copy.image.IsSameAs(packed.image));

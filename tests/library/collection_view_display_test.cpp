@@ -3,6 +3,7 @@
 // notebook finds views and keeps page titles.
 
 #include "LibraryTestSupport.h"
+#include "TestSupport.h"
 #include "library/CollectionClipboard.h"
 #include "library/DocumentsNotebook.h"
 #include "library/VmIconCollectionView.h"
@@ -251,4 +252,40 @@ TEST_F(ViewFixture, NotebookLookupsAndTitles) {
     while (notebook_->GetPageCount() > 0) notebook_->DeletePage(0);
     a_ = b_ = nullptr;
     EXPECT_EQ(GetActiveCollectionView(notebook_), nullptr);
+}
+
+TEST_F(ViewFixture, IdleTimeLoadsThumbnailsAndMarksMissingIcons) {
+    const wxString savedRoot = gStockIconsRoot;
+    const bool savedCache = gUseImageCache;
+    gStockIconsRoot = wxString::FromUTF8(testsupport::SampleStockRoot().string());
+    gUseImageCache = false;
+    for (const char* name : {"home", "folder", "no-such-icon"})
+        a_->AddIcon(name, wxString(name) + ".vmvi", "plus.vmvi", "Quill Basics", "Line", false,
+                    IconCompositionSettings(4, false, *wxBLACK, false, *wxBLACK, 0, 255, 1, 0, false, false, *wxWHITE, 0),
+                    -1);
+    notebook_->SetSelection(0);
+    EXPECT_FALSE(a_->GetCollectionItem(0)->GetData().image.IsOk());  // appended: loaded in idle time
+    for (int i = 0; i < 20; ++i) {
+        wxIdleEvent idle;
+        a_->GetEventHandler()->ProcessEvent(idle);
+    }
+    EXPECT_TRUE(a_->GetCollectionItem(0)->GetData().image.IsOk());
+    EXPECT_TRUE(a_->GetCollectionItem(1)->GetData().image.IsOk());
+    EXPECT_FALSE(a_->GetCollectionItem(1)->HasError());
+    EXPECT_TRUE(a_->GetCollectionItem(2)->HasError());
+    // An item inserted at a position loads at once; undo and redo put back copies that keep
+    // their pictures.
+    a_->ClearSelections();
+    a_->Select(0);
+    ASSERT_TRUE(a_->PasteIconsXml(a_->GetSelectionXml({1})));
+    EXPECT_TRUE(a_->GetCollectionItem(0)->GetData().image.IsOk());
+    a_->ClearSelections();
+    a_->Select(1);
+    const wxImage before = a_->GetCollectionItem(1)->GetData().image;
+    ASSERT_TRUE(a_->SetOverlayPosition(1));
+    EXPECT_FALSE(a_->GetCollectionItem(1)->GetData().image.IsSameAs(before));
+    ASSERT_TRUE(a_->Undo());
+    EXPECT_TRUE(a_->GetCollectionItem(1)->GetData().image.IsSameAs(before));
+    gStockIconsRoot = savedRoot;
+    gUseImageCache = savedCache;
 }
