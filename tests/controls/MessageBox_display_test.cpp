@@ -17,18 +17,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-// Failures of the modal hook become test failures instead of assertion dialogs.
-class GTestModalHook;
-#define wxTEST_DIALOG_HOOK_CLASS GTestModalHook
-#include <wx/testing.h>
-
-class GTestModalHook : public wxTestingModalHook {
-public:
-    GTestModalHook(const char* file, int line, const char* func) : wxTestingModalHook(file, line, func) {}
-
-protected:
-    void ReportFailure(const wxString& msg) override { ADD_FAILURE() << msg.utf8_string(); }
-};
+#include "ModalHook.h"
 
 namespace {
 

@@ -33,9 +33,11 @@ def main():
                 except OSError as error:
                     failures.append(f"{name} ({theme}): {error}")
                     continue
-                colours = image.getcolors(maxcolors=1 << 24) or []
-                if image.width < 50 or image.height < 50 or len(colours) < 8:
-                    text = f"{name} ({theme}): blank ({image.width}x{image.height}, {len(colours)} colours)"
+                # getcolors answers None past maxcolors: plenty of colours, not blank.
+                colours = image.getcolors(maxcolors=256)
+                count = 257 if colours is None else len(colours)
+                if image.width < 50 or image.height < 50 or count < 8:
+                    text = f"{name} ({theme}): blank ({image.width}x{image.height}, {count} colours)"
                     if name in PENDING:
                         print(text + " (still empty, not counted)")
                     else:
