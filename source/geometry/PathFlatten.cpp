@@ -131,12 +131,21 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
     }
 }
 
-// Appends the points that cut a straight stretch into pieces of length step.
+// Appends the points that cut a straight stretch into pieces of length step (longer pieces where
+// the stretch would need more than StepCount's bound; none for an infinite or undefined length).
 void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double step)
 {
     const double length = Geom::L2(target - cur);
-    if (!(length > step && step > 0)) return;
-    for (double d = step; d < length; d += step) path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+    if (!(length > step && step > 0) || !std::isfinite(length)) return;
+    const int n = StepCount(std::ceil(length / step));
+    if (n < StepCount(HUGE_VAL)) {
+        for (double d = step; d < length; d += step) path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+        return;
+    }
+    for (int k = 1; k < n; ++k) {
+        const double d = length * k / n;
+        path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+    }
 }
 
 void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
