@@ -6,6 +6,7 @@
 #include "svg/SvgImageHelpers.h"
 
 #include "IconFileFixture.h"
+#include "LogCapture.h"
 #include "SvgTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <string>
 
 namespace {
+
+using testsupport::LogCapture;
 
 std::string Repeat(const std::string& piece, int count) {
     std::string text;
@@ -33,20 +36,6 @@ bool IsRed(const wxImage& image, int x, int y) {
     return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0 &&
            image.GetAlpha(x, y) == 255;
 }
-
-// Collects the messages logged while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() { previous_ = wxLog::SetActiveTarget(this); }
-    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
-    std::string text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message.utf8_string() + "\n"; }
-
-private:
-    wxLog* previous_ = nullptr;
-};
 
 class HostileIcon : public IconFileFixture {};
 

@@ -1,5 +1,6 @@
 #include "utilities/ZipExtract.h"
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <wx/log.h>
@@ -16,19 +17,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// Collects the messages logged while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() { m_previous = wxLog::SetActiveTarget(this); }
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
-    std::string text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg.utf8_string() + "\n"; }
-
-private:
-    wxLog* m_previous = nullptr;
-};
+using testsupport::LogCapture;
 
 // Writes ZIP archives with Python's zipfile module, all in one run. Each entry is "name",
 // "name=content" or "name->target" (a symbolic link); names ending in "/" are folder entries.

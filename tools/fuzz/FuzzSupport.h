@@ -31,4 +31,8 @@ inline std::filesystem::path WriteInput(const std::string& name, const uint8_t* 
     return path;
 }
 
+/// Writes an icon file from the input: a ".vmvi" file packing the bytes as its SVG text when
+/// vmvi is set, else the bytes as an ".svg" file. Empty when the file cannot be written.
+std::filesystem::path WriteIconInput(bool vmvi, const uint8_t* data, size_t size);
+
 }  // namespace fuzzsupport

@@ -4,7 +4,6 @@
 // fuzz-libs: quillora_svg quillora_packwriter
 
 #include "FuzzSupport.h"
-#include "packtool/PackWriter.h"
 #include "svg/ColorPasses.h"
 #include "svg/IconDocument.h"
 #include "svg/SvgGradient.h"
@@ -15,14 +14,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 16)) return 0;
     const uint8_t flags = data[0];
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::filesystem::path path;
-    if (flags & 1) {
-        path = fuzzsupport::Root() / "icon.vmvi";
-        if (!packtool::WriteVmviFile(path, text)) return 0;
-    } else {
-        path = fuzzsupport::WriteInput("icon.svg", data + 1, size - 1);
-    }
+    const std::filesystem::path path = fuzzsupport::WriteIconInput(flags & 1, data + 1, size - 1);
+    if (path.empty()) return 0;
     wxXmlDocument document;
     if (!LoadIconDocument(path.string(), document)) return 0;
     const wxColour colour(flags * 37 % 256, flags * 91 % 256, flags * 13 % 256);
