@@ -9,6 +9,7 @@
 #include "svg/SvgScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <wx/xml/xml.h>
@@ -237,8 +238,8 @@ void ParseSvgPathData(VectorPath& path, const char* d) {
             case 'A':
                 curX = bx + v[5];
                 curY = by + v[6];
-                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], static_cast<int>(v[3]) != 0,
-                           static_cast<int>(v[4]) == 0);
+                // A flag is set when its whole part is not 0 (also for flags too large for an int).
+                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], std::fabs(v[3]) >= 1.0f, !(std::fabs(v[4]) >= 1.0f));
                 break;
             case 'Z':
                 path.Close();
