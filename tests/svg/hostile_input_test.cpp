@@ -145,11 +145,14 @@ TEST_F(HostileIcon, OversizedCutsFallBackToTheUncutIcon) {
     struct Case {
         const char* what;
         std::string d;
-        bool cut;
+        bool cut;      // the icon is cut (else left to the caller's clip path)
+        bool changed;  // the shape was replaced by its cut outline
     } cases[] = {
-        {"ordinary", "M0 0 L320 0 L320 320 Z", true},
-        {"a million commands", "M0 0" + Repeat(" l1 0", 1000000) + "Z", false},
-        {"a hundred thousand arcs", "M0 0" + Repeat(" a5 5 0 0 1 3 0", 100000) + "Z", false},
+        {"ordinary", "M0 0 L320 0 L320 320 Z", true, true},
+        {"a million commands", "M0 0" + Repeat(" l1 0", 1000000) + "Z", false, false},
+        {"a hundred thousand arcs", "M0 0" + Repeat(" a5 5 0 0 1 3 0", 100000) + "Z", false, false},
+        // Small, but its geometry is beyond what the graphs hold: the shape stays as it is.
+        {"an arc to 1e24", "M0 0 a5 5 0 0 1 3 0 a5 5 0 0 1 7777777777777777777777773 0 a5 5 0 0 1 3 0Z", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,11 +163,11 @@ TEST_F(HostileIcon, OversizedCutsFallBackToTheUncutIcon) {
         LogCapture log;
         EXPECT_EQ(ClipIconByOverlayMask(&icon, &maskDocument, 1, 0, 0, 0, 0), c.cut);
         const wxString d = icon.GetRoot()->GetChildren()->GetAttribute("d");
-        if (c.cut) {
+        if (c.changed) {
             EXPECT_NE(d, wxString(c.d));
         } else {
             EXPECT_EQ(d.length(), c.d.size());  // untouched
-            EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text;
         }
+        if (!c.cut) EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text;
     }
 }
