@@ -131,12 +131,30 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
     }
 }
 
-// Appends the points that cut a straight stretch into pieces of length step.
-void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double step)
+// Even flattening cuts one straight stretch into at most kMaxEvenPieces pieces and a whole path's
+// stretches into kMaxEvenPoints points in all; icons need a few thousand.
+constexpr int kMaxEvenPieces = 1 << 16;
+constexpr int kMaxEvenPoints = 1 << 18;
+
+// Appends the points that cut a straight stretch into pieces of length step, taking them from the
+// budget: longer pieces where the stretch would need more than its share, none for an infinite or
+// undefined length.
+void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double step, int& budget)
 {
     const double length = Geom::L2(target - cur);
-    if (!(length > step && step > 0)) return;
-    for (double d = step; d < length; d += step) path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+    if (!(length > step && step > 0) || !std::isfinite(length)) return;
+    const int wanted = StepCount(std::ceil(length / step));
+    const int n = std::min({wanted, kMaxEvenPieces, budget + 1});
+    if (n <= 1) return;
+    budget -= n - 1;
+    if (n == wanted) {
+        for (double d = step; d < length; d += step) path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+        return;
+    }
+    for (int k = 1; k < n; ++k) {
+        const double d = length * k / n;
+        path.AddPolylinePoint((d * target + (length - d) * cur) / length, false);
+    }
 }
 
 void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
@@ -147,6 +165,7 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
     if (path.commands.empty()) return;
     const bool back = mode == FlattenMode::BackData;
     const bool even = mode == FlattenMode::Even;
+    int budget = kMaxEvenPoints;
 
     std::size_t i = 0;
     Geom::Point cur(0, 0);
@@ -168,7 +187,7 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
             break;
         case KindLineTo:
             end = static_cast<const PathDescrLineTo*>(command)->p;
-            if (even) CutEvenly(path, cur, end, tolerance);
+            if (even) CutEvenly(path, cur, end, tolerance, budget);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         case KindCubicTo: {
@@ -194,7 +213,7 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
         case KindClose: {
             const PathPoint& first = path.points[subpathStart];
             end = Geom::Point(first.x, first.y);
-            if (even) CutEvenly(path, cur, end, tolerance);
+            if (even) CutEvenly(path, cur, end, tolerance, budget);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         }

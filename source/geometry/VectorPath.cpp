@@ -105,9 +105,36 @@ std::string VectorPath::ToSvgPathData() const
     return out.str();
 }
 
+namespace {
+
+bool IsFinite(const Geom::Point& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// True when every point and number of the command is finite. lib2geom refuses other curves by
+// throwing after it has allocated them, and loses them, so they must not reach it.
+bool IsFiniteCommand(const PathDescr* command)
+{
+    switch (command->Kind()) {
+    case KindMoveTo: return IsFinite(static_cast<const PathDescrMoveTo*>(command)->p);
+    case KindLineTo: return IsFinite(static_cast<const PathDescrLineTo*>(command)->p);
+    case KindCubicTo: {
+        const auto* cubic = static_cast<const PathDescrCubicTo*>(command);
+        return IsFinite(cubic->p) && IsFinite(cubic->start) && IsFinite(cubic->end);
+    }
+    case KindArcTo: {
+        const auto* arc = static_cast<const PathDescrArcTo*>(command);
+        return IsFinite(arc->p) && std::isfinite(arc->rx) && std::isfinite(arc->ry) && std::isfinite(arc->angle);
+    }
+    default: return true;
+    }
+}
+
+}  // namespace
+
 bool VectorPath::BuildGeomPathVector(Geom::PathVector& out) const
 {
     out.clear();
+    for (const auto& command : commands)
+        if (!IsFiniteCommand(command.get())) return false;
     try {
         Geom::Point prev(0, 0);
         for (const auto& command : commands) {

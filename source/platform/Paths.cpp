@@ -1,9 +1,13 @@
 #include "platform/Paths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -58,23 +62,33 @@ bool NormalizeRelativePath(const wxString& entry, wxString& out) {
     return true;
 }
 
-wxString FindChildNoCase(const wxString& folder, const wxString& name) {
-    const wxString exact = JoinPath(folder, name);
-    if (PathEntryExists(exact) || name.empty()) return exact;
-    const wxString dirPath = folder.empty() ? wxString(".") : folder;
-    DIR* dir = opendir(dirPath.fn_str());
-    if (!dir) return exact;
-    std::string best;
-    bool found = false;
+FolderNames::FolderNames(const wxString& folder) : folder_(folder) {
+    DIR* dir = opendir(folder.empty() ? "." : static_cast<const char*>(folder.fn_str()));
+    if (!dir) return;
     while (dirent* e = readdir(dir)) {
         const std::string child = e->d_name;
         if (child == "." || child == "..") continue;
-        if (!wxString(child.c_str(), *wxConvFileName).IsSameAs(name, false)) continue;
-        if (!found || child < best) best = child;
-        found = true;
+        names_.insert(child);
+        const std::string key = wxString(child.c_str(), *wxConvFileName).Lower().utf8_string();
+        const auto [at, added] = lowered_.emplace(key, child);
+        if (!added && child < at->second) at->second = child;
     }
     closedir(dir);
-    return found ? JoinPath(folder, wxString(best.c_str(), *wxConvFileName)) : exact;
+}
+
+wxString FolderNames::Find(const wxString& name) const {
+    const wxString exact = JoinPath(folder_, name);
+    if (name.empty()) return exact;
+    const wxCharBuffer onDisk = name.fn_str();
+    if (onDisk.data() && names_.count(onDisk.data())) return exact;
+    const auto found = lowered_.find(name.Lower().utf8_string());
+    return found == lowered_.end() ? exact : JoinPath(folder_, wxString(found->second.c_str(), *wxConvFileName));
+}
+
+wxString FindChildNoCase(const wxString& folder, const wxString& name) {
+    const wxString exact = JoinPath(folder, name);
+    if (PathEntryExists(exact) || name.empty()) return exact;
+    return FolderNames(folder).Find(name);
 }
 
 wxString ResolvePathNoCase(const wxString& root, const wxString& relative) {
@@ -89,6 +103,73 @@ wxString ResolvePathNoCase(const wxString& root, const wxString& relative) {
         start = end + 1;
     }
     return result;
+}
+
+namespace {
+
+std::vector<std::string> Components(const wxString& relative) {
+    std::vector<std::string> parts;
+    const wxString path = FromStoredPath(relative);
+    size_t start = 0;
+    while (start <= path.length()) {
+        size_t end = path.find('/', start);
+        if (end == wxString::npos) end = path.length();
+        const wxString part = path.Mid(start, end - start);
+        if (!part.empty() && part != ".") parts.emplace_back(part.fn_str());
+        start = end + 1;
+    }
+    return parts;
+}
+
+/// Opens root, then each of the first count parts below it as a folder without following links
+/// (creating missing ones when create is set); the descriptor of the last, or -1 (errno set).
+int OpenFolders(const wxString& root, const std::vector<std::string>& parts, size_t count, bool create) {
+    int fd = open(root.empty() ? "." : static_cast<const char*>(root.fn_str()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; fd >= 0 && i < count; ++i) {
+        const char* name = parts[i].c_str();
+        int next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && create && (mkdirat(fd, name, 0755) == 0 || errno == EEXIST))
+            next = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOTDIR) {
+            // O_NOFOLLOW on a link reports ENOTDIR on some systems; say which it was.
+            struct stat st;
+            if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
+        }
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+        fd = next;
+    }
+    return fd;
+}
+
+}  // namespace
+
+int OpenFileBelow(const wxString& root, const wxString& relative, bool createFolders, int mode) {
+    const std::vector<std::string> parts = Components(relative);
+    if (parts.empty()) {
+        errno = EINVAL;
+        return -1;
+    }
+    const int folder = OpenFolders(root, parts, parts.size() - 1, createFolders);
+    if (folder < 0) return -1;
+    const char* name = parts.back().c_str();
+    struct stat st;
+    if (fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) unlinkat(folder, name, 0);
+    const int fd = openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int saved = errno;
+    if (fd >= 0) fchmod(fd, mode);
+    close(folder);
+    errno = saved;
+    return fd;
+}
+
+bool MakeFolderBelow(const wxString& root, const wxString& relative) {
+    const std::vector<std::string> parts = Components(relative);
+    const int fd = OpenFolders(root, parts, parts.size(), true);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 bool PathEntryExists(const wxString& path) {

@@ -8,6 +8,10 @@
 
 #include <wx/string.h>
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace platform {
 
 /// The separator of paths on disk.
@@ -36,9 +40,35 @@ bool NormalizeRelativePath(const wxString& entry, wxString& out);
 /// the child that callers would create.
 wxString FindChildNoCase(const wxString& folder, const wxString& name);
 
+/// The names of one folder's children, read once, for many case-insensitive lookups in a row
+/// (a folder read per lookup makes a list of n names cost n folder reads).
+class FolderNames {
+public:
+    explicit FolderNames(const wxString& folder);
+    /// What FindChildNoCase(folder, name) gave when the folder was read.
+    wxString Find(const wxString& name) const;
+
+private:
+    wxString folder_;
+    std::unordered_set<std::string> names_;                   // as on disk
+    std::unordered_map<std::string, std::string> lowered_;    // lower-cased UTF-8 -> first match in byte order
+};
+
 /// Resolves a relative path (separated by '/' or "\\") below root one component at a time with
 /// FindChildNoCase.
 wxString ResolvePathNoCase(const wxString& root, const wxString& relative);
+
+/// Opens the file at relative (a NormalizeRelativePath result, '/' between components) below
+/// root for writing, created with the mode or emptied. Every folder on the way below root is
+/// opened without following symbolic links, so nothing is ever written where a link among them
+/// points; missing folders are created (0755) when createFolders is set. A link at the file
+/// itself is removed first and replaced by the file. Returns the descriptor (the caller closes
+/// it), or -1 with errno set: ELOOP when a folder on the way is a symbolic link.
+int OpenFileBelow(const wxString& root, const wxString& relative, bool createFolders, int mode = 0644);
+
+/// Creates the folder at relative below root with every missing folder on the way (0755), never
+/// through a symbolic link. False with errno set (ELOOP: a folder on the way is a link).
+bool MakeFolderBelow(const wxString& root, const wxString& relative);
 
 /// True when something exists at the path without following a final symbolic link.
 bool PathEntryExists(const wxString& path);

@@ -3,15 +3,27 @@
 #include "platform/Text.h"
 #include "svg/SvgStyleSheet.h"
 #include "utilities/FileUtils.h"
+#include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
 #include <string>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
-#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
+
+// Reads the rest of an open file.
+bool ReadFileToEnd(wxFile& file, std::string& data) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = file.Read(buffer, sizeof buffer);
+        if (got == wxInvalidOffset) return false;
+        if (got == 0) return true;
+        data.append(buffer, size_t(got));
+    }
+}
 
 // Presentation attributes that children inherit from the root.
 const char* const kInheritedPaint[] = {"fill",           "fill-rule",         "fill-opacity",
@@ -76,9 +88,15 @@ bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
         text = trimmed.Mid(end + 2);
     }
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream input(utf8.data(), utf8.length());
-    wxLogNull quiet;
-    return document.Load(input, "UTF-8") && document.GetRoot();
+    return ParseXmlText(utf8.data(), utf8.length(), document, "UTF-8") && document.GetRoot();
+}
+
+bool IconDocumentTooLarge(const wxString& path, unsigned long long size) {
+    if (size <= kMaxIconDocument) return false;
+    wxLogWarning("The icon '%s' is too large to draw (%s; at most %s).", path,
+                 wxFileName::GetHumanReadableSize(wxULongLong(size)),
+                 wxFileName::GetHumanReadableSize(wxULongLong(kMaxIconDocument)));
+    return true;
 }
 
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
@@ -89,11 +107,18 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
             wxLogNull quiet;
             if (!ReadVmviFile(path, data) || data.empty()) return false;
         }
+        if (IconDocumentTooLarge(path, data.size())) return false;
         if (!ParseIconText(data.data(), data.size(), document)) return false;
     } else {
-        wxLogNull quiet;
-        wxFileInputStream input(path);
-        if (!input.IsOk() || !document.Load(input) || !document.GetRoot()) return false;
+        const wxULongLong size = wxFileName::GetSize(path);
+        if (size == wxInvalidSize || IconDocumentTooLarge(path, size.GetValue())) return false;
+        std::string data;
+        {
+            wxLogNull quiet;
+            wxFile file;
+            if (!file.Open(path) || !ReadFileToEnd(file, data)) return false;
+        }
+        if (!ParseXmlText(data.data(), data.size(), document) || !document.GetRoot()) return false;
     }
     wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "svg") return false;

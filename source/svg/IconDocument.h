@@ -4,13 +4,24 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+
 class wxXmlDocument;
 class wxXmlNode;
+
+/// Largest icon document the engine reads: the bytes of an ".svg" file or the inflated text of a
+/// ".vmvi" file. Real icons are a few kilobytes; a larger file is refused, not drawn for seconds.
+inline constexpr size_t kMaxIconDocument = size_t(8) << 20;
+
+/// True, with a warning naming the file, when an icon document of this many bytes is beyond
+/// kMaxIconDocument.
+bool IconDocumentTooLarge(const wxString& path, unsigned long long size);
 
 /// Loads the icon at path into document: style sheets and style attributes become presentation
 /// attributes, the paint the root element sets is handed down to its children, and shapes without
 /// any paint receive fill "#000000". False when the file is missing, unreadable, not well-formed
-/// or not an SVG document (root other than "svg"); the document must not be used then.
+/// or not an SVG document (root other than "svg"), and when it is too large (kMaxIconDocument);
+/// the document must not be used then.
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
 
 /// Gives every shape below element (rect, circle, ellipse, line, polyline, polygon, path, text,

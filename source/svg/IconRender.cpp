@@ -2,6 +2,7 @@
 
 #include "svg/ColorPasses.h"
 #include "svg/IconDocument.h"
+#include "svg/SvgImageHelpers.h"
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
 #include "utilities/FileUtils.h"
@@ -12,12 +13,13 @@
 #include "utilities/ImageResample.h"
 #include "utilities/ZlibBlock.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -47,6 +49,11 @@ bool IsVectorIcon(const wxString& path) {
 bool IsVmvi(const wxString& path) { return GetImageFileType(path) == IMAGE_FILE_VMVI; }
 
 int32_t ReadSvgIconWidth(const wxString& path);
+
+/// Icons drawn smaller than their document are drawn first at their own size, but at most at
+/// kIntermediateFactor times the requested size (never below kMinIntermediateSide pixels).
+constexpr double kIntermediateFactor = 4.0;
+constexpr double kMinIntermediateSide = 512.0;
 
 /// A whole image dimension in 1..kMaxRenderSide from a parsed size; 0 when out of range.
 int WholeSide(double value) {
@@ -79,16 +86,6 @@ void ApplyColourPasses(wxXmlDocument& document, const wxString& path, bool color
     }
     if (settings && settings->colorizeMode == COLORIZE_MONOCHROME_BG)
         SetDocumentBackground(document, settings->backgroundShow, settings->backgroundColorize, settings->backgroundColor);
-}
-
-/// The document as XML text indented by 2, in UTF-8.
-std::string SerializeDocument(wxXmlDocument& document) {
-    document.SetFileEncoding("UTF-8");
-    wxMemoryOutputStream out;
-    if (!document.Save(out, 2)) return std::string();
-    std::string text(out.GetLength(), '\0');
-    out.CopyTo(text.data(), text.size());
-    return text;
 }
 
 /// Rasterises the image into a width x height image with alpha at the given scale.
@@ -227,8 +224,7 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
     wxXmlDocument document;
     if (!LoadIconDocument(path, document)) return wxImage();
     ApplyColourPasses(document, path, colorize, colour, settings);
-    const std::string text = SerializeDocument(document);
-    SvgImagePtr image = ParseText(text.data(), text.size());
+    SvgImagePtr image(ParseSvgDocument(document));
     if (!image) return wxImage();
 
     if (width == 0) width = WholeSide(image->width);
@@ -241,9 +237,16 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
     const double d = static_cast<double>(width) / image->width;
     if (d >= 1.0) return Rasterize(rasterizer.get(), image.get(), static_cast<float>(d * scale), width, height);
 
-    const int w0 = WholeSide(image->width), h0 = WholeSide(image->height);
+    // Smaller icons are drawn at their own size and resampled down, so that thin strokes keep their
+    // weight; a document that declares a size far above the request is drawn at a bounded
+    // intermediate size instead, which costs the same whatever size it declares.
+    if (!(image->height > 0.0f)) return wxImage();
+    const double largest = std::max<double>(image->width, image->height);
+    const double bound = std::max<double>(kMinIntermediateSide, kIntermediateFactor * std::max(width, height));
+    const double f = largest > bound ? bound / largest : 1.0;
+    const int w0 = WholeSide(image->width * f), h0 = WholeSide(image->height * f);
     if (w0 <= 0 || h0 <= 0) return wxImage();
-    const wxImage full = Rasterize(rasterizer.get(), image.get(), static_cast<float>(scale), w0, h0);
+    const wxImage full = Rasterize(rasterizer.get(), image.get(), static_cast<float>(scale * f), w0, h0);
     if (!full.IsOk()) return wxImage();
     if (!trim) return ResampleImage(full, width, height);
     const wxImage square = TrimToSquare(full, 0);
@@ -292,10 +295,12 @@ int32_t ReadSvgIconWidth(const wxString& path) {
     if (IsVmvi(path)) {
         std::string text;
         wxLogNull quiet;
-        if (!ReadVmviFile(path, text)) return 0;
+        if (!ReadVmviFile(path, text) || IconDocumentTooLarge(path, text.size())) return 0;
         image = ParseText(text.data(), text.size());
     } else {
         if (!FileExists(path)) return 0;
+        const wxULongLong size = wxFileName::GetSize(path);
+        if (size == wxInvalidSize || IconDocumentTooLarge(path, size.GetValue())) return 0;
         image.reset(ParseSvgImageFile(path.utf8_str().data(), "px", 96.0f));
     }
     if (!image || !(image->width >= 0.0f) || image->width > 1e9f) return 0;

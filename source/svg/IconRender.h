@@ -19,9 +19,10 @@ inline constexpr int kMaxRenderSide = 16384;
 /// Renders a ".vmvi" or ".svg" icon at width x height (0 = the document's own size). The
 /// settings, when given, bring dark mode, line stroke and background; with colorize the colour
 /// pass of settings->colorizeMode (without settings: the icon set's own colorization) recolours
-/// the icon. Icons drawn smaller than their document size are rasterised at that size and
-/// resampled down (with trim: cut to their visible square first); larger ones are rasterised
-/// directly at the size with scale x (width / document width).
+/// the icon. Icons drawn smaller than their document size are rasterised at that size (at most
+/// 4 x the requested size or 512 pixels, whichever is larger, so a huge declared size costs no
+/// more than a small one) and resampled down (with trim: cut to their visible square first);
+/// larger ones are rasterised directly at the size with scale x (width / document width).
 wxImage RenderSvgIconImage(const wxString& path, int width, int height, double scale, bool trim, bool colorize,
                            const wxColour& colour, const IconCompositionSettings* settings);
 

@@ -7,6 +7,7 @@
 #include "svg/SvgShapeGraph.h"
 
 #include <cmath>
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -41,11 +42,41 @@ void Overwrite(wxXmlNode* target, std::unique_ptr<wxXmlNode> source) {
     }
 }
 
+// The most geometry text (path data and point lists, plus a share per element) one cut takes on:
+// the cut's work grows faster than its input, and icons stay far below this.
+constexpr size_t kMaxCutGeometry = size_t(256) << 10;
+constexpr size_t kElementGeometry = 64;
+
+// The geometry text below node (node included), walked without recursion; stops counting once
+// it is beyond the bound.
+size_t GeometrySize(const wxXmlNode* node, size_t bound) {
+    size_t size = 0;
+    const wxXmlNode* const top = node;
+    while (node && size <= bound) {
+        if (node->GetType() == wxXML_ELEMENT_NODE) {
+            size += kElementGeometry + node->GetAttribute("d").length() + node->GetAttribute("points").length();
+            if (node->GetChildren()) {
+                node = node->GetChildren();
+                continue;
+            }
+        }
+        while (node != top && !node->GetNext()) node = node->GetParent();
+        node = node == top ? nullptr : node->GetNext();
+    }
+    return size;
+}
+
 }  // namespace
 
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
                            int iconDy, int maskDx, int maskDy) {
     if (!iconDocument || !maskDocument || !iconDocument->GetRoot()) return false;
+    const size_t geometry = GeometrySize(iconDocument->GetRoot(), kMaxCutGeometry) +
+                            GeometrySize(maskDocument->GetRoot(), kMaxCutGeometry);
+    if (geometry > kMaxCutGeometry) {
+        wxLogMessage("The icon is too detailed to cut along the overlay's mask; the mask clips it instead.");
+        return false;
+    }
     MaskGraphList masks;
     if (const wxXmlNode* root = maskDocument->GetRoot()) {
         for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {

@@ -19,7 +19,9 @@ using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
 /// other value keeps the part outside (difference). The icon's shapes are moved by (iconDx,
 /// iconDy), the mask's by (maskDx, maskDy). A mask document without a root cuts nothing; every
 /// shape is still turned into its outline paths and moved. False when a document is null or the
-/// icon document has no root.
+/// icon document has no root, and, with a note in the log, when the two documents hold more
+/// geometry than a cut can take on in reasonable time (256 KiB of path data and point lists in
+/// all); the icon document is unchanged then and callers clip with the mask instead.
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
                            int iconDy, int maskDx, int maskDy);
 

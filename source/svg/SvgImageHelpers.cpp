@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -96,21 +98,49 @@ void ScaleCoordinate(float& v, double s) {
 
 }  // namespace
 
+SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
+    const wxXmlNode* root = document.GetRoot();
+    if (!root) return nullptr;
+    SvgElementParse* parse = BeginSvgElementParse("px", 96.0f);
+    if (!parse) return nullptr;
+    // Walks the elements in document order without recursion, so nesting depth costs no stack.
+    std::vector<std::string> texts;
+    std::vector<const char*> attributes;
+    const wxXmlNode* node = root;
+    while (node) {
+        if (node->GetType() == wxXML_ELEMENT_NODE) {
+            texts.clear();
+            for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
+                texts.emplace_back(a->GetName().utf8_str());
+                texts.emplace_back(a->GetValue().utf8_str());
+            }
+            attributes.clear();
+            for (const std::string& text : texts) attributes.push_back(text.c_str());
+            attributes.push_back(nullptr);
+            attributes.push_back(nullptr);
+            const std::string name(node->GetName().utf8_str());
+            StartSvgElement(parse, name.c_str(), attributes.data());
+            if (node->GetChildren()) {
+                node = node->GetChildren();
+                continue;
+            }
+            EndSvgElement(parse, name.c_str());
+        }
+        // Up to the next sibling, ending every element left on the way.
+        while (node && node != root && !node->GetNext()) {
+            node = node->GetParent();
+            if (node) EndSvgElement(parse, node->GetName().utf8_str().data());
+        }
+        node = node && node != root ? node->GetNext() : nullptr;
+    }
+    return FinishSvgElementParse(parse);
+}
+
 SvgImage* LoadSvgImage(const wxString& path) {
     if (!wxFileName::FileExists(path)) return nullptr;
     wxXmlDocument document;
     if (!LoadIconDocument(path, document)) return nullptr;
-    wxMemoryOutputStream stream;
-    if (!document.Save(stream, 2)) return nullptr;
-    // The document's encoding is UTF-8, so the saved bytes are the UTF-8 text.
-    size_t length = stream.GetLength();
-    char* text = static_cast<char*>(std::malloc(length + 1));
-    if (!text) return nullptr;
-    stream.CopyTo(text, length);
-    text[length] = '\0';
-    SvgImage* image = ParseSvgImage(text, "px", 96.0f);
-    std::free(text);
-    return image;
+    return ParseSvgDocument(document);
 }
 
 wxImage RasterizeSvgImage(const SvgImage* image, int width, int height) {

@@ -804,23 +804,59 @@ void FitSvgViewBox(SvgParser& p, const char* units) {
 
 }  // namespace
 
-SvgImage* ParseSvgImage(char* text, const char* units, float dpi) {
-    auto* parser = static_cast<SvgParser*>(std::calloc(1, sizeof(SvgParser)));
-    if (!parser) return nullptr;
+struct SvgElementParse {
+    SvgParser parser;
+    char units[8];
+};
+
+SvgElementParse* BeginSvgElementParse(const char* units, float dpi) {
+    auto* parse = static_cast<SvgElementParse*>(std::calloc(1, sizeof(SvgElementParse)));
+    if (!parse) return nullptr;
+    SvgParser* parser = &parse->parser;
     InitSvgStyleState(parser->styles[0]);
     parser->dpi = dpi;
     parser->image = NewSvgImage();
     if (!parser->image) {
-        std::free(parser);
+        std::free(parse);
         return nullptr;
     }
-    Tokenise(*parser, text);
-    ResolveGradients(*parser);
-    FitSvgViewBox(*parser, units ? units : "");
-    SvgImage* image = parser->image;
-    parser->Release();
-    std::free(parser);
+    std::snprintf(parse->units, sizeof parse->units, "%s", units ? units : "");
+    return parse;
+}
+
+void StartSvgElement(SvgElementParse* parse, const char* name, const char* const* attributes) {
+    if (!parse) return;
+    const char* attr[kMaxAttributes * 2 + 2];
+    int n = 0;
+    for (; attributes && attributes[n] && n < kMaxAttributes * 2; n += 2) {
+        attr[n] = attributes[n];
+        attr[n + 1] = attributes[n + 1] ? attributes[n + 1] : "";
+    }
+    attr[n] = nullptr;
+    attr[n + 1] = nullptr;
+    StartElement(parse->parser, name, attr);
+}
+
+void EndSvgElement(SvgElementParse* parse, const char* name) {
+    if (parse) EndElement(parse->parser, name);
+}
+
+SvgImage* FinishSvgElementParse(SvgElementParse* parse) {
+    if (!parse) return nullptr;
+    SvgParser& parser = parse->parser;
+    ResolveGradients(parser);
+    FitSvgViewBox(parser, parse->units);
+    SvgImage* image = parser.image;
+    parser.Release();
+    std::free(parse);
     return image;
+}
+
+SvgImage* ParseSvgImage(char* text, const char* units, float dpi) {
+    SvgElementParse* parse = BeginSvgElementParse(units, dpi);
+    if (!parse) return nullptr;
+    Tokenise(parse->parser, text);
+    return FinishSvgElementParse(parse);
 }
 
 SvgImage* ParseSvgImageFile(const char* path, const char* units, float dpi) {

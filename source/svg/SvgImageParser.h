@@ -12,3 +12,15 @@ SvgImage* ParseSvgImage(char* text, const char* units, float dpi);
 
 /// Reads a whole file and parses it; null when the file can't be read.
 SvgImage* ParseSvgImageFile(const char* path, const char* units, float dpi);
+
+/// A parse fed element by element, for callers that hold a document tree already: the elements
+/// reach the same handlers as the tags of ParseSvgImage's text, without writing the tree out as
+/// text first. Begin, then Start and End for every element in document order (End for every
+/// element, also an empty one), then Finish, which returns the image (null as for ParseSvgImage)
+/// and releases the parse. attributes holds name, value pairs ended by a null name; at most 127
+/// pairs are read.
+struct SvgElementParse;
+SvgElementParse* BeginSvgElementParse(const char* units, float dpi);
+void StartSvgElement(SvgElementParse* parse, const char* name, const char* const* attributes);
+void EndSvgElement(SvgElementParse* parse, const char* name);
+SvgImage* FinishSvgElementParse(SvgElementParse* parse);

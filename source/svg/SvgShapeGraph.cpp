@@ -9,6 +9,7 @@
 #include "svg/SvgScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <wx/xml/xml.h>
@@ -237,8 +238,8 @@ void ParseSvgPathData(VectorPath& path, const char* d) {
             case 'A':
                 curX = bx + v[5];
                 curY = by + v[6];
-                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], static_cast<int>(v[3]) != 0,
-                           static_cast<int>(v[4]) == 0);
+                // A flag is set when its whole part is not 0 (also for flags too large for an int).
+                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], std::fabs(v[3]) >= 1.0f, !(std::fabs(v[4]) >= 1.0f));
                 break;
             case 'Z':
                 path.Close();
@@ -307,11 +308,18 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
     const float limit = miterLimit.empty() ? 50.0f : static_cast<float>(ParseSvgNumber(miterLimit));
 
     if (path.commands.empty()) return nullptr;
+    // Geometry the graphs cannot hold (beyond kMaxCoordinate) is refused before it is flattened,
+    // and so is a flattening too large to cut in reasonable time: the shape then has no area.
+    for (int i = 0; i < static_cast<int>(path.commands.size()); ++i) {
+        const Geom::Point end = path.CommandEndPoint(i);
+        if (!(std::fabs(end.x()) <= kMaxCoordinate && std::fabs(end.y()) <= kMaxCoordinate)) return nullptr;
+    }
     {
         ClipStageTimer timer(&ClipProfile::flatten);
         path.Flatten(tolerance);
     }
-    if (path.points.empty()) return nullptr;
+    constexpr size_t kMaxFlattenedPoints = size_t(1) << 20;
+    if (path.points.empty() || path.points.size() > kMaxFlattenedPoints) return nullptr;
 
     PolygonGraph source;
     int rule = evenOdd ? FillOddEven : FillNonZero;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -21,14 +22,14 @@ bool Fail(const wxString& packPath, const wxString& why) {
     return false;
 }
 
-// Writes a whole file, never through a symbolic link that happens to sit at the target.
-bool WriteWholeFile(const wxString& path, const std::vector<char>& data) {
-    if (platform::IsSymlink(path)) unlink(path.fn_str());
-    wxLogNull quiet;
-    wxFile out;
-    if (!out.Create(path, true, wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IROTH)) return false;
+// Writes a whole file below the folder, creating the folders on its way, never through a
+// symbolic link (at the file or among the folders). False with errno set (ELOOP for a link).
+bool WriteWholeFile(const wxString& folder, const wxString& relative, const std::vector<char>& data) {
+    const int fd = platform::OpenFileBelow(folder, relative, true);
+    if (fd < 0) return false;
+    wxFile out(fd);
     const bool ok = out.Write(data.data(), data.size()) == data.size() && out.Close();
-    chmod(path.fn_str(), 0644);
+    if (!ok && errno == ELOOP) errno = EIO;
     return ok;
 }
 
@@ -56,9 +57,6 @@ bool ExtractIconPack(const wxString& packPath) {
         if (!platform::NormalizeRelativePath(storedName, relative))
             return Fail(packPath, wxString::Format("refusing the unsafe entry name '%s'.", storedName));
         const wxString target = platform::JoinPath(folder, relative.Lower());
-        const wxString targetFolder = GetFolderPath(target);
-        if (!targetFolder.empty() && !EnsureDirectory(targetFolder))
-            return Fail(packPath, wxString::Format("cannot create the folder '%s'.", targetFolder));
         unsigned char sizeBytes[4];
         if (!ReadExactly(pack, sizeBytes, 4)) return Fail(packPath, "ends inside an entry size.");
         const size_t size = LittleEndian32(sizeBytes);
@@ -67,8 +65,9 @@ bool ExtractIconPack(const wxString& packPath) {
         std::vector<char> data(size);
         if (!ReadExactly(pack, data.data(), size))
             return Fail(packPath, wxString::Format("ends inside the data of '%s'.", storedName));
-        if (!WriteWholeFile(target, data))
-            return Fail(packPath, wxString::Format("cannot write '%s'.", target));
+        if (!WriteWholeFile(folder, relative.Lower(), data))
+            return Fail(packPath, errno == ELOOP ? wxString::Format("refusing '%s': a folder on its way is a symbolic link.", target)
+                                                 : wxString::Format("cannot write '%s'.", target));
     }
 }
 

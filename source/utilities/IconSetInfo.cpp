@@ -5,6 +5,7 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/TextUtils.h"
+#include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
 #include <wx/fileconf.h>
@@ -151,14 +152,10 @@ bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info) {
     std::string bytes;
     if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes)) return false;
     const std::string xml = XmlAsUtf8(platform::DecodeText(bytes.data(), bytes.size()));
-    wxMemoryInputStream stream(xml.data(), xml.size());
     wxXmlDocument doc;
-    {
-        wxLogNull quiet;
-        if (!doc.Load(stream)) {
-            wxLogWarning("'%s' does not hold a readable XML document.", infoPath);
-            return false;
-        }
+    if (!ParseXmlText(xml.data(), xml.size(), doc)) {
+        wxLogWarning("'%s' does not hold a readable XML document.", infoPath);
+        return false;
     }
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != "IconSet") {
@@ -195,9 +192,10 @@ void FillIconList(const wxString& iconFolder, IconSetInfo& info) {
         return;
     }
     wxArrayString found;
+    const platform::FolderNames names(iconFolder);
     for (const wxString& name : info.IconFiles) {
         const wxString file = name + ".vmvi";
-        if (platform::IsSinglePathComponent(file) && FileExists(platform::FindChildNoCase(iconFolder, file)))
+        if (platform::IsSinglePathComponent(file) && FileExists(names.Find(file)))
             found.push_back(file);
     }
     info.IconFiles = found;

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -34,6 +36,8 @@ uint32_t Le(const unsigned char* p, int bytes) {
 struct CentralDirectoryScan {
     std::set<wxString> links;
     std::map<wxString, wxString> absolute;  // internal name -> name as stored
+    uint64_t entries = 0;
+    uint64_t inflated = 0;  // the sum of the sizes the directory states
 };
 
 CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
@@ -71,6 +75,8 @@ CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
         const wxString internal = wxZipEntry::GetInternalName(name, wxPATH_UNIX);
         const bool unix = dir[p + 5] == wxZIP_SYSTEM_UNIX;
         if (unix && ((Le(&dir[p + 38], 4) >> 16) & S_IFMT) == S_IFLNK) links.insert(internal);
+        ++scan.entries;
+        scan.inflated += Le(&dir[p + 24], 4);
         const wxString stored = platform::FromStoredPath(name);
         if (stored.StartsWith("/") || (stored.length() >= 2 && stored[1] == ':')) scan.absolute[internal] = name;
         p = next;
@@ -78,9 +84,19 @@ CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
     return scan;
 }
 
+// The most bytes the archive may inflate to in all.
+uint64_t InflatedBound(const wxString& zipPath, const ZipLimits& limits) {
+    const wxULongLong size = wxFileName::GetSize(zipPath);
+    const uint64_t archive = size == wxInvalidSize ? 0 : size.GetValue();
+    const uint64_t byRatio = archive > UINT64_MAX / std::max<uint64_t>(limits.maxRatio, 1) ? UINT64_MAX : archive * limits.maxRatio;
+    return std::min(limits.maxInflated, std::max(limits.ratioFloor, byRatio));
+}
+
+wxString Bytes(uint64_t count) { return wxFileName::GetHumanReadableSize(wxULongLong(count)); }
+
 }  // namespace
 
-bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder) {
+bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder, const ZipLimits& limits) {
     std::unique_ptr<wxFileInputStream> file;
     {
         wxLogNull quiet;
@@ -91,9 +107,27 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder)
         return false;
     }
     const CentralDirectoryScan scan = ScanCentralDirectory(zipPath);
+    const uint64_t bound = InflatedBound(zipPath, limits);
+    if (scan.entries > limits.maxEntries) {
+        wxLogError("Refusing the zip archive '%s': it lists %llu entries, more than %llu.", zipPath,
+                   static_cast<unsigned long long>(scan.entries), static_cast<unsigned long long>(limits.maxEntries));
+        return false;
+    }
+    if (scan.inflated > bound) {
+        wxLogError("Refusing the zip archive '%s': it unpacks to %s, more than %s.", zipPath, Bytes(scan.inflated),
+                   Bytes(bound));
+        return false;
+    }
     wxZipInputStream zip(*file);
     bool complete = true;
+    uint64_t entries = 0, inflated = 0;
+    std::vector<char> buffer(size_t(64) << 10);
     for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        if (++entries > limits.maxEntries) {
+            wxLogError("Refusing the rest of the zip archive '%s': it holds more than %llu entries.", zipPath,
+                       static_cast<unsigned long long>(limits.maxEntries));
+            return false;
+        }
         const wxString name = entry->GetName(wxPATH_UNIX);
         if (scan.links.count(entry->GetInternalName())) {
             wxLogWarning("Skipping the symbolic link '%s' in '%s'.", name, zipPath);
@@ -107,36 +141,60 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder)
             continue;
         }
         const wxString target = platform::JoinPath(destinationFolder, relative);
+        // Folders are opened without following links: a link among them (one already in the
+        // destination, or made by an earlier entry) would lead the entry out of it.
         if (entry->IsDir()) {
-            wxFileName::Mkdir(target, 0755, wxPATH_MKDIR_FULL);
+            if (!platform::MakeFolderBelow(destinationFolder, relative) && errno == ELOOP) {
+                wxLogError("Refusing the zip entry '%s': a folder on its way is a symbolic link.", name);
+                complete = false;
+            }
             continue;
         }
         if (!zip.CanRead() && entry->GetSize() != 0) {
             wxLogError("Can not read zip entry '%s'.", name);
             return false;
         }
-        if (platform::IsSymlink(target)) unlink(target.fn_str());
-        std::unique_ptr<wxFileOutputStream> stream;
-        {
-            wxLogNull quiet;  // the message below says it
-            stream = std::make_unique<wxFileOutputStream>(target);
+        const int fd = platform::OpenFileBelow(destinationFolder, relative, false);
+        if (fd < 0 && errno == ELOOP) {
+            wxLogError("Refusing the zip entry '%s': a folder on its way is a symbolic link.", name);
+            complete = false;
+            continue;
         }
-        wxFileOutputStream& out = *stream;
-        if (!out.IsOk()) {
+        if (fd < 0) {
             wxLogError("Can not create file '%s'.", target);
             return false;
         }
-        out.Write(zip);
+        wxFileOutputStream out(fd);
+        // Copied in pieces and counted: the directory's sizes may lie.
+        bool written = true;
+        for (;;) {
+            const size_t got = zip.Read(buffer.data(), buffer.size()).LastRead();
+            if (got == 0) break;
+            inflated += got;
+            if (inflated > bound) {
+                out.Close();
+                {
+                    wxLogNull quiet;
+                    wxRemoveFile(target);
+                }
+                wxLogError("Refusing the rest of the zip archive '%s': '%s' makes it unpack to more than %s.", zipPath,
+                           name, Bytes(bound));
+                return false;
+            }
+            if (!out.WriteAll(buffer.data(), got)) {
+                written = false;
+                break;
+            }
+        }
         const bool readOk = zip.GetLastError() == wxSTREAM_NO_ERROR || zip.GetLastError() == wxSTREAM_EOF;
         if (!readOk) {
             wxLogError("Can not read zip entry '%s'.", name);
             return false;
         }
-        if (!out.Close()) {
+        if (!written || !out.Close()) {
             wxLogError("Can not create file '%s'.", target);
             return false;
         }
-        chmod(target.fn_str(), 0644);
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR) {
         wxLogError("Can not read zip entry in '%s'.", zipPath);

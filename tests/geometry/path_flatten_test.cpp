@@ -190,6 +190,19 @@ TEST(PathFlattenTest, EvenSpacing)
         EXPECT_LE(gap, 0.4 + 1e-9);
     }
     EXPECT_GT(shape.points.size(), 120u);
+
+    // Stretches too long to cut at the step are cut into a bounded number of pieces (huge), or
+    // not at all (infinite or undefined), instead of filling memory forever.
+    const double ends[] = {1e300, 1e7, HUGE_VAL, NAN};
+    for (double end : ends) {
+        VectorPath line;
+        line.MoveTo(P(0, 0));
+        line.LineTo(P(end, 0));
+        line.FlattenEvenly(0.1);
+        EXPECT_LE(line.points.size(), 65537u) << end;
+        if (end == 1e7) EXPECT_EQ(line.points.size(), 65537u);  // evenly spread
+        if (!std::isfinite(end)) EXPECT_EQ(line.points.size(), 2u);
+    }
 }
 
 }  // namespace

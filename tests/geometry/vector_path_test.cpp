@@ -9,6 +9,8 @@
 #include <2geom/elliptical-arc.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <clocale>
 #include <sstream>
 
@@ -150,6 +152,22 @@ TEST(VectorPathTest, TransformRebuildsThroughLibGeom)
         EXPECT_TRUE(path.commands.empty());
         EXPECT_FALSE(path.backData);
         EXPECT_TRUE(path.points.empty());
+    }
+    {
+        // Points that are not finite are refused before they reach lib2geom (which loses the curves
+        // it refuses): the path stays as it was.
+        const double bad = std::nan("");
+        for (int which = 0; which < 3; ++which) {
+            VectorPath path;
+            path.MoveTo(P(0, 0));
+            path.LineTo(P(10, 0));
+            if (which == 0) path.LineTo(P(bad, 5));
+            if (which == 1) path.CubicTo(P(5, 5), P(HUGE_VAL, 0), P(0, 1));
+            if (which == 2) path.ArcTo(P(5, 5), bad, 3, 0, false, true);
+            const std::string before = path.ToSvgPathData();
+            EXPECT_EQ(path.Transform(identity), GeometryBadInput) << which;
+            EXPECT_EQ(path.ToSvgPathData(), before) << which;
+        }
     }
     {
         VectorPath path;  // a cubic whose tangents lie on its chord becomes a line

@@ -98,4 +98,18 @@ TEST(IconPack, ReplacesFilesButNeverWritesThroughLinks) {
     EXPECT_FALSE(fs::is_symlink(dir / "Set/a.vmvi"));
     EXPECT_EQ(testsupport::ReadFile(dir / "Set/a.vmvi"), "new a");
     EXPECT_EQ(testsupport::ReadFile(dir / "Set/b.vmvi"), "new b");
+
+    // A folder of the set that is a link (to a folder outside, or to one inside) is never written
+    // through: the entry is refused and the pack kept.
+    for (const char* linkTarget : {"../elsewhere", "."}) {
+        TempDir other;
+        fs::create_directories(other / "elsewhere");
+        fs::create_directories(other / "Set");
+        fs::create_symlink(linkTarget, other / "Set/sub");
+        testsupport::WriteFile(other / "Set/_data", "VMPK" + Entry("Sub\\x.vmvi", "X") + '\0');
+        EXPECT_FALSE(ExtractIconPackAndRemove((other / "Set/_data").string())) << linkTarget;
+        EXPECT_TRUE(fs::exists(other / "Set/_data"));
+        EXPECT_FALSE(fs::exists(other / "elsewhere/x.vmvi"));
+        EXPECT_FALSE(fs::exists(other / "Set/x.vmvi"));
+    }
 }

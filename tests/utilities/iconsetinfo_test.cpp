@@ -332,3 +332,19 @@ TEST_F(IconSetInfoTest, SampleFamilyOfTheBuild) {
     EXPECT_EQ(info.OverlayOffset, 1);
     EXPECT_EQ(info.DarkModeToColors.size(), 4u);
 }
+
+// A listing of 100,000 names, nearly all absent, is matched against a folder read once: the
+// present files are found whatever the case of their names.
+TEST_F(IconSetInfoTest, LongIconDirectoryAgainstAFolderReadOnce) {
+    const fs::path set = m_dir / "Stock/Fam/Set";
+    std::string listing;
+    std::vector<std::string> icons;
+    for (int i = 0; i < 100000; ++i) listing += (i ? ";missing" : "missing") + std::to_string(i);
+    for (int i = 0; i < 300; ++i) icons.push_back("Icon" + std::to_string(i) + ".vmvi");
+    listing += ";icon7;ICON250;Icon299;absent";
+    MakeSet(set, Xml("<IconDirectory>" + listing + "</IconDirectory>"), icons);
+    IconSetInfo info;
+    ASSERT_TRUE(info.LoadInfo(set.string()));
+    EXPECT_EQ(Names(info.IconFiles), (std::vector<std::string>{"icon7.vmvi", "ICON250.vmvi", "Icon299.vmvi"}));
+    EXPECT_EQ(info.IconCount, 3);
+}

@@ -1,5 +1,6 @@
 #include "utilities/ZipExtract.h"
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <wx/log.h>
@@ -16,19 +17,7 @@ using testsupport::TempDir;
 
 namespace {
 
-// Collects the messages logged while it lives.
-class LogCapture : public wxLog {
-public:
-    LogCapture() { m_previous = wxLog::SetActiveTarget(this); }
-    ~LogCapture() override { wxLog::SetActiveTarget(m_previous); }
-    std::string text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& msg) override { text += msg.utf8_string() + "\n"; }
-
-private:
-    wxLog* m_previous = nullptr;
-};
+using testsupport::LogCapture;
 
 // Writes ZIP archives with Python's zipfile module, all in one run. Each entry is "name",
 // "name=content" or "name->target" (a symbolic link); names ending in "/" are folder entries.
@@ -166,4 +155,83 @@ TEST(ZipExtract, UnreadableArchives) {
     fs::create_directories(dir / "out");
     EXPECT_FALSE(ExtractZipFilesAndRemove((dir / "cut.zip").string(), (dir / "out").string()));
     EXPECT_TRUE(fs::exists(dir / "cut.zip"));
+}
+
+// A folder in the destination that is a link leads nowhere: entries below it are refused, whether
+// the link points out of the destination or back into it, and the rest is unpacked.
+TEST(ZipExtract, NeverWritesThroughLinkedFolders) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    TempDir dir;
+    MakeZip(dir / "a.zip", {"sub/", "sub/x=E", "sub/deeper/", "ok=O"});
+    for (const char* linkTarget : {"../elsewhere", "."}) {
+        SCOPED_TRACE(linkTarget);
+        TempDir run;
+        fs::create_directories(run / "out");
+        fs::create_directories(run / "elsewhere");
+        fs::create_symlink(linkTarget, run / "out/sub");
+        LogCapture log;
+        EXPECT_FALSE(ExtractZipFiles((dir / "a.zip").string(), (run / "out").string()));
+        EXPECT_NE(log.text.find("Refusing the zip entry 'sub/x': a folder on its way is a symbolic link."), std::string::npos)
+            << log.text;
+        EXPECT_TRUE(fs::is_empty(run / "elsewhere"));
+        EXPECT_EQ(FilesBelow(run / "out"), (std::map<std::string, std::string>{{"ok", "O"}, {"sub", "<link>"}}));
+    }
+}
+
+// Archives that inflate far beyond their size, or list too many entries, are refused with an
+// error: before anything is written when their directory says so, and while unpacking (the file
+// being written removed) when the directory understates the sizes.
+TEST(ZipExtract, BombsAreRefusedWithinTheLimits) {
+    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    // zip path, entry count, MiB of zeros per entry, stated size (-1: the real one).
+    const char* script = R"(
+import sys, zipfile, struct
+path, count, mib, stated = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+    for i in range(count):
+        with z.open('f%d' % i, 'w') as f:
+            for _ in range(mib): f.write(bytes(1 << 20))
+if stated >= 0:
+    data = bytearray(open(path, 'rb').read())
+    for sig, at in ((b'PK\x03\x04', 22), (b'PK\x01\x02', 24)):
+        p = data.find(sig)
+        while p >= 0:
+            data[p + at:p + at + 4] = struct.pack('<I', stated)
+            p = data.find(sig, p + 4)
+    open(path, 'wb').write(bytes(data))
+)";
+    struct Case {
+        const char* what;
+        int count, mib, stated;
+        ZipLimits limits;
+        bool ok;
+        const char* logged;
+    };
+    ZipLimits small;
+    small.ratioFloor = 1 << 20;
+    small.maxRatio = 1;
+    ZipLimits fewEntries;
+    fewEntries.maxEntries = 3;
+    const Case cases[] = {
+        {"128 MiB from a small archive", 1, 128, -1, ZipLimits(), false, "it unpacks to 128"},
+        {"within the limits", 2, 1, -1, ZipLimits(), true, nullptr},
+        {"too many entries", 5, 0, -1, fewEntries, false, "it lists 5 entries, more than 3"},
+        {"understated sizes", 1, 3, 1000, small, false, "makes it unpack to more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const auto made = testsupport::Run({"/usr/bin/python3", "-c", script, (dir / "a.zip").string(),
+                                            std::to_string(c.count), std::to_string(c.mib), std::to_string(c.stated)});
+        ASSERT_EQ(made.status, 0) << made.output;
+        fs::create_directories(dir / "out");
+        LogCapture log;
+        EXPECT_EQ(ExtractZipFiles((dir / "a.zip").string(), (dir / "out").string(), c.limits), c.ok) << log.text;
+        if (c.logged) {
+            EXPECT_NE(log.text.find(c.logged), std::string::npos) << "[" << log.text << "]";
+            EXPECT_TRUE(FilesBelow(dir / "out").empty()) << "nothing of a refused archive stays";
+        } else {
+            EXPECT_EQ(FilesBelow(dir / "out").size(), size_t(c.count));
+        }
+    }
 }

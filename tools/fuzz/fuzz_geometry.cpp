@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -23,8 +24,15 @@ double Coordinate(FuzzedDataProvider& fdp, int mode)
         return fdp.ConsumeIntegralInRange<int>(-4096, 4096) / 512.0;
     case 2:
         return fdp.ConsumeIntegralInRange<int>(-1000000, 1000000) / 1000.0;
-    default:
+    case 3:
         return fdp.ConsumeFloatingPoint<double>();
+    default: {
+        // What broken input brings: NaN, infinities, huge and tiny numbers among ordinary ones.
+        static const double kSpecial[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                          -std::numeric_limits<double>::infinity(), 1e300, -1e300,
+                                          std::numeric_limits<double>::denorm_min(), 0.0, 1.0};
+        return kSpecial[fdp.ConsumeIntegralInRange<int>(0, 7)];
+    }
     }
 }
 
@@ -33,7 +41,7 @@ void BuildGraph(FuzzedDataProvider& fdp, PolygonGraph& g, int pathId)
     bool origins = fdp.ConsumeBool();
     if (origins)
         g.SetOrigins(true);
-    int mode = fdp.ConsumeIntegralInRange<int>(0, 3);
+    int mode = fdp.ConsumeIntegralInRange<int>(0, 4);
     int parts = fdp.ConsumeIntegralInRange<int>(1, 4);
     for (int r = 0; r < parts && fdp.remaining_bytes() > 0; r++) {
         bool closed = fdp.ConsumeIntegralInRange<int>(0, 7) != 0;

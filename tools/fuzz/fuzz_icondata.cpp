@@ -3,13 +3,12 @@
 // crash, read out of bounds or write outside the pack's folder.
 // fuzz-libs: quillora_utilities
 
+#include "FuzzSupport.h"
 #include "utilities/IconPack.h"
 #include "utilities/IconSetInfo.h"
 #include "utilities/ZlibBlock.h"
 
 #include <wx/file.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,20 +16,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-const fs::path& Root() {
-    static const fs::path root = [] {
-        static wxInitializer init;
-        static wxLogNull quiet;
-        std::string pattern = (fs::temp_directory_path() / "quillora-fuzz.XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()));
-    }();
-    return root;
-}
-
-}  // namespace
+using fuzzsupport::Root;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -21,7 +22,15 @@ public:
     {
         std::int16_t raw = 0;
         raw = static_cast<std::int16_t>(Byte() | (Byte() << 8));
-        return raw / 64.0;
+        // The lowest values stand for what broken input brings: NaN, infinities, huge numbers.
+        switch (raw) {
+        case -32768: return std::numeric_limits<double>::quiet_NaN();
+        case -32767: return std::numeric_limits<double>::infinity();
+        case -32766: return -std::numeric_limits<double>::infinity();
+        case -32765: return 1e300;
+        case -32764: return std::numeric_limits<double>::denorm_min();
+        default: return raw / 64.0;
+        }
     }
     Geom::Point Point()
     {

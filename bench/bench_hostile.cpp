@@ -1,0 +1,133 @@
+// The hostile inputs of the reproducer set, generated here: each must end in well under a second
+// or two with a bounded result or a clear refusal. Figures per input, one run each.
+#include "svg/IconDocument.h"
+#include "svg/IconRender.h"
+#include "svg/OverlayClip.h"
+#include "utilities/IconSetInfo.h"
+#include "utilities/XmlText.h"
+
+#include <benchmark/benchmark.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHead = "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320' viewBox='0 0 320 320'>";
+const std::string kTriangle = "<path d='M10 10 L300 10 L150 300 Z'/>";
+
+const fs::path& Root() {
+    static const fs::path root = [] {
+        static wxInitializer init;
+        static wxLogNull quiet;
+        std::string pattern = (fs::temp_directory_path() / "quillora-bench.XXXXXX").string();
+        return fs::path(mkdtemp(pattern.data()));
+    }();
+    return root;
+}
+
+std::string Repeat(const std::string& piece, size_t count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (size_t i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+wxString Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = Root() / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+// A file of the magic number and one compressed block.
+std::string MagicFile(const char* magic, const std::string& payload) {
+    uLongf packed = compressBound(payload.size());
+    std::string block(packed, '\0');
+    compress2(reinterpret_cast<Bytef*>(block.data()), &packed, reinterpret_cast<const Bytef*>(payload.data()), payload.size(), 9);
+    block.resize(packed);
+    auto le = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    return std::string(magic, 4) + le(uint32_t(block.size() + 4)) + le(uint32_t(payload.size())) + block;
+}
+
+void Render(benchmark::State& state, const wxString& path) {
+    for (auto _ : state) {
+        ForgetRememberedRenderings();
+        benchmark::DoNotOptimize(RenderSvgIconImage(path, 32, 32, 1.0, false, false, *wxBLACK, nullptr));
+    }
+}
+
+void BM_HugeDeclaredSizeAt32(benchmark::State& state) {
+    Render(state, Write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='16384' height='16384' viewBox='0 0 320 320'>" +
+                                        kTriangle + "</svg>"));
+}
+
+void BM_NestedGroups(benchmark::State& state) {
+    const size_t depth = size_t(state.range(0));
+    Render(state, Write("nested" + std::to_string(depth) + ".svg", kHead + Repeat("<g>", depth) + kTriangle + Repeat("</g>", depth) + "</svg>"));
+}
+
+void BM_LongPathAttribute(benchmark::State& state) {
+    const wxString path = Write("longpath.svg", kHead + "<path d='M0 0" + Repeat(" l1 1", 1550000) + "'/></svg>");  // 7.75 MB
+    for (auto _ : state) {
+        wxXmlDocument document;
+        benchmark::DoNotOptimize(LoadIconDocument(path, document));
+    }
+}
+
+void BM_Vmvi64MiBInflated(benchmark::State& state) {
+    Render(state, Write("inflated.vmvi", MagicFile("VMVI", kHead + std::string((64 << 20) - 200, ' ') + kTriangle + "</svg>")));
+}
+
+void BM_IconSetLists(benchmark::State& state) {
+    const bool darkMode = state.range(0) == 0;
+    std::string list;
+    for (int i = 0; i < 100000; ++i) {
+        char item[16];
+        std::snprintf(item, sizeof item, darkMode ? "%s#%06X" : "%smissing%d", i ? (darkMode ? "|" : ";") : "", i);
+        list += item;
+    }
+    const std::string folder = darkMode ? "darkmode" : "directory";
+    const std::string element = darkMode ? "DarkModeColorTransformation" : "IconDirectory";
+    Write(folder + "/_iconset", MagicFile("INFO", "<IconSet><Name>n</Name><" + element + ">" + list + "</" + element + "></IconSet>"));
+    for (int i = 0; i < 500 && !darkMode; ++i) Write(folder + "/icon" + std::to_string(i) + ".vmvi", MagicFile("VMVI", kHead + kTriangle + "</svg>"));
+    for (auto _ : state) {
+        IconSetInfo info;
+        benchmark::DoNotOptimize(info.LoadInfo((Root() / folder).string()));
+        fs::last_write_time(Root() / folder / "_iconset", fs::file_time_type::clock::now());  // no remembered result
+    }
+}
+
+void BM_CutOfAMillionCommands(benchmark::State& state) {
+    const std::string d = "M0 0" + Repeat(" l1 0", 1000000) + "Z";
+    for (auto _ : state) {
+        state.PauseTiming();
+        wxXmlDocument icon, mask;
+        const std::string maskText = "<svg><rect width='160' height='160'/></svg>";
+        ParseXmlText(maskText.data(), maskText.size(), mask);
+        const std::string iconText = "<svg><path/></svg>";
+        ParseXmlText(iconText.data(), iconText.size(), icon);
+        icon.GetRoot()->GetChildren()->AddAttribute("d", d);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ClipIconByOverlayMask(&icon, &mask, 1, 0, 0, 0, 0));
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_HugeDeclaredSizeAt32)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NestedGroups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongPathAttribute)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Vmvi64MiBInflated)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IconSetLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CutOfAMillionCommands)->Unit(benchmark::kMillisecond)->Iterations(3);

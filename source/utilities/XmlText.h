@@ -1,0 +1,22 @@
+#pragma once
+// Reading of XML text into the toolkit's document tree in one linear pass. The toolkit's own
+// loader hands the text to the XML parser in small pieces, which makes the parser scan a long
+// attribute or text run again for every piece, and it joins text pieces one at a time: a few
+// megabytes then take minutes. This reader gives the parser the whole text at once and joins each
+// text run once; the tree it builds is the one the toolkit's loader builds (elements with their
+// attributes in order, text runs that are not only whitespace, CDATA sections, comments and
+// processing instructions; entity references are not expanded).
+
+#include <wx/string.h>
+
+#include <cstddef>
+
+class wxXmlDocument;
+
+/// Parses the text into document (replacing what it held). encoding names the text's encoding
+/// when it is known ("UTF-8" for text decoded already); null follows the XML declaration, as a
+/// file read from disk needs (UTF-8 without one; single-byte encodings the toolkit knows are
+/// supported). False with the parser's message in error (when given) on a parse error; the
+/// document must not be used then.
+bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, const char* encoding = nullptr,
+                  wxString* error = nullptr);

@@ -1,0 +1,173 @@
+// Hostile icon documents made for the purpose: each must end quickly with a bounded result or a
+// clear failure (the test time-out catches a hang). The inputs are generated here, never stored.
+#include "svg/IconDocument.h"
+#include "svg/IconRender.h"
+#include "svg/OverlayClip.h"
+#include "svg/SvgImageHelpers.h"
+
+#include "IconFileFixture.h"
+#include "LogCapture.h"
+#include "SvgTestUtil.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
+
+#include <string>
+
+namespace {
+
+using testsupport::LogCapture;
+
+std::string Repeat(const std::string& piece, int count) {
+    std::string text;
+    text.reserve(piece.size() * count);
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+wxImage Render(const wxString& path, int size, bool trim = false) {
+    return RenderSvgIconImage(path, size, size, 1.0, trim, false, *wxBLACK, nullptr);
+}
+
+bool IsRed(const wxImage& image, int x, int y) {
+    return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 0 && image.GetBlue(x, y) == 0 &&
+           image.GetAlpha(x, y) == 255;
+}
+
+class HostileIcon : public IconFileFixture {};
+
+}  // namespace
+
+// A document declaring a huge size is drawn at a bounded intermediate size for a small request:
+// the thumbnail shows the drawing, as it does for the same drawing at an ordinary size.
+TEST_F(HostileIcon, HugeDeclaredSizeRendersSmallRequests) {
+    const std::string body = "<rect x='80' y='120' width='160' height='80' fill='#FF0000'/>";
+    struct Case {
+        const char* declared;
+        bool trim;
+    } cases[] = {{"16384", false}, {"16384", true}, {"1000000", false}, {"320", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.declared) + (c.trim ? " trimmed" : ""));
+        const wxString path = Plain(std::string("huge") + c.declared + ".svg",
+                                    std::string("<svg xmlns='http://www.w3.org/2000/svg' width='") + c.declared +
+                                        "' height='" + c.declared + "' viewBox='0 0 320 320'>" + body + "</svg>");
+        const wxImage image = Render(path, 32, c.trim);
+        ASSERT_TRUE(image.IsOk());
+        ASSERT_EQ(image.GetSize(), wxSize(32, 32));
+        EXPECT_TRUE(IsRed(image, 16, 16));
+        if (c.trim) {
+            EXPECT_TRUE(IsRed(image, 1, 8));  // the bar spans the trimmed square's width
+        } else {
+            EXPECT_EQ(image.GetAlpha(2, 16), 0);   // left of the bar
+            EXPECT_EQ(image.GetAlpha(16, 10), 0);  // above the bar
+        }
+    }
+}
+
+// The renderer hands the loaded tree to the vector parser: the image equals the one parsed from the
+// document's text, and nesting depth costs linear time instead of indented text of quadratic size.
+TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsLinear) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 320 320'>"
+        "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='0'><stop offset='0' stop-color='#f00'/>"
+        "<stop offset='1' stop-color='#00f'/></linearGradient></defs>"
+        "<g transform='translate(10,20)' fill='#0f0'><g/><rect x='5' y='5' width='50' height='40' rx='4'/>"
+        "<g transform='scale(2)' stroke='#000' stroke-width='3'><circle cx='40' cy='40' r='20'/></g>"
+        "<path d='M10 10 C 20 0 30 0 40 10 Q 50 20 60 10 A 10 10 0 0 1 80 10 Z' fill='url(#g)'/></g>"
+        "<clipPath id='c'><polygon points='0,0 50,0 25,40'/></clipPath>"
+        "<polyline points='1 2 3 4 5 6' fill='none' stroke='#123456'/></svg>";
+    wxXmlDocument document;
+    wxMemoryInputStream input(svg.data(), svg.size());
+    ASSERT_TRUE(document.Load(input));
+    const SvgImagePtr fromTree(ParseSvgDocument(document));
+    const SvgImagePtr fromText = ParseSvgText(svg);
+    ASSERT_TRUE(fromTree && fromText);
+    EXPECT_EQ(fromTree->width, fromText->width);
+    EXPECT_EQ(fromTree->height, fromText->height);
+    ASSERT_EQ(CountShapes(fromTree.get()), CountShapes(fromText.get()));
+    ASSERT_EQ(CountShapes(fromTree.get()), 5);
+    for (const SvgShape *a = fromTree->shapes, *b = fromText->shapes; a && b; a = a->next, b = b->next) {
+        EXPECT_EQ(a->fill.kind, b->fill.kind);
+        EXPECT_EQ(a->stroke.kind, b->stroke.kind);
+        if (a->fill.kind == SvgPaintColour) EXPECT_EQ(a->fill.colour, b->fill.colour);
+        if (a->stroke.kind == SvgPaintColour) EXPECT_EQ(a->stroke.colour, b->stroke.colour);
+        EXPECT_EQ(a->strokeWidth, b->strokeWidth);
+        const SvgSubpath *p = a->paths, *q = b->paths;
+        for (; p && q; p = p->next, q = q->next) {
+            ASSERT_EQ(p->pointCount, q->pointCount);
+            for (int i = 0; i < p->pointCount * 2; ++i) EXPECT_EQ(p->points[i], q->points[i]);
+        }
+        EXPECT_EQ(p, q);  // same number of subpaths
+    }
+
+    // Thousands of nested groups around one triangle still draw the triangle.
+    const int depth = 4000;
+    const wxString deep = Plain("deep.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>" +
+                                                Repeat("<g>", depth) + "<path d='M0 0 H32 V32 H0 Z' fill='#FF0000'/>" +
+                                                Repeat("</g>", depth) + "</svg>");
+    const wxImage image = Render(deep, 32);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_TRUE(IsRed(image, 16, 16));
+}
+
+// A small file that inflates to a document beyond the icon size cap, and a plain file of that size,
+// are refused with a warning instead of being parsed and drawn.
+TEST_F(HostileIcon, OversizedDocumentsAreRefused) {
+    const std::string padding(kMaxIconDocument + 1000, ' ');
+    const std::string triangle = "<path d='M0 0 L320 0 L160 320 Z' fill='#FF0000'/>";
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320'>";
+    const wxString files[] = {Vmvi("padded.vmvi", svg + padding + triangle + "</svg>"),
+                              Plain("padded.svg", svg + padding + triangle + "</svg>")};
+    for (const wxString& path : files) {
+        SCOPED_TRACE(path.utf8_string());
+        LogCapture log;
+        wxXmlDocument document;
+        EXPECT_FALSE(LoadIconDocument(path, document));
+        EXPECT_FALSE(Render(path, 32).IsOk());
+        EXPECT_EQ(GetSvgIconWidth(path), 0);
+        EXPECT_NE(log.text.find("is too large to draw"), std::string::npos) << log.text;
+    }
+    // The same drawing of ordinary size is drawn.
+    EXPECT_TRUE(IsRed(Render(Vmvi("plain.vmvi", svg + triangle + "</svg>"), 32), 16, 4));
+}
+
+// Paths too large for the geometric cut (a million commands, a hundred thousand arcs) are left
+// uncut, unchanged, for the caller to clip with the mask; an ordinary icon is still cut.
+TEST_F(HostileIcon, OversizedCutsFallBackToTheUncutIcon) {
+    const auto load = [](const std::string& text, wxXmlDocument& document) {
+        wxMemoryInputStream input(text.data(), text.size());
+        return document.Load(input);
+    };
+    const std::string mask = "<svg xmlns='http://www.w3.org/2000/svg'><rect x='0' y='0' width='160' height='160'/></svg>";
+    struct Case {
+        const char* what;
+        std::string d;
+        bool cut;      // the icon is cut (else left to the caller's clip path)
+        bool changed;  // the shape was replaced by its cut outline
+    } cases[] = {
+        {"ordinary", "M0 0 L320 0 L320 320 Z", true, true},
+        {"a million commands", "M0 0" + Repeat(" l1 0", 1000000) + "Z", false, false},
+        {"a hundred thousand arcs", "M0 0" + Repeat(" a5 5 0 0 1 3 0", 100000) + "Z", false, false},
+        // Small, but its geometry is beyond what the graphs hold: the shape stays as it is.
+        {"an arc to 1e24", "M0 0 a5 5 0 0 1 3 0 a5 5 0 0 1 7777777777777777777777773 0 a5 5 0 0 1 3 0Z", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxXmlDocument icon, maskDocument;
+        ASSERT_TRUE(load("<svg xmlns='http://www.w3.org/2000/svg'><path fill='#000'/></svg>", icon));
+        icon.GetRoot()->GetChildren()->AddAttribute("d", c.d);  // made directly: the loader is not under test
+        ASSERT_TRUE(load(mask, maskDocument));
+        LogCapture log;
+        EXPECT_EQ(ClipIconByOverlayMask(&icon, &maskDocument, 1, 0, 0, 0, 0), c.cut);
+        const wxString d = icon.GetRoot()->GetChildren()->GetAttribute("d");
+        if (c.changed) {
+            EXPECT_NE(d, wxString(c.d));
+        } else {
+            EXPECT_EQ(d.length(), c.d.size());  // untouched
+        }
+        if (!c.cut) EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text;
+    }
+}
