@@ -1,11 +1,14 @@
 #include "svg/IconDocument.h"
 
 #include "platform/Text.h"
+#include "svg/SvgColour.h"
 #include "svg/SvgStyleSheet.h"
 #include "utilities/FileUtils.h"
 #include "utilities/ZlibBlock.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
@@ -46,22 +49,74 @@ bool HasPaint(const wxString& value) { return !value.empty() && value != "none";
 }  // namespace
 
 void AddDefaultFills(wxXmlNode* element) {
-    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        if (IsShape(child->GetName().Lower())) {
-            const wxString fill = child->GetAttribute("fill").Lower();
-            const wxString stroke = child->GetAttribute("stroke").Lower();
-            const wxString style = child->GetAttribute("style").Lower();
-            bool hasFill = HasPaint(fill);
-            bool hasStroke = HasPaint(stroke);
-            if (!style.empty()) {
-                hasFill = hasFill || style.Contains("fill:");
-                hasStroke = hasStroke || style.Contains("stroke:");
-            }
-            // A shape whose fill is "none" keeps it (an invisible frame stays invisible).
-            if (!hasFill && !hasStroke && !child->HasAttribute("fill")) child->AddAttribute("fill", "#000000");
+    // What a shape inherits: whether an ancestor set a fill (any value, "none" included) or a
+    // visible stroke. Walked with an explicit stack so that deep nesting cannot exhaust the stack.
+    struct Inherited {
+        bool fillSet;
+        bool stroke;
+    };
+    auto paintOf = [](const wxXmlNode* node, Inherited inherited) {
+        const wxString style = node->GetAttribute("style").Lower();
+        inherited.fillSet = inherited.fillSet || node->HasAttribute("fill") || style.Contains("fill:");
+        inherited.stroke = inherited.stroke || HasPaint(node->GetAttribute("stroke").Lower()) ||
+                           style.Contains("stroke:");
+        return inherited;
+    };
+    std::vector<std::pair<wxXmlNode*, Inherited>> pending;
+    pending.emplace_back(element->GetChildren(), Inherited{false, false});
+    while (!pending.empty()) {
+        auto& [child, inherited] = pending.back();
+        if (!child) {
+            pending.pop_back();
+            continue;
         }
-        if (child->GetChildren()) AddDefaultFills(child);
+        wxXmlNode* node = child;
+        const Inherited parent = inherited;
+        child = child->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        const Inherited own = paintOf(node, parent);
+        // A shape whose fill is "none" keeps it (an invisible frame stays invisible), and so does
+        // one inside a group that paints it.
+        if (IsShape(node->GetName().Lower()) && !own.fillSet && !own.stroke) node->AddAttribute("fill", "#000000");
+        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), own);
+    }
+}
+
+void ResolveCurrentColour(wxXmlNode* root) {
+    static const char* const kPaints[] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
+    // Each level holds the colour text its "color" property gives.
+    std::vector<std::pair<wxXmlNode*, wxString>> pending;
+    const auto colourOf = [](const wxXmlNode* node, const wxString& inherited) {
+        const wxString value = node->GetAttribute("color");
+        uint32_t rgb = 0;
+        float alpha = 1.0f;
+        if (value.empty() || !ReadSvgColour(value.utf8_str(), &rgb, &alpha)) return inherited;
+        if (alpha < 1.0f) return value.Strip(wxString::both);
+        return wxString::Format("#%02x%02x%02x", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
+    };
+    const auto resolve = [](wxXmlNode* node, const wxString& colour) {
+        for (const char* name : kPaints) {
+            wxXmlAttribute* attribute = node->GetAttributes();
+            for (; attribute; attribute = attribute->GetNext())
+                if (attribute->GetName() == name) break;
+            if (attribute && IsSvgCurrentColour(attribute->GetValue().utf8_str())) attribute->SetValue(colour);
+        }
+    };
+    const wxString rootColour = colourOf(root, "#000000");
+    resolve(root, rootColour);
+    pending.emplace_back(root->GetChildren(), rootColour);
+    while (!pending.empty()) {
+        auto& [child, colour] = pending.back();
+        if (!child) {
+            pending.pop_back();
+            continue;
+        }
+        wxXmlNode* node = child;
+        child = child->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        const wxString own = colourOf(node, pending.back().second);
+        resolve(node, own);
+        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), own);
     }
 }
 
@@ -99,6 +154,7 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
     if (root->GetName() != "svg") return false;
     HandDownRootPaint(root);
     InlineSvgStyleSheet(document);
+    ResolveCurrentColour(root);
     AddDefaultFills(root);
     return true;
 }

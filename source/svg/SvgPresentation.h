@@ -41,6 +41,12 @@ SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& id
 /// stroke-opacity (empty when none is given).
 const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
 
+/// An SVG paint colour as a WPF colour text: "#rgb", "#rrggbb" and the keywords WPF knows stay as
+/// they are; other readable colours (rgb(), hsl(), "#rgba", "#rrggbbaa", keywords spelled "grey",
+/// "transparent") become "#RRGGBB" or "#AARRGGBB"; "currentColor" left unresolved is black; other
+/// text stays as it is.
+wxString XamlColour(const wxString& svgColour);
+
 /// "Round" for "round", "Square" for "square", "Flat" for any other cap keyword.
 wxString XamlLineCap(const wxString& cap);
 

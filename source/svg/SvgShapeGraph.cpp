@@ -9,6 +9,7 @@
 #include "svg/SvgScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstring>
 #include <wx/xml/xml.h>
@@ -96,13 +97,9 @@ std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
     if (name == "rect") {
         const float x = AttributeNumber(element, "x"), y = AttributeNumber(element, "y");
         const float w = AttributeNumber(element, "width"), h = AttributeNumber(element, "height");
-        auto path = std::make_unique<VectorPath>();
-        path->MoveTo(Widen(x, y));
-        path->LineTo(Widen(x + w, y));
-        path->LineTo(Widen(x + w, y + h));
-        path->LineTo(Widen(x, y + h));
-        path->Close();
-        return path;
+        double rx = 0, ry = 0;
+        SvgRectRadii(element->GetAttribute("rx"), element->GetAttribute("ry"), w, h, rx, ry);
+        return RectToPath(x, y, w, h, (float)rx, (float)ry);
     }
     return nullptr;
 }
@@ -295,6 +292,48 @@ std::unique_ptr<VectorPath> EllipseToPath(float cx, float cy, float rx, float ry
     AddCubic(*path, cx, cy - ry, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
     AddCubic(*path, cx + rx, cy, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
     AddCubic(*path, cx, cy + ry, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
+    path->Close();
+    return path;
+}
+
+void SvgRectRadii(const wxString& rxText, const wxString& ryText, double width, double height, double& rx,
+                  double& ry) {
+    // A radius is given when its text holds a number that is not negative.
+    auto read = [](const wxString& text, double& value) {
+        float v = 0;
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        if (!ScanPathNumber(utf8.data(), v) || !(v >= 0) || !std::isfinite(v)) return false;
+        value = v;
+        return true;
+    };
+    rx = ry = 0;
+    const bool hasX = read(rxText, rx), hasY = read(ryText, ry);
+    if (hasX && !hasY) ry = rx;
+    if (hasY && !hasX) rx = ry;
+    rx = std::min(rx, std::fabs(width) / 2);
+    ry = std::min(ry, std::fabs(height) / 2);
+}
+
+std::unique_ptr<VectorPath> RectToPath(float x, float y, float w, float h, float rx, float ry) {
+    auto path = std::make_unique<VectorPath>();
+    if (!(rx > 0) || !(ry > 0)) {
+        path->MoveTo(Widen(x, y));
+        path->LineTo(Widen(x + w, y));
+        path->LineTo(Widen(x + w, y + h));
+        path->LineTo(Widen(x, y + h));
+        path->Close();
+        return path;
+    }
+    const float k = 0.5522848f, r = x + w, b = y + h;
+    path->MoveTo(Widen(x + rx, y));
+    path->LineTo(Widen(r - rx, y));
+    AddCubic(*path, r - rx, y, r - rx + k * rx, y, r, y + ry - k * ry, r, y + ry);
+    path->LineTo(Widen(r, b - ry));
+    AddCubic(*path, r, b - ry, r, b - ry + k * ry, r - rx + k * rx, b, r - rx, b);
+    path->LineTo(Widen(x + rx, b));
+    AddCubic(*path, x + rx, b, x + rx - k * rx, b, x, b - ry + k * ry, x, b - ry);
+    path->LineTo(Widen(x, y + ry));
+    AddCubic(*path, x, y + ry, x, y + ry - k * ry, x + rx - k * rx, y, x + rx, y);
     path->Close();
     return path;
 }

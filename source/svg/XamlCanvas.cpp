@@ -3,6 +3,7 @@
 #include "svg/SvgNumber.h"
 #include "svg/SvgPresentation.h"
 #include "svg/SvgScale.h"
+#include "svg/SvgShapeGraph.h"
 
 #include <wx/xml/xml.h>
 
@@ -40,8 +41,8 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
 }
 
 void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
-    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", p.fill);
-    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", p.stroke);
+    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", XamlColour(p.fill));
+    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", XamlColour(p.stroke));
     if (!p.strokeWidth.empty()) element->AddAttribute("StrokeThickness", ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
         element->AddAttribute("StrokeStartLineCap", XamlLineCap(p.lineCap));
@@ -134,6 +135,13 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         AddScaledAttribute(element, "Canvas.Top", child, "y", scale);
         AddScaledAttribute(element, "Width", child, "width", scale);
         AddScaledAttribute(element, "Height", child, "height", scale);
+        double rx = 0, ry = 0;
+        SvgRectRadii(child->GetAttribute("rx"), child->GetAttribute("ry"), ParseSvgNumber(child->GetAttribute("width")),
+                     ParseSvgNumber(child->GetAttribute("height")), rx, ry);
+        if (rx > 0 && ry > 0) {
+            element->AddAttribute("RadiusX", FormatSvgNumber(rx * scale));
+            element->AddAttribute("RadiusY", FormatSvgNumber(ry * scale));
+        }
         if (!p.transform.empty()) {
             AddTransform(element, p.transform, scale);
             const double x = ParseSvgNumber(child->GetAttribute("x"));
@@ -155,7 +163,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
 void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
     for (const auto& stop : gradient.stops) {
         wxXmlNode* element = NewElement("GradientStop");
-        element->AddAttribute("Color", stop->colour);
+        element->AddAttribute("Color", XamlColour(stop->colour));
         element->AddAttribute("Offset", FormatSvgNumber(stop->offset));
         brush->AddChild(element);
     }

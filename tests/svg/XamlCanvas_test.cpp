@@ -121,8 +121,27 @@ TEST(XamlCanvas, ShapesAndPaint) {
         {"stroke gradient", "<line x2='1' stroke='url(#g1)' stroke-width='2'/>", 1, "_OV",
          "Line{X2=1 StrokeThickness=2}(Line.Stroke(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
+        {"rounded rect", "<rect width='10' height='20' rx='8' fill='red'/><rect width='4' height='4' ry='1'/>", 0.5, "",
+         "Rectangle{Width=5 Height=10 RadiusX=2.5 RadiusY=4 Fill=red} Rectangle{Width=2 Height=2 RadiusX=0.5 RadiusY=0.5}"},
+        {"colours WPF cannot read become hex", "<path d='M0 0' fill='rgb(255 0 0 / 50%)' stroke='currentColor'/>"
+         "<path d='M0 0' fill='hsl(120,100%,25%)' stroke='DarkGrey'/><path d='M0 0' fill='#f008' stroke='Red'/>",
+         1, "",
+         "Path{Data=M0,0 Fill=#80FF0000 Stroke=#000000} Path{Data=M0,0 Fill=#008000 Stroke=#A9A9A9} "
+         "Path{Data=M0,0 Fill=#88FF0000 Stroke=Red}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.svg, c.scale, c.suffix), c.expected) << c.name;
+}
+
+TEST(XamlCanvas, ColoursWpfReads) {
+    const struct {
+        const char* svg;
+        const char* xaml;
+    } cases[] = {
+        {"#abc", "#abc"}, {"#A0B0C0", "#A0B0C0"}, {"red", "red"}, {"transparent", "#00000000"},
+        {"slategrey", "#708090"}, {"rgba(0,0,255,0.25)", "#400000FF"}, {"#11223344", "#44112233"},
+        {"currentColor", "#000000"}, {"bogus", "bogus"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XamlColour(c.svg), c.xaml) << c.svg;
 }
 
 TEST(XamlCanvas, RenderTransformAndKeywords) {

@@ -73,6 +73,11 @@ TEST(XamlDrawing, ShapesBrushesAndPens) {
         {"ellipse without ry", "<ellipse cx='10' cy='20' rx='5'/>", 1, "GeometryDrawing{Brush=#000000}"},
         {"rect without position", "<rect width='10' height='20'/>", 1,
          "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(RectangleGeometry{Rect=0,0,10,20})))"},
+        {"rounded rect", "<rect width='10' height='20' rx='3' ry='40'/>", 0.1,
+         "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(RectangleGeometry{Rect=0,0,1,2 "
+         "RadiusX=0.3 RadiusY=1})))"},
+        {"currentColor and CSS colours", "<path d='M0 0' fill='rgb(0 0 255 / 50%)' stroke='currentColor'/>", 1,
+         "GeometryDrawing{Geometry=M0,0 Brush=#800000FF}(GeometryDrawing.Pen(Pen{Brush=#000000}))"},
         {"shape transform", "<path d='M0 0' transform='matrix(1 0 0 1 5 5)'/>", 1,
          "DrawingGroup{Transform=1,0,0,1,5,5}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
         {"shape transform at output scale", "<path d='M0 0' transform='matrix(1 0 0 1 5 5)'/>", 0.1,

@@ -12,7 +12,10 @@
 #include "RsvgReference.h"
 #include "SvgTestUtil.h"
 #include "TestSupport.h"
+#include "svg/SvgImageHelpers.h"
 #include "svg/SvgRasterizer.h"
+
+#include <wx/string.h>
 
 namespace fs = std::filesystem;
 
@@ -25,14 +28,21 @@ namespace {
 double IconTolerance(int size) { return size <= 32 ? 0.25 : 0.05; }  // worst single icon
 double MeanTolerance(int size) { return size <= 32 ? 0.04 : 0.01; }  // mean over all icons of a size
 
-std::vector<uint8_t> RenderOurs(const std::string& svg, int size) {
-    auto image = ParseSvgText(svg);
+std::vector<uint8_t> RenderImage(SvgImage* image, int size) {
     std::vector<uint8_t> rgba((size_t)size * size * 4, 0);
     if (!image || !(image->width > 0)) return rgba;
     SvgRasterizer* r = CreateSvgRasterizer();
-    RasterizeSvgImageBuffer(r, image.get(), 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
+    RasterizeSvgImageBuffer(r, image, 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
     DeleteSvgRasterizer(r);
     return rgba;
+}
+
+std::vector<uint8_t> RenderOurs(const std::string& svg, int size) { return RenderImage(ParseSvgText(svg).get(), size); }
+
+// The icon file as the engine loads it (document passes, then the vector image parser).
+std::vector<uint8_t> RenderLoaded(const fs::path& path, int size) {
+    SvgImagePtr image(LoadSvgImage(wxString::FromUTF8(path.string())));
+    return RenderImage(image.get(), size);
 }
 
 double CoverageDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -58,9 +68,15 @@ double ColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
     return diff / total;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-    return text;
+// Paint differences where either rendering covers: premultiplied red, green and blue against the
+// larger coverage (grey drawn for black counts about 0.5).
+double PaintDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double diff = 0, total = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) diff += std::abs(a[i + c] * a[i + 3] - b[i + c] * b[i + 3]) / 255.0;
+        total += 3.0 * std::max(a[i + 3], b[i + 3]);
+    }
+    return total > 0 ? diff / total : 0.0;
 }
 
 std::vector<fs::path> SampleIcons(const fs::path& root) {
@@ -79,8 +95,11 @@ std::vector<fs::path> SampleIcons(const fs::path& root) {
     return sample;
 }
 
-// Icons draw in "currentColor", which is the host's colour: black here, for both renderers.
-std::string LoadIcon(const fs::path& path) { return Replace(testsupport::ReadFile(path), "currentColor", "#000"); }
+// Icons draw in "currentColor", which both renderers take as black (no colour is inherited).
+std::string LoadIcon(const fs::path& path) { return testsupport::ReadFile(path); }
+
+// Paint may differ only along edges, where coverage differences already count.
+constexpr double kPaintTolerance = 0.05;
 
 }  // namespace
 
@@ -90,25 +109,33 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
     std::vector<fs::path> icons = SampleIcons(root);
     ASSERT_GE(icons.size(), 500u);
     for (int size : {32, 256}) {
-        double sum = 0, worst = 0;
+        double sum = 0, worst = 0, worstPaint = 0;
         std::string worstName;
         int count = 0;
         for (const fs::path& path : icons) {
             std::string svg = LoadIcon(path);
             std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
             if (reference.empty()) continue;
-            double d = CoverageDifference(RenderOurs(svg, size), reference);
+            const std::string name = path.parent_path().filename().string() + "/" + path.filename().string();
+            std::vector<uint8_t> direct = RenderOurs(svg, size);
+            std::vector<uint8_t> loaded = RenderLoaded(path, size);
+            double d = CoverageDifference(direct, reference);
+            double loadedCoverage = CoverageDifference(loaded, reference);
+            double paint = std::max(PaintDifference(direct, reference), PaintDifference(loaded, reference));
             sum += d;
             ++count;
             if (d > worst) {
                 worst = d;
-                worstName = path.parent_path().filename().string() + "/" + path.filename().string();
+                worstName = name;
             }
-            EXPECT_LT(d, IconTolerance(size)) << path << " at " << size << " px";
+            worstPaint = std::max(worstPaint, paint);
+            EXPECT_LT(d, IconTolerance(size)) << name << " at " << size << " px";
+            EXPECT_LT(loadedCoverage, IconTolerance(size)) << name << " loaded, at " << size << " px";
+            EXPECT_LT(paint, kPaintTolerance) << name << " paint at " << size << " px";
         }
         double mean = sum / std::max(count, 1);
-        std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s)\n", size, count, mean,
-                    worst, worstName.c_str());
+        std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s), worst paint %.4f\n",
+                    size, count, mean, worst, worstName.c_str(), worstPaint);
         EXPECT_LT(mean, MeanTolerance(size)) << size << " px";
     }
 }
