@@ -465,17 +465,14 @@ void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
     if (!stops) return;
     def->stops = stops;
     const SvgStyleState& now = parser.Style();
-    int at = def->stopCount;
-    for (int i = 0; i < def->stopCount; ++i) {
-        if (now.stopOffset < stops[i].offset) {
-            at = i;
-            break;
-        }
-    }
-    std::memmove(stops + at + 1, stops + at, sizeof(SvgPaintStop) * (def->stopCount - at));
+    // Stops stay in document order: an offset is clamped to [0, 1] and to at least the offset of
+    // the stop before it.
+    const int at = def->stopCount;
+    float offset = now.stopOffset == now.stopOffset ? std::max(0.0f, std::min(1.0f, now.stopOffset)) : 0.0f;
+    if (at > 0) offset = std::max(offset, stops[at - 1].offset);
     const uint32_t rgb = now.stopCurrent ? now.colour : now.stopColour;
     const float alpha = now.stopOpacity * (now.stopCurrent ? now.colourAlpha : now.stopAlpha);
     stops[at].colour = rgb | ((uint32_t)(int)(alpha * 255.0f) << 24);
-    stops[at].offset = now.stopOffset;
+    stops[at].offset = offset;
     ++def->stopCount;
 }

@@ -268,10 +268,13 @@ TEST(SvgGradientDefs, DefaultsSlotsAndStops) {
         stop[3] = style.c_str();
         ReadSvgGradientStop(*p, stop);
     }
+    // Stops keep document order; a smaller offset is raised to the one before it.
     ASSERT_EQ(def->stopCount, 3);
-    EXPECT_FLOAT_EQ(def->stops[0].offset, 0.2f);
-    EXPECT_EQ(def->stops[0].colour & 0xFFFFFF, Rgb(0, 255, 0));
-    EXPECT_EQ(def->stops[1].colour & 0xFFFFFF, Rgb(255, 0, 0));  // equal offsets keep document order
+    EXPECT_FLOAT_EQ(def->stops[0].offset, 0.5f);
+    EXPECT_FLOAT_EQ(def->stops[1].offset, 0.5f);
+    EXPECT_FLOAT_EQ(def->stops[2].offset, 0.5f);
+    EXPECT_EQ(def->stops[0].colour & 0xFFFFFF, Rgb(255, 0, 0));
+    EXPECT_EQ(def->stops[1].colour & 0xFFFFFF, Rgb(0, 255, 0));
     EXPECT_EQ(def->stops[2].colour & 0xFFFFFF, Rgb(0, 0, 255));
     EXPECT_EQ(def->stops[0].colour >> 24, 127u);
 

@@ -195,3 +195,49 @@ TEST(SvgIcons, BrokenRenderingsFail) {
     }
     EXPECT_GE(failing, tried * 9 / 10);
 }
+
+// Strokes and gradients where our rasteriser once drew something else than SVG asks: each must
+// agree with librsvg in coverage and paint.
+TEST(SvgIcons, StrokeAndGradientCasesAgreeWithLibrsvg) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>";
+    const std::string rect = "<rect width='24' height='24' fill='url(#g)'/></svg>";
+    auto linear = [&](const std::string& attributes, const std::string& stops) {
+        return head + "<linearGradient id='g' x1='0.25' y1='0' x2='0.5' y2='0' " + attributes + ">" + stops +
+               "</linearGradient>" + rect;
+    };
+    const std::string redBlue = "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/>";
+    const struct {
+        const char* what;
+        std::string svg;
+        bool small = true;  // compared at 32 px too (librsvg leaves a lone square cap out there)
+    } cases[] = {
+        {"round-capped dots", head + "<path d='M6 6h0M12 12v0' stroke='#000' stroke-width='4' "
+                                     "stroke-linecap='round'/></svg>"},
+        {"square-capped dot", head + "<path d='M12 12h0' stroke='#000' stroke-width='6' stroke-linecap='square'/></svg>",
+         false},
+        {"butt-capped dot draws nothing", head + "<path d='M12 12h0' stroke='#000' stroke-width='6'/><rect width='2' "
+                                                 "height='2'/></svg>"},
+        {"dash offset inside a gap", head + "<path d='M0 12h24' stroke='#000' stroke-width='4' stroke-dasharray='4 2' "
+                                            "stroke-dashoffset='5'/></svg>"},
+        {"odd dash list", head + "<path d='M0 12h24' stroke='#000' stroke-width='4' stroke-dasharray='3 1 2' "
+                                 "stroke-dashoffset='4'/></svg>"},
+        {"reflected gradient", linear("spreadMethod='reflect'", redBlue)},
+        {"repeated gradient", linear("spreadMethod='repeat'", redBlue)},
+        {"decreasing stop offsets", linear("", "<stop offset='0.6' stop-color='#f00'/><stop offset='0.2' "
+                                               "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
+        {"missing and equal offsets", linear("", "<stop stop-color='#f00'/><stop offset='0.5' stop-color='#0f0'/>"
+                                                 "<stop offset='0.5' stop-color='#00f'/><stop offset='1' "
+                                                 "stop-color='#000'/>")},
+    };
+    for (const auto& c : cases) {
+        for (int size : {32, 256}) {
+            if (size == 32 && !c.small) continue;
+            std::vector<uint8_t> reference = RenderWithRsvg(c.svg, size);
+            ASSERT_FALSE(reference.empty()) << c.what;
+            std::vector<uint8_t> ours = RenderOurs(c.svg, size);
+            // Gradients are sampled at other points within a pixel: a few per cent of colour.
+            EXPECT_LT(CoverageDifference(ours, reference), IconTolerance(size)) << c.what << " at " << size;
+            EXPECT_LT(ColourDifference(ours, reference), 0.05) << c.what << " at " << size;
+        }
+    }
+}
