@@ -1,14 +1,13 @@
 #include "svg/SvgPresentation.h"
 
-#include "svg/SvgColour.h"
-
-#include <cmath>
-
 #include "svg/SvgAttributes.h"
+#include "svg/SvgColour.h"
 #include "svg/SvgMatrix.h"
 #include "svg/SvgNumber.h"
+#include "svg/SvgScale.h"
 #include "utilities/TextUtils.h"
 
+#include <cmath>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -91,6 +90,11 @@ wxString XamlColour(const wxString& svgColour) {
     const int a = (int)std::lround(alpha * 255.0f);
     const wxString hex = wxString::Format("%02X%02X%02X", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
     return a == 255 ? "#" + hex : wxString::Format("#%02X", a) + hex;
+}
+
+wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale) {
+    const wxString data = ScaleSvgPathData(d, scale);
+    return fillRule.Strip(wxString::both).Lower() == "evenodd" ? data : "F1 " + data;
 }
 
 wxString XamlLineCap(const wxString& cap) {

@@ -47,6 +47,10 @@ const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
 /// text stays as it is.
 wxString XamlColour(const wxString& svgColour);
 
+/// SVG path data scaled into the WPF path mini-language, which fills even-odd unless told: "F1 "
+/// (non-zero) goes first unless the fill rule is "evenodd".
+wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale);
+
 /// "Round" for "round", "Square" for "square", "Flat" for any other cap keyword.
 wxString XamlLineCap(const wxString& cap);
 

@@ -58,7 +58,7 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
     auto length = [&](const wxString& text) { return ScaleSvgLength(text, scale); };
     if (name == "path") {
         const wxString d = child->GetAttribute("d");
-        if (!d.empty()) drawing->AddAttribute("Geometry", ScaleSvgPathData(d, scale));
+        if (!d.empty()) drawing->AddAttribute("Geometry", XamlPathData(d, ReadSvgPresentation(child, "").fillRule, scale));
     } else if (name == "line") {
         wxXmlNode* line = AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "LineGeometry"});
         line->AddAttribute("StartPoint", length(AttributeOrZero(child, "x1")) + "," +
