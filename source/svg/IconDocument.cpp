@@ -6,6 +6,7 @@
 #include "utilities/FileUtils.h"
 #include "utilities/ZlibBlock.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,27 @@ bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
     return document.Load(input, "UTF-8") && document.GetRoot();
 }
 
+int IconElementDepth(const wxXmlNode* root, int limit) {
+    if (!root) return 0;
+    int deepest = 1;
+    // Each entry: the next sibling to visit at that depth.
+    std::vector<const wxXmlNode*> pending = {root->GetChildren()};
+    while (!pending.empty()) {
+        const wxXmlNode* node = pending.back();
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back() = node->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        const int depth = int(pending.size()) + 1;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        if (node->GetChildren()) pending.push_back(node->GetChildren());
+    }
+    return deepest;
+}
+
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
     if (!FileExists(path)) return false;
     if (GetImageFileType(path) == IMAGE_FILE_VMVI) {
@@ -152,6 +174,8 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
     }
     wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "svg") return false;
+    // The passes below and the writers walk the tree; no icon nests anywhere near this deep.
+    if (IconElementDepth(root, kMaxIconElementDepth) > kMaxIconElementDepth) return false;
     HandDownRootPaint(root);
     InlineSvgStyleSheet(document);
     ResolveCurrentColour(root);

@@ -7,10 +7,18 @@
 class wxXmlDocument;
 class wxXmlNode;
 
+/// Deepest nesting of elements an icon document may have (the root counts as 1).
+inline constexpr int kMaxIconElementDepth = 256;
+
+/// The nesting depth of the elements from root (1 for a root without element children), walked
+/// without recursion; counting stops once it passes limit.
+int IconElementDepth(const wxXmlNode* root, int limit);
+
 /// Loads the icon at path into document: style sheets and style attributes become presentation
 /// attributes, the paint the root element sets is handed down to its children, "currentColor"
-/// becomes the colour it stands for, and shapes without any paint receive fill "#000000". False when the file is missing, unreadable, not well-formed
-/// or not an SVG document (root other than "svg"); the document must not be used then.
+/// becomes the colour it stands for, and shapes without any paint receive fill "#000000". False
+/// when the file is missing, unreadable, not well-formed, not an SVG document (root other than
+/// "svg") or nested deeper than kMaxIconElementDepth; the document must not be used then.
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
 
 /// Gives every shape below element (rect, circle, ellipse, line, polyline, polygon, path, text,

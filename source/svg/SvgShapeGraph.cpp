@@ -68,9 +68,14 @@ float AttributeNumber(const wxXmlNode* element, const char* name) {
     return static_cast<float>(ParseSvgNumber(element->GetAttribute(name)));
 }
 
-// The path of a shape element; null for other elements and for an empty "d".
+// The path of a shape element; null for other elements, for an empty "d" and for coordinates that
+// are not finite ("nan", "inf", or too large for a float), which the geometry library must not see.
 std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
     const wxString name = element->GetName();
+    for (const char* attribute : {"x", "y", "width", "height", "rx", "ry", "cx", "cy", "r", "x1", "y1", "x2", "y2"}) {
+        const wxString text = element->GetAttribute(attribute);
+        if (!text.empty() && !std::isfinite(AttributeNumber(element, attribute))) return nullptr;
+    }
     if (name == "path") {
         const wxString d = element->GetAttribute("d");
         if (d.empty()) return nullptr;

@@ -127,6 +127,29 @@ TEST(IconDocument, CurrentColourBecomesTheInheritedColour) {
     }
 }
 
+// Deeply nested documents are refused before any pass walks them (no stack overflow, no leak).
+TEST(IconDocument, DeepNestingIsRefused) {
+    testsupport::TempDir dir;
+    const struct {
+        int groups;
+        bool loads;
+    } cases[] = {{kMaxIconElementDepth - 2, true}, {kMaxIconElementDepth - 1, false}, {20000, false}};
+    for (const auto& c : cases) {
+        std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>";
+        for (int i = 0; i < c.groups; ++i) svg += "<g fill='red'>";
+        svg += "<path d='M0 0h9v9z'/>";
+        for (int i = 0; i < c.groups; ++i) svg += "</g>";
+        svg += "<style>.a{fill:blue}</style></svg>";
+        ASSERT_TRUE(testsupport::WriteFile(dir / "deep.svg", svg));
+        wxXmlDocument doc;
+        EXPECT_EQ(LoadIconDocument(Path(dir / "deep.svg"), doc), c.loads) << c.groups;
+    }
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g><g/></g><g><g><g/></g></g>text<path/></svg>"));
+    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 100), 4);
+    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 2), 3);  // stops once past the limit
+}
+
 TEST(IconDocument, RootPaintReachesTheShapes) {
     testsupport::TempDir dir;
     ASSERT_TRUE(testsupport::WriteFile(dir / "a.svg",

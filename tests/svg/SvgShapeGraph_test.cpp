@@ -235,6 +235,9 @@ TEST(SvgShapeGraph, WhichAreas) {
         {"<path d='' fill='red'/>", false, false},
         {"<text>a</text>", false, false},
         {"<g><rect width='5' height='5'/></g>", false, false},
+        {"<circle cx='nan' cy='10' r='5' stroke='red'/>", false, false},  // not finite: no geometry
+        {"<rect width='inf' height='5'/>", false, false},
+        {"<circle cx='1e39' cy='10' r='5'/>", false, false},
     };
     for (const auto& c : cases) {
         Areas a = Graphs(c.element);
