@@ -47,6 +47,25 @@ bool IsShape(const wxString& lowerName) {
 
 bool HasPaint(const wxString& value) { return !value.empty() && value != "none"; }
 
+// Visits the elements below parent in document order without recursion, handing each the state its
+// parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
+template <typename State, typename Visit>
+void WalkElements(wxXmlNode* parent, State start, Visit visit) {
+    std::vector<std::pair<wxXmlNode*, State>> pending;
+    pending.emplace_back(parent->GetChildren(), std::move(start));
+    while (!pending.empty()) {
+        wxXmlNode* node = pending.back().first;
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().first = node->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        State own = visit(node, pending.back().second);
+        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), std::move(own));
+    }
+}
+
 }  // namespace
 
 void AddDefaultFills(wxXmlNode* element) {
@@ -63,30 +82,18 @@ void AddDefaultFills(wxXmlNode* element) {
                            style.Contains("stroke:");
         return inherited;
     };
-    std::vector<std::pair<wxXmlNode*, Inherited>> pending;
-    pending.emplace_back(element->GetChildren(), Inherited{false, false});
-    while (!pending.empty()) {
-        auto& [child, inherited] = pending.back();
-        if (!child) {
-            pending.pop_back();
-            continue;
-        }
-        wxXmlNode* node = child;
-        const Inherited parent = inherited;
-        child = child->GetNext();
-        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+    WalkElements(element, Inherited{false, false}, [&](wxXmlNode* node, const Inherited& parent) {
         const Inherited own = paintOf(node, parent);
         // A shape whose fill is "none" keeps it (an invisible frame stays invisible), and so does
         // one inside a group that paints it.
         if (IsShape(node->GetName().Lower()) && !own.fillSet && !own.stroke) node->AddAttribute("fill", "#000000");
-        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), own);
-    }
+        return own;
+    });
 }
 
 void ResolveCurrentColour(wxXmlNode* root) {
     static const char* const kPaints[] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
-    // Each level holds the colour text its "color" property gives.
-    std::vector<std::pair<wxXmlNode*, wxString>> pending;
+    // The colour text an element's "color" property gives.
     const auto colourOf = [](const wxXmlNode* node, const wxString& inherited) {
         const wxString value = node->GetAttribute("color");
         uint32_t rgb = 0;
@@ -105,20 +112,11 @@ void ResolveCurrentColour(wxXmlNode* root) {
     };
     const wxString rootColour = colourOf(root, "#000000");
     resolve(root, rootColour);
-    pending.emplace_back(root->GetChildren(), rootColour);
-    while (!pending.empty()) {
-        auto& [child, colour] = pending.back();
-        if (!child) {
-            pending.pop_back();
-            continue;
-        }
-        wxXmlNode* node = child;
-        child = child->GetNext();
-        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
-        const wxString own = colourOf(node, pending.back().second);
+    WalkElements(root, rootColour, [&](wxXmlNode* node, const wxString& inherited) {
+        const wxString own = colourOf(node, inherited);
         resolve(node, own);
-        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), own);
-    }
+        return own;
+    });
 }
 
 bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
