@@ -369,11 +369,12 @@ void StrokeOpenPiece(SvgRasterizer* r, const SvgShape* shape, float width) {
 
 // True when every point of the flattened subpath lies on its first: a zero-length subpath.
 bool IsSinglePoint(const SvgRasterizer* r) {
+    if (r->pointCount < 1 || !std::isfinite(r->points[0].x) || !std::isfinite(r->points[0].y)) return false;
     for (int i = 1; i < r->pointCount; ++i) {
         float dx = r->points[i].x - r->points[0].x, dy = r->points[i].y - r->points[0].y;
-        if (dx * dx + dy * dy > r->distTol * r->distTol) return false;
+        if (!(dx * dx + dy * dy <= r->distTol * r->distTol)) return false;  // not-a-number counts as apart
     }
-    return r->pointCount > 0;
+    return true;
 }
 
 // A zero-length subpath with round or square caps is a dot: the caps of a tiny piece along x.
@@ -382,7 +383,7 @@ void StrokeDot(SvgRasterizer* r, const SvgShape* shape, float width) {
     r->pointCount = 0;
     AddPoint(r, dot.x, dot.y, kPointCorner);
     AddPoint(r, dot.x + 2.0f * r->distTol, dot.y, kPointCorner);
-    StrokeOpenPiece(r, shape, width);
+    if (r->pointCount == 2) StrokeOpenPiece(r, shape, width);
 }
 
 void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
