@@ -12,6 +12,7 @@
 #include "utilities/IconPaths.h"
 #include "utilities/ImageOperations.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -81,6 +82,30 @@ bool WriteVariants(const GenerationItem& item, const std::vector<wxImage>& image
 
 }  // namespace
 
+std::vector<RasterEntry> OneEntryPerSize(const std::vector<RasterEntry>& entries, bool keepSmall32) {
+    std::vector<RasterEntry> kept;
+    for (const RasterEntry& entry : entries) {
+        const bool small32 = keepSmall32 && entry.small && entry.size == 32;
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const RasterEntry& k) {
+            return k.size == entry.size && (keepSmall32 && k.small && k.size == 32) == small32;
+        });
+        if (same == kept.end()) kept.push_back(entry);
+    }
+    if (!keepSmall32) return kept;
+    // The small 32-pixel entry follows the large one, which the ICNS encoder pairs with it.
+    const auto smallEntry =
+        std::find_if(kept.begin(), kept.end(), [](const RasterEntry& k) { return k.small && k.size == 32; });
+    const auto largeEntry =
+        std::find_if(kept.begin(), kept.end(), [](const RasterEntry& k) { return !k.small && k.size == 32; });
+    if (smallEntry != kept.end() && largeEntry != kept.end()) {
+        const RasterEntry moved = *smallEntry;
+        kept.erase(smallEntry);
+        const auto at = std::find_if(kept.begin(), kept.end(), [](const RasterEntry& k) { return !k.small && k.size == 32; });
+        kept.insert(at + 1, moved);
+    }
+    return kept;
+}
+
 wxImage RenderGenerationItemImage(GenerationItem& item, int size, bool small) {
     return ComposeItemImage(item, CompositionMode::IconFile, size, small, 0);
 }
@@ -92,7 +117,7 @@ bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
         return false;
     }
     std::vector<RasterEntry> entries;
-    for (const RasterEntry& entry : IcoEntries(width, smallWidth)) {
+    for (const RasterEntry& entry : OneEntryPerSize(IcoEntries(width, smallWidth), false)) {
         if (entry.size <= kMaxIcoEntrySize) entries.push_back(entry);
         else ReportNoteOnce(wxString::Format("ICO files hold sizes up to %d pixels: %d pixels left out",
                                              kMaxIcoEntrySize, int(entry.size)));
@@ -116,7 +141,12 @@ bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder) {
         ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
         return false;
     }
-    const std::vector<RasterEntry> entries = IcnsEntries(width, smallWidth, item.HasSmallVersion());
+    std::vector<RasterEntry> entries;
+    for (const RasterEntry& entry : OneEntryPerSize(IcnsEntries(width, smallWidth, item.HasSmallVersion()), true)) {
+        if (IsIcnsSize(entry.size)) entries.push_back(entry);
+        else ReportNoteOnce(wxString::Format("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: "
+                                             "%d pixels left out", int(entry.size)));
+    }
     std::vector<wxImage> images;
     if (!ComposeAll(item, entries, images)) return false;
     if (images.empty()) return true;

@@ -6,10 +6,14 @@
 #include "generation/VectorWriters.h"
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
+#include "svg/OverlayClip.h"
 #include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
 
 #include <wx/ffile.h>
 #include <wx/log.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -118,6 +122,17 @@ if __name__ == '__main__':
 # vim: set filetype=python:
 )PY";
 
+// Rewrites a glyph's SVG file as the one outline FontForge imports: white details become holes and
+// shapes that paint nothing are left out (FontForge takes every path as a contour, paint or not).
+bool FlattenGlyphFile(const wxString& path) {
+    wxLogNull quiet;
+    wxXmlDocument document;
+    if (!document.Load(path) || !document.GetRoot()) return false;
+    FlattenGlyphShapes(document.GetRoot());
+    wxStringOutputStream text;
+    return document.Save(text, 2) && WriteTextFileWhole(path, text.GetString());
+}
+
 }  // namespace
 
 int64_t ParseFirstCodePoint(const wxString& text) {
@@ -177,19 +192,25 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
     item.settings.colorizeMode = 0;
     item.settings.darkMode = 0;
     item.settings.forceClipping = true;
+    // White parts stay (monochrome would drop them) so that they become holes of the outline.
+    const bool keptTransparentAreas = gCreateTransparentAreasWhenColorizing;
+    gCreateTransparentAreasWhenColorizing = false;
     bool ok;
     {
         WorkFileReport report;
         ok = WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
-                              &item.largeOutputPath, true);
+                              &item.largeOutputPath, true) &&
+             FlattenGlyphFile(item.largeOutputPath);
         if (ok && hasSmall) {
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
-            ok = MakeOutputFolder(smallFolder) && WriteSvgIconFile(item, item.name, item.smallIconPath,
-                                                                  item.smallOverlayPath, smallFolder,
-                                                                  &item.smallOutputPath, true);
+            ok = MakeOutputFolder(smallFolder) &&
+                 WriteSvgIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder,
+                                  &item.smallOutputPath, true) &&
+                 FlattenGlyphFile(item.smallOutputPath);
         }
     }
     item.settings = kept;
+    gCreateTransparentAreasWhenColorizing = keptTransparentAreas;
     return ok;
 }
 

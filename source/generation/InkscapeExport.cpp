@@ -10,14 +10,20 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/TempFolder.h"
+#include "svg/SvgNumber.h"
+#include "svg/SvgScale.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
@@ -31,6 +37,37 @@ const char* KindName(VectorExportKind kind) {
         case VectorExportKind::Pdf: return "pdf";
     }
     return "pdf";
+}
+
+// Inkscape's EPS files declare the box of the ink drawn, which differs from icon to icon of one
+// set: the declared box becomes the icon's page (the SVG's width and height in points).
+void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxString& epsPath) {
+    if (kind != VectorExportKind::Eps) return;
+    wxXmlDocument svg;
+    {
+        wxLogNull quiet;
+        if (!svg.Load(svgPath) || !svg.GetRoot()) return;
+    }
+    const double width = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("width"), 0.75));
+    const double height = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("height"), 0.75));
+    if (!(width > 0) || !(height > 0)) return;
+    std::ifstream in(epsPath.utf8_string(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    const std::string box = "0 0 " + std::to_string((long)std::ceil(width)) + " " + std::to_string((long)std::ceil(height));
+    const std::string hiRes = "0 0 " + FormatSvgNumber(width).utf8_string() + " " + FormatSvgNumber(height).utf8_string();
+    bool changed = false;
+    for (const auto& [key, value] : {std::pair{"%%BoundingBox:", box}, std::pair{"%%HiResBoundingBox:", hiRes},
+                                     std::pair{"%%PageBoundingBox:", box}}) {
+        const std::string search = std::string("\n") + key;
+        for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, at + 1)) {
+            const size_t end = text.find('\n', at + 1);
+            if (end == std::string::npos) break;
+            text.replace(at + 1, end - at - 1, std::string(key) + " " + value);
+            changed = true;
+        }
+    }
+    if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
 }
 
 /// One icon: composed into a private folder inside the output folder, converted there and moved
@@ -146,6 +183,7 @@ private:
                 const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
                 const wxString converted = platform::JoinPath(work.folder->Path(), fileName);
                 const wxString target = platform::JoinPath(folder, fileName);
+                if (NonEmptyFile(converted)) SetEpsPageBox(m_kind, svg, converted);
                 if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
                 else if (!wxRenameFile(converted, target, true))
                     ReportFailure(wxString::Format("File not written: %s", target));
@@ -178,9 +216,11 @@ bool DetectInkscapeCommandForm(const wxString& executable, InkscapeCommandForm& 
 std::vector<wxString> InkscapeExportArguments(VectorExportKind kind, InkscapeCommandForm form,
                                               const wxString& executable, const wxString& svgPath,
                                               const wxString& outputPath) {
+    // The page area, not the drawing's ink box: icons of one set line up and keep their margins.
     if (form == InkscapeCommandForm::Modern)
-        return {executable, svgPath, wxString("--export-type=") + KindName(kind), "--export-filename=" + outputPath};
-    return {executable, "-f", svgPath, wxString("--export-") + KindName(kind), outputPath};
+        return {executable, svgPath, wxString("--export-type=") + KindName(kind), "--export-area-page",
+                "--export-filename=" + outputPath};
+    return {executable, "-f", svgPath, "--export-area-page", wxString("--export-") + KindName(kind), outputPath};
 }
 
 bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxString& outputPath) {
@@ -188,7 +228,9 @@ bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxStri
     const InkscapeCommandForm form = gInkscapeNewCommandLine ? InkscapeCommandForm::Modern : InkscapeCommandForm::Legacy;
     const platform::ProcessResult result =
         platform::RunProcess(InkscapeExportArguments(kind, form, gInkscapeExePathname, svgPath, outputPath));
-    return result.Succeeded() && NonEmptyFile(outputPath);
+    if (!result.Succeeded() || !NonEmptyFile(outputPath)) return false;
+    SetEpsPageBox(kind, svgPath, outputPath);
+    return true;
 }
 
 static bool ConvertBeside(VectorExportKind kind, const wxString& svgPath) {
@@ -203,7 +245,8 @@ bool ConvertSvgToPdf(const wxString& svgPath) { return ConvertBeside(VectorExpor
 
 bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>& svgPaths) {
     if (gInkscapeExePathname.empty() || svgPaths.empty()) return false;
-    std::vector<wxString> argv = {gInkscapeExePathname, wxString("--export-type=") + KindName(kind)};
+    std::vector<wxString> argv = {gInkscapeExePathname, wxString("--export-type=") + KindName(kind),
+                                  "--export-area-page"};
     argv.insert(argv.end(), svgPaths.begin(), svgPaths.end());
     return platform::RunProcess(argv).Succeeded();
 }

@@ -44,9 +44,7 @@ std::vector<RasterEntry> IcnsEntries(int32_t width, int32_t smallWidth, bool has
     for (int i = 0; i < kFixedBitmapSizeCount; ++i) {
         const int32_t size = kFixedBitmapSizes[i];
         if (!*FixedSizeFlag(i)) continue;
-        if (size != 16 && size != 32 && size != 48 && size != 64 && size != 128 && size != 256 && size != 512 &&
-            size != 1024)
-            continue;
+        if (!IsIcnsSize(size)) continue;
         entries.push_back({size, false, 16 + i, 0});
         if (size == 32 && hasSmallIcon) entries.push_back({size, true, 16 + i, 0});
     }

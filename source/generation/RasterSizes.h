@@ -32,6 +32,12 @@ std::vector<RasterEntry> RasterEntries(int32_t width, int32_t smallWidth);
 /// The ICO writer's entries: the same list as RasterEntries.
 std::vector<RasterEntry> IcoEntries(int32_t width, int32_t smallWidth);
 
+/// True for the sizes an ICNS file holds: 16, 32, 48, 64, 128, 256, 512 and 1024.
+inline bool IsIcnsSize(int32_t size) {
+    return size == 16 || size == 32 || size == 48 || size == 64 || size == 128 || size == 256 || size == 512 ||
+           size == 1024;
+}
+
 /// The ICNS writer's entries: the selected scales as above, then of the fixed sizes only 16, 32,
 /// 48, 64, 128, 256, 512 and 1024, where 32 also gives a small 32-pixel entry when the item has
 /// a small icon; no custom sizes.

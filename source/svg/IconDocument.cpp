@@ -1,14 +1,18 @@
 #include "svg/IconDocument.h"
 
 #include "platform/Text.h"
+#include "svg/SvgColour.h"
 #include "svg/SvgStyleSheet.h"
 #include "utilities/FileUtils.h"
 #include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
+#include <algorithm>
 #include <string>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <utility>
+#include <vector>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
@@ -55,26 +59,76 @@ bool IsShape(const wxString& lowerName) {
 
 bool HasPaint(const wxString& value) { return !value.empty() && value != "none"; }
 
+// Visits the elements below parent in document order without recursion, handing each the state its
+// parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
+template <typename State, typename Visit>
+void WalkElements(wxXmlNode* parent, State start, Visit visit) {
+    std::vector<std::pair<wxXmlNode*, State>> pending;
+    pending.emplace_back(parent->GetChildren(), std::move(start));
+    while (!pending.empty()) {
+        wxXmlNode* node = pending.back().first;
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().first = node->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        State own = visit(node, pending.back().second);
+        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), std::move(own));
+    }
+}
+
 }  // namespace
 
 void AddDefaultFills(wxXmlNode* element) {
-    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        if (IsShape(child->GetName().Lower())) {
-            const wxString fill = child->GetAttribute("fill").Lower();
-            const wxString stroke = child->GetAttribute("stroke").Lower();
-            const wxString style = child->GetAttribute("style").Lower();
-            bool hasFill = HasPaint(fill);
-            bool hasStroke = HasPaint(stroke);
-            if (!style.empty()) {
-                hasFill = hasFill || style.Contains("fill:");
-                hasStroke = hasStroke || style.Contains("stroke:");
-            }
-            // A shape whose fill is "none" keeps it (an invisible frame stays invisible).
-            if (!hasFill && !hasStroke && !child->HasAttribute("fill")) child->AddAttribute("fill", "#000000");
+    // What a shape inherits: whether an ancestor set a fill (any value, "none" included) or a
+    // visible stroke. Walked with an explicit stack so that deep nesting cannot exhaust the stack.
+    struct Inherited {
+        bool fillSet;
+        bool stroke;
+    };
+    auto paintOf = [](const wxXmlNode* node, Inherited inherited) {
+        const wxString style = node->GetAttribute("style").Lower();
+        inherited.fillSet = inherited.fillSet || node->HasAttribute("fill") || style.Contains("fill:");
+        inherited.stroke = inherited.stroke || HasPaint(node->GetAttribute("stroke").Lower()) ||
+                           style.Contains("stroke:");
+        return inherited;
+    };
+    WalkElements(element, Inherited{false, false}, [&](wxXmlNode* node, const Inherited& parent) {
+        const Inherited own = paintOf(node, parent);
+        // A shape whose fill is "none" keeps it (an invisible frame stays invisible), and so does
+        // one inside a group that paints it.
+        if (IsShape(node->GetName().Lower()) && !own.fillSet && !own.stroke) node->AddAttribute("fill", "#000000");
+        return own;
+    });
+}
+
+void ResolveCurrentColour(wxXmlNode* root) {
+    static const char* const kPaints[] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
+    // The colour text an element's "color" property gives.
+    const auto colourOf = [](const wxXmlNode* node, const wxString& inherited) {
+        const wxString value = node->GetAttribute("color");
+        uint32_t rgb = 0;
+        float alpha = 1.0f;
+        if (value.empty() || !ReadSvgColour(value.utf8_str(), &rgb, &alpha)) return inherited;
+        if (alpha < 1.0f) return value.Strip(wxString::both);
+        return wxString::Format("#%02x%02x%02x", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
+    };
+    const auto resolve = [](wxXmlNode* node, const wxString& colour) {
+        for (const char* name : kPaints) {
+            wxXmlAttribute* attribute = node->GetAttributes();
+            for (; attribute; attribute = attribute->GetNext())
+                if (attribute->GetName() == name) break;
+            if (attribute && IsSvgCurrentColour(attribute->GetValue().utf8_str())) attribute->SetValue(colour);
         }
-        if (child->GetChildren()) AddDefaultFills(child);
-    }
+    };
+    const wxString rootColour = colourOf(root, "#000000");
+    resolve(root, rootColour);
+    WalkElements(root, rootColour, [&](wxXmlNode* node, const wxString& inherited) {
+        const wxString own = colourOf(node, inherited);
+        resolve(node, own);
+        return own;
+    });
 }
 
 bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
@@ -97,6 +151,27 @@ bool IconDocumentTooLarge(const wxString& path, unsigned long long size) {
                  wxFileName::GetHumanReadableSize(wxULongLong(size)),
                  wxFileName::GetHumanReadableSize(wxULongLong(kMaxIconDocument)));
     return true;
+}
+
+int IconElementDepth(const wxXmlNode* root, int limit) {
+    if (!root) return 0;
+    int deepest = 1;
+    // Each entry: the next sibling to visit at that depth.
+    std::vector<const wxXmlNode*> pending = {root->GetChildren()};
+    while (!pending.empty()) {
+        const wxXmlNode* node = pending.back();
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back() = node->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        const int depth = int(pending.size()) + 1;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        if (node->GetChildren()) pending.push_back(node->GetChildren());
+    }
+    return deepest;
 }
 
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
@@ -122,8 +197,14 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
     }
     wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "svg") return false;
+    // The passes below and the writers walk the tree; no icon nests anywhere near this deep.
+    if (IconElementDepth(root, kMaxIconElementDepth) > kMaxIconElementDepth) {
+        wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", path, kMaxIconElementDepth);
+        return false;
+    }
     HandDownRootPaint(root);
     InlineSvgStyleSheet(document);
+    ResolveCurrentColour(root);
     AddDefaultFills(root);
     return true;
 }

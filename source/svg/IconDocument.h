@@ -17,17 +17,31 @@ inline constexpr size_t kMaxIconDocument = size_t(8) << 20;
 /// kMaxIconDocument.
 bool IconDocumentTooLarge(const wxString& path, unsigned long long size);
 
+/// Deepest nesting of elements an icon document may have (the root counts as 1).
+inline constexpr int kMaxIconElementDepth = 256;
+
+/// The nesting depth of the elements from root (1 for a root without element children), walked
+/// without recursion; counting stops once it passes limit.
+int IconElementDepth(const wxXmlNode* root, int limit);
+
 /// Loads the icon at path into document: style sheets and style attributes become presentation
-/// attributes, the paint the root element sets is handed down to its children, and shapes without
-/// any paint receive fill "#000000". False when the file is missing, unreadable, not well-formed
-/// or not an SVG document (root other than "svg"), and when it is too large (kMaxIconDocument);
-/// the document must not be used then.
+/// attributes, the paint the root element sets is handed down to its children, "currentColor"
+/// becomes the colour it stands for, and shapes without any paint receive fill "#000000". False
+/// when the file is missing, unreadable, not well-formed, not an SVG document (root other than
+/// "svg"), too large (kMaxIconDocument) or nested deeper than kMaxIconElementDepth; the document
+/// must not be used then.
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
 
 /// Gives every shape below element (rect, circle, ellipse, line, polyline, polygon, path, text,
-/// image) that has neither a fill nor a stroke (attribute or style entry) the fill "#000000",
-/// appended after its other attributes. A shape whose fill is "none" keeps it.
+/// image) that has neither a fill nor a stroke (attribute or style entry), on itself or on an
+/// ancestor below element, the fill "#000000", appended after its other attributes. A shape whose
+/// fill is "none", or that inherits a fill ("none" included), keeps it.
 void AddDefaultFills(wxXmlNode* element);
+
+/// Replaces the paints (fill, stroke, stop-color, flood-color, lighting-color) that are
+/// "currentColor" in root and below by the colour the element's inherited "color" property gives
+/// (black when none does): "#rrggbb", or the colour's own text when it is translucent.
+void ResolveCurrentColour(wxXmlNode* root);
 
 /// Hands the paint attributes the root sets (fill, stroke and their settings) down to the root's
 /// child elements that do not set them, so that passes looking at attributes only, and rebuilds

@@ -3,11 +3,17 @@
 #include "geometry/PolygonGraph.h"
 #include "geometry/VectorPath.h"
 #include "svg/ClipProfile.h"
+#include "svg/ColorPasses.h"
+#include "svg/SvgMatrix.h"
+#include "svg/SvgNumber.h"
 #include "svg/SvgPresentation.h"
+#include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
 
 #include <cmath>
 #include <wx/log.h>
+#include <utility>
+#include <vector>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -64,9 +70,118 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
         node = node == top ? nullptr : node->GetNext();
     }
     return size;
+// Glyph areas are computed at this multiple of the document's units, where the one-unit flattening
+// tolerance of the shape areas is fine enough.
+constexpr double kGlyphWorkScale = 10.0;
+
+bool IsNearWhitePaint(const wxString& paint) {
+    const wxColour c = ReadPaintColour(paint);
+    return c.Red() >= 240 && c.Green() >= 240 && c.Blue() >= 240;
+}
+
+bool IsZero(const wxString& opacity) {
+    return !opacity.empty() && !(ParseSvgNumber(opacity.Strip(wxString::both).BeforeFirst('%')) > 0.0);
+}
+
+wxString MatrixText(const float* m) {
+    wxString text = "matrix(";
+    for (int i = 0; i < 6; ++i) text += FormatSvgNumber(m[i]) + (i < 5 ? " " : ")");
+    return text;
+}
+
+// Adds (white false) or cuts out (white true) one area of the glyph.
+void CombineGlyphArea(PolygonGraph& glyph, bool& hasArea, PolygonGraph* area, bool white) {
+    if (!area || area->PointCount() == 0) return;
+    if (!hasArea) {
+        if (white) return;
+        glyph.CopyFrom(area);
+        hasArea = true;
+        return;
+    }
+    PolygonGraph operand;
+    operand.CopyFrom(&glyph);
+    glyph.Reset(0, 0);
+    glyph.Boolean(&operand, area, white ? BoolDifference : BoolUnion, -1);
 }
 
 }  // namespace
+
+void FlattenGlyphShapes(wxXmlNode* root) {
+    if (!root) return;
+    PolygonGraph glyph;
+    bool hasArea = false;
+    float start[6] = {(float)kGlyphWorkScale, 0, 0, (float)kGlyphWorkScale, 0, 0};
+    // Each level: the next child to visit and the matrix of its parent.
+    struct Level {
+        wxXmlNode* next;
+        std::vector<float> matrix;
+    };
+    std::vector<Level> pending;
+    pending.push_back({root->GetChildren(), std::vector<float>(start, start + 6)});
+    while (!pending.empty()) {
+        Level& level = pending.back();
+        wxXmlNode* node = level.next;
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        level.next = node->GetNext();
+        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        const wxString name = node->GetName();
+        if (name == "defs" || name == "clipPath" || name == "mask" || name == "linearGradient" ||
+            name == "radialGradient" || name == "style" || name == "title" || name == "desc")
+            continue;
+        const SvgPresentation p = ReadSvgPaintTexts(node);
+        if (IsZero(p.opacity) || node->GetAttribute("display") == "none") continue;
+        // This element's matrix: its own transform, then its parent's.
+        float matrix[6];
+        SvgXformIdentity(matrix);
+        if (!p.transform.empty()) {
+            const SvgMatrix own = ParseSvgMatrix(p.transform);
+            std::copy(own.begin(), own.end(), matrix);
+        }
+        SvgXformMultiply(matrix, level.matrix.data());
+        if (name == "g" || name == "svg") {
+            pending.push_back({node->GetChildren(), std::vector<float>(matrix, matrix + 6)});
+            continue;
+        }
+        wxXmlNode shape(*node);
+        shape.DeleteAttribute("transform");
+        shape.DeleteAttribute("style");
+        // The paint the style gave is kept as attributes (the style is gone with the transform in it).
+        const auto keep = [&](const char* attribute, const wxString& value) {
+            shape.DeleteAttribute(attribute);
+            if (!value.empty()) shape.AddAttribute(attribute, value);
+        };
+        keep("fill", p.fill);
+        keep("stroke", p.stroke);
+        // The shape's path is mapped through the matrix before it is stroked: the width is scaled here.
+        const double widthScale = std::sqrt(std::fabs(matrix[0] * matrix[3] - matrix[1] * matrix[2]));
+        keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
+        keep("stroke-linecap", p.lineCap);
+        keep("stroke-linejoin", p.lineJoin);
+        keep("stroke-miterlimit", p.miterLimit);
+        keep("fill-rule", p.fillRule);
+        shape.AddAttribute("transform", MatrixText(matrix));
+        std::unique_ptr<PolygonGraph> stroke, fill;
+        SvgElementToGraphs(&shape, 0, 0, stroke, fill);
+        const bool fillPaints = fill && !IsZero(p.fillOpacity);
+        const bool strokePaints = stroke && !IsZero(p.strokeOpacity);
+        if (fillPaints) CombineGlyphArea(glyph, hasArea, fill.get(), IsNearWhitePaint(p.fill.empty() ? "#000000" : p.fill));
+        if (strokePaints) CombineGlyphArea(glyph, hasArea, stroke.get(), IsNearWhitePaint(p.stroke));
+    }
+    while (wxXmlNode* child = root->GetChildren()) {
+        root->RemoveChild(child);
+        delete child;
+    }
+    if (!hasArea || glyph.PointCount() == 0) return;
+    const wxString d = GraphToSvgPathData(&glyph, 0.25, 1.0);
+    if (d.empty()) return;
+    auto* path = new wxXmlNode(wxXML_ELEMENT_NODE, "path");
+    path->AddAttribute("d", ScaleSvgPathData(d, 1.0 / kGlyphWorkScale));
+    path->AddAttribute("fill", "#000000");
+    root->AddChild(path);
+}
 
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
                            int iconDy, int maskDx, int maskDy) {

@@ -37,3 +37,10 @@ wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& mask
 /// SVG path data of the graph's contours: flattened at tolerance and, with a threshold other than
 /// 0, fitted with cubic segments within threshold. Empty for a null or empty graph.
 wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double threshold);
+
+/// Turns the shapes below root into the single outline a font glyph holds, in place: in paint
+/// order, the fill and stroke areas of shapes painted near-white (each channel 240 or more) are cut
+/// out of what is drawn before them and other painted areas are added; shapes that paint nothing
+/// (no fill and no stroke, zero opacity, display none) add nothing. Group transforms are applied.
+/// root's children are replaced by one path filled black, or by nothing when no area is left.
+void FlattenGlyphShapes(wxXmlNode* root);

@@ -36,6 +36,12 @@ float ToPixels(const SvgParser& parser, const char* value, float reference) {
     return SvgLengthToPixels(parser, ParseSvgLength(value), 0.0f, reference);
 }
 
+// A length attribute of the style: left as inherited when the text is no length.
+void SetLength(const SvgParser& parser, const char* value, float reference, float& target) {
+    SvgLength length;
+    if (ReadSvgLength(value, &length)) target = SvgLengthToPixels(parser, length, 0.0f, reference);
+}
+
 }  // namespace
 
 float SvgViewDiagonal(const SvgParser& parser) {
@@ -117,8 +123,16 @@ double ParseSvgImageNumber(const char* s) {
 }
 
 SvgLength ParseSvgLength(const char* text) {
+    SvgLength length;
+    ReadSvgLength(text, &length);
+    return length;
+}
+
+bool ReadSvgLength(const char* text, SvgLength* result) {
+    while (IsSpace(*text)) ++text;
     char buffer[64];
     const char* s = ScanSvgNumber(text, buffer);
+    const bool digits = std::strpbrk(buffer, "0123456789") != nullptr;
     SvgLength length{(float)ParseSvgImageNumber(buffer), SvgUnitUser};
     static const struct {
         const char* name;
@@ -128,10 +142,13 @@ SvgLength ParseSvgLength(const char* text) {
     for (const auto& u : kUnits) {
         if (std::strncmp(s, u.name, std::strlen(u.name)) == 0) {
             length.unit = u.unit;
+            s += std::strlen(u.name);
             break;
         }
     }
-    return length;
+    *result = length;
+    while (IsSpace(*s)) ++s;
+    return digits && *s == 0;
 }
 
 float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin, float reference) {
@@ -150,7 +167,11 @@ float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin,
 }
 
 float ParseSvgOpacity(const char* text) {
-    double v = ParseSvgImageNumber(text);
+    while (IsSpace(*text)) ++text;
+    char buffer[64];
+    const char* end = ScanSvgNumber(text, buffer);
+    double v = ParseSvgImageNumber(buffer);
+    if (*end == '%') v /= 100.0;
     if (!(v > 0.0)) return 0.0f;
     return v > 1.0 ? 1.0f : (float)v;
 }
@@ -283,7 +304,8 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
             ParseUrlId(st.fillGradient, value);
         } else {
             st.hasFill = 1;
-            st.fillColour = ParseSvgColour(value);
+            st.fillCurrent = IsSvgCurrentColour(value);
+            ReadSvgColour(value, &st.fillColour, &st.fillAlpha);
         }
     } else if (std::strcmp(name, "opacity") == 0) {
         st.opacity = ParseSvgOpacity(value);
@@ -297,14 +319,15 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
             ParseUrlId(st.strokeGradient, value);
         } else {
             st.hasStroke = 1;
-            st.strokeColour = ParseSvgColour(value);
+            st.strokeCurrent = IsSvgCurrentColour(value);
+            ReadSvgColour(value, &st.strokeColour, &st.strokeAlpha);
         }
     } else if (std::strcmp(name, "stroke-width") == 0) {
-        st.strokeWidth = ToPixels(parser, value, SvgViewDiagonal(parser));
+        SetLength(parser, value, SvgViewDiagonal(parser), st.strokeWidth);
     } else if (std::strcmp(name, "stroke-dasharray") == 0) {
         st.strokeDashCount = ParseSvgDashArray(parser, value, st.strokeDashArray);
     } else if (std::strcmp(name, "stroke-dashoffset") == 0) {
-        st.strokeDashOffset = ToPixels(parser, value, SvgViewDiagonal(parser));
+        SetLength(parser, value, SvgViewDiagonal(parser), st.strokeDashOffset);
     } else if (std::strcmp(name, "stroke-opacity") == 0) {
         st.strokeOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "stroke-linecap") == 0) {
@@ -321,13 +344,22 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
     } else if (std::strcmp(name, "fill-rule") == 0) {
         st.fillRule = std::strcmp(value, "evenodd") == 0 ? SvgFillEvenOdd : SvgFillNonZero;
     } else if (std::strcmp(name, "font-size") == 0) {
-        st.fontSize = ToPixels(parser, value, SvgViewDiagonal(parser));
+        SetLength(parser, value, SvgViewDiagonal(parser), st.fontSize);
     } else if (std::strcmp(name, "transform") == 0) {
         float m[6];
         ParseSvgTransform(m, value);
         SvgXformPremultiply(st.xform, m);
+    } else if (std::strcmp(name, "color") == 0) {
+        // "currentColor" keeps the inherited colour; an unreadable colour is ignored.
+        uint32_t rgb = 0;
+        float alpha = 1.0f;
+        if (ReadSvgColour(value, &rgb, &alpha)) {
+            st.colour = rgb;
+            st.colourAlpha = alpha;
+        }
     } else if (std::strcmp(name, "stop-color") == 0) {
-        st.stopColour = ParseSvgColour(value);
+        st.stopCurrent = IsSvgCurrentColour(value);
+        ReadSvgColour(value, &st.stopColour, &st.stopAlpha);
     } else if (std::strcmp(name, "stop-opacity") == 0) {
         st.stopOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "offset") == 0) {
@@ -424,6 +456,8 @@ void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
     st.stopOffset = 0.0f;
     st.stopColour = 0;
     st.stopOpacity = 1.0f;
+    st.stopAlpha = 1.0f;
+    st.stopCurrent = 0;
     for (int i = 0; attributes[i]; i += 2) ApplySvgAttribute(parser, attributes[i], attributes[i + 1]);
     SvgGradientDef* def = parser.gradients;
     if (!def) return;
@@ -431,15 +465,14 @@ void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
     if (!stops) return;
     def->stops = stops;
     const SvgStyleState& now = parser.Style();
-    int at = def->stopCount;
-    for (int i = 0; i < def->stopCount; ++i) {
-        if (now.stopOffset < stops[i].offset) {
-            at = i;
-            break;
-        }
-    }
-    std::memmove(stops + at + 1, stops + at, sizeof(SvgPaintStop) * (def->stopCount - at));
-    stops[at].colour = now.stopColour | ((uint32_t)(int)(now.stopOpacity * 255.0f) << 24);
-    stops[at].offset = now.stopOffset;
+    // Stops stay in document order: an offset is clamped to [0, 1] and to at least the offset of
+    // the stop before it.
+    const int at = def->stopCount;
+    float offset = now.stopOffset == now.stopOffset ? std::max(0.0f, std::min(1.0f, now.stopOffset)) : 0.0f;
+    if (at > 0) offset = std::max(offset, stops[at - 1].offset);
+    const uint32_t rgb = now.stopCurrent ? now.colour : now.stopColour;
+    const float alpha = now.stopOpacity * (now.stopCurrent ? now.colourAlpha : now.stopAlpha);
+    stops[at].colour = rgb | ((uint32_t)(int)(alpha * 255.0f) << 24);
+    stops[at].offset = offset;
     ++def->stopCount;
 }

@@ -22,6 +22,10 @@ double ParseSvgImageNumber(const char* text);
 /// Reads a number with its unit.
 SvgLength ParseSvgLength(const char* text);
 
+/// Reads a number with its unit into length; false when the text holds no number or anything but
+/// white space follows the unit (the length is stored all the same).
+bool ReadSvgLength(const char* text, SvgLength* length);
+
 /// Converts a length to pixels; percentages are origin + value/100 x reference.
 float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin, float reference);
 

@@ -67,59 +67,205 @@ uint32_t Rgb(unsigned r, unsigned g, unsigned b) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c; }
 
-// rgb(r%, g%, b%): each component is the percentage of 255, rounded.
-bool ParsePercentRgb(const char* s, unsigned* out) {
-    static const char kDelimiters[3] = {',', ',', ')'};
-    for (int i = 0; i < 3; ++i) {
-        while (IsSpace(*s)) ++s;
-        if (*s == '+') ++s;
-        double value = ParseSvgImageNumber(s);
-        if (*s == '-') ++s;
-        while (IsDigit(*s)) ++s;
-        if (*s == '.') {
-            ++s;
-            if (!IsDigit(*s)) return false;
-            while (IsDigit(*s)) ++s;
-        }
-        if (*s != '%') return false;
-        ++s;
-        while (IsSpace(*s)) ++s;
-        if (*s != kDelimiters[i]) return false;
-        ++s;
-        double scaled = std::round(value * 255.0 / 100.0);
-        out[i] = scaled <= 0 ? 0u : scaled >= 255 ? 255u : (unsigned)scaled;
+int HexDigit(char c) {
+    if (IsDigit(c)) return c - '0';
+    c = Lower(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// Case-insensitive comparison of a text with a lower-case word.
+bool EqualsLower(const char* text, size_t length, const char* word) {
+    if (std::strlen(word) != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (Lower(text[i]) != word[i]) return false;
+    return true;
+}
+
+// "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" (digits only, already trimmed).
+bool ReadHexColour(const char* s, size_t length, uint32_t* rgb, float* alpha) {
+    int digits[8];
+    for (size_t i = 0; i < length; ++i)
+        if ((digits[i] = HexDigit(s[i])) < 0) return false;
+    int channels[4] = {0, 0, 0, 255};
+    if (length == 3 || length == 4) {
+        for (size_t i = 0; i < length; ++i) channels[i] = digits[i] * 17;
+    } else if (length == 6 || length == 8) {
+        for (size_t i = 0; i < length / 2; ++i) channels[i] = digits[2 * i] * 16 + digits[2 * i + 1];
+    } else {
+        return false;
     }
+    *rgb = Rgb(channels[0], channels[1], channels[2]);
+    *alpha = channels[3] / 255.0f;
+    return true;
+}
+
+// One argument of a colour function: a number with an optional '%' or unit (letters).
+struct ColourArgument {
+    double value;
+    bool percent;
+    char unit[8];
+};
+
+// Reads the arguments between the parentheses: separated by commas, or by spaces with the last one
+// after '/'. At most four.
+int ReadColourArguments(const char* s, const char* end, ColourArgument* args) {
+    int count = 0;
+    bool commas = false, slash = false;
+    while (true) {
+        while (s < end && IsSpace(*s)) ++s;
+        if (s == end) break;
+        if (count > 0) {
+            if (*s == ',') {
+                if (count == 1) commas = true;
+                else if (!commas) return -1;
+                ++s;
+            } else if (*s == '/') {
+                if (commas || count != 3 || slash) return -1;
+                slash = true;
+                ++s;
+            } else if (commas) {
+                return -1;
+            }
+            while (s < end && IsSpace(*s)) ++s;
+        }
+        if (count == 4 || s == end) return -1;
+        char number[64];
+        const char* after = ScanSvgNumber(s, number);
+        if (after == s || !(IsDigit(number[0]) || IsDigit(number[1]) || (number[1] && IsDigit(number[2]))))
+            return -1;
+        ColourArgument& a = args[count++];
+        a.value = ParseSvgImageNumber(number);
+        a.percent = false;
+        a.unit[0] = 0;
+        s = after;
+        if (s < end && *s == '%') {
+            a.percent = true;
+            ++s;
+        } else {
+            size_t n = 0;
+            while (s < end && ((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z'))) {
+                if (n + 1 >= sizeof a.unit) return -1;
+                a.unit[n++] = Lower(*s++);
+            }
+            a.unit[n] = 0;
+        }
+    }
+    if (count == 4 && !commas && !slash) return -1;
+    return count;
+}
+
+double Clamp01(double v) { return v <= 0.0 ? 0.0 : v >= 1.0 ? 1.0 : v; }
+
+float AlphaOf(const ColourArgument& a) { return (float)Clamp01(a.percent ? a.value / 100.0 : a.value); }
+
+unsigned Channel(double v) { return (unsigned)std::lround(v <= 0.0 ? 0.0 : v >= 255.0 ? 255.0 : v); }
+
+double HueToRgb(double p, double q, double t) {
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+    if (t < 0.5) return q;
+    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+    return p;
+}
+
+// rgb(), rgba(), hsl(), hsla() with the text between the parentheses.
+bool ReadColourFunction(bool hsl, const char* s, const char* end, uint32_t* rgb, float* alpha) {
+    ColourArgument args[4];
+    const int count = ReadColourArguments(s, end, args);
+    if (count != 3 && count != 4) return false;
+    *alpha = count == 4 ? AlphaOf(args[3]) : 1.0f;
+    if (!hsl) {
+        unsigned c[3];
+        for (int i = 0; i < 3; ++i) {
+            if (args[i].unit[0]) return false;
+            c[i] = Channel(args[i].percent ? args[i].value * 255.0 / 100.0 : args[i].value);
+        }
+        *rgb = Rgb(c[0], c[1], c[2]);
+        return true;
+    }
+    double hue = args[0].value;
+    if (args[0].percent) return false;
+    if (std::strcmp(args[0].unit, "rad") == 0) hue = hue * 180.0 / 3.14159265358979;
+    else if (std::strcmp(args[0].unit, "turn") == 0) hue *= 360.0;
+    else if (std::strcmp(args[0].unit, "grad") == 0) hue *= 0.9;
+    else if (args[0].unit[0] && std::strcmp(args[0].unit, "deg") != 0) return false;
+    if (!std::isfinite(hue)) return false;
+    hue = std::fmod(hue, 360.0);
+    if (hue < 0) hue += 360.0;
+    if (args[1].unit[0] || args[2].unit[0]) return false;
+    const double sat = Clamp01(args[1].value / 100.0), light = Clamp01(args[2].value / 100.0);
+    const double h = hue / 360.0;
+    const double q = light < 0.5 ? light * (1 + sat) : light + sat - light * sat;
+    const double p = 2 * light - q;
+    *rgb = Rgb(Channel(HueToRgb(p, q, h + 1.0 / 3) * 255.0), Channel(HueToRgb(p, q, h) * 255.0),
+               Channel(HueToRgb(p, q, h - 1.0 / 3) * 255.0));
     return true;
 }
 
 }  // namespace
 
 bool LookupSvgColourKeyword(const char* name, uint32_t* rgb) {
+    char lower[32];
+    size_t n = 0;
+    for (; name[n]; ++n) {
+        if (n + 1 >= sizeof lower) return false;
+        lower[n] = Lower(name[n]);
+    }
+    lower[n] = 0;
     auto end = std::end(kNamedColours);
-    auto it = std::lower_bound(std::begin(kNamedColours), end, name,
+    auto it = std::lower_bound(std::begin(kNamedColours), end, lower,
                                [](const NamedColour& c, const char* n) { return std::strcmp(c.name, n) < 0; });
-    if (it == end || std::strcmp(it->name, name) != 0) return false;
+    if (it == end || std::strcmp(it->name, lower) != 0) return false;
     *rgb = Rgb((it->hex >> 16) & 255, (it->hex >> 8) & 255, it->hex & 255);
     return true;
 }
 
+bool IsSvgCurrentColour(const char* text) {
+    while (IsSpace(*text)) ++text;
+    size_t length = std::strlen(text);
+    while (length > 0 && IsSpace(text[length - 1])) --length;
+    return EqualsLower(text, length, "currentcolor");
+}
+
+bool ReadSvgColour(const char* text, uint32_t* rgb, float* alpha) {
+    *rgb = kSvgColourUnreadable;
+    *alpha = 1.0f;
+    while (IsSpace(*text)) ++text;
+    const char* end = text + std::strlen(text);
+    while (end > text && IsSpace(end[-1])) --end;
+    const size_t length = (size_t)(end - text);
+    uint32_t colour = 0;
+    float a = 1.0f;
+    bool ok = false;
+    if (length > 0 && *text == '#') {
+        ok = ReadHexColour(text + 1, length - 1, &colour, &a);
+    } else if (const char* open = (const char*)std::memchr(text, '(', length)) {
+        const size_t nameLength = (size_t)(open - text);
+        const bool isRgb = EqualsLower(text, nameLength, "rgb") || EqualsLower(text, nameLength, "rgba");
+        const bool isHsl = EqualsLower(text, nameLength, "hsl") || EqualsLower(text, nameLength, "hsla");
+        ok = (isRgb || isHsl) && end[-1] == ')' && ReadColourFunction(isHsl, open + 1, end - 1, &colour, &a);
+    } else if (EqualsLower(text, length, "transparent")) {
+        colour = 0;
+        a = 0.0f;
+        ok = true;
+    } else if (length < 32) {
+        char name[32];
+        std::memcpy(name, text, length);
+        name[length] = 0;
+        ok = LookupSvgColourKeyword(name, &colour);
+    }
+    if (!ok) return false;
+    *rgb = colour;
+    *alpha = a;
+    return true;
+}
+
 uint32_t ParseSvgColour(const char* text) {
-    while (*text == ' ') ++text;
-    if (*text == '#') {
-        unsigned r = 0, g = 0, b = 0;
-        if (std::sscanf(text, "#%2x%2x%2x", &r, &g, &b) == 3) return Rgb(r, g, b);
-        r = g = b = 0;
-        if (std::sscanf(text, "#%1x%1x%1x", &r, &g, &b) == 3) return Rgb(r * 17, g * 17, b * 17);
-        return kSvgColourUnreadable;
-    }
-    if (std::strlen(text) > 3 && std::strncmp(text, "rgb(", 4) == 0) {
-        unsigned c[3] = {0, 0, 0};
-        if (std::sscanf(text, "rgb(%u, %u, %u)", &c[0], &c[1], &c[2]) == 3) return Rgb(c[0], c[1], c[2]);
-        if (ParsePercentRgb(text + 4, c)) return Rgb(c[0], c[1], c[2]);
-        return kSvgColourUnreadable;
-    }
     uint32_t rgb = 0;
-    if (LookupSvgColourKeyword(text, &rgb)) return rgb;
-    return kSvgColourUnreadable;
+    float alpha = 1.0f;
+    ReadSvgColour(text, &rgb, &alpha);
+    return rgb;
 }

@@ -100,7 +100,8 @@ struct Collector {
             *values[i] = ReadCoordinate(text);
             gradient->present |= 1u << i;
         }
-        if (view) {
+        // Bounding-box coordinates are fractions already.
+        if (view && gradient->units == "userSpaceOnUse") {
             const double width = view->width ? view->width : 1.0;
             const double height = view->height ? view->height : 1.0;
             gradient->x1 /= width, gradient->x2 /= width, gradient->cx /= width;

@@ -44,8 +44,8 @@ struct ViewRect {
 
 /// Appends the gradients found below the root (at any depth of groups and inside "defs") to the
 /// list. Each id gets the suffix appended. A gradient that has no stops of its own takes those of
-/// the gradient its href names. With a view rectangle, user-space coordinates become fractions of
-/// the view (x values over its width, y values over its height). Gradients without stops are
+/// the gradient its href names. With a view rectangle, the coordinates of user-space gradients
+/// ("userSpaceOnUse") become fractions of the view (x values over its width, y values over its height). Gradients without stops are
 /// dropped.
 void CollectSvgGradients(const wxXmlDocument& document, SvgGradientList& list, const wxString& idSuffix,
                          const ViewRect* view = nullptr);

@@ -31,6 +31,7 @@ void InitSvgStyleState(SvgStyleState& st) {
     st.strokeWidth = 1.0f;
     st.miterLimit = 4.0f;
     st.stopOpacity = 1.0f;
+    st.colourAlpha = st.fillAlpha = st.strokeAlpha = st.stopAlpha = 1.0f;
     st.hasFill = 1;
     st.visible = 1;
 }
@@ -235,8 +236,10 @@ void SvgParser::AddShape() {
     subpaths = nullptr;
     std::memcpy(shape->bounds, shape->paths->bounds, sizeof(shape->bounds));
     for (SvgSubpath* path = shape->paths->next; path; path = path->next) ExpandBounds(shape->bounds, path->bounds);
-    shape->fill = StylePaint(st.hasFill, st.fillColour, st.fillOpacity);
-    shape->stroke = StylePaint(st.hasStroke, st.strokeColour, st.strokeOpacity);
+    shape->fill = st.fillCurrent ? StylePaint(st.hasFill, st.colour, st.fillOpacity * st.colourAlpha)
+                                 : StylePaint(st.hasFill, st.fillColour, st.fillOpacity * st.fillAlpha);
+    shape->stroke = st.strokeCurrent ? StylePaint(st.hasStroke, st.colour, st.strokeOpacity * st.colourAlpha)
+                                     : StylePaint(st.hasStroke, st.strokeColour, st.strokeOpacity * st.strokeAlpha);
     shape->flags = st.visible ? kSvgShapeVisible : 0;
     if (lastShape) lastShape->next = shape;
     else image->shapes = shape;

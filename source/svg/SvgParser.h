@@ -37,6 +37,12 @@ struct SvgStyleState {
     float fontSize;
     uint32_t stopColour;
     float stopOpacity;
+    uint32_t colour;        // the "color" property, what "currentColor" stands for (black at first)
+    float colourAlpha;
+    float fillAlpha, strokeAlpha, stopAlpha;  // the alpha the paint colours carry themselves
+    uint8_t fillCurrent;    // 1 when the paint is "currentColor", resolved when the shape is made
+    uint8_t strokeCurrent;
+    uint8_t stopCurrent;
     float stopOffset;
     uint8_t hasFill;    // 0 none, 1 colour, 2 gradient
     uint8_t hasStroke;

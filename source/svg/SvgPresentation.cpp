@@ -1,10 +1,13 @@
 #include "svg/SvgPresentation.h"
 
 #include "svg/SvgAttributes.h"
+#include "svg/SvgColour.h"
 #include "svg/SvgMatrix.h"
 #include "svg/SvgNumber.h"
+#include "svg/SvgScale.h"
 #include "utilities/TextUtils.h"
 
+#include <cmath>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -72,6 +75,26 @@ const wxString& EffectiveOpacityText(const SvgPresentation& p) {
     if (!p.opacity.empty()) return p.opacity;
     if (!p.fillOpacity.empty()) return p.fillOpacity;
     return p.strokeOpacity;
+}
+
+wxString XamlColour(const wxString& svgColour) {
+    const wxString text = svgColour.Strip(wxString::both);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    uint32_t rgb = 0;
+    float alpha = 1.0f;
+    if (IsSvgCurrentColour(utf8.data())) return "#000000";
+    if (!ReadSvgColour(utf8.data(), &rgb, &alpha)) return svgColour;
+    const bool shortHex = text.StartsWith("#") && (text.length() == 4 || text.length() == 7);
+    const bool knownKeyword = LookupSvgColourKeyword(utf8.data(), &rgb) && !text.Lower().Contains("grey");
+    if (shortHex || knownKeyword) return svgColour;
+    const int a = (int)std::lround(alpha * 255.0f);
+    const wxString hex = wxString::Format("%02X%02X%02X", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
+    return a == 255 ? "#" + hex : wxString::Format("#%02X", a) + hex;
+}
+
+wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale) {
+    const wxString data = ScaleSvgPathData(d, scale);
+    return fillRule.Strip(wxString::both).Lower() == "evenodd" ? data : "F1 " + data;
 }
 
 wxString XamlLineCap(const wxString& cap) {

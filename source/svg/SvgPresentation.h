@@ -41,6 +41,16 @@ SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& id
 /// stroke-opacity (empty when none is given).
 const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
 
+/// An SVG paint colour as a WPF colour text: "#rgb", "#rrggbb" and the keywords WPF knows stay as
+/// they are; other readable colours (rgb(), hsl(), "#rgba", "#rrggbbaa", keywords spelled "grey",
+/// "transparent") become "#RRGGBB" or "#AARRGGBB"; "currentColor" left unresolved is black; other
+/// text stays as it is.
+wxString XamlColour(const wxString& svgColour);
+
+/// SVG path data scaled into the WPF path mini-language, which fills even-odd unless told: "F1 "
+/// (non-zero) goes first unless the fill rule is "evenodd".
+wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale);
+
 /// "Round" for "round", "Square" for "square", "Flat" for any other cap keyword.
 wxString XamlLineCap(const wxString& cap);
 

@@ -367,6 +367,25 @@ void StrokeOpenPiece(SvgRasterizer* r, const SvgShape* shape, float width) {
     ExpandStroke(r, false, shape->strokeLineJoin, shape->strokeLineCap, width);
 }
 
+// True when every point of the flattened subpath lies on its first: a zero-length subpath.
+bool IsSinglePoint(const SvgRasterizer* r) {
+    if (r->pointCount < 1 || !std::isfinite(r->points[0].x) || !std::isfinite(r->points[0].y)) return false;
+    for (int i = 1; i < r->pointCount; ++i) {
+        float dx = r->points[i].x - r->points[0].x, dy = r->points[i].y - r->points[0].y;
+        if (!(dx * dx + dy * dy <= r->distTol * r->distTol)) return false;  // not-a-number counts as apart
+    }
+    return true;
+}
+
+// A zero-length subpath with round or square caps is a dot: the caps of a tiny piece along x.
+void StrokeDot(SvgRasterizer* r, const SvgShape* shape, float width) {
+    Point dot = r->points[0];
+    r->pointCount = 0;
+    AddPoint(r, dot.x, dot.y, kPointCorner);
+    AddPoint(r, dot.x + 2.0f * r->distTol, dot.y, kPointCorner);
+    if (r->pointCount == 2) StrokeOpenPiece(r, shape, width);
+}
+
 void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
     float width = shape->strokeWidth * scale;
     long dashCuts = 0;
@@ -374,6 +393,10 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
         if (path->pointCount < 1) continue;
         r->pointCount = 0;
         FlattenSubpathPoints(r, path, scale, kPointCorner);
+        if (shape->strokeLineCap != SvgCapButt && shape->strokeDashCount <= 0 && IsSinglePoint(r)) {
+            StrokeDot(r, shape, width);
+            continue;
+        }
         if (r->pointCount < 2) continue;
         bool closed = path->closed != 0;
         {
@@ -397,22 +420,24 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
         r->pointCount2 = r->pointCount;
         r->pointCount = 1;
 
-        int count = shape->strokeDashCount;
+        // An odd dash list is repeated once so that dashes and gaps alternate: index runs over the
+        // (repeated) list, even indices being dashes.
+        const int listCount = shape->strokeDashCount;
         const float* dashes = shape->strokeDashArray;
+        const int count = listCount & 1 ? listCount * 2 : listCount;
         float pattern = 0.0f;
-        for (int i = 0; i < count; ++i) pattern += dashes[i];
-        if (count & 1) pattern *= 2.0f;
+        for (int i = 0; i < count; ++i) pattern += dashes[i % listCount];
         if (!(pattern > 0.0f) || !std::isfinite(pattern)) continue;
         float offset = std::fmod(shape->strokeDashOffset, pattern);
         if (!std::isfinite(offset)) offset = 0.0f;
         if (offset < 0.0f) offset += pattern;
         int index = 0;
-        for (int guard = 0; offset > dashes[index] && guard < 64; ++guard) {
-            offset -= dashes[index];
+        for (int guard = 0; offset > dashes[index % listCount] && guard < count; ++guard) {
+            offset -= dashes[index % listCount];
             index = (index + 1) % count;
         }
-        float dashLength = (dashes[index] - offset) * scale;
-        bool on = true;
+        float dashLength = (dashes[index % listCount] - offset) * scale;
+        bool on = index % 2 == 0;
         float travelled = 0.0f;
         for (int j = 1; j < r->pointCount2;) {
             const Point& cur = r->points[r->pointCount - 1];
@@ -426,7 +451,7 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
                 if (r->pointCount > 1 && on) StrokeOpenPiece(r, shape, width);
                 on = !on;
                 index = (index + 1) % count;
-                dashLength = dashes[index] * scale;
+                dashLength = dashes[index % listCount] * scale;
                 r->pointCount = 0;
                 AddPoint(r, x, y, kPointCorner);
                 travelled = 0.0f;
@@ -544,6 +569,19 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
             if (*cover) BlendPixel(dst, *cover, c);
         return;
     }
+    // The gradient position t (0 at the start, 1 at the end) mapped into [0, 1] by the spread method.
+    const uint8_t spread = cache.spread;
+    auto spreadPosition = [spread](float t) {
+        if (!(t == t)) return 0.0f;
+        if (spread == SvgSpreadRepeat) {
+            t -= std::floor(t);
+        } else if (spread == SvgSpreadReflect) {
+            t = std::fabs(t);
+            t = std::fmod(t, 2.0f);
+            if (t > 1.0f) t = 2.0f - t;
+        }
+        return std::max(0.0f, std::min(1.0f, t));
+    };
     float inv = 1.0f / scale;
     float fx = ((float)xmin - tx) * inv;
     float fy = ((float)y - ty) * inv;
@@ -554,11 +592,11 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         float u;
         if (cache.kind == SvgPaintLinearGradient) {
             float t = fx * m[1] + fy * m[3] + m[5];
-            u = std::max(0.0f, std::min(255.0f, t * 255.0f));
+            u = spreadPosition(t) * 255.0f;
         } else {
             float gx = fx * m[0] + fy * m[2] + m[4];
             float gy = fx * m[1] + fy * m[3] + m[5];
-            u = std::max(0.0f, std::min(255.0f, std::sqrt(gx * gx + gy * gy) * 255.0f));
+            u = spreadPosition(std::sqrt(gx * gx + gy * gy)) * 255.0f;
         }
         BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }

@@ -1,7 +1,9 @@
 #include "svg/SvgScale.h"
 
+#include "svg/SvgAttributes.h"
 #include "svg/SvgNumber.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -129,7 +131,23 @@ wxString ScaleSvgPoints(const wxString& text, double factor) {
 }
 
 wxString ScaleSvgLength(const wxString& text, double factor) {
-    return FormatSvgNumber(ParseSvgNumber(text) * factor);
+    static const struct {
+        const char* name;
+        double pixels;
+    } kUnits[] = {{"px", 1.0}, {"pt", 96.0 / 72.0}, {"pc", 16.0}, {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96.0}};
+    const std::string source = text.utf8_string();
+    const char* s = source.c_str();
+    while (IsSpace(*s)) ++s;
+    char number[64];
+    const char* unit = ScanSvgNumber(s, number);
+    double value = ParseSvgNumber(text);
+    for (const auto& u : kUnits) {
+        if (std::strncmp(unit, u.name, 2) == 0) {
+            value *= u.pixels;
+            break;
+        }
+    }
+    return FormatSvgNumber(value * factor);
 }
 
 wxString ScaleSvgTransform(const wxString& text, double factor) {

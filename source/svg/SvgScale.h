@@ -15,7 +15,8 @@ wxString ScaleSvgPathData(const wxString& text, double factor);
 /// 'x,y x,y ...'. A lone trailing number is dropped.
 wxString ScaleSvgPoints(const wxString& text, double factor);
 
-/// A single length: its leading number times the factor, units dropped; '0' when there is none.
+/// A single length: its leading number times the factor, in user units: absolute units (px, pt,
+/// pc, mm, cm, in at 96 per inch) are converted, other units dropped; '0' when there is none.
 wxString ScaleSvgLength(const wxString& text, double factor);
 
 /// Transform lists: translations and rotation centres times the factor, angles, scale factors and

@@ -68,9 +68,14 @@ float AttributeNumber(const wxXmlNode* element, const char* name) {
     return static_cast<float>(ParseSvgNumber(element->GetAttribute(name)));
 }
 
-// The path of a shape element; null for other elements and for an empty "d".
+// The path of a shape element; null for other elements, for an empty "d" and for coordinates that
+// are not finite ("nan", "inf", or too large for a float), which the geometry library must not see.
 std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
     const wxString name = element->GetName();
+    for (const char* attribute : {"x", "y", "width", "height", "rx", "ry", "cx", "cy", "r", "x1", "y1", "x2", "y2"}) {
+        const wxString text = element->GetAttribute(attribute);
+        if (!text.empty() && !std::isfinite(AttributeNumber(element, attribute))) return nullptr;
+    }
     if (name == "path") {
         const wxString d = element->GetAttribute("d");
         if (d.empty()) return nullptr;
@@ -97,13 +102,9 @@ std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
     if (name == "rect") {
         const float x = AttributeNumber(element, "x"), y = AttributeNumber(element, "y");
         const float w = AttributeNumber(element, "width"), h = AttributeNumber(element, "height");
-        auto path = std::make_unique<VectorPath>();
-        path->MoveTo(Widen(x, y));
-        path->LineTo(Widen(x + w, y));
-        path->LineTo(Widen(x + w, y + h));
-        path->LineTo(Widen(x, y + h));
-        path->Close();
-        return path;
+        double rx = 0, ry = 0;
+        SvgRectRadii(element->GetAttribute("rx"), element->GetAttribute("ry"), w, h, rx, ry);
+        return RectToPath(x, y, w, h, (float)rx, (float)ry);
     }
     return nullptr;
 }
@@ -296,6 +297,48 @@ std::unique_ptr<VectorPath> EllipseToPath(float cx, float cy, float rx, float ry
     AddCubic(*path, cx, cy - ry, cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy);
     AddCubic(*path, cx + rx, cy, cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry);
     AddCubic(*path, cx, cy + ry, cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy);
+    path->Close();
+    return path;
+}
+
+void SvgRectRadii(const wxString& rxText, const wxString& ryText, double width, double height, double& rx,
+                  double& ry) {
+    // A radius is given when its text holds a number that is not negative.
+    auto read = [](const wxString& text, double& value) {
+        float v = 0;
+        const wxScopedCharBuffer utf8 = text.utf8_str();
+        if (!ScanPathNumber(utf8.data(), v) || !(v >= 0) || !std::isfinite(v)) return false;
+        value = v;
+        return true;
+    };
+    rx = ry = 0;
+    const bool hasX = read(rxText, rx), hasY = read(ryText, ry);
+    if (hasX && !hasY) ry = rx;
+    if (hasY && !hasX) rx = ry;
+    rx = std::min(rx, std::fabs(width) / 2);
+    ry = std::min(ry, std::fabs(height) / 2);
+}
+
+std::unique_ptr<VectorPath> RectToPath(float x, float y, float w, float h, float rx, float ry) {
+    auto path = std::make_unique<VectorPath>();
+    if (!(rx > 0) || !(ry > 0)) {
+        path->MoveTo(Widen(x, y));
+        path->LineTo(Widen(x + w, y));
+        path->LineTo(Widen(x + w, y + h));
+        path->LineTo(Widen(x, y + h));
+        path->Close();
+        return path;
+    }
+    const float k = 0.5522848f, r = x + w, b = y + h;
+    path->MoveTo(Widen(x + rx, y));
+    path->LineTo(Widen(r - rx, y));
+    AddCubic(*path, r - rx, y, r - rx + k * rx, y, r, y + ry - k * ry, r, y + ry);
+    path->LineTo(Widen(r, b - ry));
+    AddCubic(*path, r, b - ry, r, b - ry + k * ry, r - rx + k * rx, b, r - rx, b);
+    path->LineTo(Widen(x + rx, b));
+    AddCubic(*path, x + rx, b, x + rx - k * rx, b, x, b - ry + k * ry, x, b - ry);
+    path->LineTo(Widen(x, y + ry));
+    AddCubic(*path, x, y + ry, x, y + ry - k * ry, x + rx - k * rx, y, x + rx, y);
     path->Close();
     return path;
 }

@@ -48,6 +48,16 @@ std::unique_ptr<VectorPath> PolylineToPath(const wxString& points);
 /// An ellipse of four cubic segments starting and ending at (cx - rx, cy).
 std::unique_ptr<VectorPath> EllipseToPath(float cx, float cy, float rx, float ry);
 
+/// The corner radii of a rect of the given size from its "rx" and "ry" texts as SVG reads them: a
+/// missing or negative one takes the other's value, and each is at most half the side it rounds.
+/// Both 0 for square corners.
+void SvgRectRadii(const wxString& rxText, const wxString& ryText, double width, double height, double& rx,
+                  double& ry);
+
+/// A rectangle, its corners rounded by quarter ellipses of radii rx, ry (square corners when
+/// either is 0), starting at its top left corner (after the rounding) and running clockwise.
+std::unique_ptr<VectorPath> RectToPath(float x, float y, float width, float height, float rx, float ry);
+
 /// The uniquely filled area of the path: with a width above 0.001, the area its stroke covers
 /// (cap, join and miter limit texts as in SVG, the limit 50 when empty); otherwise the area its
 /// fill covers, under the even-odd rule when evenOdd is set and the non-zero rule otherwise. Null

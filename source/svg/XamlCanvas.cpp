@@ -3,6 +3,7 @@
 #include "svg/SvgNumber.h"
 #include "svg/SvgPresentation.h"
 #include "svg/SvgScale.h"
+#include "svg/SvgShapeGraph.h"
 
 #include <wx/xml/xml.h>
 
@@ -40,8 +41,8 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
 }
 
 void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
-    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", p.fill);
-    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", p.stroke);
+    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", XamlColour(p.fill));
+    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", XamlColour(p.stroke));
     if (!p.strokeWidth.empty()) element->AddAttribute("StrokeThickness", ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
         element->AddAttribute("StrokeStartLineCap", XamlLineCap(p.lineCap));
@@ -103,7 +104,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         element = NewElement("Path");
         const wxString d = child->GetAttribute("d");
         if (!d.empty()) {
-            element->AddAttribute("Data", ScaleSvgPathData(d, scale));
+            element->AddAttribute("Data", XamlPathData(d, p.fillRule, scale));
             AddGradientChild(element, "Fill", p.gradientId, gradients, true);
         }
         AddTransform(element, p.transform, scale);
@@ -130,10 +131,26 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         AddEllipseBox(element, child, p, circle, scale);
     } else if (name == "rect") {
         element = NewElement("Rectangle");
-        AddScaledAttribute(element, "Canvas.Left", child, "x", scale);
-        AddScaledAttribute(element, "Canvas.Top", child, "y", scale);
-        AddScaledAttribute(element, "Width", child, "width", scale);
-        AddScaledAttribute(element, "Height", child, "height", scale);
+        // WPF draws a rectangle's stroke inside its box, SVG centres it on the outline: the box
+        // grows by half the stroke width on each side (as the ellipse box does).
+        const bool stroked = !p.stroke.empty() && p.stroke != "none";
+        const double half = stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
+        const auto grown = [&](const char* name, const char* svgName, double by) {
+            const wxString value = child->GetAttribute(svgName);
+            if (half == 0.0) AddScaledAttribute(element, name, child, svgName, scale);
+            else if (!value.empty() || by < 0) element->AddAttribute(name, FormatSvgNumber((ParseSvgNumber(value) + by) * scale));
+        };
+        grown("Canvas.Left", "x", -half);
+        grown("Canvas.Top", "y", -half);
+        grown("Width", "width", 2 * half);
+        grown("Height", "height", 2 * half);
+        double rx = 0, ry = 0;
+        SvgRectRadii(child->GetAttribute("rx"), child->GetAttribute("ry"), ParseSvgNumber(child->GetAttribute("width")),
+                     ParseSvgNumber(child->GetAttribute("height")), rx, ry);
+        if (rx > 0 && ry > 0) {
+            element->AddAttribute("RadiusX", FormatSvgNumber((rx + half) * scale));
+            element->AddAttribute("RadiusY", FormatSvgNumber((ry + half) * scale));
+        }
         if (!p.transform.empty()) {
             AddTransform(element, p.transform, scale);
             const double x = ParseSvgNumber(child->GetAttribute("x"));
@@ -155,7 +172,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
 void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
     for (const auto& stop : gradient.stops) {
         wxXmlNode* element = NewElement("GradientStop");
-        element->AddAttribute("Color", stop->colour);
+        element->AddAttribute("Color", XamlColour(stop->colour));
         element->AddAttribute("Offset", FormatSvgNumber(stop->offset));
         brush->AddChild(element);
     }

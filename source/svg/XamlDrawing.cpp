@@ -3,6 +3,7 @@
 #include "svg/SvgNumber.h"
 #include "svg/SvgPresentation.h"
 #include "svg/SvgScale.h"
+#include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
 #include "utilities/TextUtils.h"
 
@@ -38,8 +39,14 @@ int Alpha(const wxString& opacity) {
     return static_cast<int>(value);
 }
 
-wxString WithAlpha(const wxString& colour, int alpha) {
+wxString WithAlpha(const wxString& svgColour, int alpha) {
+    const wxString colour = XamlColour(svgColour);
     if (alpha == 255) return colour;
+    if (colour.length() == 9 && colour[0] == '#') {  // "#AARRGGBB": the colour's own alpha times the opacity
+        unsigned long own = 255;
+        colour.Mid(1, 2).ToULong(&own, 16);
+        return wxString::Format("#%02X", (int)(own * alpha / 255)) + colour.Mid(3);
+    }
     wxString result = ExpandShortHexColour(colour);
     result.Replace("#", wxString::Format("#%02X", alpha));
     return result;
@@ -51,7 +58,7 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
     auto length = [&](const wxString& text) { return ScaleSvgLength(text, scale); };
     if (name == "path") {
         const wxString d = child->GetAttribute("d");
-        if (!d.empty()) drawing->AddAttribute("Geometry", ScaleSvgPathData(d, scale));
+        if (!d.empty()) drawing->AddAttribute("Geometry", XamlPathData(d, ReadSvgPresentation(child, "").fillRule, scale));
     } else if (name == "line") {
         wxXmlNode* line = AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "LineGeometry"});
         line->AddAttribute("StartPoint", length(AttributeOrZero(child, "x1")) + "," +
@@ -87,6 +94,13 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
         rect->AddAttribute("Rect", length(AttributeOrZero(child, "x")) + "," + length(AttributeOrZero(child, "y")) +
                                        "," + length(child->GetAttribute("width")) + "," +
                                        length(child->GetAttribute("height")));
+        double rx = 0, ry = 0;
+        SvgRectRadii(child->GetAttribute("rx"), child->GetAttribute("ry"), ParseSvgNumber(child->GetAttribute("width")),
+                     ParseSvgNumber(child->GetAttribute("height")), rx, ry);
+        if (rx > 0 && ry > 0) {
+            rect->AddAttribute("RadiusX", FormatSvgNumber(rx * scale));
+            rect->AddAttribute("RadiusY", FormatSvgNumber(ry * scale));
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -163,14 +164,15 @@ TEST_F(GenerationTree, EveryFormatScaleAndSizeOverTheSampleFamily) {
     EXPECT_EQ(seen, raster.size());
     EXPECT_GE(seen, 2u * 4u * 33u);
 
-    // ICO: every entry up to 256 pixels, in order.
+    // ICO: every size up to 256 pixels once, in order of its first entry.
     std::vector<int> icoSizes;
+    auto addIco = [&](int size) {
+        if (size <= 256 && std::find(icoSizes.begin(), icoSizes.end(), size) == icoSizes.end()) icoSizes.push_back(size);
+    };
     for (int s = 0; s < 8; ++s)
-        for (int size : {Scaled(w, kScales[s]), Scaled(ws, kScales[s])})
-            if (size <= 256) icoSizes.push_back(size);
-    for (int size : kFixed)
-        if (size <= 256) icoSizes.push_back(size);
-    icoSizes.push_back(kCustom);
+        for (int size : {Scaled(w, kScales[s]), Scaled(ws, kScales[s])}) addIco(size);
+    for (int size : kFixed) addIco(size);
+    addIco(kCustom);
     for (const std::string& file : ico) {
         const testsupport::RunResult listed = testsupport::Run({"icotool", "-l", file});
         ASSERT_EQ(listed.status, 0) << file << listed.output;
@@ -189,10 +191,14 @@ TEST_F(GenerationTree, EveryFormatScaleAndSizeOverTheSampleFamily) {
         RunOver({"icns2png", "-l"}, icns, &failures);
         EXPECT_EQ(failures, 0) << "icns2png";
     }
+    // Each element type once (readers keep one of two arbitrarily).
     const std::string script =
-        "import sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n"
+        "import struct, sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n"
+        "    data = open(f, 'rb').read()\n    types, at = [], 8\n"
+        "    while at + 8 <= len(data):\n"
+        "        types.append(data[at:at + 4])\n        at += struct.unpack('>I', data[at + 4:at + 8])[0]\n"
         "    im = Image.open(f)\n    sizes = sorted(set(s[0] * s[2] for s in im.info['sizes']))\n"
-        "    im.load()\n    print(','.join(map(str, sizes)))\n";
+        "    im.load()\n    print(','.join(map(str, sizes)) + ('' if len(types) == len(set(types)) else ' repeated'))\n";
     std::vector<std::string> argv = {"/usr/bin/python3", "-c", script};
     argv.insert(argv.end(), icns.begin(), icns.end());
     const testsupport::RunResult pillow = testsupport::Run(argv);

@@ -185,7 +185,7 @@ TEST(InkscapeCommand, FormFollowsTheReportedVersion) {
     using V = std::vector<wxString>;
     EXPECT_EQ(InkscapeExportArguments(VectorExportKind::Eps, InkscapeCommandForm::Modern, "/x/ink", "/o/a b.svg",
                                       "/o/a b.eps"),
-              (V{"/x/ink", "/o/a b.svg", "--export-type=eps", "--export-filename=/o/a b.eps"}));
+              (V{"/x/ink", "/o/a b.svg", "--export-type=eps", "--export-area-page", "--export-filename=/o/a b.eps"}));
     EXPECT_EQ(InkscapeExportArguments(VectorExportKind::Ps, InkscapeCommandForm::Legacy, "/x/ink", "/o/a.svg", "/o/a.ps"),
-              (V{"/x/ink", "-f", "/o/a.svg", "--export-ps", "/o/a.ps"}));
+              (V{"/x/ink", "-f", "/o/a.svg", "--export-area-page", "--export-ps", "/o/a.ps"}));
 }

@@ -91,6 +91,16 @@ if check_css:
         faults.append('css: %d codes' % len(css_codes))
     if demo_codes != expected:
         faults.append('demo: %d codes' % len(demo_codes))
+    # Every font URL names a file of the folder once decoded; the SVG font's fragment is its id.
+    from urllib.parse import unquote
+    svg_id = font.get('id') if font is not None else None
+    for url in re.findall(r'url\("([^"]*)"\)', css):
+        path, _, fragment = url.partition('#')
+        path = unquote(path.partition('?')[0])
+        if not os.path.exists(os.path.join(folder, path)):
+            faults.append('css: url %s names no file' % url)
+        if path.endswith('.svg') and unquote(fragment) != svg_id:
+            faults.append('css: svg font fragment %s, font id %s' % (fragment, svg_id))
     if len(re.findall(r':before \{', css)) != count or demo.count('<div><i class="fi fi-') != count:
         faults.append('css/demo: glyph entries not one per icon')
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -107,6 +108,34 @@ TEST(IconFontFiles, StyleSheetAndDemoPageNameEveryGlyphEscaped) {
     for (const char* code : {"&amp;#57344;", "&amp;#57345;", "&amp;#57346;"}) EXPECT_NE(dec.find(code), std::string::npos);
     EXPECT_NE(hex.find("<i class=\"fi fi-a&lt;b&gt;&amp;&quot;c t64\"></i><p>a&lt;b&gt;&amp;&quot;c<br>"),
               std::string::npos);
+}
+
+// Font file names are URLs in the style sheet and the demo page: URL-significant characters of the
+// font name are percent-encoded, and the SVG font is named by the id FontForge gives it.
+TEST(IconFontFiles, FontUrlsAreEscaped) {
+    testsupport::TempDir tmp;
+    const std::vector<wxString> glyphs = {"/w/add.svg"};
+    const struct {
+        const char* font;
+        const char* file;  // the URL of the TrueType file
+        const char* svg;   // the URL of the SVG font
+    } cases[] = {
+        {"Plain", "Plain.ttf", "Plain.svg#Plain-Regular"},
+        {"My #1 Font?", "My%20%231%20Font%3F.ttf", "My%20%231%20Font%3F.svg#My%231Font%3F-Regular"},
+        {"100% \"B\"", "100%25%20%22B%22.ttf", "100%25%20%22B%22.svg#100%22B%22-Regular"},
+        {"Caf\u00e9", "Caf%C3%A9.ttf", "Caf%C3%A9.svg#Caf-Regular"},
+    };
+    for (const auto& c : cases) {
+        const wxString font = wxString::FromUTF8(c.font);
+        ASSERT_TRUE(WriteFontStylesheet(W(tmp / "s.css"), font, glyphs, 0xE000));
+        ASSERT_TRUE(WriteFontDemoPage(W(tmp / "d.html"), font, glyphs, 0xE000, true));
+        const std::string css = external::Slurp(tmp / "s.css"), html = external::Slurp(tmp / "d.html");
+        EXPECT_NE(css.find(std::string("url(\"") + c.file + "\") format(\"truetype\")"), std::string::npos) << c.font;
+        EXPECT_NE(css.find(std::string("url(\"") + c.svg + "\") format(\"svg\")"), std::string::npos) << c.font;
+        const std::string stem = std::string(c.file).substr(0, std::strlen(c.file) - 4);
+        EXPECT_NE(html.find("<link rel=\"stylesheet\" href=\"" + stem + "-stylesheet.css\""), std::string::npos)
+            << c.font;
+    }
 }
 
 TEST(IconFontFiles, EotRefusesWhatIsNotAFont) {

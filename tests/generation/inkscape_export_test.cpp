@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -90,15 +92,26 @@ TEST_F(InkscapeSteps, SampleFamilyGivesPsEpsAndPdfWithTheIconsBox) {
                 ASSERT_EQ(drawn.size(), 4u) << gs.output;
                 EXPECT_LT(drawn[0], drawn[2]);  // something is drawn
                 EXPECT_LT(drawn[1], drawn[3]);
-                if (std::string(kind) == "eps") {  // the declared box holds the drawing and lies on the icon
+                if (std::string(kind) == "ps") {  // the page is the icon's
+                    const std::string text = external::Slurp(file);
+                    const size_t at = text.find("%%DocumentMedia:");
+                    ASSERT_NE(at, std::string::npos);
+                    double width = 0, height = 0;
+                    ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%DocumentMedia: %*s %lf %lf", &width, &height), 2);
+                    EXPECT_NEAR(width, side, 1.0);
+                    EXPECT_NEAR(height, side, 1.0);
+                }
+                if (std::string(kind) == "eps") {  // the declared box is the icon's page, holding the drawing
                     const std::vector<double> box = NumbersAfter(external::Slurp(file), "%%BoundingBox:");
                     ASSERT_EQ(box.size(), 4u);
                     EXPECT_LE(box[0], drawn[0] + 1);
                     EXPECT_LE(box[1], drawn[1] + 1);
                     EXPECT_GE(box[2], drawn[2] - 1);
                     EXPECT_GE(box[3], drawn[3] - 1);
-                    EXPECT_GE(box[0], -1);
-                    EXPECT_LE(box[2], side + 1);
+                    EXPECT_NEAR(box[0], 0, 0.01) << kind;
+                    EXPECT_NEAR(box[1], 0, 0.01) << kind;
+                    EXPECT_NEAR(box[2], side, 1.0) << kind;
+                    EXPECT_NEAR(box[3], side, 1.0) << kind;
                 } else {
                     EXPECT_GE(drawn[0], -1);
                     EXPECT_LE(drawn[2], side + 1);

@@ -1,6 +1,7 @@
 // Size lists, source choices, offsets, names and strip parts: the pure logic of the raster, ICO
 // and ICNS writers.
 #include "generation/GenerationOptions.h"
+#include "generation/IconFileWriter.h"
 #include "generation/ImageStrips.h"
 #include "generation/ItemComposition.h"
 #include "generation/OutputFiles.h"
@@ -68,6 +69,34 @@ TEST(RasterSizes, ScalesFixedAndCustomSizesInOrderWithSlots) {
     EXPECT_EQ(Sizes(icns), (std::vector<int>{16, 32, 32, 48, 64, 128, 256, 512, 1024}));
     EXPECT_TRUE(icns[2].small);
     EXPECT_EQ(Sizes(IcoEntries(32, 0)).size(), 17u);
+}
+
+// Icon files hold one entry per size: the first in list order; ICNS keeps the small icon's 32
+// pixels right after the large icon's.
+TEST(RasterSizes, IconFilesHoldOneEntryPerSize) {
+    auto describe = [](const std::vector<RasterEntry>& entries) {
+        std::string out;
+        for (const RasterEntry& e : entries)
+            out += (out.empty() ? "" : " ") + std::to_string(e.size) + (e.small ? "s" : "") + "@" + std::to_string(e.slot);
+        return out;
+    };
+    const struct {
+        std::vector<RasterEntry> entries;
+        bool icns;
+        const char* kept;
+    } cases[] = {
+        {{{32, false, 0, 100}, {16, true, 1, 100}, {64, false, 2, 200}, {32, true, 3, 200}, {16, false, 16, 0},
+          {32, false, 18, 0}, {64, false, 20, 0}, {32, false, 33, 0}},
+         false, "32@0 16s@1 64@2"},
+        {{{32, false, 0, 100}, {16, true, 1, 100}, {64, false, 2, 200}, {32, true, 3, 200}, {16, false, 16, 0},
+          {32, false, 18, 0}, {32, true, 18, 0}, {64, false, 20, 0}},
+         true, "32@0 32s@3 16s@1 64@2"},
+        {{{32, true, 1, 200}, {48, false, 0, 150}, {32, false, 18, 0}}, true, "48@0 32@18 32s@1"},
+        {{}, false, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(describe(OneEntryPerSize(c.entries, c.icns)), c.kept) << c.kept;
+    EXPECT_TRUE(IsIcnsSize(1024));
+    EXPECT_FALSE(IsIcnsSize(24));
 }
 
 TEST(RasterSizes, SourceChoices) {

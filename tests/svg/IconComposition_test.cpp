@@ -243,8 +243,8 @@ TEST_F(IconComposition, XamlCanvasForm) {
     ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, "", At(0), true).utf8_string()));
     EXPECT_EQ(svgtest::Tree(doc.GetRoot()),
               "Viewbox{xmlns=http://schemas.microsoft.com/winfx/2006/xaml/presentation Stretch=Uniform}("
-              "Canvas{Width=32 Height=32 Canvas.Left=0 Canvas.Top=0}(Canvas(Rectangle{Canvas.Left=2 Canvas.Top=2 "
-              "Width=28 Height=28 Fill=#FF0000 Stroke=#000000 StrokeThickness=1})))");
+              "Canvas{Width=32 Height=32 Canvas.Left=0 Canvas.Top=0}(Canvas(Rectangle{Canvas.Left=1.5 Canvas.Top=1.5 "
+              "Width=29 Height=29 Fill=#FF0000 Stroke=#000000 StrokeThickness=1})))");
 
     ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, plainOverlay, At(1), true).utf8_string()));
     const wxXmlNode* sized = Child(doc.GetRoot(), 0);

@@ -87,14 +87,67 @@ TEST(IconDocument, DefaultFills) {
         ASSERT_TRUE(LoadIconDocument(Path(dir / "a.svg"), doc)) << c.element;
         EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), c.expected) << c.element;
     }
-    // A group's paint is not considered: its shapes without paint are filled black.
+    // A group's paint is inherited: its shapes without paint keep it ("none" included).
     wxXmlDocument doc;
-    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g></svg>"));
+    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g>"
+                                    "<g fill='none' stroke='#000'><path d='M0 0'/></g>"
+                                    "<g stroke='none'><rect/></g><g><g><g><path/></g></g></g></svg>"));
     AddDefaultFills(doc.GetRoot());
     const wxXmlNode* group = Child(doc.GetRoot(), 0);
     EXPECT_EQ(Attributes(group), "fill=red");
-    EXPECT_EQ(Attributes(Child(group, 0)), "fill=#000000");
+    EXPECT_EQ(Attributes(Child(group, 0)), "");
     EXPECT_EQ(Attributes(Child(Child(group, 1), 0)), "fill=blue");
+    EXPECT_EQ(Attributes(Child(Child(doc.GetRoot(), 1), 0)), "d=M0 0");
+    EXPECT_EQ(Attributes(Child(Child(doc.GetRoot(), 2), 0)), "fill=#000000");
+    EXPECT_EQ(Attributes(Child(Child(Child(Child(doc.GetRoot(), 3), 0), 0), 0)), "fill=#000000");
+}
+
+TEST(IconDocument, CurrentColourBecomesTheInheritedColour) {
+    struct Case {
+        const char* svg;
+        const char* expected;  // attributes of the root's first child's first element child (or the child)
+    } const cases[] = {
+        {"<svg><path fill='currentColor'/></svg>", "fill=#000000"},
+        {"<svg color='red'><path stroke='CurrentColor' fill='none'/></svg>", "stroke=#ff0000 fill=none stroke-width=1.0"},
+        {"<svg color='red'><g color='#0f0'><path fill='currentColor'/></g></svg>", "fill=#00ff00"},
+        {"<svg color='red'><g color='bogus'><path fill='currentColor'/></g></svg>", "fill=#ff0000"},
+        {"<svg><g color='rgba(0,0,255,0.5)'><path fill='currentColor'/></g></svg>", "fill=rgba(0,0,255,0.5)"},
+        {"<svg><g style='color:blue'><path style='fill:currentColor'/></g></svg>", "fill=#0000ff"},
+        {"<svg color='blue'><linearGradient><stop stop-color='currentColor'/></linearGradient></svg>",
+         "stop-color=#0000ff"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_TRUE(testsupport::WriteFile(dir / "a.svg", c.svg));
+        wxXmlDocument doc;
+        ASSERT_TRUE(LoadIconDocument(Path(dir / "a.svg"), doc)) << c.svg;
+        const wxXmlNode* node = Child(doc.GetRoot(), 0);
+        if (node->GetName() == "g" || node->GetName() == "linearGradient") node = Child(node, 0);
+        EXPECT_EQ(Attributes(node), c.expected) << c.svg;
+    }
+}
+
+// Deeply nested documents are refused before any pass walks them (no stack overflow, no leak).
+TEST(IconDocument, DeepNestingIsRefused) {
+    testsupport::TempDir dir;
+    const struct {
+        int groups;
+        bool loads;
+    } cases[] = {{kMaxIconElementDepth - 2, true}, {kMaxIconElementDepth - 1, false}, {20000, false}};
+    for (const auto& c : cases) {
+        std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>";
+        for (int i = 0; i < c.groups; ++i) svg += "<g fill='red'>";
+        svg += "<path d='M0 0h9v9z'/>";
+        for (int i = 0; i < c.groups; ++i) svg += "</g>";
+        svg += "<style>.a{fill:blue}</style></svg>";
+        ASSERT_TRUE(testsupport::WriteFile(dir / "deep.svg", svg));
+        wxXmlDocument doc;
+        EXPECT_EQ(LoadIconDocument(Path(dir / "deep.svg"), doc), c.loads) << c.groups;
+    }
+    wxXmlDocument doc;
+    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g><g/></g><g><g><g/></g></g>text<path/></svg>"));
+    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 100), 4);
+    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 2), 3);  // stops once past the limit
 }
 
 TEST(IconDocument, RootPaintReachesTheShapes) {
@@ -104,8 +157,8 @@ TEST(IconDocument, RootPaintReachesTheShapes) {
         "<path stroke='red' d='M1 1'/><path class='k' d='M2 2'/><style>.k{stroke:blue}</style></svg>"));
     wxXmlDocument doc;
     ASSERT_TRUE(LoadIconDocument(Path(dir / "a.svg"), doc));
-    EXPECT_EQ(Attributes(doc.GetRoot()), "fill=none stroke=currentColor stroke-width=2 class=c");
-    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), "d=M0 0 fill=none stroke=currentColor stroke-width=2");
+    EXPECT_EQ(Attributes(doc.GetRoot()), "fill=none stroke=#000000 stroke-width=2 class=c");
+    EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), "d=M0 0 fill=none stroke=#000000 stroke-width=2");
     EXPECT_EQ(Attributes(Child(doc.GetRoot(), 1)), "stroke=red d=M1 1 fill=none stroke-width=2");
     EXPECT_EQ(Attributes(Child(doc.GetRoot(), 2)), "d=M2 2 fill=none stroke-width=2 stroke=blue");
 }

@@ -189,3 +189,41 @@ TEST(OverlayClip, NullDocumentsAndOperations) {
 }
 
 }  // namespace
+
+// A glyph is one outline: dark areas added, white ones cut out, invisible shapes left out.
+TEST(OverlayClip, GlyphOutline) {
+    const struct {
+        const char* what;
+        const char* content;
+        double area;  // 0: no path at all
+    } cases[] = {
+        {"invisible frame adds nothing",
+         "<path stroke='none' fill='none' d='M0 0h24v24H0z'/><path d='M2 2h4v4H2z' stroke='#000' fill='none'/>", 16},
+        {"white detail becomes a hole", "<rect width='20' height='20' fill='#000'/><rect x='5' y='5' width='10' "
+                                        "height='10' fill='#FFFFFF'/>", 300},
+        {"white below comes back when drawn over", "<rect x='5' y='5' width='10' height='10' fill='white'/>"
+                                                   "<rect width='20' height='20'/>", 400},
+        {"dark over the hole fills it again", "<rect width='20' height='20'/><rect x='5' y='5' width='10' height='10' "
+                                              "fill='#fff'/><rect x='8' y='8' width='4' height='4' fill='red'/>", 316},
+        {"group transform and stroke scale",
+         "<g transform='scale(2)'><rect width='5' height='5'/><g transform='translate(10 0)'><path d='M0 2h4' "
+         "stroke='#000' stroke-width='1'/></g></g>", 100 + 16},
+        {"zero opacity and display none", "<rect width='5' height='5' opacity='0'/><rect width='5' height='5' "
+                                          "display='none'/><rect width='5' height='5' fill-opacity='0'/>", 0},
+        {"only white", "<rect width='5' height='5' fill='#fff'/>", 0},
+    };
+    for (const auto& c : cases) {
+        wxXmlDocument doc;
+        ASSERT_TRUE(svgtest::Parse(doc, std::string("<svg viewBox='0 0 24 24'>") + c.content + "</svg>")) << c.what;
+        FlattenGlyphShapes(doc.GetRoot());
+        const wxXmlNode* path = doc.GetRoot()->GetChildren();
+        if (c.area == 0) {
+            EXPECT_EQ(path, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(path, nullptr) << c.what;
+        EXPECT_EQ(path->GetNext(), nullptr) << c.what;
+        EXPECT_EQ(Paint(path), "fill=#000000") << c.what;
+        EXPECT_NEAR(Measure(path->GetAttribute("d")).area, c.area, c.area * 0.02) << c.what;
+    }
+}

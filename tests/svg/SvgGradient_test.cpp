@@ -76,9 +76,12 @@ TEST(SvgGradient, HrefBorrowsStops) {
 TEST(SvgGradient, ViewRectangleMakesFractions) {
     const ViewRect view{0, 0, 200, 100};
     SvgGradientList list = Collect(
-        "<radialGradient id='r' cx='100' cy='50' r='20' fx='50' fy='25'><stop stop-color='#000'/></radialGradient>",
+        "<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='100' cy='50' r='20' fx='50' fy='25'>"
+        "<stop stop-color='#000'/></radialGradient>"
+        "<linearGradient id='b' x1='0' y1='0' x2='0' y2='1'><stop stop-color='#000'/></linearGradient>",
         "", &view);
-    ASSERT_EQ(list.size(), 1u);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_DOUBLE_EQ(list[1]->y2, 1.0);  // bounding-box fractions stay as they are
     EXPECT_DOUBLE_EQ(list[0]->cx, 0.5);
     EXPECT_DOUBLE_EQ(list[0]->cy, 0.5);
     EXPECT_DOUBLE_EQ(list[0]->r, 0.1);

@@ -53,6 +53,7 @@ TEST(SvgScale, Lengths) {
     const Case cases[] = {
         {"", 10, "0"}, {"auto", 10, "0"}, {" 2.5", 10, "25"}, {"0.00001", 1, "1e-05"},
         {"10px", 10, "100"}, {"50%", 10, "500"}, {"+3", 1, "3"}, {"-0.25", 4, "-1"}, {"1e308", 10, "0"}, {"nan", 1, "0"},
+        {"1in", 1, "96"}, {"3pt", 1, "4"}, {"2.54cm", 10, "960"}, {"1pc", 1, "16"}, {"2em", 1, "2"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleSvgLength(c.input, c.factor), c.expected) << c.input << " x" << c.factor;

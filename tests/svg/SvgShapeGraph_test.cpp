@@ -156,11 +156,34 @@ TEST(SvgShapeGraph, Matrices) {
 }
 
 TEST(SvgShapeGraph, StrokeAndFillAreas) {
-    // Fill and stroke of a rectangle; corner radii are not read.
+    // Fill and stroke of a rectangle with rounded corners: the outer edge of the stroke is rounded
+    // by 3 + 5, the inner one comes to a corner. The arcs are flattened, which takes a little more.
+    const double cut = 4 - 3.14159265;  // a square minus its quarter circles, per unit radius squared
     Areas rect = Graphs("<rect x='0' y='0' width='100' height='50' rx='3' fill='red' stroke='blue' stroke-width='10'/>");
     ASSERT_TRUE(rect.fill && rect.stroke);
-    EXPECT_NEAR(Area(rect.fill.get()), 5000, 0.01);
-    EXPECT_NEAR(Area(rect.stroke.get()), 110 * 60 - 90 * 40, 1);  // miter corners
+    EXPECT_NEAR(Area(rect.fill.get()), 5000 - cut * 9 - 2, 2);
+    EXPECT_NEAR(Area(rect.stroke.get()), 110 * 60 - cut * 64 - 90 * 40 - 4, 4);
+
+    // The corner radii as SVG reads them.
+    const struct {
+        const char* attributes;
+        double rx, ry;
+    } radii[] = {
+        {"", 0, 0}, {"rx='4'", 4, 4}, {"ry='5'", 5, 5}, {"rx='4' ry='2'", 4, 2}, {"rx='80'", 50, 25},
+        {"rx='-3' ry='2'", 2, 2}, {"rx='0' ry='6'", 0, 6}, {"rx='x'", 0, 0},
+    };
+    for (const auto& c : radii) {
+        wxXmlDocument doc;
+        ASSERT_TRUE(svgtest::Parse(doc, std::string("<svg><rect ") + c.attributes + "/></svg>"));
+        const wxXmlNode* r = doc.GetRoot()->GetChildren();
+        double rx = -1, ry = -1;
+        SvgRectRadii(r->GetAttribute("rx"), r->GetAttribute("ry"), 100, 50, rx, ry);
+        EXPECT_DOUBLE_EQ(rx, c.rx) << c.attributes;
+        EXPECT_DOUBLE_EQ(ry, c.ry) << c.attributes;
+    }
+    Areas elliptic = Graphs("<rect width='100' height='50' rx='10' ry='5' fill='red'/>");
+    ASSERT_TRUE(elliptic.fill);
+    EXPECT_NEAR(Area(elliptic.fill.get()), 5000 - cut * 50 - 3, 3);
 
     // Thin strokes are outlined 1 unit wide, with or without a width.
     for (const char* width : {"stroke-width='0.2'", ""}) {
@@ -212,6 +235,9 @@ TEST(SvgShapeGraph, WhichAreas) {
         {"<path d='' fill='red'/>", false, false},
         {"<text>a</text>", false, false},
         {"<g><rect width='5' height='5'/></g>", false, false},
+        {"<circle cx='nan' cy='10' r='5' stroke='red'/>", false, false},  // not finite: no geometry
+        {"<rect width='inf' height='5'/>", false, false},
+        {"<circle cx='1e39' cy='10' r='5'/>", false, false},
     };
     for (const auto& c : cases) {
         Areas a = Graphs(c.element);

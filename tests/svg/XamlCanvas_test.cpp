@@ -72,10 +72,10 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Ellipse{Canvas.Left=0 Canvas.Top=0 Width=10 Height=10 RenderTransformOrigin=-0 -0}"
          "(Ellipse.RenderTransform(MatrixTransform{Matrix=1 0 0 1 2 3}))"},
         {"style wins, lower-cased", "<path d='M0 0' fill='blue' style='FILL:#FF0000'/>", 1, "",
-         "Path{Data=M0,0 Fill=#ff0000}"},
-        {"style value keeps its blank", "<path d='M0 0' style='fill: #fff'/>", 1, "", "Path{Data=M0,0 Fill= #fff}"},
+         "Path{Data=F1 M0,0 Fill=#ff0000}"},
+        {"style value keeps its blank", "<path d='M0 0' style='fill: #fff'/>", 1, "", "Path{Data=F1 M0,0 Fill= #fff}"},
         {"empty declaration ends the style", "<path d='M0 0' stroke='red' style='fill:#fff;;stroke:#000'/>", 1, "",
-         "Path{Data=M0,0 Fill=#fff Stroke=red}"},
+         "Path{Data=F1 M0,0 Fill=#fff Stroke=red}"},
         {"polygon join defaults to miter", "<polygon points='0,0 10,0 10,10' fill='red'/>", 0.1, "",
          "Polygon{Points=0,0 1,0 1,1 Fill=red StrokeLineJoin=Miter}"},
         {"polyline", "<polyline points='0,0 10,10' stroke='red' stroke-linejoin='round'/>", 1, "",
@@ -86,19 +86,19 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "StrokeLineJoin=Miter}"},
         {"line with missing end", "<line x1='10' y1='10' stroke-linecap='round'/>", 0.1, "",
          "Line{X1=1 Y1=1 StrokeStartLineCap=Round StrokeEndLineCap=Round}"},
-        {"opacity wins", "<path d='M0 0' opacity='0.5' fill-opacity='0.3'/>", 1, "", "Path{Data=M0,0 Opacity=0.5}"},
+        {"opacity wins", "<path d='M0 0' opacity='0.5' fill-opacity='0.3'/>", 1, "", "Path{Data=F1 M0,0 Opacity=0.5}"},
         {"fill opacity before stroke opacity", "<path d='M0 0' fill-opacity='0.3' stroke-opacity='0.8'/>", 1, "",
-         "Path{Data=M0,0 Opacity=0.3}"},
-        {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "", "Path{Data=M0,0}"},
+         "Path{Data=F1 M0,0 Opacity=0.3}"},
+        {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "", "Path{Data=F1 M0,0}"},
         {"overlay gradient", "<path d='M0 0L10 0' fill='url(#g1)'/>", 0.1, "_OV",
-         "Path{Data=M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
+         "Path{Data=F1 M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
         {"unknown gradient leaves an empty fill", "<path d='M0 0' fill='url(#nothere)'/>", 1, "",
-         "Path{Data=M0,0}(Path.Fill)"},
+         "Path{Data=F1 M0,0}(Path.Fill)"},
         {"nested groups in order", "<path d='M1 1'/><g><circle cx='1' cy='1' r='1'/><g><path d='M2 2'/></g></g>"
          "<path d='M3 3'/>", 1, "",
-         "Path{Data=M1,1} Canvas(Ellipse{Canvas.Left=0 Canvas.Top=0 Width=2 Height=2} Canvas(Path{Data=M2,2})) "
-         "Path{Data=M3,3}"},
+         "Path{Data=F1 M1,1} Canvas(Ellipse{Canvas.Left=0 Canvas.Top=0 Width=2 Height=2} Canvas(Path{Data=F1 M2,2})) "
+         "Path{Data=F1 M3,3}"},
         {"text and defs are skipped", "<text>a</text><defs><path d='M0 0'/></defs><!-- c -->", 1, "", ""},
         // Mends of this converter.
         {"radial gradient brush", "<rect width='10' height='10' fill='url(#r)'/>", 1, "",
@@ -109,7 +109,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Rectangle{Canvas.Left=5 Canvas.Top=5 Width=0 RenderTransformOrigin=-0 -0}"
          "(Rectangle.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 1}))"},
         {"path transform list with commas", "<path d='M0 0' transform='translate(10,20) scale(2)'/>", 0.1, "",
-         "Path{Data=M0,0}(Path.RenderTransform(MatrixTransform{Matrix=2 0 0 2 1 2}))"},
+         "Path{Data=F1 M0,0}(Path.RenderTransform(MatrixTransform{Matrix=2 0 0 2 1 2}))"},
         {"rect matrix with commas", "<rect width='4' height='4' transform='matrix(1,0,0,1,5,5)'/>", 1, "",
          "Rectangle{Width=4 Height=4 RenderTransformOrigin=-0 -0}"
          "(Rectangle.RenderTransform(MatrixTransform{Matrix=1 0 0 1 5 5}))"},
@@ -117,12 +117,35 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Line{X2=1}(Line.RenderTransform(MatrixTransform{Matrix=1 0 0 1 0 0}))"},
         {"group keeps opacity, drops paint", "<g fill='red' stroke='blue' opacity='0.5' transform='translate(10 0)'>"
          "<path d='M0 0'/></g>", 0.1, "",
-         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=M0,0})"},
+         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0})"},
         {"stroke gradient", "<line x2='1' stroke='url(#g1)' stroke-width='2'/>", 1, "_OV",
          "Line{X2=1 StrokeThickness=2}(Line.Stroke(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
+        {"rounded rect", "<rect width='10' height='20' rx='8' fill='red'/><rect width='4' height='4' ry='1'/>", 0.5, "",
+         "Rectangle{Width=5 Height=10 RadiusX=2.5 RadiusY=4 Fill=red} Rectangle{Width=2 Height=2 RadiusX=0.5 RadiusY=0.5}"},
+        {"even-odd path and stroked rect box", "<path d='M0 0' fill-rule='evenodd'/><rect x='1' y='2' width='10' "
+         "height='20' rx='1' stroke='red' stroke-width='2'/><rect width='4' height='4' stroke='red'/>", 1, "",
+         "Path{Data=M0,0} Rectangle{Canvas.Left=0 Canvas.Top=1 Width=12 Height=22 RadiusX=2 RadiusY=2 Stroke=red "
+         "StrokeThickness=2} Rectangle{Canvas.Left=-0.5 Canvas.Top=-0.5 Width=5 Height=5 Stroke=red}"},
+        {"colours WPF cannot read become hex", "<path d='M0 0' fill='rgb(255 0 0 / 50%)' stroke='currentColor'/>"
+         "<path d='M0 0' fill='hsl(120,100%,25%)' stroke='DarkGrey'/><path d='M0 0' fill='#f008' stroke='Red'/>",
+         1, "",
+         "Path{Data=F1 M0,0 Fill=#80FF0000 Stroke=#000000} Path{Data=F1 M0,0 Fill=#008000 Stroke=#A9A9A9} "
+         "Path{Data=F1 M0,0 Fill=#88FF0000 Stroke=Red}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.svg, c.scale, c.suffix), c.expected) << c.name;
+}
+
+TEST(XamlCanvas, ColoursWpfReads) {
+    const struct {
+        const char* svg;
+        const char* xaml;
+    } cases[] = {
+        {"#abc", "#abc"}, {"#A0B0C0", "#A0B0C0"}, {"red", "red"}, {"transparent", "#00000000"},
+        {"slategrey", "#708090"}, {"rgba(0,0,255,0.25)", "#400000FF"}, {"#11223344", "#44112233"},
+        {"currentColor", "#000000"}, {"bogus", "bogus"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(XamlColour(c.svg), c.xaml) << c.svg;
 }
 
 TEST(XamlCanvas, RenderTransformAndKeywords) {

@@ -37,24 +37,24 @@ struct Case {
 
 TEST(XamlDrawing, ShapesBrushesAndPens) {
     const Case cases[] = {
-        {"path default brush", "<path d='M0 0L10 10'/>", 0.1, "GeometryDrawing{Geometry=M0,0L1,1 Brush=#000000}"},
+        {"path default brush", "<path d='M0 0L10 10'/>", 0.1, "GeometryDrawing{Geometry=F1 M0,0L1,1 Brush=#000000}"},
         {"opacity becomes alpha", "<path d='M0 0' fill='#FF8800' opacity='0.5'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#7FFF8800}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#7FFF8800}"},
         {"opaque opacity", "<path d='M0 0' fill='#FF8800' opacity='1'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#FF8800}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#FF8800}"},
         {"opacity above one", "<path d='M0 0' fill='#FF8800' opacity='2'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#FF8800}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#FF8800}"},
         {"fill opacity leaves the stroke opaque",
          "<path d='M0 0' fill='#FF8800' stroke='#000000' fill-opacity='0.5' stroke-opacity='0.2'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#7FFF8800}(GeometryDrawing.Pen(Pen{Brush=#000000}))"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#7FFF8800}(GeometryDrawing.Pen(Pen{Brush=#000000}))"},
         {"stroke opacity alone", "<path d='M0 0' fill='none' stroke='#000000' stroke-opacity='0.2'/>", 1,
-         "GeometryDrawing{Geometry=M0,0}(GeometryDrawing.Pen(Pen{Brush=#33000000}))"},
+         "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Pen(Pen{Brush=#33000000}))"},
         {"named colour keeps its name", "<path d='M0 0' fill='red' opacity='0.5'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=red}"},
-        {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "GeometryDrawing{Geometry=M0,0}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=red}"},
+        {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "GeometryDrawing{Geometry=F1 M0,0}"},
         {"pen settings", "<path d='M0 0' fill='none' stroke='#123456' stroke-width='20' stroke-linecap='square' "
          "stroke-miterlimit='4' stroke-linejoin='round'/>", 0.1,
-         "GeometryDrawing{Geometry=M0,0}(GeometryDrawing.Pen(Pen{Brush=#123456 Thickness=2 StartLineCap=Square "
+         "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Pen(Pen{Brush=#123456 Thickness=2 StartLineCap=Square "
          "EndLineCap=Square MiterLimit=4 LineJoin=Round}))"},
         {"line without x1", "<line y1='10' x2='20' y2='30'/>", 0.1,
          "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(LineGeometry{StartPoint=0,1 "
@@ -73,31 +73,36 @@ TEST(XamlDrawing, ShapesBrushesAndPens) {
         {"ellipse without ry", "<ellipse cx='10' cy='20' rx='5'/>", 1, "GeometryDrawing{Brush=#000000}"},
         {"rect without position", "<rect width='10' height='20'/>", 1,
          "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(RectangleGeometry{Rect=0,0,10,20})))"},
+        {"rounded rect", "<rect width='10' height='20' rx='3' ry='40'/>", 0.1,
+         "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(RectangleGeometry{Rect=0,0,1,2 "
+         "RadiusX=0.3 RadiusY=1})))"},
+        {"currentColor and CSS colours", "<path d='M0 0' fill='rgb(0 0 255 / 50%)' stroke='currentColor'/>", 1,
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#800000FF}(GeometryDrawing.Pen(Pen{Brush=#000000}))"},
         {"shape transform", "<path d='M0 0' transform='matrix(1 0 0 1 5 5)'/>", 1,
-         "DrawingGroup{Transform=1,0,0,1,5,5}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Transform=1,0,0,1,5,5}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"shape transform at output scale", "<path d='M0 0' transform='matrix(1 0 0 1 5 5)'/>", 0.1,
-         "DrawingGroup{Transform=1,0,0,1,0.5,0.5}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Transform=1,0,0,1,0.5,0.5}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"group transform", "<g transform='matrix(1 0 0 1 5 5)'><path d='M0 0'/></g>", 0.1,
-         "DrawingGroup{Transform=1,0,0,1,0.5,0.5}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Transform=1,0,0,1,0.5,0.5}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"group opacity", "<g opacity='0.4'><path d='M0 0'/></g>", 1,
-         "DrawingGroup{Opacity=0.4}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Opacity=0.4}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"unsupported element", "<text>x</text>", 1, "GeometryDrawing{Brush=#000000}"},
         // Mends of this converter.
         {"matrix with comma and blank", "<path d='M0 0' transform='matrix(1, 0, 0, 1, 5, 5)'/>", 1,
-         "DrawingGroup{Transform=1,0,0,1,5,5}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Transform=1,0,0,1,5,5}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"translate written as a matrix", "<path d='M0 0' transform='translate(10)'/>", 0.1,
-         "DrawingGroup{Transform=1,0,0,1,1,0}(GeometryDrawing{Geometry=M0,0 Brush=#000000})"},
+         "DrawingGroup{Transform=1,0,0,1,1,0}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"short colour with alpha", "<path d='M0 0' fill='#f80' opacity='0.5'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#7Fff8800}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#7Fff8800}"},
         {"negative opacity is transparent", "<path d='M0 0' fill='#FF8800' opacity='-1'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#00FF8800}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#00FF8800}"},
         {"gradient fill is a brush", "<path d='M0 0' fill='url(#a)'/>", 0.1,
-         "GeometryDrawing{Geometry=M0,0}(GeometryDrawing.Brush(LinearGradientBrush{MappingMode=Absolute "
+         "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Brush(LinearGradientBrush{MappingMode=Absolute "
          "StartPoint=0,0 EndPoint=32,0}(GradientStop{Color=#112233 Offset=0})))"},
         {"unknown gradient paints black", "<path d='M0 0' fill='url(#b)'/>", 1,
-         "GeometryDrawing{Geometry=M0,0 Brush=#000000}"},
+         "GeometryDrawing{Geometry=F1 M0,0 Brush=#000000}"},
         {"gradient stroke", "<path d='M0 0' fill='none' stroke='url(#a)' stroke-width='10'/>", 0.1,
-         "GeometryDrawing{Geometry=M0,0}(GeometryDrawing.Pen(Pen{Thickness=1}(Pen.Brush(LinearGradientBrush{"
+         "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Pen(Pen{Thickness=1}(Pen.Brush(LinearGradientBrush{"
          "MappingMode=Absolute StartPoint=0,0 EndPoint=32,0}(GradientStop{Color=#112233 Offset=0})))))"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.svg, c.scale), c.expected) << c.name;

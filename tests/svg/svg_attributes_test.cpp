@@ -39,27 +39,56 @@ TEST(SvgColour, ValueTable) {
     const struct {
         const char* text;
         uint32_t rgb;
+        float alpha;  // negative: unreadable
     } cases[] = {
-        {"#F00", Rgb(255, 0, 0)},
-        {"#ff0000", Rgb(255, 0, 0)},
-        {"#ff00", Rgb(255, 255, 0)},  // two-digit form fails on the third field, one-digit form f f 0
-        {"#zz0000", kSvgColourUnreadable},
-        {"rgb(10%, 20%, 30%)", Rgb(26, 51, 77)},
-        {"rgb(300, 0, 0)", Rgb(255, 0, 0)},
-        {"rgb(10.5, 0, 0)", kSvgColourUnreadable},
-        {"rgb(1,2,3)", Rgb(1, 2, 3)},
-        {"  blue", Rgb(0, 0, 255)},
-        {"grey", Rgb(128, 128, 128)},
-        {"gray", Rgb(128, 128, 128)},
-        {"lightgoldenrodyellow", Rgb(250, 250, 210)},
-        {"yellowgreen", Rgb(154, 205, 50)},
-        {"aliceblue", Rgb(240, 248, 255)},
-        {"Red", kSvgColourUnreadable},
-        {"currentColor", kSvgColourUnreadable},
-        {"transparent", kSvgColourUnreadable},
-        {"red ", kSvgColourUnreadable},
+        {"#F00", Rgb(255, 0, 0), 1},
+        {"#ff0000", Rgb(255, 0, 0), 1},
+        {"#ff08", Rgb(255, 255, 0), 8 * 17 / 255.0f},
+        {"#FF000080", Rgb(255, 0, 0), 128 / 255.0f},
+        {"#ff000", kSvgColourUnreadable, -1},
+        {"#zz0000", kSvgColourUnreadable, -1},
+        {"#ff0000x", kSvgColourUnreadable, -1},
+        {"rgb(10%, 20%, 30%)", Rgb(26, 51, 77), 1},
+        {"rgb(300, 0, 0)", Rgb(255, 0, 0), 1},
+        {"rgb(10.5, 0, 0)", Rgb(11, 0, 0), 1},
+        {"rgb(1,2,3)", Rgb(1, 2, 3), 1},
+        {"rgb( 1 , 2 , 3 )", Rgb(1, 2, 3), 1},
+        {"rgb(1 2 3)", Rgb(1, 2, 3), 1},
+        {"rgb(1 2 3 / 50%)", Rgb(1, 2, 3), 0.5f},
+        {"RGBA(255, 0, 0, 0.25)", Rgb(255, 0, 0), 0.25f},
+        {"rgba(100%, 50%, 0%, 1)", Rgb(255, 128, 0), 1},
+        {"rgb(1, 2 3)", kSvgColourUnreadable, -1},
+        {"rgb(1 2 3 4)", kSvgColourUnreadable, -1},
+        {"rgb(1, 2)", kSvgColourUnreadable, -1},
+        {"rgb(1, 2, 3) x", kSvgColourUnreadable, -1},
+        {"hsl(120, 100%, 25%)", Rgb(0, 128, 0), 1},
+        {"hsl(0deg 100% 50%)", Rgb(255, 0, 0), 1},
+        {"hsla(240, 100%, 50%, 0.5)", Rgb(0, 0, 255), 0.5f},
+        {"hsl(-120, 100%, 50%)", Rgb(0, 0, 255), 1},
+        {"hsl(0.5turn, 100%, 50%)", Rgb(0, 255, 255), 1},
+        {"  blue", Rgb(0, 0, 255), 1},
+        {"red ", Rgb(255, 0, 0), 1},
+        {"grey", Rgb(128, 128, 128), 1},
+        {"gray", Rgb(128, 128, 128), 1},
+        {"lightgoldenrodyellow", Rgb(250, 250, 210), 1},
+        {"yellowgreen", Rgb(154, 205, 50), 1},
+        {"aliceblue", Rgb(240, 248, 255), 1},
+        {"Red", Rgb(255, 0, 0), 1},
+        {"DarkSlateGray", Rgb(47, 79, 79), 1},
+        {"transparent", 0, 0},
+        {"currentColor", kSvgColourUnreadable, -1},
+        {"redx", kSvgColourUnreadable, -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseSvgColour(c.text), c.rgb) << c.text;
+    for (const auto& c : cases) {
+        uint32_t rgb = 0;
+        float alpha = 0;
+        EXPECT_EQ(ReadSvgColour(c.text, &rgb, &alpha), c.alpha >= 0) << c.text;
+        EXPECT_EQ(rgb, c.rgb) << c.text;
+        EXPECT_NEAR(alpha, c.alpha >= 0 ? c.alpha : 1.0f, 0.002f) << c.text;
+        EXPECT_EQ(ParseSvgColour(c.text), c.rgb) << c.text;
+    }
+    EXPECT_TRUE(IsSvgCurrentColour(" currentcolor "));
+    EXPECT_FALSE(IsSvgCurrentColour("currentColour"));
 }
 
 TEST(SvgNumbers, ScannerAndParserAreLocaleIndependent) {
@@ -108,6 +137,25 @@ TEST(SvgLengths, UnitsAndConversions) {
     auto q = MakeParser(300, 400);
     ApplySvgAttribute(*q, "stroke-width", "10%");
     EXPECT_NEAR(q->Style().strokeWidth, 500.0f / 1.4142135f / 10.0f, 1e-3);
+
+    // Only a number with a known unit (or none) and white space is a length; anything else leaves
+    // the inherited value.
+    const struct {
+        const char* text;
+        bool valid;
+    } lengths[] = {{"2", true}, {" 2px ", true}, {"1e1mm", true}, {"2pxx", false}, {"3 px", false},
+                   {"2;", false}, {"px", false}, {"", false}, {"-.5em", true}};
+    for (const auto& c : lengths) {
+        SvgLength length;
+        EXPECT_EQ(ReadSvgLength(c.text, &length), c.valid) << c.text;
+    }
+    auto r = MakeParser();
+    ApplySvgAttribute(*r, "stroke-width", "0.25in");
+    ApplySvgAttribute(*r, "stroke-width", "3 garbage");
+    EXPECT_FLOAT_EQ(r->Style().strokeWidth, 24.0f);
+    EXPECT_FLOAT_EQ(ParseSvgOpacity("40%"), 0.4f);
+    EXPECT_FLOAT_EQ(ParseSvgOpacity("150%"), 1.0f);
+    EXPECT_FLOAT_EQ(ParseSvgOpacity("0.5"), 0.5f);
 }
 
 TEST(SvgTransforms, ListsAndFunctions) {
@@ -176,7 +224,7 @@ TEST(SvgStyleText, DeclarationsAndTable) {
     EXPECT_EQ(p->Style().hasFill, 2);
     EXPECT_STREQ(p->Style().fillGradient, "grad1");
     EXPECT_TRUE(ApplySvgAttribute(*p, "fill-opacity", "50%"));
-    EXPECT_FLOAT_EQ(p->Style().fillOpacity, 1.0f);
+    EXPECT_FLOAT_EQ(p->Style().fillOpacity, 0.5f);
     EXPECT_TRUE(ApplySvgAttribute(*p, "stroke-miterlimit", "-3"));
     EXPECT_FLOAT_EQ(p->Style().miterLimit, 0.0f);
     EXPECT_TRUE(ApplySvgAttribute(*p, "stroke-linejoin", "bevel"));
@@ -189,8 +237,8 @@ TEST(SvgStyleText, DeclarationsAndTable) {
     EXPECT_EQ(p->Style().visible, 0);
     EXPECT_FALSE(ApplySvgAttribute(*p, "Fill", "red"));
     EXPECT_FALSE(ApplySvgAttribute(*p, "d", "M0 0"));
-    EXPECT_TRUE(ApplySvgAttribute(*p, "fill", "red "));  // a plain value keeps its space: grey
-    EXPECT_EQ(p->Style().fillColour, kSvgColourUnreadable);
+    EXPECT_TRUE(ApplySvgAttribute(*p, "fill", "red "));  // surrounding spaces do not matter
+    EXPECT_EQ(p->Style().fillColour, Rgb(255, 0, 0));
 }
 
 TEST(SvgGradientDefs, DefaultsSlotsAndStops) {
@@ -220,10 +268,13 @@ TEST(SvgGradientDefs, DefaultsSlotsAndStops) {
         stop[3] = style.c_str();
         ReadSvgGradientStop(*p, stop);
     }
+    // Stops keep document order; a smaller offset is raised to the one before it.
     ASSERT_EQ(def->stopCount, 3);
-    EXPECT_FLOAT_EQ(def->stops[0].offset, 0.2f);
-    EXPECT_EQ(def->stops[0].colour & 0xFFFFFF, Rgb(0, 255, 0));
-    EXPECT_EQ(def->stops[1].colour & 0xFFFFFF, Rgb(255, 0, 0));  // equal offsets keep document order
+    EXPECT_FLOAT_EQ(def->stops[0].offset, 0.5f);
+    EXPECT_FLOAT_EQ(def->stops[1].offset, 0.5f);
+    EXPECT_FLOAT_EQ(def->stops[2].offset, 0.5f);
+    EXPECT_EQ(def->stops[0].colour & 0xFFFFFF, Rgb(255, 0, 0));
+    EXPECT_EQ(def->stops[1].colour & 0xFFFFFF, Rgb(0, 255, 0));
     EXPECT_EQ(def->stops[2].colour & 0xFFFFFF, Rgb(0, 0, 255));
     EXPECT_EQ(def->stops[0].colour >> 24, 127u);
 

@@ -12,7 +12,10 @@
 #include "RsvgReference.h"
 #include "SvgTestUtil.h"
 #include "TestSupport.h"
+#include "svg/SvgImageHelpers.h"
 #include "svg/SvgRasterizer.h"
+
+#include <wx/string.h>
 
 namespace fs = std::filesystem;
 
@@ -25,14 +28,21 @@ namespace {
 double IconTolerance(int size) { return size <= 32 ? 0.25 : 0.05; }  // worst single icon
 double MeanTolerance(int size) { return size <= 32 ? 0.04 : 0.01; }  // mean over all icons of a size
 
-std::vector<uint8_t> RenderOurs(const std::string& svg, int size) {
-    auto image = ParseSvgText(svg);
+std::vector<uint8_t> RenderImage(SvgImage* image, int size) {
     std::vector<uint8_t> rgba((size_t)size * size * 4, 0);
     if (!image || !(image->width > 0)) return rgba;
     SvgRasterizer* r = CreateSvgRasterizer();
-    RasterizeSvgImageBuffer(r, image.get(), 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
+    RasterizeSvgImageBuffer(r, image, 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
     DeleteSvgRasterizer(r);
     return rgba;
+}
+
+std::vector<uint8_t> RenderOurs(const std::string& svg, int size) { return RenderImage(ParseSvgText(svg).get(), size); }
+
+// The icon file as the engine loads it (document passes, then the vector image parser).
+std::vector<uint8_t> RenderLoaded(const fs::path& path, int size) {
+    SvgImagePtr image(LoadSvgImage(wxString::FromUTF8(path.string())));
+    return RenderImage(image.get(), size);
 }
 
 double CoverageDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -58,9 +68,15 @@ double ColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
     return diff / total;
 }
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-    return text;
+// Paint differences where either rendering covers: premultiplied red, green and blue against the
+// larger coverage (grey drawn for black counts about 0.5).
+double PaintDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    double diff = 0, total = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) diff += std::abs(a[i + c] * a[i + 3] - b[i + c] * b[i + 3]) / 255.0;
+        total += 3.0 * std::max(a[i + 3], b[i + 3]);
+    }
+    return total > 0 ? diff / total : 0.0;
 }
 
 std::vector<fs::path> SampleIcons(const fs::path& root) {
@@ -79,8 +95,11 @@ std::vector<fs::path> SampleIcons(const fs::path& root) {
     return sample;
 }
 
-// Icons draw in "currentColor", which is the host's colour: black here, for both renderers.
-std::string LoadIcon(const fs::path& path) { return Replace(testsupport::ReadFile(path), "currentColor", "#000"); }
+// Icons draw in "currentColor", which both renderers take as black (no colour is inherited).
+std::string LoadIcon(const fs::path& path) { return testsupport::ReadFile(path); }
+
+// Paint may differ only along edges, where coverage differences already count.
+constexpr double kPaintTolerance = 0.05;
 
 }  // namespace
 
@@ -90,25 +109,33 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
     std::vector<fs::path> icons = SampleIcons(root);
     ASSERT_GE(icons.size(), 500u);
     for (int size : {32, 256}) {
-        double sum = 0, worst = 0;
+        double sum = 0, worst = 0, worstPaint = 0;
         std::string worstName;
         int count = 0;
         for (const fs::path& path : icons) {
             std::string svg = LoadIcon(path);
             std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
             if (reference.empty()) continue;
-            double d = CoverageDifference(RenderOurs(svg, size), reference);
+            const std::string name = path.parent_path().filename().string() + "/" + path.filename().string();
+            std::vector<uint8_t> direct = RenderOurs(svg, size);
+            std::vector<uint8_t> loaded = RenderLoaded(path, size);
+            double d = CoverageDifference(direct, reference);
+            double loadedCoverage = CoverageDifference(loaded, reference);
+            double paint = std::max(PaintDifference(direct, reference), PaintDifference(loaded, reference));
             sum += d;
             ++count;
             if (d > worst) {
                 worst = d;
-                worstName = path.parent_path().filename().string() + "/" + path.filename().string();
+                worstName = name;
             }
-            EXPECT_LT(d, IconTolerance(size)) << path << " at " << size << " px";
+            worstPaint = std::max(worstPaint, paint);
+            EXPECT_LT(d, IconTolerance(size)) << name << " at " << size << " px";
+            EXPECT_LT(loadedCoverage, IconTolerance(size)) << name << " loaded, at " << size << " px";
+            EXPECT_LT(paint, kPaintTolerance) << name << " paint at " << size << " px";
         }
         double mean = sum / std::max(count, 1);
-        std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s)\n", size, count, mean,
-                    worst, worstName.c_str());
+        std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s), worst paint %.4f\n",
+                    size, count, mean, worst, worstName.c_str(), worstPaint);
         EXPECT_LT(mean, MeanTolerance(size)) << size << " px";
     }
 }
@@ -167,4 +194,50 @@ TEST(SvgIcons, BrokenRenderingsFail) {
         if (CoverageDifference(shifted, reference) > IconTolerance(32)) ++failing;
     }
     EXPECT_GE(failing, tried * 9 / 10);
+}
+
+// Strokes and gradients where our rasteriser once drew something else than SVG asks: each must
+// agree with librsvg in coverage and paint.
+TEST(SvgIcons, StrokeAndGradientCasesAgreeWithLibrsvg) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>";
+    const std::string rect = "<rect width='24' height='24' fill='url(#g)'/></svg>";
+    auto linear = [&](const std::string& attributes, const std::string& stops) {
+        return head + "<linearGradient id='g' x1='0.25' y1='0' x2='0.5' y2='0' " + attributes + ">" + stops +
+               "</linearGradient>" + rect;
+    };
+    const std::string redBlue = "<stop offset='0' stop-color='#f00'/><stop offset='1' stop-color='#00f'/>";
+    const struct {
+        const char* what;
+        std::string svg;
+        bool small = true;  // compared at 32 px too (librsvg leaves a lone square cap out there)
+    } cases[] = {
+        {"round-capped dots", head + "<path d='M6 6h0M12 12v0' stroke='#000' stroke-width='4' "
+                                     "stroke-linecap='round'/></svg>"},
+        {"square-capped dot", head + "<path d='M12 12h0' stroke='#000' stroke-width='6' stroke-linecap='square'/></svg>",
+         false},
+        {"butt-capped dot draws nothing", head + "<path d='M12 12h0' stroke='#000' stroke-width='6'/><rect width='2' "
+                                                 "height='2'/></svg>"},
+        {"dash offset inside a gap", head + "<path d='M0 12h24' stroke='#000' stroke-width='4' stroke-dasharray='4 2' "
+                                            "stroke-dashoffset='5'/></svg>"},
+        {"odd dash list", head + "<path d='M0 12h24' stroke='#000' stroke-width='4' stroke-dasharray='3 1 2' "
+                                 "stroke-dashoffset='4'/></svg>"},
+        {"reflected gradient", linear("spreadMethod='reflect'", redBlue)},
+        {"repeated gradient", linear("spreadMethod='repeat'", redBlue)},
+        {"decreasing stop offsets", linear("", "<stop offset='0.6' stop-color='#f00'/><stop offset='0.2' "
+                                               "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
+        {"missing and equal offsets", linear("", "<stop stop-color='#f00'/><stop offset='0.5' stop-color='#0f0'/>"
+                                                 "<stop offset='0.5' stop-color='#00f'/><stop offset='1' "
+                                                 "stop-color='#000'/>")},
+    };
+    for (const auto& c : cases) {
+        for (int size : {32, 256}) {
+            if (size == 32 && !c.small) continue;
+            std::vector<uint8_t> reference = RenderWithRsvg(c.svg, size);
+            ASSERT_FALSE(reference.empty()) << c.what;
+            std::vector<uint8_t> ours = RenderOurs(c.svg, size);
+            // Gradients are sampled at other points within a pixel: a few per cent of colour.
+            EXPECT_LT(CoverageDifference(ours, reference), IconTolerance(size)) << c.what << " at " << size;
+            EXPECT_LT(ColourDifference(ours, reference), 0.05) << c.what << " at " << size;
+        }
+    }
 }

@@ -260,3 +260,34 @@ TEST(SvgParserDocument, HostileInputStaysBounded) {
     ASSERT_NE(ParseSvgText("<svg><path d='M0 0 L5 5 L 1e999 nan"), nullptr);
     ASSERT_NE(ParseSvgText("<svg width=\"10\"><path d=\"M0 0 L5"), nullptr);
 }
+
+// Paint colours: "currentColor" is the inherited "color" (black when none), resolved per shape;
+// the colour's own alpha and percent opacities multiply the paint's alpha.
+TEST(SvgParserDocument, PaintColoursAndCurrentColor) {
+    const struct {
+        const char* body;
+        int8_t kind;
+        uint32_t colour;  // ABGR, red lowest
+    } cases[] = {
+        {"<path fill='currentColor' d='M0 0h9v9z'/>", SvgPaintColour, 0xFF000000},
+        {"<g color='red'><path fill='currentColor' d='M0 0h9v9z'/></g>", SvgPaintColour, 0xFF0000FF},
+        {"<g fill='currentColor'><path color='#00f' d='M0 0h9v9z'/></g>", SvgPaintColour, 0xFFFF0000},
+        {"<path fill='currentColor' color='rgb(0 255 0 / 50%)' d='M0 0h9v9z'/>", SvgPaintColour, 0x7F00FF00},
+        {"<path fill='#ff000080' d='M0 0h9v9z'/>", SvgPaintColour, 0x800000FF},
+        {"<path fill='RED' fill-opacity='50%' d='M0 0h9v9z'/>", SvgPaintColour, 0x7F0000FF},
+        {"<path fill='transparent' d='M0 0h9v9z'/>", SvgPaintColour, 0x00000000},
+        {"<path fill='hsl(120,100%,25%)' d='M0 0h9v9z'/>", SvgPaintColour, 0xFF008000},
+    };
+    for (const auto& c : cases) {
+        auto img = ParseSvgText(std::string("<svg viewBox='0 0 10 10'>") + c.body + "</svg>");
+        ASSERT_EQ(CountShapes(img.get()), 1) << c.body;
+        EXPECT_EQ(img->shapes->fill.kind, c.kind) << c.body;
+        EXPECT_EQ(img->shapes->fill.colour & 0xFFFFFF, c.colour & 0xFFFFFF) << c.body;
+        EXPECT_NEAR(double(img->shapes->fill.colour >> 24), double(c.colour >> 24), 1.0) << c.body;
+    }
+    // A stop's "currentColor" and the stroke take the colour too.
+    auto img = ParseSvgText(
+        "<svg viewBox='0 0 10 10' color='lime'><path stroke='currentColor' fill='none' d='M0 0h9'/></svg>");
+    ASSERT_EQ(CountShapes(img.get()), 1);
+    EXPECT_EQ(img->shapes->stroke.colour, 0xFF00FF00u);
+}
