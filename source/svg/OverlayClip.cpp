@@ -70,6 +70,8 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
         node = node == top ? nullptr : node->GetNext();
     }
     return size;
+}
+
 // Glyph areas are computed at this multiple of the document's units, where the one-unit flattening
 // tolerance of the shape areas is fine enough.
 constexpr double kGlyphWorkScale = 10.0;
