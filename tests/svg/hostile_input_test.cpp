@@ -69,7 +69,7 @@ TEST_F(HostileIcon, HugeDeclaredSizeRendersSmallRequests) {
 
 // The renderer hands the loaded tree to the vector parser: the image equals the one parsed from the
 // document's text, and nesting depth costs linear time instead of indented text of quadratic size.
-TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsLinear) {
+TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
     const std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 320 320'>"
         "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='0'><stop offset='0' stop-color='#f00'/>"
@@ -103,14 +103,17 @@ TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsLinear) {
         EXPECT_EQ(p, q);  // same number of subpaths
     }
 
-    // Thousands of nested groups around one triangle still draw the triangle.
-    const int depth = 4000;
-    const wxString deep = Plain("deep.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>" +
-                                                Repeat("<g>", depth) + "<path d='M0 0 H32 V32 H0 Z' fill='#FF0000'/>" +
-                                                Repeat("</g>", depth) + "</svg>");
-    const wxImage image = Render(deep, 32);
+    // Nested groups up to the icon depth limit still draw the square; thousands of them are
+    // refused at load instead of walking (or overflowing) the stack.
+    const auto nested = [&](const char* name, int depth) {
+        return Plain(name, "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32'>" + Repeat("<g>", depth) +
+                               "<path d='M0 0 H32 V32 H0 Z' fill='#FF0000'/>" + Repeat("</g>", depth) + "</svg>");
+    };
+    const wxImage image = Render(nested("nested.svg", kMaxIconElementDepth - 2), 32);
     ASSERT_TRUE(image.IsOk());
     EXPECT_TRUE(IsRed(image, 16, 16));
+    wxLogNull quiet;
+    EXPECT_FALSE(Render(nested("deep.svg", 4000), 32).IsOk());
 }
 
 // A small file that inflates to a document beyond the icon size cap, and a plain file of that size,
