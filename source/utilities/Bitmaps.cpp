@@ -124,6 +124,32 @@ wxBitmap RenderSvgBitmap(const std::string& svg, int width, int height) {
     return result;
 }
 
+bool GetSvgDocumentSize(const std::string& svg, double* width, double* height) {
+    if (svg.empty()) return false;
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    if (!handle) {
+        if (error) g_error_free(error);
+        return false;
+    }
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
+        RsvgLength lw, lh;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &lw, &hasHeight, &lh, &hasViewBox, &viewBox);
+        if (hasViewBox) {
+            w = viewBox.width;
+            h = viewBox.height;
+        }
+    }
+    g_object_unref(handle);
+    if (!(w > 0 && h > 0)) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
 void ConvertImageForDarkTheme(wxImage& image) {
     if (!image.IsOk()) return;
     unsigned char* p = image.GetData();

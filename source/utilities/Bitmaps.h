@@ -42,6 +42,10 @@ wxBitmap BitmapFromRenderedSvg(const RenderedSvgPixels& pixels);
 /// null bitmap when the text cannot be parsed or rendered.
 wxBitmap RenderSvgBitmap(const std::string& svg, int width, int height);
 
+/// The SVG document's own width and height in pixels (from its width and height, else its
+/// viewBox); false when the text cannot be parsed or gives no positive size.
+bool GetSvgDocumentSize(const std::string& svg, double* width, double* height);
+
 /// Replaces a valid bitmap by its dark-theme variant (alpha kept); an invalid one stays.
 void ConvertBitmapForDarkTheme(wxBitmap& bitmap);
 /// Replaces the bundle by a bundle of the dark-theme variant of its bitmap at the default size.

@@ -10,6 +10,8 @@
 
 #include "Screenshots.h"
 
+#include "controls/ArtProvider.h"
+#include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
 
 #include <gtk/gtk.h>
@@ -102,7 +104,11 @@ public:
         const bool dark = m_theme == "dark";
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
         gInterfaceColorMode = dark ? 2 : 1;
-        // The UI kit's theme colours and bitmaps are set up here once they exist.
+        // The UI kit's theme colours and bitmaps, as the main window sets them up.
+        ApplyThemeColours(gInterfaceColorMode);
+        wxArtProvider::Push(new VelmoraArtProvider);
+        FillThemeBitmaps();
+        FillUiFonts(nullptr);
         CallAfter(&ScreenshotApp::TakeAll);
         return true;
     }
