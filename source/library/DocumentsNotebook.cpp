@@ -1,0 +1,56 @@
+#include "library/DocumentsNotebook.h"
+
+#include "library/VmIconCollectionView.h"
+
+#include <wx/aui/auibook.h>
+
+namespace {
+
+VmIconCollectionView* PageView(wxAuiNotebook* notebook, size_t page) {
+    return dynamic_cast<VmIconCollectionView*>(notebook->GetPage(page));
+}
+
+bool HasFocus(const wxWindow* window) { return window && wxWindow::FindFocus() == window; }
+
+}  // namespace
+
+bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path) {
+    if (!notebook) return false;
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+        const VmIconCollectionView* view = PageView(notebook, page);
+        if (view && view->GetFilePath() == path) {
+            notebook->SetSelection(page);
+            return true;
+        }
+    }
+    return false;
+}
+
+VmIconCollectionView* GetActiveCollectionView(wxAuiNotebook* notebook) {
+    if (!notebook || notebook->GetPageCount() == 0) return nullptr;
+    const int selected = notebook->GetSelection();
+    if (selected < 0) return nullptr;
+    return PageView(notebook, size_t(selected));
+}
+
+int GetFocusedView(const FocusParts& parts, VmIconCollectionView** view) {
+    if (HasFocus(parts.iconsView)) return 1;
+    if (HasFocus(parts.overlaysView)) return 2;
+    if (HasFocus(parts.generationPreview)) return 3;
+    VmIconCollectionView* active = GetActiveCollectionView(parts.notebook);
+    if (active) {
+        if (view) *view = active;
+        if (HasFocus(active)) return 4;
+    }
+    if (HasFocus(parts.iconSetTree)) return 5;
+    return 0;
+}
+
+void UpdateDocumentTitle(wxAuiNotebook* notebook, VmIconCollectionView* view) {
+    if (!notebook || !view) return;
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
+        if (notebook->GetPage(page) != view) continue;
+        notebook->SetPageText(page, view->GetDocumentName() + (view->IsModified() ? "*" : ""));
+        return;
+    }
+}
