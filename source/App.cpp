@@ -1,16 +1,86 @@
 #include "App.h"
 
 #include "MainFrame.h"
-
+#include "Options.h"
+#include "platform/Appearance.h"
+#include "platform/ConfigStore.h"
 #include "platform/Signals.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Globals.h"
+#include "utilities/Theme.h"
 
+#include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/log.h>
+#include <wx/settings.h>
+#include <wx/stdpaths.h>
+
+#include <clocale>
 
 QuilloraApp* gApp = nullptr;
+wxString gExecutablePath;
+int gScreenWidth = 0;
+int gScreenHeight = 0;
+
+namespace {
+
+/// The interface language: only the English texts are installed, so every stored choice ends as
+/// English, which is what is written back at exit. Numbers are always read and written in the
+/// "C" form.
+void ChooseInterfaceLanguage() {
+    gApplicationLanguage = 177;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+
+void ConfigureProgram(int colorMode) {
+    gScreenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    gScreenHeight = wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
+    if (wxTheApp) {
+        wxTheApp->SetAppName("Quillora");
+        wxTheApp->SetVendorName("Velmora");
+    }
+    wxInitAllImageHandlers();
+
+    if (!gConfig) gConfig = platform::CreateConfigStore();
+    wxConfigBase::Set(gConfig);  // the toolkit's window persistence and file history use it
+    LoadOptions(*gConfig);
+    ChooseInterfaceLanguage();
+    LocateExternalTools(*gConfig);
+
+    if (colorMode == 1 || colorMode == 2)
+        gInterfaceColorMode = colorMode;
+    else if (gInterfaceColorRequestedMode != 0)
+        gInterfaceColorMode = gInterfaceColorRequestedMode;
+    else
+        gInterfaceColorMode = IsSystemDarkTheme() ? 2 : 1;
+    platform::RequestDarkAppearance(gInterfaceColorMode == 2);
+}
+
+MainFrame* CreateMainWindow() {
+    auto* frame = new MainFrame(nullptr, wxID_ANY, "Velmora Quillora", wxDefaultPosition, wxSize(800, 600),
+                                wxDEFAULT_FRAME_STYLE | wxSUNKEN_BORDER);
+    gMainFrame = frame;
+    return frame;
+}
+
+void ShutDownProgram() {
+    if (!gConfig) return;
+    WriteOptionsAtExit(*gConfig);
+    if (wxConfigBase::Get(false) == gConfig) wxConfigBase::Set(nullptr);
+    delete gConfig;
+    gConfig = nullptr;
+}
 
 bool QuilloraApp::OnInit() {
+    wxLog::EnableLogging(false);
+    if (!wxApp::OnInit()) return false;
     gApp = this;
-    wxInitAllImageHandlers();
+    gExecutablePath = wxStandardPaths::Get().GetExecutablePath();
+    gProgramFolder = wxFileName(gExecutablePath).GetPath(wxPATH_GET_SEPARATOR);
+
     // A termination request (end of session, kill) closes the main window the same way the
     // user would, so the program ends cleanly with exit code 0.
     platform::OnTerminationRequest([] {
@@ -21,15 +91,18 @@ bool QuilloraApp::OnInit() {
         wxWakeUpIdle();  // the frame is destroyed in idle time; make sure idle time comes
     });
 
-    gMainFrame = new MainFrame(nullptr, wxID_ANY, "Velmora Quillora", wxDefaultPosition, wxSize(800, 600),
-                               wxDEFAULT_FRAME_STYLE | wxSUNKEN_BORDER);
-    SetTopWindow(gMainFrame);
-    gMainFrame->Show();
+    ConfigureProgram();
+    MainFrame* frame = CreateMainWindow();
+    SetTopWindow(frame);
+    frame->Show();
+    frame->SetFocus();
+    frame->Raise();
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, cmd::kStartupCommand));
     return true;
 }
 
 int QuilloraApp::OnExit() {
+    ShutDownProgram();
     gMainFrame = nullptr;
     return wxApp::OnExit();
 }
-

@@ -17,3 +17,21 @@ wxDECLARE_APP(QuilloraApp);
 
 /// The application object, set once OnInit has started.
 extern QuilloraApp* gApp;
+/// The running program file.
+extern wxString gExecutablePath;
+/// The screen's size in pixels.
+extern int gScreenWidth;
+extern int gScreenHeight;
+
+/// The start-up steps every window relies on, in their order: program and vendor names, the
+/// configuration store (gConfig), the interface language, the options and the external tools,
+/// and the theme. colorMode 1 or 2 forces the light or dark theme (the screenshot tool); 0
+/// follows "Options/InterfaceColorRequestedMode" and the desktop.
+void ConfigureProgram(int colorMode = 0);
+
+/// Builds the main window ("Velmora Quillora", 800 x 600 until its stored geometry is applied);
+/// gMainFrame points to it. Not shown.
+MainFrame* CreateMainWindow();
+
+/// Writes the options back and closes the configuration store (nothing without one).
+void ShutDownProgram();

@@ -1,40 +1,406 @@
 #include "MainFrame.h"
 
+#include "App.h"
+#include "Layout.h"
+#include "MenuBar.h"
+#include "Options.h"
+#include "controls/ArtProvider.h"
+#include "controls/DockArt.h"
+#include "controls/Resources.h"
+#include "controls/TabArt.h"
+#include "controls/ThemeColours.h"
+#include "controls/ThumbnailCtrl.h"
+#include "controls/ToolbarArt.h"
+#include "generation/ExternalPrograms.h"
 #include "platform/WebRequest.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Dpi.h"
 #include "utilities/Globals.h"
 #include "utilities/HttpTransfer.h"
 
-MainFrame* gMainFrame = nullptr;
+#include <wx/aui/auibar.h>
+#include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/imaglist.h>
+#include <wx/panel.h>
+#include <wx/persist/toplevel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+#include <wx/webview.h>
 
-wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
-    EVT_CLOSE(MainFrame::OnClose)
-wxEND_EVENT_TABLE()
+#include <cstdio>
+#include <cstdlib>
+
+MainFrame* gMainFrame = nullptr;
+wxTreeCtrl* gIconSetTree = nullptr;
+wxPanel* gIconPanel = nullptr;
+wxWindow* gIconsView = nullptr;
+wxWindow* gOverlaysView = nullptr;
+wxPanel* gGenerationPanel = nullptr;
+wxWindow* gGenerationPreview = nullptr;
+wxWebView* gIconPanelWebView = nullptr;
+int gScreenPpi = 96;
+bool gIgnoreSavedLayout = false;
+bool gMainFrameReady = false;
+
+namespace {
+
+// The pieces of the UI kit the main window is dressed with. Each is made in one place, so the
+// program's own art replaces the toolkit's here.
+void PushProgramArtProvider() { wxArtProvider::Push(new VelmoraArtProvider); }
+wxAuiDockArt* MakeDockArt() { return new VelmoraDockArtProvider; }
+wxAuiToolBarArt* MakeToolBarArt() { return new VelmoraToolBarArtProvider; }
+wxAuiTabArt* MakeTabArt() { return new vmCustomTabArt; }
+
+/// The style of the browsing views: both scroll bars, no border and several items selectable.
+constexpr long kBrowsingViewStyle = wxVSCROLL | wxHSCROLL | wxBORDER_NONE | 0x70;
+
+/// An icons or overlays view with square thumbnails of that size; empty until a set is loaded.
+wxThumbnailCtrl* MakeBrowsingView(wxWindow* parent, wxWindowID id, int imageSize, int margin) {
+    auto* view = new wxThumbnailCtrl(parent, id, wxDefaultPosition, wxDefaultSize, kBrowsingViewStyle,
+                                     wxSize(imageSize, imageSize));
+    view->SetDark(gIconPanelDarkMode);
+    view->SetMargin(margin);
+    view->RecalculateItemSize();
+    return view;
+}
+
+/// Tests and benchmarks run without the web engine when QUILLORA_NO_WEBVIEW is set.
+bool WebViewWanted() {
+    const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
+    return !(off && *off && std::string(off) != "0");
+}
+
+}  // namespace
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style, "frame"), m_startupTimer(this) {
+    : wxFrame(parent, id, title, pos, size, style, "frame"),
+      m_mgr(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE),
+      m_startupTimer(this, cmd::kStartupTimer) {
+    gMainFrame = this;
+    gMainWindow = this;
     Bind(platform::EVT_WEB_REQUEST_STATE, &MainFrame::OnWebRequestState, this);
-    Bind(wxEVT_TIMER, &MainFrame::OnStartupTimer, this, m_startupTimer.GetId());
     SetWebRequestReceiver(this);
-    if (!gMainWindow) gMainWindow = this;
+
+    // Screen scale: GTK may already scale every window; gDpiScale covers only what it does not.
+    {
+        wxClientDC dc(this);
+        gScreenPpi = dc.GetPPI().y;
+    }
+    gDpiScale = DecideDpiScale(gScreenPpi, GetContentScaleFactor());
+    UpdateDpiIconSizes();
+
+    wxConfigBase* config = gConfig;
+    if (config) {
+        gIgnoreSavedLayout = config->Read("UI/ScreenPPI", 0L) != gScreenPpi;
+        config->Write("UI/ScreenPPI", long(gScreenPpi));
+    }
+
+    PushProgramArtProvider();
+    m_mgr.SetManagedWindow(this);
+    m_mgr.SetFlags(m_mgr.GetFlags() ^ wxAUI_MGR_LIVE_RESIZE);
+    m_mgr.SetArtProvider(MakeDockArt());
+    // The program's icon (title bar, task switcher).
+    if (const wxBitmap icon = LoadResourceBitmap("application"); icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
+
+    // Geometry: the stored one, else near the whole screen.
+    if (!config || !wxPersistentRegisterAndRestore(this, "frame")) {
+        Move(ScaleByDpi(30), ScaleByDpi(20));
+        SetSize(gScreenWidth - ScaleByDpi(60), gScreenHeight - ScaleByDpi(80));
+    }
+
+    if (config) {
+        SetUpProgramFolders(*config);
+        ReadRecentColours(*config);
+    }
+
+    // Fonts, dock art (metrics, caption font, theme colours) and the images of menus and toolbar.
+    FillUiFonts(this);
+    wxAuiDockArt* art = m_mgr.GetArtProvider();
+    ConfigureDockArt(*art, this);
+    ApplyDockArtColours(*art, gInterfaceColorMode);
+    FillThemeBitmaps();
+
+    // Menus, recent files, accelerators.
+    wxMenu* recentFiles = nullptr;
+    SetMenuBar(BuildMainMenuBar(gEditorNames, &recentFiles));
+    m_fileHistory = new wxFileHistory(10, wxID_FILE1);
+    if (recentFiles) {
+        m_fileHistory->UseMenu(recentFiles);
+        m_fileHistory->AddFilesToMenu();
+    }
+    if (config) m_fileHistory->Load(*config);
+    SetAcceleratorTable(BuildMainAcceleratorTable());
+    SetMinSize(wxSize(ScaleByDpi(900), ScaleByDpi(700)));
+
+    AddPanes();
+
+    if (config) {
+        StoreDefaultLayout(*config, m_mgr);
+        if (!gIgnoreSavedLayout) {
+            RestoreSavedLayout(*config, m_mgr);
+            m_mgr.Update();
+        }
+    }
+    if (gIgnoreSavedLayout) m_mgr.Update();
+
+    BindCommands();
+    gMainFrameReady = true;
+    NewCollection();
     m_startupTimer.Start(100);
 }
 
 MainFrame::~MainFrame() {
+    if (gConfig) StoreLayout(*gConfig, m_mgr);
     m_startupTimer.Stop();
+    m_mgr.UnInit();
+    delete m_fileHistory;
+    m_fileHistory = nullptr;
     if (GetWebRequestReceiver() == this) SetWebRequestReceiver(nullptr);
+    gIconSetTree = nullptr;
+    gIconPanel = nullptr;
+    gIconsView = nullptr;
+    gOverlaysView = nullptr;
+    gGenerationPanel = nullptr;
+    gGenerationPreview = nullptr;
+    gIconPanelWebView = nullptr;
+    gMainFrameReady = false;
     if (gMainFrame == this) gMainFrame = nullptr;
     if (gMainWindow == this) gMainWindow = nullptr;
 }
 
-void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) {
-    HandleWebRequestStateEvent(event);
+void MainFrame::AddPanes() {
+    const auto S = [](int value) { return ScaleByDpi(value); };
+
+    wxAuiToolBar* toolbar = BuildMainToolBar(this, MakeToolBarArt());
+    m_mgr.AddPane(toolbar, wxAuiPaneInfo()
+                               .Name("toolbar")
+                               .Caption(_("Main Toolbar"))
+                               .ToolbarPane()
+                               .Top()
+                               .Layer(10)
+                               .Row(1)
+                               .Resizable()
+                               .Gripper(false)
+                               .Floatable(false));
+
+    wxTreeCtrl* tree = CreateIconSetTree();
+    m_mgr.AddPane(tree, wxAuiPaneInfo()
+                            .Name("icon_sets")
+                            .Caption(wxString(wxUniChar(0x00A0)) + _("Icon Sets"))
+                            .Left()
+                            .Layer(1)
+                            .Position(1)
+                            .BestSize(S(240), S(400))
+                            .MinSize(S(160), S(600))
+                            .CloseButton(false)
+                            .MaximizeButton(false));
+
+    gIconPanel = BuildIconPanel();
+    gIconPanel->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(gIconPanel, wxAuiPaneInfo()
+                                  .Name("thumbnails_icons")
+                                  .Caption(_("Icons"))
+                                  .Center()
+                                  .Layer(1)
+                                  .Position(1)
+                                  .BestSize(S(600), gScreenHeight / 2 - S(50))
+                                  .MinSize(S(400), S(200))
+                                  .CloseButton(false)
+                                  .MaximizeButton(false));
+
+    gOverlaysView = MakeBrowsingView(this, cmd::kOverlaysView, std::max(40, gIconDisplaySize / 2), S(20));
+    m_mgr.AddPane(gOverlaysView, wxAuiPaneInfo()
+                                     .Name("thumbnails_overlays")
+                                     .Caption(_("Overlays"))
+                                     .Center()
+                                     .Layer(1)
+                                     .Position(2)
+                                     .BestSize(S(600), S(200))
+                                     .MinSize(S(400), S(100))
+                                     .CloseButton(false)
+                                     .MaximizeButton(false));
+
+    gGenerationPanel = BuildGenerationPanel();
+    gGenerationPanel->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(gGenerationPanel, wxAuiPaneInfo()
+                                        .Name("generation")
+                                        .Caption(_("Generated Icons"))
+                                        .Right()
+                                        .Layer(1)
+                                        .Position(4)
+                                        .BestSize(gScreenWidth / 3 - S(100), S(500))
+                                        .MinSize(S(340), S(500))
+                                        .CloseButton(true)
+                                        .MaximizeButton(false));
+
+    wxAuiNotebook* documents = CreateDocumentsNotebook();
+    documents->SetBackgroundColour(gColourFrame);
+    m_mgr.AddPane(documents, wxAuiPaneInfo()
+                                 .Name("documents")
+                                 .Bottom()
+                                 .Layer(2)
+                                 .Position(0)
+                                 .BestSize(S(300), S(300))
+                                 .MinSize(S(100), S(100))
+                                 .PaneBorder(false)
+                                 .CloseButton(true)
+                                 .MaximizeButton(false)
+                                 .CaptionVisible(false));
 }
+
+wxTreeCtrl* MainFrame::CreateIconSetTree() {
+    gIconSetTree = new wxTreeCtrl(this, cmd::kIconSetTree, wxDefaultPosition, wxSize(ScaleByDpi(160), ScaleByDpi(250)),
+                                  wxTR_HAS_BUTTONS | wxTR_NO_LINES | wxTR_LINES_AT_ROOT | wxTR_TWIST_BUTTONS |
+                                      wxTR_HIDE_ROOT | wxTR_FULL_ROW_HIGHLIGHT | wxBORDER_NONE,
+                                  wxDefaultValidator, "treeCtrl");
+    const int size = gScaledIconSize16;
+    auto* images = new wxImageList(size, size, true, 9);
+    for (const wxBitmapBundle* bundle : {&gBmpFolder, &gBmpFolderNew, &gBmpFind, &gBmpStockIconsFile,
+                                         &gBmpStockIconsFileSel, &gBmpStockIconsFileNew, &gBmpStockIconsFileNewSel,
+                                         &gBmpFolderSel, &gBmpFolderNewSel}) {
+        wxBitmap bitmap = bundle->GetBitmap(wxSize(size, size));
+        if (!bitmap.IsOk()) bitmap = wxBitmap(size, size);
+        images->Add(bitmap);
+    }
+    gIconSetTree->AssignImageList(images);
+    gIconSetTree->SetBackgroundColour(gColourFrame);
+    gIconSetTree->SetForegroundColour(gColourText);
+    gIconSetTree->AddRoot(wxString());
+    return gIconSetTree;
+}
+
+wxAuiNotebook* MainFrame::CreateDocumentsNotebook() {
+    const wxSize client = GetClientSize();
+    auto* notebook = new wxAuiNotebook(this, wxID_ANY, wxPoint(client.x, client.y),
+                                       wxSize(ScaleByDpi(430), ScaleByDpi(200)),
+                                       wxAUI_NB_DEFAULT_STYLE | wxAUI_NB_TAB_EXTERNAL_MOVE | wxBORDER_NONE);
+    notebook->SetArtProvider(MakeTabArt());
+    return notebook;
+}
+
+wxPanel* MainFrame::BuildIconPanel() {
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* area = new wxBoxSizer(wxHORIZONTAL);
+    gIconsView = MakeBrowsingView(panel, cmd::kIconsView, gIconDisplaySize, 25);
+    area->Add(gIconsView, 1, wxEXPAND);
+    gIconPanelWebView = nullptr;
+    if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
+        gIconPanelWebView = wxWebView::New(panel, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
+                                           wxWebViewBackendDefault, wxBORDER_NONE, "wxWebView");
+        if (gIconPanelWebView) {
+            gIconPanelWebView->Hide();
+            area->Add(gIconPanelWebView, 1, wxEXPAND);
+        }
+    }
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(area, 1, wxEXPAND);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+wxPanel* MainFrame::BuildGenerationPanel() {
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* text = new wxStaticText(panel, wxID_ANY, _("No icon selected"));
+    text->SetForegroundColour(gColourText);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->AddStretchSpacer(1);
+    sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
+    sizer->AddStretchSpacer(1);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+wxAuiDockArt* MainFrame::GetDockArt() { return m_mgr.GetArtProvider(); }
+
+void MainFrame::RefreshGenerationPanel() {
+    if (!gGenerationPreview) return;
+    gGenerationPreview->Refresh(true);
+}
+
+void MainFrame::SetGenerationPaneCaption(wxString text) {
+    wxAuiPaneInfo& pane = m_mgr.GetPane("generation");
+    if (!pane.IsOk() || pane.caption == text) return;
+    pane.Caption(text);
+    m_mgr.Update();
+}
+
+void MainFrame::ShowOverlaysPane(bool show) {
+    if (!gMainFrameReady) return;
+    wxAuiPaneInfo& pane = m_mgr.GetPane("thumbnails_overlays");
+    if (!pane.IsOk() || !pane.window || pane.IsShown() == show) return;
+    pane.Show(show);
+    m_mgr.Update();
+}
+
+void MainFrame::OnIdle(wxIdleEvent&) {
+    if (!m_firstIdleSeen) {
+        m_firstIdleSeen = true;
+        // Start-up measurements (bench/bench_first_idle.cpp) ask for a mark on standard output
+        // and for the program to end right after its first idle time.
+        if (const char* report = std::getenv("QUILLORA_REPORT_FIRST_IDLE"); report && *report == '1') {
+            std::fputs("first-idle\n", stdout);
+            std::fflush(stdout);
+            Close();
+        }
+    }
+    if (wxAuiDockArt* art = m_mgr.GetArtProvider(); art && KeepDockArtInTheme(*art)) Refresh(true);
+}
+
+void MainFrame::OnWebRequestState(platform::WebRequestEvent& event) { HandleWebRequestStateEvent(event); }
 
 void MainFrame::OnStartupTimer(wxTimerEvent&) {
     UpdateDownloadProgress();
+    // Paste is enabled by what the clipboard offers; asking waits for the clipboard's owner, so
+    // it is asked in the background every half second and answered through OnClipboardChecked.
+    if (++m_timerTicks % 5 == 0 && !m_clipboardAsked && wxTheClipboard)
+        m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
-    event.Skip();  // the default handler destroys the frame; the event loop then ends
+    // A close that cannot be refused (the end of the session) asks nothing.
+    if (event.CanVeto()) {
+        if (wxAuiNotebook* notebook = DocumentsNotebook()) {
+            const size_t count = notebook->GetPageCount();
+            for (size_t i = 0; i < count; ++i) {
+                if (!OfferToSave(int(i))) {
+                    event.Veto();
+                    return;
+                }
+            }
+        }
+    }
+    if (m_fileHistory) {
+        if (gConfig) {
+            m_fileHistory->Save(*gConfig);
+            gConfig->Flush();
+        }
+        delete m_fileHistory;
+        m_fileHistory = nullptr;
+    }
+    {
+        wxCriticalSectionLocker lock(m_cacheThreadLock);
+        if (m_cacheThread) {
+            wxLogDebug("MYFRAME: deleting thread");
+            if (m_cacheThread->Delete() != wxTHREAD_NO_ERROR) wxLogError("Can't delete the thread!");
+        }
+    }
+    for (;;) {
+        {
+            wxCriticalSectionLocker lock(m_cacheThreadLock);
+            if (!m_cacheThread) break;
+        }
+        wxMilliSleep(1);
+    }
+    Destroy();
 }

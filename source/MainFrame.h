@@ -1,16 +1,41 @@
 #pragma once
-// The main window of Quillora.
+// The main window of Quillora: menus, toolbar and the five dockable panes (icon-set tree, icons,
+// overlays, generated icons, collection documents), the command table and the theme services.
 
+#include "CommandTable.h"
+
+#include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/thread.h>
 #include <wx/timer.h>
+
+class VmIconCollectionView;
+class wxAuiDockArt;
+class wxClipboardEvent;
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class wxFileHistory;
+class wxPanel;
+class wxTreeCtrl;
+class wxUpdateUIEvent;
+class wxWebView;
 
 namespace platform {
 class WebRequestEvent;
 }
 
+/// The layout manager of the main window; it lends the pane toggles its docks.
+class wxMyAuiManager : public wxAuiManager {
+public:
+    using wxAuiManager::wxAuiManager;
+    wxAuiDockInfoArray& Docks() { return m_docks; }
+};
+
 /// The main window: parent of the dialogs and target of posted commands.
 class MainFrame : public wxFrame {
 public:
+    /// Builds the whole window (not shown). Needs the configuration store, the options and the
+    /// theme (gInterfaceColorMode) to be set up first.
     MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
               long style);
     ~MainFrame() override;
@@ -19,15 +44,101 @@ public:
     /// place, failure is logged, and the helper waiting for the request is released.
     void OnWebRequestState(platform::WebRequestEvent& event);
 
+    /// The dock art of the layout manager.
+    wxAuiDockArt* GetDockArt();
+    /// Repaints the generation pane (nothing before it exists).
+    void RefreshGenerationPanel();
+    /// Sets the caption of the "generation" pane; no layout pass when it is unchanged.
+    void SetGenerationPaneCaption(wxString text);
+    /// Shows or hides the "overlays" pane; nothing while the window is being built.
+    void ShowOverlaysPane(bool show);
+
+    /// The layout manager (tests and the view commands read the panes through it).
+    wxMyAuiManager& Manager() { return m_mgr; }
+    /// The notebook of the "documents" pane, or null.
+    wxAuiNotebook* DocumentsNotebook();
+    /// The collection view of the selected documents page, or null.
+    VmIconCollectionView* GetActiveCollectionView();
+    /// Appends and selects a new empty collection named "Collection %d" (1, 2, ... per run).
+    void NewCollection();
+    /// Saves the collection of a documents page (-1: the selected one), asking for a file name
+    /// when it has none yet. True when it was written.
+    bool SaveCollection(int page);
+    /// Opens a collection file into a new documents page, which becomes the selected one, and
+    /// adds it to the recent files. False (nothing added) when it cannot be read.
+    bool OpenCollection(const wxString& path);
+    /// Saves a documents page (-1: the selected one) under the path; the page takes the file's
+    /// name. A failure is shown and gives false.
+    bool SaveCollectionAs(int page, const wxString& path);
+    /// What the update-UI rules look at, gathered from the windows now.
+    CommandState GatherCommandState();
+
 private:
+    wxTreeCtrl* CreateIconSetTree();
+    wxAuiNotebook* CreateDocumentsNotebook();
+    wxPanel* BuildIconPanel();
+    wxPanel* BuildGenerationPanel();
+    void AddPanes();
+    void BindCommands();
+
     void OnClose(wxCloseEvent& event);
-    /// Every 100 ms: the progress of a running download.
+    void OnIdle(wxIdleEvent& event);
     void OnStartupTimer(wxTimerEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    /// Commands whose work comes with later parts of the program: they do nothing yet.
+    void OnCommandNotAvailable(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnNewCollection(wxCommandEvent& event);
+    void OnOpenCollection(wxCommandEvent& event);
+    void OnRecentFile(wxCommandEvent& event);
+    void OnSaveCollection(wxCommandEvent& event);
+    void OnSaveCollectionAs(wxCommandEvent& event);
+    void OnCloseCollection(wxCommandEvent& event);
+    void OnNotebookPageClose(wxAuiNotebookEvent& event);
+    void OnNotebookPageClosed(wxAuiNotebookEvent& event);
+    /// Asks whether to save a modified collection page; false when the page must stay (Cancel,
+    /// or the save failed or was cancelled).
+    bool OfferToSave(int page);
 
+    void OnClipboardChecked(wxClipboardEvent& event);
+    void OnRestoreDefaultLayout(wxCommandEvent& event);
+    void OnTogglePane(wxCommandEvent& event);
+    void OnToggleGrid(wxCommandEvent& event);
+    void OnToggleAnchorPoints(wxCommandEvent& event);
+    void OnToggleControlPoints(wxCommandEvent& event);
+    void OnDarkModeIconsCommand(wxCommandEvent& event);
+
+    wxMyAuiManager m_mgr;
     wxTimer m_startupTimer;
-
-    wxDECLARE_EVENT_TABLE();
+    wxFileHistory* m_fileHistory = nullptr;
+    wxThread* m_cacheThread = nullptr;
+    wxCriticalSection m_cacheThreadLock;  ///< guards m_cacheThread; re-entrant for its owner
+    bool m_refreshIcons = false;
+    bool m_refreshOverlays = false;
+    bool m_showIntroPage = false;
+    bool m_firstIdleSeen = false;
+    bool m_clipboardHasIcons = false;  ///< the clipboard offered the program's format when last asked
+    bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
+    int m_collectionCounter = 0;
+    unsigned m_timerTicks = 0;
+    int m_savedGenerationDockSize = -1;
+    int m_savedCollectionsDockSize = -1;
 };
 
 /// The main window while it exists, else null.
 extern MainFrame* gMainFrame;
+/// The windows of the panes while the main window exists.
+extern wxTreeCtrl* gIconSetTree;
+extern wxPanel* gIconPanel;
+extern wxWindow* gIconsView;
+extern wxWindow* gOverlaysView;
+extern wxPanel* gGenerationPanel;
+extern wxWindow* gGenerationPreview;
+/// The icon panel's web view for a family's intro page; null when there is none.
+extern wxWebView* gIconPanelWebView;
+/// Pixels per inch of the screen, measured when the main window is built.
+extern int gScreenPpi;
+/// The saved layout was ignored because the screen's pixels per inch changed since it was saved.
+extern bool gIgnoreSavedLayout;
+/// Set once the main window's constructor has finished.
+extern bool gMainFrameReady;

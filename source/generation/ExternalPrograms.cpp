@@ -10,6 +10,15 @@ bool gInkscapeNewCommandLine = false;
 wxString gFontForgeExePathname;
 bool gFontForgeAvailable = false;
 std::vector<wxString> gEditorNames;
+std::vector<wxString> gEditorPaths;
+wxString gStelvaneExePathname;
+wxString gIllustratorExePathname;
+wxString gAffinityExePathname;
+wxString gVectorEditorPathnameNew;
+bool gStelvaneAvailable = false;
+bool gIllustratorAvailable = false;
+bool gAffinityAvailable = false;
+bool gInkscapeAvailable = false;
 
 namespace {
 

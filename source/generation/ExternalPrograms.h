@@ -20,8 +20,22 @@ extern bool gInkscapeNewCommandLine;
 /// The FontForge executable the font step starts, and whether one was found.
 extern wxString gFontForgeExePathname;
 extern bool gFontForgeAvailable;
-/// Display names of the editors found at start-up, in the order of the "Edit Icon With" items.
+/// Display names of the editors found at start-up, in the order of the "Edit Icon With" items,
+/// and their executables (same index).
 extern std::vector<wxString> gEditorNames;
+extern std::vector<wxString> gEditorPaths;
+/// "Options/StelvaneExePathname", "Options/IllustratorExePathname", "Options/AffinityExePathname":
+/// the editors stored or found at start-up; empty when there is none.
+extern wxString gStelvaneExePathname;
+extern wxString gIllustratorExePathname;
+extern wxString gAffinityExePathname;
+/// "Options/VectorEditorPathnameNew": the default editor (the first one found unless stored).
+extern wxString gVectorEditorPathnameNew;
+/// Whether each editor's path is known.
+extern bool gStelvaneAvailable;
+extern bool gIllustratorAvailable;
+extern bool gAffinityAvailable;
+extern bool gInkscapeAvailable;
 
 /// True and the path of Inkscape, or false and an empty path.
 bool FindInkscape(wxString& path);

@@ -19,3 +19,9 @@ void UpdateDpiIconSizes() {
     const int v = int(16 * gDpiScale);
     gScaledIconSize16 = v < 20 ? 16 : v < 24 ? 20 : v < 32 ? 24 : v;
 }
+
+double DecideDpiScale(int ppi, double toolkitScale) {
+    if (ppi <= 0) return 1.0;
+    if (toolkitScale < 1.0) toolkitScale = 1.0;
+    return ppi / 96.0 / toolkitScale;
+}

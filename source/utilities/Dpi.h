@@ -13,3 +13,7 @@ extern int gScaledIconSize16;
 int ScaleByDpi(int value);
 /// Sets the icon sizes from `gDpiScale`; called right after the scale is set.
 void UpdateDpiIconSizes();
+
+/// The program's scale from the screen's pixels per inch and the scale the toolkit already applies
+/// to every window (GTK's own scale factor): ppi / 96 / toolkitScale, so nothing is scaled twice.
+double DecideDpiScale(int ppi, double toolkitScale);

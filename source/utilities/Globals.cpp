@@ -60,3 +60,24 @@ void ReadFolderGlobals() {
     ReadFolder("Folders/StockIconsRootPathname", gStockIconsRoot);
     ReadFolder("Folders/CustomIconsRootPathname", gCustomIconsRoot);
 }
+
+int gApplicationLanguage = 177;
+bool gShowInfoEndOfGeneration = true;
+bool gUseVelmoraColorPicker = true;
+bool gShowDialogEditOriginalIconCopy = true;
+int gInterfaceColorRequestedMode = 0;
+bool gProxyWithAuthentication = false;
+wxString gProxyAuthenticationUsername;
+wxString gProxyAuthenticationPassword;
+bool gShowGenerationPanelGrid = true;
+bool gUpdateAutoApplication = true;
+bool gUpdateAutoStockIcons = true;
+bool gColorizeIcons = false;
+bool gColorizeIconsLinked = false;
+bool gColorizeOverlays = false;
+bool gColorizeBackground = false;
+int gOpacityIcons = 255;
+
+wxString gLocalDataFolder;
+wxString gProgramFolder;
+std::vector<wxColour> gRecentColors;

@@ -5,7 +5,10 @@
 
 #include <wx/string.h>
 
+#include <wx/colour.h>
+
 #include <cstdint>
+#include <vector>
 
 class wxFileConfig;
 class wxWindow;
@@ -82,3 +85,45 @@ void SetDefaultFolderGlobals();
 /// (stored paths may use "\\"; a trailing separator is dropped). Globals stay as they are for
 /// missing keys or without a store.
 void ReadFolderGlobals();
+
+// The rest of the "Options" group; the application object loads them at start-up and writes them
+// back at exit (see Options.h of the shell for keys, defaults and the writing rules).
+
+/// "Options/ApplicationLanguage": the interface language as the toolkit's language code (English
+/// is 177).
+extern int gApplicationLanguage;
+/// "Options/ShowInfoEndOfGeneration", default true: the end-of-generation dialog is shown.
+extern bool gShowInfoEndOfGeneration;
+/// "Options/UseVelmoraColorPicker", default true: colours are chosen with the program's picker.
+extern bool gUseVelmoraColorPicker;
+/// "Options/ShowDialogEditOriginalIconCopy", default true: ask before copying a stock icon to edit.
+extern bool gShowDialogEditOriginalIconCopy;
+/// "Options/InterfaceColorRequestedMode", default 0: 0 follow the desktop, 1 light, 2 dark.
+extern int gInterfaceColorRequestedMode;
+/// "Options/ProxyWithAuthentication", default false, and the proxy's user name and password.
+extern bool gProxyWithAuthentication;
+extern wxString gProxyAuthenticationUsername;
+extern wxString gProxyAuthenticationPassword;
+/// "Options/ShowGenerationPanelGrid", default true: the grid behind the generation preview.
+extern bool gShowGenerationPanelGrid;
+/// "Options/UpdateAutoApplication" and "Options/UpdateAutoStockIcons", default true: what an
+/// automatic update check installs. Stored only by the preferences.
+extern bool gUpdateAutoApplication;
+extern bool gUpdateAutoStockIcons;
+/// "Options/ColorizeIcons", "Options/ColorizeIconsLinked", "Options/ColorizeOverlays",
+/// "Options/ColorizeBackground": false at program start.
+extern bool gColorizeIcons;
+extern bool gColorizeIconsLinked;
+extern bool gColorizeOverlays;
+extern bool gColorizeBackground;
+/// "Options/OpacityIcons", default 255.
+extern int gOpacityIcons;
+
+/// Per-user folder of data that may be rebuilt (the parent of the image cache), ends with '/'.
+extern wxString gLocalDataFolder;
+/// Folder of the running program, ends with '/'.
+extern wxString gProgramFolder;
+
+/// The recent colours of the colour choosers, oldest first; "Persistent_Options/RecentColors/...".
+/// An entry may be an invalid colour (a stored value that could not be read keeps its place).
+extern std::vector<wxColour> gRecentColors;

@@ -21,24 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Sets an environment variable for the life of the object and restores the old value.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name) {
-        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (m_had) setenv(m_name, m_old.c_str(), 1);
-        else unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::string m_old;
-    bool m_had = false;
-};
-
 /// Writes a shell script (the fake program) and makes it executable unless told otherwise.
 fs::path FakeProgram(const fs::path& path, const std::string& body, bool executable = true) {
     fs::create_directories(path.parent_path());
@@ -58,8 +40,8 @@ std::string Slurp(const fs::path& path) {
 
 TEST(ProgramSearch, PathFoldersComeFirstThenFixedPlacesAndFlatpak) {
     testsupport::TempDir tmp;
-    ScopedEnv path("PATH", (tmp / "a").string() + ":relative:" + (tmp / "b").string() + ":/usr/bin");
-    ScopedEnv data("XDG_DATA_HOME", (tmp / "data").string());
+    testsupport::ScopedEnv path("PATH", (tmp / "a").string() + ":relative:" + (tmp / "b").string() + ":/usr/bin");
+    testsupport::ScopedEnv data("XDG_DATA_HOME", (tmp / "data").string());
     const std::vector<wxString> folders = platform::ProgramSearchFolders();
     const std::vector<wxString> expected = {W(tmp / "a"), W(tmp / "b"), "/usr/bin", "/usr/local/bin", "/snap/bin",
                                             W(tmp / "data/flatpak/exports/bin"), "/var/lib/flatpak/exports/bin"};
@@ -73,21 +55,21 @@ TEST(Locators, EnvironmentVariableThenPathThenFallThrough) {
     FakeProgram(tmp / "plain/inkscape", "exit 0", false);  // not executable: skipped
     fs::create_directories(tmp / "dir/inkscape");            // a folder: skipped
     const fs::path chosen = FakeProgram(tmp / "chosen/my inkscape", "exit 0");
-    ScopedEnv path("PATH", (tmp / "plain").string() + ":" + (tmp / "dir").string() + ":" + (tmp / "first").string() +
+    testsupport::ScopedEnv path("PATH", (tmp / "plain").string() + ":" + (tmp / "dir").string() + ":" + (tmp / "first").string() +
                                ":" + (tmp / "second").string());
     wxString found;
     {
-        ScopedEnv variable("INKSCAPE_EXE", "");
+        testsupport::ScopedEnv variable("INKSCAPE_EXE", "");
         EXPECT_TRUE(FindInkscape(found));
         EXPECT_EQ(found, W(first));  // first PATH folder with an executable wins
     }
     {
-        ScopedEnv variable("INKSCAPE_EXE", (tmp / "missing").string());
+        testsupport::ScopedEnv variable("INKSCAPE_EXE", (tmp / "missing").string());
         EXPECT_TRUE(FindInkscape(found));
         EXPECT_EQ(found, W(first));  // a missing file named by the variable is skipped
     }
     {
-        ScopedEnv variable("INKSCAPE_EXE", chosen.string());
+        testsupport::ScopedEnv variable("INKSCAPE_EXE", chosen.string());
         EXPECT_TRUE(FindInkscape(found));
         EXPECT_EQ(found, W(chosen));  // an existing file named by the variable wins
     }
@@ -95,19 +77,19 @@ TEST(Locators, EnvironmentVariableThenPathThenFallThrough) {
     const fs::path designer = FakeProgram(tmp / "second/affinity-designer", "exit 0");
     const fs::path stelvane = FakeProgram(tmp / "first/stelvane", "exit 0");
     {
-        ScopedEnv variable("AFFINITY_DESIGNER_EXE", (tmp / "missing").string());
+        testsupport::ScopedEnv variable("AFFINITY_DESIGNER_EXE", (tmp / "missing").string());
         EXPECT_TRUE(FindAffinityDesigner(found));
         EXPECT_EQ(found, W(designer));
     }
     {
-        ScopedEnv variable("AFFINITY_DESIGNER_EXE", chosen.string());
+        testsupport::ScopedEnv variable("AFFINITY_DESIGNER_EXE", chosen.string());
         EXPECT_TRUE(FindAffinityDesigner(found));
         EXPECT_EQ(found, W(chosen));
     }
     EXPECT_TRUE(FindStelvane(found));
     EXPECT_EQ(found, W(stelvane));
     {
-        ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", chosen.string());
+        testsupport::ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", chosen.string());
         EXPECT_TRUE(FindIllustrator(found));
         EXPECT_EQ(found, W(chosen));
     }
@@ -115,9 +97,9 @@ TEST(Locators, EnvironmentVariableThenPathThenFallThrough) {
 
 TEST(Locators, NothingFoundGivesEmptyPathAndFalse) {
     testsupport::TempDir tmp;
-    ScopedEnv path("PATH", (tmp / "empty").string());
-    ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", (tmp / "missing").string());
-    ScopedEnv stelvane("STELVANE_EXE", "");
+    testsupport::ScopedEnv path("PATH", (tmp / "empty").string());
+    testsupport::ScopedEnv variable("ADOBE_ILLUSTRATOR_EXE", (tmp / "missing").string());
+    testsupport::ScopedEnv stelvane("STELVANE_EXE", "");
     wxString found = "stale";
     EXPECT_FALSE(FindIllustrator(found));
     EXPECT_TRUE(found.empty());
@@ -130,8 +112,8 @@ TEST(Locators, FallThroughToTheSystemFolders) {
     // PATH without the programs: the fixed install places still find Debian's Inkscape and FontForge.
     if (!fs::exists("/usr/bin/inkscape") || !fs::exists("/usr/bin/fontforge")) GTEST_SKIP() << "not installed";
     testsupport::TempDir tmp;
-    ScopedEnv path("PATH", (tmp / "empty").string());
-    ScopedEnv variable("INKSCAPE_EXE", "");
+    testsupport::ScopedEnv path("PATH", (tmp / "empty").string());
+    testsupport::ScopedEnv variable("INKSCAPE_EXE", "");
     wxString found;
     EXPECT_TRUE(FindInkscape(found));
     EXPECT_EQ(found, "/usr/bin/inkscape");

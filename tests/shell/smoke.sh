@@ -1,25 +1,69 @@
 #!/usr/bin/env bash
-# Starts the program on the (virtual) display, waits for its main window, asks it to close the
-# way a session end does, and checks that it exits with code 0.
+# The program as a user meets it, twice, on the (virtual) display of a fresh home folder:
+#   1. first start: the main window appears, the data, cache and configuration folders and the
+#      start-up keys exist; the window is moved and resized; the window manager's close request
+#      ends the program with exit code 0 and the exit keys are written;
+#   2. second start: the window comes back at the same place and size; a termination request
+#      (end of session) also ends it with exit code 0.
+# Usage: smoke.sh QUILLORA WM_CLOSE
 set -u
 program=$1
-"$program" &
-pid=$!
-found=0
-for _ in $(seq 1 100); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Velmora Quillora"'; then found=1; break; fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+wm_close=$2
+config=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
+fail() { echo "smoke: $*"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null; exit 1; }
+
+# Starts the program and sets $pid and $window (the main window's X id).
+start() {
+  "$program" &
+  pid=$!
+  window=
+  for _ in $(seq 1 150); do
+    window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
+    [[ -n $window ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "the main window \"Velmora Quillora\" did not appear"
+  sleep 0.5  # let the first idle time pass
+}
+
+# Waits for the program to end; fails unless it ends with exit code 0.
+expect_exit_0() {
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+  wait "$pid"; local rc=$?
+  [[ $rc == 0 ]] || fail "exit code $rc after $1"
+  pid=
+}
+
+has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
+
+start
+for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Stock Icons" \
+              "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" \
+              "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillora Collections"; do
+  [[ -d $folder ]] || fail "missing folder $folder"
 done
-if [[ $found != 1 ]]; then
-  echo "smoke: the main window \"Velmora Quillora\" did not appear"
-  kill -9 "$pid" 2>/dev/null
-  exit 1
-fi
+[[ $(stat -c %a "$config") == 600 ]] || fail "$config is not private (mode $(stat -c %a "$config"))"
+for key in '^ScreenPPI=' '^perspective4_default=' '^ImageCache=' '^StockIconsRootPathname=' '^CustomIconsRootPathname='; do
+  has_key "$key"
+done
 if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
+
+xdotool windowmove "$window" 40 30
+xdotool windowsize "$window" 1000 750
+sleep 0.5
+"$wm_close" "$window" || fail "could not send the close request"
+expect_exit_0 "the window manager's close request"
+for key in '^IconDisplaySize=72' '^InkscapeExePathname=' '^CurrentOpenSaveDir=' '^perspective4=' \
+           '^\[Persistent_Options/Window/frame\]' '^\[Persistent_Options/RecentColors\]'; do
+  has_key "$key"
+done
+
+start
+geometry=$(xdotool getwindowgeometry "$window")
+grep -q 'Position: 40,30' <<<"$geometry" || fail "the window did not come back at 40,30: $geometry"
+grep -q 'Geometry: 1000x750' <<<"$geometry" || fail "the window did not come back at 1000x750: $geometry"
 kill -TERM "$pid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "smoke: the program did not end after the close request"; kill -9 "$pid"; exit 1; fi
-wait "$pid"; rc=$?
-echo "smoke: window shown, program ended with exit code $rc"
-exit $rc
+expect_exit_0 "a termination request"
+echo "smoke: two starts, folders and keys in place, geometry restored, both ends with exit code 0"

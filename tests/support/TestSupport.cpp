@@ -24,6 +24,18 @@ fs::path BinaryDir() {
 
 fs::path SampleStockRoot() { return BinaryDir() / "data" / "Stock Icons"; }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+    setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_had)
+        setenv(m_name, m_old.c_str(), 1);
+    else
+        unsetenv(m_name);
+}
+
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "quillora-test.XXXXXX").string();
     if (char* made = mkdtemp(pattern.data())) m_path = made;

@@ -36,6 +36,20 @@ struct RunResult {
 };
 RunResult Run(const std::vector<std::string>& argv);
 
+/// Sets an environment variable for the life of the object and restores the old value.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 /// True when a program of that name is on PATH.
 bool HaveProgram(const std::string& name);
 

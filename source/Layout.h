@@ -1,0 +1,29 @@
+#pragma once
+// The main window's theme and layout services: the light and dark interface colours, the dock
+// art kept in them, and the stored pane layouts.
+
+#include <wx/string.h>
+
+class wxAuiDockArt;
+class wxAuiManager;
+class wxConfigBase;
+
+/// Sets the program-wide theme colours for the mode (1 light, 2 dark, 0 light; other modes leave
+/// them as they are), then the dock art's colours from them: sash the border colour, background
+/// and both caption backgrounds the background colour, both caption texts the accent colour, and
+/// the pane border.
+void ApplyDockArtColours(wxAuiDockArt& art, int mode);
+
+/// Puts the dock art back into the theme when the toolkit has replaced its colours (the sash no
+/// longer has the border colour): sash, background, captions (the frame colour now) and caption
+/// texts. True when it had to; the caller then repaints the window. Cheap when nothing changed.
+bool KeepDockArtInTheme(wxAuiDockArt& art);
+
+/// The stored layouts: "UI/perspective4_default" (the built-in layout, written at every start)
+/// and "UI/perspective4" (the user's layout, written when the main window goes).
+void StoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager);
+/// Loads "UI/perspective4" into the manager when it is not empty; true when one was loaded.
+bool RestoreSavedLayout(wxConfigBase& config, wxAuiManager& manager);
+void StoreLayout(wxConfigBase& config, wxAuiManager& manager);
+/// Loads "UI/perspective4_default"; true when there was one.
+bool RestoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager);
