@@ -253,7 +253,10 @@ BENCHMARK(BM_LoadViewWarm)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);  // takes its own options out of argv
     wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) return 2;
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "bench_thumbnails needs a display: run it through xvfb-run\n");
+        return 2;
+    }
     if (!wxTheApp->CallOnInit()) return 2;
     wxInitAllImageHandlers();
     benchmark::RunSpecifiedBenchmarks();

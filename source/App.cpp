@@ -44,8 +44,10 @@ void ConfigureProgram(int colorMode) {
     }
     wxInitAllImageHandlers();
 
+    // The toolkit's window persistence uses this store, and never one it would make on its own.
+    wxConfigBase::DontCreateOnDemand();
     if (!gConfig) gConfig = platform::CreateConfigStore();
-    wxConfigBase::Set(gConfig);  // the toolkit's window persistence and file history use it
+    wxConfigBase::Set(gConfig);
     LoadOptions(*gConfig);
     ChooseInterfaceLanguage();
     LocateExternalTools(*gConfig);

@@ -345,6 +345,38 @@ TEST_F(GridFixture, ListChangesKeepTheSelectionOnItsItems) {
     EXPECT_EQ(grid_->GetAnchor(), -1);
 }
 
+std::vector<std::string> gAsserts;
+
+void RecordAssert(const wxString&, int, const wxString&, const wxString& cond, const wxString& message) {
+    gAsserts.push_back(std::string((message.empty() ? cond : message).utf8_str()));
+}
+
+TEST_F(GridFixture, IndicesOutOfRangeAreReportedAndIgnored) {
+    gAsserts.clear();
+    const wxAssertHandler_t saved = wxSetAssertHandler(RecordAssert);
+    const int count = grid_->GetCount();
+    wxRect rect(1, 2, 3, 4);
+    EXPECT_EQ(grid_->GetItem(count), nullptr);
+    EXPECT_FALSE(grid_->GetItemRect(count, rect));
+    EXPECT_FALSE(grid_->GetItemRectImage(count + 5, rect));
+    EXPECT_EQ(rect, wxRect(1, 2, 3, 4));
+    grid_->Select(count);
+    grid_->ReloadItem(count);
+    grid_->SetFocusItem(count);
+    wxBitmap bitmap(50, 50);
+    {
+        wxMemoryDC dc(bitmap);
+        grid_->DrawItem(count, dc, wxRect(0, 0, 40, 40), 0);
+        grid_->DrawItemBackground(count, dc, wxRect(0, 0, 50, 50), wxRect(0, 0, 40, 40), 0);
+    }
+    wxSetAssertHandler(saved);
+    EXPECT_TRUE(grid_->GetSelections().empty());
+    EXPECT_EQ(grid_->GetFocusItem(), -1);
+    ASSERT_FALSE(gAsserts.empty());
+    for (const std::string& text : gAsserts)
+        EXPECT_TRUE(text == "n < GetCount()" || text == "item < GetCount()") << text;
+}
+
 TEST_F(GridFixture, ScrollingKeepsTheNavigatedItemInView) {
     for (int i = 0; i < 200; ++i) grid_->Append(new wxImageThumbnailItem("/nowhere/more.svg"));
     Pump(50);

@@ -23,6 +23,16 @@ TEST(Dpi, ScaledValuesAndIconSizes) {
     UpdateDpiIconSizes();
 }
 
+TEST(Dpi, TheScaleLeavesOutWhatTheToolkitAlreadyScales) {
+    const struct {
+        int ppi;
+        double toolkitScale, expected;
+    } cases[] = {{96, 1.0, 1.0},  {144, 1.0, 1.5}, {192, 1.0, 2.0}, {192, 2.0, 1.0},
+                 {288, 2.0, 1.5}, {72, 1.0, 0.75}, {0, 1.0, 1.0},   {96, 0.0, 1.0}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(DecideDpiScale(c.ppi, c.toolkitScale), c.expected) << c.ppi << " " << c.toolkitScale;
+}
+
 TEST(Theme, SvgColoursFollowTheDarkTheme) {
     const wxString svg = "<svg><path fill=\"#000\" stroke=\"#000000\"/><rect fill=\"#FFFFFF\"/>"
                          "<rect fill=\"#FFF\" stroke=\"#ffffff\"/><circle fill=\"#FCD0F9\"/>"

@@ -15,6 +15,9 @@ QUILLORA_SCREENSHOT(thumbnail_grid, wxSize(640, 650)) {
     // The build packs the sample family beside the program.
     const wxString set = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() +
                          "/data/Stock Icons/Quill Basics/Line";
+    // The options the thumbnails are rendered with, for this picture only.
+    const IconSetInfo savedSet = gCurrentIconSetInfo;
+    const bool savedCache = gUseImageCache, savedDarkIcons = gIconPanelDarkMode;
     gCurrentIconSetInfo.LoadInfo(set);
     gUseImageCache = false;
     const bool dark = gInterfaceColorMode == 2;
@@ -47,6 +50,9 @@ QUILLORA_SCREENSHOT(thumbnail_grid, wxSize(640, 650)) {
         item->LoadIfNeeded(grid);
     }
     wxRemoveFile(custom);
+    gCurrentIconSetInfo = savedSet;
+    gUseImageCache = savedCache;
+    gIconPanelDarkMode = savedDarkIcons;
     for (int i : {2, 3, 4, 9}) grid->Select(i);
     grid->SetFocusItem(9);
     grid->EndUpdate();
