@@ -151,7 +151,9 @@ bool vmBrowsingThumbnailCtrl::LoadThumbnailsStep() {
 }
 
 void vmBrowsingThumbnailCtrl::OnIdle(wxIdleEvent& event) {
-    LoadThumbnailsStep();
+    // While items still load, ask for the next idle event at once: otherwise the items out of
+    // view would load only two per timer tick. Input still comes first between two steps.
+    if (LoadThumbnailsStep()) event.RequestMore();
     event.Skip();
 }
 

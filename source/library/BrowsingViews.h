@@ -3,7 +3,7 @@
 // selection globals that mirror them for the generation panel and the generation runs.
 //
 // Both views load at most two thumbnails per idle event (the first visible one still missing,
-// then the first missing one in index order). A left click selects; moving the pointer beyond
+// then the first missing one in index order), and ask for the next idle event while they load. A left click selects; moving the pointer beyond
 // the system's drag distance with the button down drags the whole selection as a
 // VelmoraIconList or VelmoraOverlayCollection document (copy only); releasing without a drag on
 // an item of a multiple selection leaves that item alone selected. A double click sends the

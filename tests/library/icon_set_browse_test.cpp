@@ -156,7 +156,8 @@ TEST_F(BrowseTest, IconListsOfASet) {
          "a.vmvi c.vmvi"},
         {"large without small", Info(), {"large/a.vmvi", "large/b.vmvi"}, false, "a.vmvi b.vmvi", ""},
         {"size folders found in any letter case", Info(), {"LARGE/a.vmvi", "Small/a.vmvi"}, false, "a.vmvi", "a.vmvi"},
-        {"icon-count cap of a scanned folder", Info("<NIcons>3</NIcons>"),
+        {"icon-count cap of a scanned folder",
+         Info("<IconDirectory>a</IconDirectory><NIcons>3</NIcons><IconDirectory></IconDirectory>"),
          {"a.vmvi", "b.vmvi", "c.vmvi", "d.vmvi", "e.vmvi"}, false, "a.vmvi b.vmvi c.vmvi", ""},
         {"filled filter off", Info("<HasFilledVersion>1</HasFilledVersion>"),
          {"star.vmvi", "star_filled.vmvi", "star-filled.vmvi"}, false, "star.vmvi", ""},
@@ -302,6 +303,7 @@ TEST_F(BrowseTest, SearchTable) {
 
     // A pending pack of a set is unpacked and removed before its files are listed.
     const std::string vmvi = packtool::MakeVmvi("<svg/>");
+    fs::create_directories(Stock("Fam/set3"));
     ASSERT_TRUE(packtool::WritePackFile(Stock("Fam/set3/_data"), {{"packed-arrow.vmvi", vmvi}}));
     SearchIconSets(Stock("Fam").string(), "packed");
     EXPECT_EQ(Names(gSearchResultFiles), "packed-arrow.vmvi");
