@@ -1,6 +1,5 @@
 #include "library/IconSetLists.h"
 
-#include "controls/ThumbnailItem.h"
 #include "library/IconSetTree.h"
 #include "platform/Paths.h"
 #include "utilities/FileUtils.h"
@@ -8,10 +7,12 @@
 #include "utilities/IconPack.h"
 #include "utilities/IconSetInfo.h"
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/textfile.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -41,6 +42,15 @@ bool IsListedIcon(const wxString& name, const char* extension) {
 wxString ListingFolderOf(const wxString& folder) {
     const wxString large = platform::FindChildNoCase(folder, "large");
     return DirExists(large) ? large : folder;
+}
+
+// One look at a shown file: whether it is still a regular file, and its modification time as the
+// thumbnail items record it (whole seconds x 1000).
+bool StatShownFile(const wxString& path, int64_t& time) {
+    struct stat st;
+    if (path.empty() || stat(path.fn_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    time = int64_t(st.st_mtime) * 1000;
+    return true;
 }
 
 // Where the first entry of the list whose name compares greater than the key is, starting at
@@ -73,13 +83,24 @@ PathList ListOverlays(const wxString& folder) {
 
 std::vector<wxString> ListFolderSorted(const wxString& folder, EntryKind kind) {
     std::vector<wxString> names;
-    if (folder.empty() || !DirExists(folder)) return names;
-    wxLogNull quiet;
-    wxDir dir(folder);
-    if (!dir.IsOpened()) return names;
-    wxString name;
-    const int flags = kind == EntryKind::kFiles ? wxDIR_FILES : wxDIR_DIRS;
-    for (bool more = dir.GetFirst(&name, wxString(), flags); more; more = dir.GetNext(&name)) names.push_back(name);
+    if (folder.empty()) return names;
+    DIR* dir = opendir(folder.fn_str());
+    if (!dir) return names;
+    const wxCharBuffer base = folder.fn_str();
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') continue;  // hidden entries, "." and ".."
+        // The entry's type from the listing; links and unknown types are followed with a stat.
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat st;
+            const std::string path = std::string(base.data()) + "/" + entry->d_name;
+            if (stat(path.c_str(), &st) != 0) continue;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        if ((kind == EntryKind::kFiles && type == DT_REG) || (kind == EntryKind::kFolders && type == DT_DIR))
+            names.emplace_back(entry->d_name, *wxConvFileName);
+    }
+    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -252,13 +273,13 @@ CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown) {
     CustomIconsRefresh plan;
     if (shown.empty()) return plan;
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (!FileExists(shown[i].path)) {
+        int64_t time = 0;
+        if (!StatShownFile(shown[i].path, time)) {
             plan.action = CustomIconsRefresh::Action::kRemove;
             plan.removeIndex = int(i);
             return plan;
         }
-        if (shown[i].loaded && wxThumbnailItem::ReadFileTime(shown[i].path) != shown[i].fileTime)
-            plan.reload.push_back(int(i));
+        if (shown[i].loaded && time != shown[i].fileTime) plan.reload.push_back(int(i));
     }
     if (!plan.reload.empty()) {
         plan.action = CustomIconsRefresh::Action::kReload;
