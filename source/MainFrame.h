@@ -127,6 +127,8 @@ private:
     void BindBrowseEvents();
     void BrowseTimerTick();
     void FlushBrowseSelection();
+    /// After select all or none of the focused grid: its lists, the counts, the generation panel.
+    void AfterGridSelectionCommand(int focused);
     void OnIconSetTreeSelChanging(wxTreeEvent& event);
     void OnIconSetTreeSelChanged(wxTreeEvent& event);
     void OnIconSetTreeContextMenu(wxTreeEvent& event);

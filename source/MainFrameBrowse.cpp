@@ -259,41 +259,47 @@ void MainFrame::OnOverlaysViewSelectionChanged(wxThumbnailEvent&) {
     FlushBrowseSelection();
 }
 
-void MainFrame::OnSelectAll(wxCommandEvent&) {
-    FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, DocumentsNotebook(), gIconSetTree};
+namespace {
+
+// The grid that select all and select none act on: the icons view (1), the overlays view (2) or
+// the active collection (4), by the keyboard focus; null otherwise.
+wxThumbnailCtrl* FocusedGrid(MainFrame& frame, int& focused) {
+    FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, frame.DocumentsNotebook(), gIconSetTree};
     VmIconCollectionView* collection = nullptr;
-    const int focused = GetFocusedView(parts, &collection);
-    wxThumbnailCtrl* view = focused == 1   ? wxDynamicCast(gIconsView, wxThumbnailCtrl)
-                            : focused == 2 ? wxDynamicCast(gOverlaysView, wxThumbnailCtrl)
-                            : focused == 4 ? collection
-                                           : nullptr;
-    if (!view) return;
-    wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
-    view->GetEventHandler()->ProcessEvent(selectAll);
-    view->Refresh();
+    focused = GetFocusedView(parts, &collection);
+    if (focused == 1) return wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    if (focused == 2) return wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+    return focused == 4 ? collection : nullptr;
+}
+
+}  // namespace
+
+void MainFrame::AfterGridSelectionCommand(int focused) {
     if (focused == 1) UpdateSelectedIcons();
     if (focused == 2) UpdateSelectedOverlays();
     UpdateSelectionCounts();
     RefreshGenerationPanel();
 }
 
+void MainFrame::OnSelectAll(wxCommandEvent&) {
+    int focused = 0;
+    wxThumbnailCtrl* view = FocusedGrid(*this, focused);
+    if (!view) return;
+    wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
+    view->GetEventHandler()->ProcessEvent(selectAll);
+    view->Refresh();
+    AfterGridSelectionCommand(focused);
+}
+
 void MainFrame::OnSelectNone(wxCommandEvent&) {
-    FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, DocumentsNotebook(), gIconSetTree};
-    VmIconCollectionView* collection = nullptr;
-    const int focused = GetFocusedView(parts, &collection);
-    wxThumbnailCtrl* view = focused == 1   ? wxDynamicCast(gIconsView, wxThumbnailCtrl)
-                            : focused == 2 ? wxDynamicCast(gOverlaysView, wxThumbnailCtrl)
-                            : focused == 4 ? collection
-                                           : nullptr;
+    int focused = 0;
+    wxThumbnailCtrl* view = FocusedGrid(*this, focused);
     if (!view) return;
     view->BeginUpdate();
     view->ClearSelections();
     view->EndUpdate();
     view->Refresh();
-    if (focused == 1) UpdateSelectedIcons();
-    if (focused == 2) UpdateSelectedOverlays();
-    UpdateSelectionCounts();
-    RefreshGenerationPanel();
+    AfterGridSelectionCommand(focused);
 }
 
 // ---- Context menus ----------------------------------------------------------------------------

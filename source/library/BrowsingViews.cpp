@@ -96,6 +96,26 @@ wxString SelectedOverlaysXml(const std::vector<int>& indices) {
     return OverlayListToXml(PathsAt(gOverlayFiles, indices), gGenerationPaneOverlayPos);
 }
 
+void OnThumbnailRightClick(wxThumbnailCtrl& view, wxMouseEvent& event) {
+    view.SetFocus();
+    int index = -1;
+    if (view.HitTest(event.GetPosition(), index)) {
+        if (!view.IsSelected(index)) {
+            view.EnsureVisible(index);
+            view.SelectWithFlags(index, 0);
+        }
+        view.Refresh();
+        view.Update();
+    } else {
+        index = -1;
+        view.SelectWithFlags(-1, 0);
+    }
+    wxThumbnailEvent click(wxEVT_THUMBNAIL_RIGHT_CLICK, view.GetId());
+    click.SetEventObject(&view);
+    click.SetIndex(index);
+    view.GetEventHandler()->ProcessEvent(click);
+}
+
 wxThumbnailItem* MakeIconViewItem(const wxString& iconPath) {
     return new wxImageThumbnailItem(iconPath, wxString(), false, gIconDisplaySize);
 }
@@ -231,21 +251,8 @@ void vmBrowsingThumbnailCtrl::OnLeftUp(wxMouseEvent& event) {
 void vmBrowsingThumbnailCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) { m_pressed = false; }
 
 void vmBrowsingThumbnailCtrl::OnRightDown(wxMouseEvent& event) {
-    SetFocus();
     EndPress();
-    int index = -1;
-    if (HitTest(event.GetPosition(), index)) {
-        if (!IsSelected(index)) {
-            EnsureVisible(index);
-            SelectWithFlags(index, 0);
-        }
-        Refresh();
-        Update();
-    } else {
-        index = -1;
-        SelectWithFlags(-1, 0);
-    }
-    SendEvent(wxEVT_THUMBNAIL_RIGHT_CLICK, index, 0);
+    OnThumbnailRightClick(*this, event);
 }
 
 // ---- vmIconThumbnailCtrl ----------------------------------------------------------------------

@@ -142,6 +142,11 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+/// The right button on a view (icons, overlays or collection): selects the item under the
+/// pointer unless it is selected, deselects everything on empty space, and sends
+/// wxEVT_THUMBNAIL_RIGHT_CLICK with the item (-1 for none).
+void OnThumbnailRightClick(wxThumbnailCtrl& view, wxMouseEvent& event);
+
 /// A new item of the icons view for an icon file, and of the overlays view for an overlay path
 /// in its ".vmvi" form (drawn as its bottom-right file).
 wxThumbnailItem* MakeIconViewItem(const wxString& iconPath);

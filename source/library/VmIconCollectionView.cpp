@@ -1,6 +1,7 @@
 #include "library/VmIconCollectionView.h"
 
 #include "controls/MessageBox.h"
+#include "library/BrowsingViews.h"
 #include "library/CollectionClipboard.h"
 #include "library/DocumentsNotebook.h"
 #include "utilities/Dpi.h"
@@ -316,22 +317,7 @@ void VmIconCollectionView::EndDrag(const std::vector<int>& dragged, wxDragResult
     EndUpdate();
 }
 
-void VmIconCollectionView::OnRightDown(wxMouseEvent& event) {
-    SetFocus();
-    int index = -1;
-    if (HitTest(event.GetPosition(), index)) {
-        if (!IsSelected(index)) {
-            EnsureVisible(index);
-            SelectWithFlags(index, 0);
-        }
-        Refresh();
-        Update();
-    } else {
-        index = -1;
-        SelectWithFlags(-1, 0);
-    }
-    SendEvent(wxEVT_THUMBNAIL_RIGHT_CLICK, index, 0);
-}
+void VmIconCollectionView::OnRightDown(wxMouseEvent& event) { OnThumbnailRightClick(*this, event); }
 
 void VmIconCollectionView::PostCommand(int id) {
     if (!gMainWindow) return;

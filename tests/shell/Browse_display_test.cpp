@@ -23,6 +23,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -107,6 +108,8 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     Info(stock / "Fam/Line", "<Name>Line</Name><Family>Fam</Family>");
     for (const char* name : {"arrow", "book", "cloud", "disk", "edit"}) Icon(stock / "Fam/Line" / (std::string(name) + ".vmvi"));
     Info(stock / "Fam/Empty", "<Name>Empty</Name><Family>Fam</Family>");
+    // Line is an older set; the others are new (information written in the last three days).
+    fs::last_write_time(stock / "Fam/Line/_iconset", fs::file_time_type::clock::now() - std::chrono::hours(96));
     Info(stock / "Other/Overlays", "<Family>Other</Family>");
     Info(stock / "Other/Solid", "<Name>Solid</Name><Family>Other</Family>");
     Icon(stock / "Other/Solid/arrow-solid.vmvi");
@@ -193,6 +196,16 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     ASSERT_TRUE(SettleUntil([] { return gIconFiles.size() == 1 && Icons()->GetCount() == 1; }));
     EXPECT_EQ(Overlays()->GetCount(), 0);
     EXPECT_EQ(gCurrentOverlaysFolder, wxString((stock / "Other/Overlays").string()));
+    // The set left behind loses its bold but keeps the marked colour; families and new sets stay
+    // bold, and a family with a new set shows the new-folder picture.
+    const wxTreeItemId line = Child(family, "Line");
+    EXPECT_TRUE(gIconSetTree->IsBold(Child(family, "Empty")));
+    EXPECT_EQ(gIconSetTree->GetItemImage(family), kTreeImageFolderNew);
+    EXPECT_EQ(gIconSetTree->GetItemImage(line), kTreeImageSet);
+    EXPECT_FALSE(gIconSetTree->IsBold(line));
+    EXPECT_EQ(gIconSetTree->GetItemTextColour(line), wxColour(90, 90, 90));
+    EXPECT_TRUE(gIconSetTree->IsBold(family));
+    EXPECT_TRUE(gIconSetTree->IsBold(gIconSetTree->GetSelection()));
 
     // An empty set shows nothing, and no "No icon found!".
     gIconSetTree->SelectItem(Child(family, "Empty"));
