@@ -13,7 +13,6 @@
 
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
-#include <wx/settings.h>
 
 wxWindow* gIconsView = nullptr;
 wxWindow* gOverlaysView = nullptr;
@@ -37,15 +36,6 @@ PathList PathsAt(const PathList& files, const std::vector<int>& indices) {
     for (int index : indices)
         if (index >= 0 && size_t(index) < files.size()) paths.push_back(files[size_t(index)]);
     return paths;
-}
-
-// The pointer has travelled far enough from the press for a drag to start.
-bool BeyondDragDistance(const wxPoint& from, const wxPoint& to) {
-    int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X);
-    int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y);
-    if (dx <= 0) dx = 8;
-    if (dy <= 0) dy = 8;
-    return std::abs(to.x - from.x) >= dx / 2 + 1 || std::abs(to.y - from.y) >= dy / 2 + 1;
 }
 
 }  // namespace
@@ -179,7 +169,7 @@ void vmBrowsingThumbnailCtrl::OnIdle(wxIdleEvent& event) {
 
 void vmBrowsingThumbnailCtrl::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
-    EndPress();
+    m_press.Release(this);
     int index = -1;
     if (!HitTest(event.GetPosition(), index)) {
         SelectWithFlags(-1, 0);
@@ -196,62 +186,41 @@ void vmBrowsingThumbnailCtrl::OnLeftDown(wxMouseEvent& event) {
     Update();
     if (GetSelections().empty() || !gMainWindow) return;
     if (gBrowsingHost.selectionChanged) gBrowsingHost.selectionChanged(this);
-
-    // The drag starts once the pointer leaves the drag distance, so that a double click and a
-    // plain click are never taken for drags.
-    m_pressed = true;
-    m_pressPoint = event.GetPosition();
-    m_pressIndex = index;
-    m_pressFlags = flags;
-    m_pressChangedSelection = changed;
-    if (!HasCapture()) CaptureMouse();
+    m_press.Press(this, event.GetPosition(), index, flags, changed);
 }
 
-void vmBrowsingThumbnailCtrl::EndPress() {
-    m_pressed = false;
-    if (HasCapture()) ReleaseMouse();
+// A press that was no drag (or a drag that ended without a drop) on an item that was already
+// selected is an ordinary selection click: in a multiple selection that item alone stays.
+void vmBrowsingThumbnailCtrl::ClickPressedItem() {
+    const int index = m_press.Index();
+    if (m_press.ChangedSelection() || index < 0 || index >= GetCount()) return;
+    EnsureVisible(index);
+    SelectWithFlags(index, m_press.Flags());
 }
 
 void vmBrowsingThumbnailCtrl::OnMotion(wxMouseEvent& event) {
-    if (!m_pressed || !event.LeftIsDown() || !BeyondDragDistance(m_pressPoint, event.GetPosition())) {
+    if (!m_press.StartsDrag(this, event)) {
         event.Skip();
         return;
     }
-    const int index = m_pressIndex;
-    const int flags = m_pressFlags;
-    const bool changed = m_pressChangedSelection;
-    EndPress();
     const std::vector<int> selection = GetSelections();
     const wxString text = selection.empty() ? wxString() : SelectionXml(selection);
     if (text.empty()) return;
     wxQLDataObject data(text);
     wxDropSource source(data, this);
     const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
-    if ((result == wxDragNone || result == wxDragCancel || result == wxDragError) && !changed && index < GetCount()) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-    }
+    if (result == wxDragNone || result == wxDragCancel || result == wxDragError) ClickPressedItem();
 }
 
 void vmBrowsingThumbnailCtrl::OnLeftUp(wxMouseEvent& event) {
-    if (m_pressed) {
-        const int index = m_pressIndex;
-        const bool changed = m_pressChangedSelection;
-        const int flags = m_pressFlags;
-        EndPress();
-        // Released without a drag: an item of a multiple selection becomes the selection.
-        if (!changed && index < GetCount()) {
-            EnsureVisible(index);
-            SelectWithFlags(index, flags);
-        }
-    }
+    if (m_press.Release(this)) ClickPressedItem();
     event.Skip();
 }
 
-void vmBrowsingThumbnailCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) { m_pressed = false; }
+void vmBrowsingThumbnailCtrl::OnCaptureLost(wxMouseCaptureLostEvent&) { m_press.Lost(); }
 
 void vmBrowsingThumbnailCtrl::OnRightDown(wxMouseEvent& event) {
-    EndPress();
+    m_press.Release(this);
     OnThumbnailRightClick(*this, event);
 }
 

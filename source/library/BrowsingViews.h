@@ -12,6 +12,7 @@
 
 #include "controls/ThumbnailCtrl.h"
 #include "library/IconSetLists.h"
+#include "library/PressToDrag.h"
 #include "svg/IconCompositionSettings.h"
 
 #include <cstdint>
@@ -86,14 +87,9 @@ protected:
 
 private:
     bool LoadItemIfNeeded(int index);
-    void EndPress();
+    void ClickPressedItem();
 
-    // A press on an item waits for the pointer to travel the drag distance.
-    bool m_pressed = false;
-    wxPoint m_pressPoint;
-    int m_pressIndex = -1;
-    int m_pressFlags = 0;
-    bool m_pressChangedSelection = false;
+    PressToDrag m_press;
 
     wxDECLARE_EVENT_TABLE();
 };

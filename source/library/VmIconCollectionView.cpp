@@ -71,6 +71,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(VmIconCollectionView, wxThumbnailCtrl);
 wxBEGIN_EVENT_TABLE(VmIconCollectionView, wxThumbnailCtrl)
     EVT_IDLE(VmIconCollectionView::OnIdle)
     EVT_LEFT_DOWN(VmIconCollectionView::OnLeftDown)
+    EVT_MOTION(VmIconCollectionView::OnMotion)
+    EVT_LEFT_UP(VmIconCollectionView::OnLeftUp)
+    EVT_MOUSE_CAPTURE_LOST(VmIconCollectionView::OnCaptureLost)
     EVT_RIGHT_DOWN(VmIconCollectionView::OnRightDown)
     EVT_CHAR(VmIconCollectionView::OnKeyChar)
 wxEND_EVENT_TABLE()
@@ -270,6 +273,7 @@ void VmIconCollectionView::OnIdle(wxIdleEvent& event) {
 
 void VmIconCollectionView::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
+    m_press.Release(this);
     int index = -1;
     if (!HitTest(event.GetPosition(), index)) {
         SelectWithFlags(-1, 0);
@@ -283,19 +287,39 @@ void VmIconCollectionView::OnLeftDown(wxMouseEvent& event) {
     }
     Refresh();
     Update();
+    if (GetSelections().empty()) return;
+    // The drag starts once the pointer leaves the drag distance (OnMotion).
+    m_press.Press(this, event.GetPosition(), index, flags, !wasSelected);
+}
+
+void VmIconCollectionView::ClickPressedItem() {
+    const int index = m_press.Index();
+    if (m_press.ChangedSelection() || index < 0 || index >= GetCount()) return;
+    EnsureVisible(index);
+    SelectWithFlags(index, m_press.Flags());
+}
+
+void VmIconCollectionView::OnMotion(wxMouseEvent& event) {
+    if (!m_press.StartsDrag(this, event)) {
+        event.Skip();
+        return;
+    }
     const std::vector<int> selection = GetSelections();
     if (selection.empty()) return;
-
     wxQLDataObject data(GetSelectionXml(selection));
     wxDropSource source(data, this);
     BeginDrag();
     const wxDragResult result = source.DoDragDrop(wxDrag_AllowMove);
     EndDrag(selection, result);
-    if (result == wxDragNone && wasSelected) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-    }
+    if (result == wxDragNone) ClickPressedItem();
 }
+
+void VmIconCollectionView::OnLeftUp(wxMouseEvent& event) {
+    if (m_press.Release(this)) ClickPressedItem();
+    event.Skip();
+}
+
+void VmIconCollectionView::OnCaptureLost(wxMouseCaptureLostEvent&) { m_press.Lost(); }
 
 void VmIconCollectionView::BeginDrag() {
     m_dragging = true;
@@ -317,7 +341,10 @@ void VmIconCollectionView::EndDrag(const std::vector<int>& dragged, wxDragResult
     EndUpdate();
 }
 
-void VmIconCollectionView::OnRightDown(wxMouseEvent& event) { OnThumbnailRightClick(*this, event); }
+void VmIconCollectionView::OnRightDown(wxMouseEvent& event) {
+    m_press.Release(this);
+    OnThumbnailRightClick(*this, event);
+}
 
 void VmIconCollectionView::PostCommand(int id) {
     if (!gMainWindow) return;

@@ -190,6 +190,23 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     Settle(300);
     sim.MouseDblClick();
     EXPECT_TRUE(SettleUntil([&] { return collection->GetCount() == before + 1; })) << collection->GetCount();
+    // The collection view follows the same click rule: no drag without movement.
+    Icons()->SelectWithFlags(0, 0);
+    Icons()->SelectWithFlags(1, 1);
+    Settle(50);
+    wxMouseEvent dclick(wxEVT_LEFT_DCLICK);
+    Icons()->GetEventHandler()->ProcessEvent(dclick);
+    ASSERT_EQ(collection->GetCount(), before + 3);
+    collection->BeginUpdate();
+    for (int i = 0; i < collection->GetCount(); ++i) collection->Select(i, true);
+    collection->EndUpdate();
+    wxRect cell;
+    collection->GetItemRect(1, cell);
+    sim.MouseMove(collection->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2)));
+    Settle(300);
+    sim.MouseClick();
+    EXPECT_TRUE(SettleUntil([&] { return collection->GetSelections() == std::vector<int>{1}; }))
+        << collection->GetSelectedCount();
 
     // Another set of another family: both views change.
     gIconSetTree->SelectItem(Child(Child(root, "Other"), "Solid"));

@@ -1,0 +1,35 @@
+#pragma once
+// A left press on an item of a grid that becomes a drag only once the pointer has travelled the
+// system's drag distance with the button held, so that clicks and double clicks stay clicks. The
+// window captures the mouse while the press lasts.
+
+#include <wx/gdicmn.h>
+
+class wxMouseEvent;
+class wxWindow;
+
+class PressToDrag {
+public:
+    /// Starts a press on the item (`changedSelection`: the press itself changed the selection).
+    void Press(wxWindow* window, const wxPoint& at, int index, int flags, bool changedSelection);
+    /// True, once, when the motion turns the press into a drag; the press is over then.
+    bool StartsDrag(wxWindow* window, const wxMouseEvent& motion);
+    /// Ends the press; true when one was under way (the caller then treats it as a click).
+    bool Release(wxWindow* window);
+    /// The mouse capture was taken away: the press is forgotten.
+    void Lost() { m_pressed = false; }
+
+    int Index() const { return m_index; }
+    int Flags() const { return m_flags; }
+    bool ChangedSelection() const { return m_changedSelection; }
+
+    /// Whether the pointer has left the system's drag distance around `from`.
+    static bool BeyondDragDistance(const wxPoint& from, const wxPoint& to);
+
+private:
+    bool m_pressed = false;
+    wxPoint m_at;
+    int m_index = -1;
+    int m_flags = 0;
+    bool m_changedSelection = false;
+};
