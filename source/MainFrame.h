@@ -139,6 +139,7 @@ private:
     void OnSelectAll(wxCommandEvent& event);
     void OnSelectNone(wxCommandEvent& event);
     void OnFind(wxCommandEvent& event);
+    void OnLocateIconInSet(wxCommandEvent& event);
 
     wxMyAuiManager m_mgr;
     wxTimer m_startupTimer;

@@ -104,6 +104,7 @@ void MainFrame::BindBrowseEvents() {
     Bind(wxEVT_MENU, &MainFrame::OnSelectAll, this, cmd::kSelectAll);
     Bind(wxEVT_MENU, &MainFrame::OnSelectNone, this, cmd::kSelectNone);
     Bind(wxEVT_MENU, &MainFrame::OnFind, this, cmd::kFind);
+    Bind(wxEVT_MENU, &MainFrame::OnLocateIconInSet, this, cmd::kLocateIconInSet);
 }
 
 // ---- Views ------------------------------------------------------------------------------------
@@ -404,6 +405,17 @@ void MainFrame::OnIconSetTreeContextMenu(wxTreeEvent& event) {
     menu.AppendSeparator();
     AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
     PopupMenu(&menu);
+}
+
+void MainFrame::OnLocateIconInSet(wxCommandEvent&) {
+    if (gSelectedIconFiles.empty() || !gIconSetTree) return;
+    const wxString icon = gSelectedIconFiles.front();
+    const wxTreeItemId node = FindSetNode(gIconSetTree, SetFolderOfIcon(icon));
+    if (!node.IsOk()) return;
+    gIconSetTree->SelectItem(node);
+    gIconSetTree->EnsureVisible(node);
+    // The next fill of the icons view (the timer's, after the selection) selects the icon.
+    gIconToLocate = FileStem(icon);
 }
 
 // ---- Search -----------------------------------------------------------------------------------

@@ -43,7 +43,8 @@ void MainFrame::BindCommands() {
     const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kOpenCollection, cmd::kSaveCollection,
                            cmd::kSaveCollectionAs, cmd::kCloseCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
                            cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
-                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons, cmd::kSelectAll, cmd::kSelectNone, cmd::kFind};
+                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons, cmd::kSelectAll, cmd::kSelectNone, cmd::kFind,
+                           cmd::kLocateIconInSet};
     auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
     for (int id = cmd::kNewCollection; id <= cmd::kChangeLanguage; ++id) pending.push_back(id);

@@ -128,6 +128,31 @@ wxString GetSelectedTreeOverlaysFolder(wxTreeCtrl* tree) {
     return data ? data->overlaysFolder : wxString();
 }
 
+wxTreeItemId FindSetNode(wxTreeCtrl* tree, const wxString& folder) {
+    if (!tree || folder.empty() || !tree->GetRootItem().IsOk()) return wxTreeItemId();
+    wxTreeItemIdValue familyCookie;
+    const wxTreeItemId root = tree->GetRootItem();
+    for (wxTreeItemId family = tree->GetFirstChild(root, familyCookie); family.IsOk();
+         family = tree->GetNextChild(root, familyCookie)) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId node = tree->GetFirstChild(family, cookie); node.IsOk();
+             node = tree->GetNextChild(family, cookie)) {
+            const vmTreeDirData* data = DataOf(tree, node);
+            if (data && !data->family && !data->searchResultsNode && data->folderPath == folder) return node;
+        }
+    }
+    return wxTreeItemId();
+}
+
+wxString SetFolderOfIcon(const wxString& iconPath) {
+    wxString folder = GetFolderPath(iconPath);
+    const wxString last = folder.AfterLast('/').Lower();
+    if (last == "large" || last == "small") folder = GetFolderPath(folder);
+    if (!gCustomIconsRoot.empty() && folder.StartsWith(gCustomIconsRoot + "/"))
+        folder = ReplacePathRoot(folder, gCustomIconsRoot, gStockIconsRoot);
+    return folder;
+}
+
 wxTreeItemId ShowSearchResultsNode(wxTreeCtrl* tree, const wxString& text) {
     if (!tree) return wxTreeItemId();
     const wxTreeItemId selected = tree->GetSelection();

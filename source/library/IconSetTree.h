@@ -95,6 +95,13 @@ vmTreeDirData* GetSelectedTreeData(wxTreeCtrl* tree);
 wxString GetSelectedTreeFolder(wxTreeCtrl* tree);
 wxString GetSelectedTreeOverlaysFolder(wxTreeCtrl* tree);
 
+/// The set node (not a search-results node) whose folder path is `folder`; invalid when none.
+wxTreeItemId FindSetNode(wxTreeCtrl* tree, const wxString& folder);
+
+/// The folder of the set an icon file belongs to: its folder without a "large" or "small" at the
+/// end, taken from the custom icons root to the stock root for the user's own icons.
+wxString SetFolderOfIcon(const wxString& iconPath);
+
 /// Inserts (or reuses) the "Search Results" node as the first child of the family of the
 /// selected node, with the text, selects it and returns it; an invalid id when no family can be
 /// determined. Sets the current folders to the family's.

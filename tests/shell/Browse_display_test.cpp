@@ -241,6 +241,19 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     EXPECT_EQ(Icons()->GetCount(), 3) << "arrow, book and cloud have an o";
     EXPECT_EQ(Caption(frame, "thumbnails_icons"), nbsp + "Family Shown - Search Results for \"o\" (3 icons)");
 
+    // Locating the second result selects its set and, once the set is shown, the icon in it.
+    Icons()->SelectWithFlags(1, 0);
+    Settle(50);
+    wxCommandEvent locate(wxEVT_MENU, cmd::kLocateIconInSet);
+    frame->GetEventHandler()->ProcessEvent(locate);
+    ASSERT_TRUE(SettleUntil([] { return !gSearchMode && Icons()->GetCount() == 5; }));
+    EXPECT_EQ(gIconSetTree->GetItemText(gIconSetTree->GetSelection()), "Line");
+    EXPECT_EQ(Icons()->GetSelections(), std::vector<int>{1}) << "book";
+    EXPECT_TRUE(gIconToLocate.empty());
+    EXPECT_EQ(gSelectedIconFiles.size(), 1u);
+    gIconSetTree->SelectItem(results);
+    ASSERT_TRUE(SettleUntil([] { return gSearchMode && Icons()->GetCount() == 3; }));
+
     // A search that finds nothing reuses the node and shows the grey picture with its text.
     frame->ShowSearchResults("zzz");
     Settle(200);
