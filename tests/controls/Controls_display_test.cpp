@@ -290,6 +290,24 @@ TEST(FlatButtons, FillsHoverAndLayout) {
     EXPECT_TRUE(SameImage(enabled, Paint(wxSize(120, 30), [&](wxDC& dc) { button->Draw(dc); })));
 }
 
+TEST(FlatButtons, ScreenScaleSizesTheImageAndTheSwitch) {
+    Host host;
+    auto* button = new vmBitmapButton(host.frame, wxID_ANY, "Go", wxPoint(10, 10), wxSize(120, 30));
+    const double saved = gDpiScale;
+    struct Case {
+        double scale;
+        wxSize image, toggle;
+    };
+    for (const Case& c : {Case{1.0, {16, 16}, {32, 19}}, Case{1.5, {24, 24}, {48, 29}}, Case{1.75, {28, 28}, {56, 29}},
+                          Case{2.0, {32, 32}, {64, 38}}}) {
+        gDpiScale = c.scale;
+        button->SetButtonBitmap(LoadResourceBitmap("button_ok"));
+        EXPECT_EQ(button->GetButtonBitmap().GetSize(), c.image) << c.scale;
+        EXPECT_EQ(vmToggleButton::ImageSize(), c.toggle) << c.scale;
+    }
+    gDpiScale = saved;
+}
+
 TEST(FlatButtons, ClickSpaceAndEnterSendTheButtonEvent) {
     Host host;
     auto* button = new vmBitmapButton(host.frame, 3001, "Go", wxPoint(10, 10), wxSize(120, 30));

@@ -49,13 +49,13 @@ private:
 std::vector<wxButton*> Buttons(wxWindow* dialog) {
     std::vector<wxButton*> buttons;
     for (wxWindow* child : dialog->GetChildren())
-        if (auto* b = wxDynamicCast(child, wxButton)) buttons.push_back(b);
+        if (auto* b = dynamic_cast<wxButton*>(child)) buttons.push_back(b);
     return buttons;
 }
 
 /// Clicks the button as the user would: its button event, sent from the button.
 int Click(vmMessageBoxDialog* dialog, int id) {
-    wxButton* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    wxButton* button = dynamic_cast<wxButton*>(dialog->FindWindow(id));
     if (!button) {
         ADD_FAILURE() << "no button " << id;
         return wxID_NONE;
@@ -122,9 +122,9 @@ TEST(MessageBox, ButtonsRolesAndPictureFollowTheStyle) {
 
 TEST(MessageBox, ButtonLabelsArePaddedAndTranslated) {
     ShowBox(wxYES | wxNO | wxCANCEL, [](vmMessageBoxDialog* dialog) {
-        EXPECT_EQ(wxDynamicCast(dialog->FindWindow(5103), wxButton)->GetLabel(), "   Yes   ");
-        EXPECT_EQ(wxDynamicCast(dialog->FindWindow(5104), wxButton)->GetLabel(), "   No   ");
-        EXPECT_EQ(wxDynamicCast(dialog->FindWindow(5101), wxButton)->GetLabel(), "   Cancel   ");
+        EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(5103))->GetLabel(), "   Yes   ");
+        EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(5104))->GetLabel(), "   No   ");
+        EXPECT_EQ(dynamic_cast<wxButton*>(dialog->FindWindow(5101))->GetLabel(), "   Cancel   ");
         return Click(dialog, 5104);
     });
 }
@@ -173,7 +173,7 @@ TEST(MessageBox, YesAndNoKeys) {
     EXPECT_EQ(ShowBox(
                   wxYES | wxNO | kMessageBoxDontShowAgain,
                   [](vmMessageBoxDialog* d) {
-                      wxDynamicCast(d->FindWindow(kMessageBoxCheckId), wxCheckBox)->SetValue(true);
+                      dynamic_cast<wxCheckBox*>(d->FindWindow(kMessageBoxCheckId))->SetValue(true);
                       PressKey(d, 'N');
                       return d->GetReturnCode();
                   },
@@ -215,7 +215,7 @@ TEST(MessageBox, DontShowAgainIsWrittenThroughThePointer) {
         ShowBox(
             c.style,
             [&](vmMessageBoxDialog* d) {
-                auto* box = wxDynamicCast(d->FindWindow(kMessageBoxCheckId), wxCheckBox);
+                auto* box = dynamic_cast<wxCheckBox*>(d->FindWindow(kMessageBoxCheckId));
                 EXPECT_EQ(box != nullptr, (c.style & kMessageBoxDontShowAgain) != 0);
                 if (box) {
                     EXPECT_EQ(box->GetLabel(), "&Don't show this message again");
@@ -253,7 +253,7 @@ TEST(MessageBox, TitleParentHeadingAndMessage) {
             EXPECT_EQ(d->GetTitle(), "Saving");
             bool headingFound = false;
             for (wxWindow* child : d->GetChildren()) {
-                auto* text = wxDynamicCast(child, wxStaticText);
+                auto* text = dynamic_cast<wxStaticText*>(child);
                 if (text && text->GetLabelText() == "Heading & more") {
                     headingFound = true;
                     EXPECT_EQ(text->GetForegroundColour(), gColourAccent);
@@ -273,8 +273,8 @@ TEST(MessageBox, ShortMessageWithoutHeadingIsCentredOnThePicture) {
     wxStaticBitmap* picture = nullptr;
     wxStaticText* text = nullptr;
     for (wxWindow* child : dialog.GetChildren()) {
-        if (auto* b = wxDynamicCast(child, wxStaticBitmap)) picture = b;
-        if (auto* t = wxDynamicCast(child, wxStaticText)) text = t;
+        if (auto* b = dynamic_cast<wxStaticBitmap*>(child)) picture = b;
+        if (auto* t = dynamic_cast<wxStaticText*>(child)) text = t;
     }
     ASSERT_TRUE(picture && text);
     EXPECT_EQ(text->GetLabelText(), "One line & an ampersand");
