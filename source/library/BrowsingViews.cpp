@@ -168,34 +168,9 @@ void vmBrowsingThumbnailCtrl::OnIdle(wxIdleEvent& event) {
 }
 
 void vmBrowsingThumbnailCtrl::OnLeftDown(wxMouseEvent& event) {
-    SetFocus();
-    m_press.Release(this);
-    int index = -1;
-    if (!HitTest(event.GetPosition(), index)) {
-        SelectWithFlags(-1, 0);
-        return;
-    }
-    const int flags = ThumbnailModifierFlags(event);
-    bool changed = false;
-    if (!IsSelected(index)) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-        changed = true;
-    }
-    Refresh();
-    Update();
-    if (GetSelections().empty() || !gMainWindow) return;
+    if (!m_press.SelectOnPress(*this, event) || GetSelections().empty() || !gMainWindow) return;
     if (gBrowsingHost.selectionChanged) gBrowsingHost.selectionChanged(this);
-    m_press.Press(this, event.GetPosition(), index, flags, changed);
-}
-
-// A press that was no drag (or a drag that ended without a drop) on an item that was already
-// selected is an ordinary selection click: in a multiple selection that item alone stays.
-void vmBrowsingThumbnailCtrl::ClickPressedItem() {
-    const int index = m_press.Index();
-    if (m_press.ChangedSelection() || index < 0 || index >= GetCount()) return;
-    EnsureVisible(index);
-    SelectWithFlags(index, m_press.Flags());
+    m_press.Press(this);
 }
 
 void vmBrowsingThumbnailCtrl::OnMotion(wxMouseEvent& event) {
@@ -209,11 +184,12 @@ void vmBrowsingThumbnailCtrl::OnMotion(wxMouseEvent& event) {
     wxQLDataObject data(text);
     wxDropSource source(data, this);
     const wxDragResult result = source.DoDragDrop(wxDrag_CopyOnly);
-    if (result == wxDragNone || result == wxDragCancel || result == wxDragError) ClickPressedItem();
+    if (result == wxDragNone || result == wxDragCancel || result == wxDragError)
+        m_press.ClickPressedItem(*this);
 }
 
 void vmBrowsingThumbnailCtrl::OnLeftUp(wxMouseEvent& event) {
-    if (m_press.Release(this)) ClickPressedItem();
+    if (m_press.Release(this)) m_press.ClickPressedItem(*this);
     event.Skip();
 }
 

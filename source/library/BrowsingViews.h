@@ -87,7 +87,6 @@ protected:
 
 private:
     bool LoadItemIfNeeded(int index);
-    void ClickPressedItem();
 
     PressToDrag m_press;
 

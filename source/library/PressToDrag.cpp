@@ -1,18 +1,43 @@
 #include "library/PressToDrag.h"
 
+#include "controls/ThumbnailCtrl.h"
+
 #include <wx/event.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include <cstdlib>
 
-void PressToDrag::Press(wxWindow* window, const wxPoint& at, int index, int flags, bool changedSelection) {
+bool PressToDrag::SelectOnPress(wxThumbnailCtrl& view, const wxMouseEvent& event) {
+    view.SetFocus();
+    Release(&view);
+    m_index = -1;
+    if (!view.HitTest(event.GetPosition(), m_index)) {
+        m_index = -1;
+        view.SelectWithFlags(-1, 0);
+        return false;
+    }
+    m_at = event.GetPosition();
+    m_flags = ThumbnailModifierFlags(event);
+    m_changedSelection = !view.IsSelected(m_index);
+    if (m_changedSelection) {
+        view.EnsureVisible(m_index);
+        view.SelectWithFlags(m_index, m_flags);
+    }
+    view.Refresh();
+    view.Update();
+    return true;
+}
+
+void PressToDrag::Press(wxWindow* window) {
     m_pressed = true;
-    m_at = at;
-    m_index = index;
-    m_flags = flags;
-    m_changedSelection = changedSelection;
     if (window && !window->HasCapture()) window->CaptureMouse();
+}
+
+void PressToDrag::ClickPressedItem(wxThumbnailCtrl& view) const {
+    if (m_changedSelection || m_index < 0 || m_index >= view.GetCount()) return;
+    view.EnsureVisible(m_index);
+    view.SelectWithFlags(m_index, m_flags);
 }
 
 bool PressToDrag::StartsDrag(wxWindow* window, const wxMouseEvent& motion) {

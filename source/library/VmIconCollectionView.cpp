@@ -272,31 +272,8 @@ void VmIconCollectionView::OnIdle(wxIdleEvent& event) {
 }
 
 void VmIconCollectionView::OnLeftDown(wxMouseEvent& event) {
-    SetFocus();
-    m_press.Release(this);
-    int index = -1;
-    if (!HitTest(event.GetPosition(), index)) {
-        SelectWithFlags(-1, 0);
-        return;
-    }
-    const int flags = ThumbnailModifierFlags(event);
-    const bool wasSelected = IsSelected(index);
-    if (!wasSelected) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-    }
-    Refresh();
-    Update();
-    if (GetSelections().empty()) return;
     // The drag starts once the pointer leaves the drag distance (OnMotion).
-    m_press.Press(this, event.GetPosition(), index, flags, !wasSelected);
-}
-
-void VmIconCollectionView::ClickPressedItem() {
-    const int index = m_press.Index();
-    if (m_press.ChangedSelection() || index < 0 || index >= GetCount()) return;
-    EnsureVisible(index);
-    SelectWithFlags(index, m_press.Flags());
+    if (m_press.SelectOnPress(*this, event) && !GetSelections().empty()) m_press.Press(this);
 }
 
 void VmIconCollectionView::OnMotion(wxMouseEvent& event) {
@@ -311,11 +288,11 @@ void VmIconCollectionView::OnMotion(wxMouseEvent& event) {
     BeginDrag();
     const wxDragResult result = source.DoDragDrop(wxDrag_AllowMove);
     EndDrag(selection, result);
-    if (result == wxDragNone) ClickPressedItem();
+    if (result == wxDragNone) m_press.ClickPressedItem(*this);
 }
 
 void VmIconCollectionView::OnLeftUp(wxMouseEvent& event) {
-    if (m_press.Release(this)) ClickPressedItem();
+    if (m_press.Release(this)) m_press.ClickPressedItem(*this);
     event.Skip();
 }
 

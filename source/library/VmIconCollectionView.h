@@ -121,8 +121,6 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
-    /// A press that became no drag on an item that was already selected: an ordinary click.
-    void ClickPressedItem();
     void OnRightDown(wxMouseEvent& event);
     void OnKeyChar(wxKeyEvent& event);
     void PostCommand(int id);
