@@ -251,6 +251,19 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     EXPECT_EQ(Icons()->GetSelections(), std::vector<int>{1}) << "book";
     EXPECT_TRUE(gIconToLocate.empty());
     EXPECT_EQ(gSelectedIconFiles.size(), 1u);
+
+    // The once-a-second refresh brings in a custom icon dropped into the set's custom folder (in
+    // name order) and takes it out again when its file goes.
+    fs::create_directories(dir / "Custom/Fam/Line");
+    ASSERT_TRUE(testsupport::WriteFile(dir / "Custom/Fam/Line/bz.svg", kSvg));
+    ASSERT_TRUE(SettleUntil([] { return Icons()->GetCount() == 6; }));
+    EXPECT_EQ(FileStem(Icons()->GetItem(2)->GetFilename()), "bz");
+    EXPECT_EQ(gIconFiles.size(), 6u);
+    EXPECT_EQ(gSelectedIconFiles.size(), 1u) << "book stays selected";
+    fs::remove(dir / "Custom/Fam/Line/bz.svg");
+    ASSERT_TRUE(SettleUntil([] { return Icons()->GetCount() == 5; }));
+    EXPECT_EQ(gIconFiles.size(), 5u);
+
     gIconSetTree->SelectItem(results);
     ASSERT_TRUE(SettleUntil([] { return gSearchMode && Icons()->GetCount() == 3; }));
 
