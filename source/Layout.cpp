@@ -30,24 +30,21 @@ bool KeepDockArtInTheme(wxAuiDockArt& art) {
     return true;
 }
 
-void StoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager) {
-    config.Write(kDefaultLayoutKey, manager.SavePerspective());
+namespace {
+
+void Store(wxConfigBase& config, const char* key, wxAuiManager& manager) {
+    config.Write(key, manager.SavePerspective());
     config.Flush();
 }
 
-bool RestoreSavedLayout(wxConfigBase& config, wxAuiManager& manager) {
-    const wxString layout = config.Read(kLayoutKey, wxString());
-    if (layout.empty()) return false;
-    return manager.LoadPerspective(layout, true);
+bool Load(wxConfigBase& config, const char* key, wxAuiManager& manager) {
+    const wxString layout = config.Read(key, wxString());
+    return !layout.empty() && manager.LoadPerspective(layout, true);
 }
 
-void StoreLayout(wxConfigBase& config, wxAuiManager& manager) {
-    config.Write(kLayoutKey, manager.SavePerspective());
-    config.Flush();
-}
+}  // namespace
 
-bool RestoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager) {
-    const wxString layout = config.Read(kDefaultLayoutKey, wxString());
-    if (layout.empty()) return false;
-    return manager.LoadPerspective(layout, true);
-}
+void StoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager) { Store(config, kDefaultLayoutKey, manager); }
+bool RestoreSavedLayout(wxConfigBase& config, wxAuiManager& manager) { return Load(config, kLayoutKey, manager); }
+void StoreLayout(wxConfigBase& config, wxAuiManager& manager) { Store(config, kLayoutKey, manager); }
+bool RestoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager) { return Load(config, kDefaultLayoutKey, manager); }

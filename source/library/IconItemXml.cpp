@@ -56,6 +56,9 @@ wxString ComponentName(const wxString& component) {
     return component.substr(0, dot);
 }
 
+// The "large" folder of a set, found on disk without regard to case.
+bool IsLargeFolder(const wxString& component) { return ComponentName(component).CmpNoCase("large") == 0; }
+
 // Splits off the last component of a folder path.
 wxString PopComponent(wxString& folder) {
     wxString parent, last;
@@ -128,7 +131,7 @@ bool WriteStockIconElement(const wxString& iconPath, wxXmlNode* root, const Icon
     SplitFolderAndName(iconPath, folder, file);
     if (iconPath.find(platform::kPathSeparator) == wxString::npos) folder.clear();
     wxString setComponent = PopComponent(folder);
-    if (ComponentName(setComponent) == "large") setComponent = PopComponent(folder);
+    if (IsLargeFolder(setComponent)) setComponent = PopComponent(folder);
     const wxString family = ComponentName(PopComponent(folder));
     auto* icon = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Icon"));
     AddTextElement(icon, wxS("Name"), ComponentName(file));
@@ -147,7 +150,7 @@ bool WriteStockOverlayElement(const wxString& overlayPath, wxXmlNode* root, int3
     wxString folder, file;
     SplitFolderAndName(overlayPath, folder, file);
     if (overlayPath.find(platform::kPathSeparator) == wxString::npos) folder.clear();
-    if (ComponentName(PopComponent(folder)) == "large") PopComponent(folder);
+    if (IsLargeFolder(PopComponent(folder))) PopComponent(folder);
     const wxString family = ComponentName(PopComponent(folder));
     auto* overlay = new wxXmlNode(root, wxXML_ELEMENT_NODE, wxS("Overlay"));
     AddTextElement(overlay, wxS("StockIconFamily"), family);

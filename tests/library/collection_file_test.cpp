@@ -265,7 +265,7 @@ TEST(IconItemXml, OptionalElementsAreWrittenOnlyWhenTheyApply) {
 TEST(IconItemXml, StockDocumentsTakeNamesFromThePath) {
     IconCompositionSettings settings;
     settings.overlayPosition = 4;
-    const std::vector<wxString> icons = {"/root/Fam0/S/large/F.vmvi", "/root/Fam0/Set.v2/G.vmvi", "/root/Fam0/S/small/H.svg"};
+    const std::vector<wxString> icons = {"/root/Fam0/S/Large/F.vmvi", "/root/Fam0/Set.v2/G.vmvi", "/root/Fam0/S/small/H.svg"};
     const wxString text = IconListToXml(icons, settings, true);
     ASSERT_TRUE(HasXmlDeclaration(text));
     std::vector<IconRecord> records;
