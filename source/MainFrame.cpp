@@ -12,6 +12,8 @@
 #include "controls/ThumbnailCtrl.h"
 #include "controls/ToolbarArt.h"
 #include "generation/ExternalPrograms.h"
+#include "library/BrowsingViews.h"
+#include "library/IconSetTree.h"
 #include "platform/WebRequest.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
@@ -39,8 +41,6 @@
 MainFrame* gMainFrame = nullptr;
 wxTreeCtrl* gIconSetTree = nullptr;
 wxPanel* gIconPanel = nullptr;
-wxWindow* gIconsView = nullptr;
-wxWindow* gOverlaysView = nullptr;
 wxPanel* gGenerationPanel = nullptr;
 wxWindow* gGenerationPreview = nullptr;
 wxWebView* gIconPanelWebView = nullptr;
@@ -60,10 +60,8 @@ wxAuiTabArt* MakeTabArt() { return new vmCustomTabArt; }
 /// The style of the browsing views: both scroll bars, no border and several items selectable.
 constexpr long kBrowsingViewStyle = wxVSCROLL | wxHSCROLL | wxBORDER_NONE | 0x70;
 
-/// An icons or overlays view with square thumbnails of that size; empty until a set is loaded.
-wxThumbnailCtrl* MakeBrowsingView(wxWindow* parent, wxWindowID id, int imageSize, int margin) {
-    auto* view = new wxThumbnailCtrl(parent, id, wxDefaultPosition, wxDefaultSize, kBrowsingViewStyle,
-                                     wxSize(imageSize, imageSize));
+/// An icons or overlays view dressed for its pane; empty until a set is loaded.
+wxThumbnailCtrl* DressBrowsingView(wxThumbnailCtrl* view, int margin) {
     view->SetDark(gIconPanelDarkMode);
     view->SetMargin(margin);
     view->RecalculateItemSize();
@@ -167,6 +165,7 @@ MainFrame::~MainFrame() {
     delete m_fileHistory;
     m_fileHistory = nullptr;
     if (GetWebRequestReceiver() == this) SetWebRequestReceiver(nullptr);
+    EndBrowsing();
     gIconSetTree = nullptr;
     gIconPanel = nullptr;
     gIconsView = nullptr;
@@ -205,6 +204,7 @@ void MainFrame::AddPanes() {
                             .MinSize(S(160), S(600))
                             .CloseButton(false)
                             .MaximizeButton(false));
+    InitBrowsing();
 
     gIconPanel = BuildIconPanel();
     gIconPanel->SetBackgroundColour(gColourFrame);
@@ -219,7 +219,9 @@ void MainFrame::AddPanes() {
                                   .CloseButton(false)
                                   .MaximizeButton(false));
 
-    gOverlaysView = MakeBrowsingView(this, cmd::kOverlaysView, std::max(40, gIconDisplaySize / 2), S(20));
+    gOverlaysView = DressBrowsingView(new vmOverlayThumbnailCtrl(this, cmd::kOverlaysView, wxDefaultPosition,
+                                                                 wxDefaultSize, kBrowsingViewStyle),
+                                      S(20));
     m_mgr.AddPane(gOverlaysView, wxAuiPaneInfo()
                                      .Name("thumbnails_overlays")
                                      .Caption(_("Overlays"))
@@ -230,6 +232,7 @@ void MainFrame::AddPanes() {
                                      .MinSize(S(400), S(100))
                                      .CloseButton(false)
                                      .MaximizeButton(false));
+    FillOverlaysView();
 
     gGenerationPanel = BuildGenerationPanel();
     gGenerationPanel->SetBackgroundColour(gColourFrame);
@@ -276,7 +279,7 @@ wxTreeCtrl* MainFrame::CreateIconSetTree() {
     gIconSetTree->AssignImageList(images);
     gIconSetTree->SetBackgroundColour(gColourFrame);
     gIconSetTree->SetForegroundColour(gColourText);
-    gIconSetTree->AddRoot(wxString());
+    BuildIconSetTree(gIconSetTree);
     return gIconSetTree;
 }
 
@@ -292,7 +295,8 @@ wxAuiNotebook* MainFrame::CreateDocumentsNotebook() {
 wxPanel* MainFrame::BuildIconPanel() {
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     auto* area = new wxBoxSizer(wxHORIZONTAL);
-    gIconsView = MakeBrowsingView(panel, cmd::kIconsView, gIconDisplaySize, 25);
+    gIconsView = DressBrowsingView(
+        new vmIconThumbnailCtrl(panel, cmd::kIconsView, wxDefaultPosition, wxDefaultSize, kBrowsingViewStyle), 25);
     area->Add(gIconsView, 1, wxEXPAND);
     gIconPanelWebView = nullptr;
     if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
@@ -365,6 +369,7 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
     // it is asked in the background every half second and answered through OnClipboardChecked.
     if (++m_timerTicks % 5 == 0 && !m_clipboardAsked && wxTheClipboard)
         m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
+    BrowseTimerTick();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {

@@ -19,6 +19,8 @@ class wxPanel;
 class wxTreeCtrl;
 class wxUpdateUIEvent;
 class wxWebView;
+class wxThumbnailEvent;
+class wxTreeEvent;
 
 namespace platform {
 class WebRequestEvent;
@@ -73,6 +75,18 @@ public:
     /// What the update-UI rules look at, gathered from the windows now.
     CommandState GatherCommandState();
 
+    // Browsing (MainFrameBrowse.cpp): the icon-set tree and the icons and overlays views.
+    /// Replaces the icons view's items by gIconFiles and sets the pane captions.
+    void FillIconsView();
+    /// Replaces the overlays view's items by gOverlayFiles and sets its caption.
+    void FillOverlaysView();
+    /// One step of following the icon files of the icons view on disk (every second).
+    void RefreshCustomIconsView();
+    /// Searches the family of the selected tree node and shows the results.
+    void ShowSearchResults(const wxString& text);
+    wxString GetSelectedTreeFolder();
+    wxString GetSelectedTreeOverlaysFolder();
+
 private:
     wxTreeCtrl* CreateIconSetTree();
     wxAuiNotebook* CreateDocumentsNotebook();
@@ -108,6 +122,25 @@ private:
     void OnToggleControlPoints(wxCommandEvent& event);
     void OnDarkModeIconsCommand(wxCommandEvent& event);
 
+    void InitBrowsing();
+    void EndBrowsing();
+    void BindBrowseEvents();
+    void BrowseTimerTick();
+    void FlushBrowseSelection();
+    /// After select all or none of the focused grid: its lists, the counts, the generation panel.
+    void AfterGridSelectionCommand(int focused);
+    void OnIconSetTreeSelChanging(wxTreeEvent& event);
+    void OnIconSetTreeSelChanged(wxTreeEvent& event);
+    void OnIconSetTreeContextMenu(wxTreeEvent& event);
+    void OnIconsViewSelectionChanged(wxThumbnailEvent& event);
+    void OnOverlaysViewSelectionChanged(wxThumbnailEvent& event);
+    void OnIconsViewContextMenu(wxThumbnailEvent& event);
+    void OnOverlaysViewContextMenu(wxThumbnailEvent& event);
+    void OnSelectAll(wxCommandEvent& event);
+    void OnSelectNone(wxCommandEvent& event);
+    void OnFind(wxCommandEvent& event);
+    void OnLocateIconInSet(wxCommandEvent& event);
+
     wxMyAuiManager m_mgr;
     wxTimer m_startupTimer;
     wxFileHistory* m_fileHistory = nullptr;
@@ -117,6 +150,9 @@ private:
     bool m_refreshOverlays = false;
     bool m_showIntroPage = false;
     bool m_firstIdleSeen = false;
+    bool m_iconsSelectionDirty = false;     ///< the icons view's selection lists wait for a rebuild
+    bool m_overlaysSelectionDirty = false;  ///< the same for the overlays view
+    bool m_selectionFlushPending = false;
     bool m_clipboardHasIcons = false;  ///< the clipboard offered the program's format when last asked
     bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
     int m_collectionCounter = 0;

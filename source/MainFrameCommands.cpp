@@ -4,6 +4,7 @@
 
 #include "Layout.h"
 #include "controls/ThumbnailCtrl.h"
+#include "library/BrowsingViews.h"
 #include "library/DocumentsNotebook.h"
 #include "library/VmIconCollectionView.h"
 #include "utilities/CommandIds.h"
@@ -38,10 +39,12 @@ void MainFrame::BindCommands() {
     Bind(wxEVT_MENU, &MainFrame::OnToggleAnchorPoints, this, cmd::kToggleAnchorPoints);
     Bind(wxEVT_MENU, &MainFrame::OnToggleControlPoints, this, cmd::kToggleControlPoints);
     Bind(wxEVT_MENU, &MainFrame::OnDarkModeIconsCommand, this, cmd::kDarkModeIcons);
+    BindBrowseEvents();
     const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kOpenCollection, cmd::kSaveCollection,
                            cmd::kSaveCollectionAs, cmd::kCloseCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
                            cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
-                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons};
+                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons, cmd::kSelectAll, cmd::kSelectNone, cmd::kFind,
+                           cmd::kLocateIconInSet};
     auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
     for (int id = cmd::kNewCollection; id <= cmd::kChangeLanguage; ++id) pending.push_back(id);
@@ -81,13 +84,13 @@ CommandState MainFrame::GatherCommandState() {
 
     // The browsing views list nothing until icon sets are loaded into them.
     auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
-    auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
-    s.iconsSelected = icons && icons->GetSelectedCount() > 0;
-    s.overlaysSelected = overlays && overlays->GetSelectedCount() > 0;
+    s.iconsSelected = !gSelectedIconFiles.empty();
+    s.overlaysSelected = !gSelectedOverlayFiles.empty();
     s.iconsViewExists = icons != nullptr;
     s.iconsViewItems = icons ? icons->GetCount() : 0;
-    s.searchMode = false;
-    s.iconsViewListsSearch = false;
+    s.searchMode = gSearchMode;
+    auto* iconsView = wxDynamicCast(gIconsView, vmIconThumbnailCtrl);
+    s.iconsViewListsSearch = iconsView && iconsView->IsSearchResults();
 
     s.generationPaneShown = m_mgr.GetPane("generation").IsShown();
     s.documentsPaneShown = m_mgr.GetPane("documents").IsShown();

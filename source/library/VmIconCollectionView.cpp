@@ -1,6 +1,7 @@
 #include "library/VmIconCollectionView.h"
 
 #include "controls/MessageBox.h"
+#include "library/BrowsingViews.h"
 #include "library/CollectionClipboard.h"
 #include "library/DocumentsNotebook.h"
 #include "utilities/Dpi.h"
@@ -70,6 +71,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(VmIconCollectionView, wxThumbnailCtrl);
 wxBEGIN_EVENT_TABLE(VmIconCollectionView, wxThumbnailCtrl)
     EVT_IDLE(VmIconCollectionView::OnIdle)
     EVT_LEFT_DOWN(VmIconCollectionView::OnLeftDown)
+    EVT_MOTION(VmIconCollectionView::OnMotion)
+    EVT_LEFT_UP(VmIconCollectionView::OnLeftUp)
+    EVT_MOUSE_CAPTURE_LOST(VmIconCollectionView::OnCaptureLost)
     EVT_RIGHT_DOWN(VmIconCollectionView::OnRightDown)
     EVT_CHAR(VmIconCollectionView::OnKeyChar)
 wxEND_EVENT_TABLE()
@@ -268,33 +272,31 @@ void VmIconCollectionView::OnIdle(wxIdleEvent& event) {
 }
 
 void VmIconCollectionView::OnLeftDown(wxMouseEvent& event) {
-    SetFocus();
-    int index = -1;
-    if (!HitTest(event.GetPosition(), index)) {
-        SelectWithFlags(-1, 0);
+    // The drag starts once the pointer leaves the drag distance (OnMotion).
+    if (m_press.SelectOnPress(*this, event) && !GetSelections().empty()) m_press.Press(this);
+}
+
+void VmIconCollectionView::OnMotion(wxMouseEvent& event) {
+    if (!m_press.StartsDrag(this, event)) {
+        event.Skip();
         return;
     }
-    const int flags = ThumbnailModifierFlags(event);
-    const bool wasSelected = IsSelected(index);
-    if (!wasSelected) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-    }
-    Refresh();
-    Update();
     const std::vector<int> selection = GetSelections();
     if (selection.empty()) return;
-
     wxQLDataObject data(GetSelectionXml(selection));
     wxDropSource source(data, this);
     BeginDrag();
     const wxDragResult result = source.DoDragDrop(wxDrag_AllowMove);
     EndDrag(selection, result);
-    if (result == wxDragNone && wasSelected) {
-        EnsureVisible(index);
-        SelectWithFlags(index, flags);
-    }
+    if (result == wxDragNone) m_press.ClickPressedItem(*this);
 }
+
+void VmIconCollectionView::OnLeftUp(wxMouseEvent& event) {
+    if (m_press.Release(this)) m_press.ClickPressedItem(*this);
+    event.Skip();
+}
+
+void VmIconCollectionView::OnCaptureLost(wxMouseCaptureLostEvent&) { m_press.Lost(); }
 
 void VmIconCollectionView::BeginDrag() {
     m_dragging = true;
@@ -317,20 +319,8 @@ void VmIconCollectionView::EndDrag(const std::vector<int>& dragged, wxDragResult
 }
 
 void VmIconCollectionView::OnRightDown(wxMouseEvent& event) {
-    SetFocus();
-    int index = -1;
-    if (HitTest(event.GetPosition(), index)) {
-        if (!IsSelected(index)) {
-            EnsureVisible(index);
-            SelectWithFlags(index, 0);
-        }
-        Refresh();
-        Update();
-    } else {
-        index = -1;
-        SelectWithFlags(-1, 0);
-    }
-    SendEvent(wxEVT_THUMBNAIL_RIGHT_CLICK, index, 0);
+    m_press.Release(this);
+    OnThumbnailRightClick(*this, event);
 }
 
 void VmIconCollectionView::PostCommand(int id) {

@@ -4,12 +4,13 @@
 // view mirrors the model's items as grid cells, carries the selection between the grid and the
 // model around each operation, loads thumbnails in idle time, starts drags of its selection,
 // accepts drops in the program's own format, and turns the editing keys into commands of the
-// main window.
+// main window. A drag starts only once the pointer has left the system's drag distance.
 
 #include "controls/ThumbnailCtrl.h"
 #include "controls/ThumbnailItem.h"
 #include "library/CollectionItem.h"
 #include "library/IconCollection.h"
+#include "library/PressToDrag.h"
 #include "utilities/CommandIds.h"
 
 #include <wx/dnd.h>
@@ -117,6 +118,9 @@ private:
 
     void OnIdle(wxIdleEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnKeyChar(wxKeyEvent& event);
     void PostCommand(int id);
@@ -124,6 +128,7 @@ private:
     IconCollection m_model;
     bool m_dragging = false;
     bool m_droppedOnSelf = false;
+    PressToDrag m_press;  ///< a left press waiting for the drag distance
 
     wxDECLARE_DYNAMIC_CLASS(VmIconCollectionView);
     wxDECLARE_EVENT_TABLE();

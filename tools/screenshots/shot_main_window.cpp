@@ -2,6 +2,8 @@
 // a private home folder so that no real settings are read or written.
 #include "Screenshots.h"
 
+#include "BrowseShots.h"
+
 #include "App.h"
 #include "MainFrame.h"
 #include "utilities/Globals.h"
@@ -34,6 +36,7 @@ void UsePrivateHome() {
 QUILLORA_SCREENSHOT_SETTLE(main_window, wxSize(1100, 760), 1500) {
     UsePrivateHome();
     ConfigureProgram(gInterfaceColorMode);
+    shots::UseSampleStockIcons("Quill Basics/Line");
     MainFrame* frame = CreateMainWindow();
     frame->SetSize(0, 0, 1100, 760);
     return frame;

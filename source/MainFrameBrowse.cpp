@@ -1,0 +1,443 @@
+// Browsing in the main window: the icon-set tree, the icons and overlays views, their selection
+// lists, context menus, the search command and the timer steps that refill the views.
+#include "MainFrame.h"
+
+#include "controls/ThemeColours.h"
+#include "controls/ThumbnailCtrl.h"
+#include "generation/ExternalPrograms.h"
+#include "library/BrowsingViews.h"
+#include "library/DocumentsNotebook.h"
+#include "library/IconSearch.h"
+#include "library/IconSetLists.h"
+#include "library/IconSetTree.h"
+#include "library/VmIconCollectionView.h"
+#include "utilities/CommandIds.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+#include "utilities/IconSetInfo.h"
+#include "utilities/Menus.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/fileconf.h>
+#include <wx/menu.h>
+#include <wx/textdlg.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+#include <wx/webview.h>
+
+namespace {
+
+const wxString kNbsp(wxUniChar(0x00A0));
+
+vmIconThumbnailCtrl* IconsView() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
+vmOverlayThumbnailCtrl* OverlaysView() { return wxDynamicCast(gOverlaysView, vmOverlayThumbnailCtrl); }
+
+vmTreeDirData* TreeData(const wxTreeItemId& item) {
+    if (!gIconSetTree || !item.IsOk()) return nullptr;
+    return dynamic_cast<vmTreeDirData*>(gIconSetTree->GetItemData(item));
+}
+
+}  // namespace
+
+void MainFrame::InitBrowsing() {
+    gBrowsingHost.selectionChanged = [this](wxWindow* view) {
+        if (view == gIconsView)
+            m_iconsSelectionDirty = true;
+        else
+            m_overlaysSelectionDirty = true;
+        FlushBrowseSelection();
+    };
+    gBrowsingHost.activeCollection = [this] { return GetActiveCollectionView(); };
+    gBrowsingHost.compositionSettings = [] {
+        const IconSetInfo& info = gCurrentIconSetInfo;
+        IconCompositionSettings settings;
+        settings.overlayPosition = gGenerationPaneOverlayPos;
+        settings.colorize = gColorizeIcons;
+        settings.colorizeOverlay = gColorizeOverlays;
+        settings.opacity = gOpacityIcons;
+        settings.darkMode = gIconPanelDarkMode ? 1 : 0;
+        settings.backgroundShow = gIconPanelBackground;
+        settings.backgroundColorize = gColorizeBackground;
+        settings.colorizeMode = info.Colorization;
+        settings.overlayOffset = info.OverlayOffset;
+        settings.lineStroke = info.GetLineStroke();
+        if (gIconPanelDarkMode) {
+            settings.darkModeFromColors = info.DarkModeFromColors;
+            settings.darkModeToColors = info.DarkModeToColors;
+        }
+        return settings;
+    };
+
+    // The tree was built before the handlers were bound: take its selection as the handler would.
+    if (gIconSetTree) {
+        const wxTreeItemId selected = gIconSetTree->GetSelection();
+        if (vmTreeDirData* data = TreeData(selected)) {
+            if (!data->family) gIconSetTree->SetItemBold(selected);
+            gIconSetTree->SetItemTextColour(selected, MarkedTreeNodeColour());
+            gLastSelectedTreeItem = selected;
+            gFamilyNodeSelected = data->family;
+            m_showIntroPage = data->family;
+        }
+    }
+    gSearchMode = false;
+    gCurrentCustomIconsFolder = ReplacePathRoot(gCurrentIconSetFolder, gStockIconsRoot, gCustomIconsRoot);
+    LoadIconSetIcons(GetSelectedTreeData(gIconSetTree));
+    LoadOverlayFiles();
+    m_refreshIcons = true;
+}
+
+void MainFrame::EndBrowsing() { gBrowsingHost = BrowsingHost(); }
+
+void MainFrame::BindBrowseEvents() {
+    Bind(wxEVT_TREE_SEL_CHANGING, &MainFrame::OnIconSetTreeSelChanging, this, cmd::kIconSetTree);
+    Bind(wxEVT_TREE_SEL_CHANGED, &MainFrame::OnIconSetTreeSelChanged, this, cmd::kIconSetTree);
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &MainFrame::OnIconSetTreeContextMenu, this, cmd::kIconSetTree);
+    for (int id : {int(cmd::kIconsView), int(cmd::kOverlaysView)}) {
+        const bool icons = id == cmd::kIconsView;
+        Bind(wxEVT_THUMBNAIL_RIGHT_CLICK,
+             icons ? &MainFrame::OnIconsViewContextMenu : &MainFrame::OnOverlaysViewContextMenu, this, id);
+        Bind(wxEVT_THUMBNAIL_LEFT_DCLICK, [](wxThumbnailEvent&) {}, id);
+        const auto changed = icons ? &MainFrame::OnIconsViewSelectionChanged : &MainFrame::OnOverlaysViewSelectionChanged;
+        Bind(wxEVT_THUMBNAIL_ITEM_SELECTED, changed, this, id);
+        Bind(wxEVT_THUMBNAIL_ITEM_DESELECTED, changed, this, id);
+    }
+    Bind(wxEVT_MENU, &MainFrame::OnSelectAll, this, cmd::kSelectAll);
+    Bind(wxEVT_MENU, &MainFrame::OnSelectNone, this, cmd::kSelectNone);
+    Bind(wxEVT_MENU, &MainFrame::OnFind, this, cmd::kFind);
+    Bind(wxEVT_MENU, &MainFrame::OnLocateIconInSet, this, cmd::kLocateIconInSet);
+}
+
+// ---- Views ------------------------------------------------------------------------------------
+
+void MainFrame::FillIconsView() {
+    vmIconThumbnailCtrl* view = IconsView();
+    if (!view) return;
+    wxBusyCursor busy;
+    view->BeginUpdate();
+    view->Clear();
+    view->Scroll(0, 0);
+    int located = -1;
+    for (size_t i = 0; i < gIconFiles.size(); ++i) {
+        view->Append(MakeIconViewItem(gIconFiles[i]));
+        if (!gIconToLocate.empty() && gIconToLocate == FileStem(gIconFiles[i])) {
+            located = int(i);
+            gIconToLocate.clear();
+        }
+    }
+    view->SetSearchResults(gSearchMode);
+    view->EndUpdate();
+    if (located >= 0) {
+        view->Select(located, true);
+        view->EnsureVisible(located);
+    }
+    view->Refresh();
+    UpdateSelectedIcons();
+    UpdateSelectionCounts();
+    RefreshGenerationPanel();
+
+    // Pane captions.
+    wxString caption = kNbsp + _("Icons");
+    if (const vmTreeDirData* node = GetSelectedTreeData(gIconSetTree)) {
+        const int count = int(gIconFiles.size());
+        if (node->family) {
+            caption = kNbsp + node->familyDisplayName;
+        } else if (node->searchResultsNode) {
+            caption = kNbsp + node->familyDisplayName +
+                      (count > 0 ? wxString::Format(_(" - Search Results for \"%s\" (%d icon%s)"), node->searchText,
+                                                    count, count == 1 ? "" : "s")
+                                 : wxString::Format(_(" - Search Results for \"%s\""), node->searchText));
+        } else {
+            caption = kNbsp + node->familyDisplayName + " - " + node->setName + wxString::Format(" (%d)", count);
+        }
+    }
+    m_mgr.GetPane("thumbnails_icons").Caption(caption);
+    m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", int(gOverlayFiles.size())));
+    m_mgr.GetPane("icon_sets").Caption(kNbsp + _("Icon Sets"));
+    if (gIconPanelWebView && gIconPanelWebView->IsShownOnScreen()) {
+        Refresh(false);
+        Update();
+    } else if (gMainFrameReady) {
+        m_mgr.Update();
+    }
+}
+
+void MainFrame::FillOverlaysView() {
+    vmOverlayThumbnailCtrl* view = OverlaysView();
+    if (!view) return;
+    wxBusyCursor busy;
+    view->BeginUpdate();
+    view->Clear();
+    view->Scroll(0, 0);
+    for (const wxString& path : gOverlayFiles) view->Append(MakeOverlayViewItem(path));
+    view->EndUpdate();
+    view->Refresh();
+    m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", int(gOverlayFiles.size())));
+    UpdateSelectedOverlays();
+    UpdateSelectionCounts();
+    RefreshGenerationPanel();
+}
+
+void MainFrame::RefreshCustomIconsView() {
+    vmIconThumbnailCtrl* view = IconsView();
+    if (!view || view->GetCount() == 0) return;
+    std::vector<ShownIcon> shown(size_t(view->GetCount()));
+    for (int i = 0; i < view->GetCount(); ++i) {
+        const auto* item = dynamic_cast<wxImageThumbnailItem*>(view->GetItem(i));
+        if (!item) continue;
+        shown[size_t(i)] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime()};
+    }
+    const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown);
+    using Action = CustomIconsRefresh::Action;
+    switch (plan.action) {
+    case Action::kRemove:
+        view->Delete(plan.removeIndex);
+        ApplyCustomIconsRefresh(plan);
+        break;
+    case Action::kReload:
+        for (int index : plan.reload) view->ReloadItem(index);
+        break;
+    case Action::kAdd:
+        ApplyCustomIconsRefresh(plan);
+        if (plan.insertIndex < 0)
+            view->Append(MakeIconViewItem(plan.path));
+        else
+            view->Insert(MakeIconViewItem(plan.path), plan.insertIndex);
+        break;
+    case Action::kNone:
+        break;
+    }
+    if (plan.action == Action::kRemove || plan.action == Action::kAdd) {
+        UpdateSelectedIcons();
+        UpdateSelectionCounts();
+        RefreshGenerationPanel();
+    }
+    if (plan.action != Action::kNone) view->Refresh();
+}
+
+void MainFrame::BrowseTimerTick() {
+    if (m_refreshIcons) {
+        LoadIconSetIcons(GetSelectedTreeData(gIconSetTree));
+        FillIconsView();
+        if (!m_showIntroPage) ShowOverlaysPane(true);
+        m_refreshIcons = false;
+    }
+    if (m_refreshOverlays) {
+        LoadOverlayFiles();
+        FillOverlaysView();
+        m_refreshOverlays = false;
+    }
+    if (m_showIntroPage) {
+        ShowOverlaysPane(false);
+        m_showIntroPage = false;
+    }
+    if (m_timerTicks % 10 == 0) RefreshCustomIconsView();
+}
+
+// ---- Selection --------------------------------------------------------------------------------
+
+void MainFrame::FlushBrowseSelection() {
+    // The views send one event per changed item; a range or select-all would otherwise rebuild
+    // the lists and repaint the generation panel once per item. The work runs once, afterwards.
+    if (m_selectionFlushPending) return;
+    m_selectionFlushPending = true;
+    CallAfter([this] {
+        m_selectionFlushPending = false;
+        if (m_iconsSelectionDirty) UpdateSelectedIcons();
+        if (m_overlaysSelectionDirty) UpdateSelectedOverlays();
+        m_iconsSelectionDirty = m_overlaysSelectionDirty = false;
+        UpdateSelectionCounts();
+        RefreshGenerationPanel();
+    });
+}
+
+void MainFrame::OnIconsViewSelectionChanged(wxThumbnailEvent&) {
+    m_iconsSelectionDirty = true;
+    FlushBrowseSelection();
+}
+
+void MainFrame::OnOverlaysViewSelectionChanged(wxThumbnailEvent&) {
+    m_overlaysSelectionDirty = true;
+    FlushBrowseSelection();
+}
+
+namespace {
+
+// The grid that select all and select none act on: the icons view (1), the overlays view (2) or
+// the active collection (4), by the keyboard focus; null otherwise.
+wxThumbnailCtrl* FocusedGrid(MainFrame& frame, int& focused) {
+    FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, frame.DocumentsNotebook(), gIconSetTree};
+    VmIconCollectionView* collection = nullptr;
+    focused = GetFocusedView(parts, &collection);
+    if (focused == 1) return wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    if (focused == 2) return wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+    return focused == 4 ? collection : nullptr;
+}
+
+}  // namespace
+
+void MainFrame::AfterGridSelectionCommand(int focused) {
+    if (focused == 1) UpdateSelectedIcons();
+    if (focused == 2) UpdateSelectedOverlays();
+    UpdateSelectionCounts();
+    RefreshGenerationPanel();
+}
+
+void MainFrame::OnSelectAll(wxCommandEvent&) {
+    int focused = 0;
+    wxThumbnailCtrl* view = FocusedGrid(*this, focused);
+    if (!view) return;
+    wxCommandEvent selectAll(wxEVT_MENU, wxID_SELECTALL);
+    view->GetEventHandler()->ProcessEvent(selectAll);
+    view->Refresh();
+    AfterGridSelectionCommand(focused);
+}
+
+void MainFrame::OnSelectNone(wxCommandEvent&) {
+    int focused = 0;
+    wxThumbnailCtrl* view = FocusedGrid(*this, focused);
+    if (!view) return;
+    view->BeginUpdate();
+    view->ClearSelections();
+    view->EndUpdate();
+    view->Refresh();
+    AfterGridSelectionCommand(focused);
+}
+
+// ---- Context menus ----------------------------------------------------------------------------
+
+void MainFrame::OnIconsViewContextMenu(wxThumbnailEvent&) {
+    vmIconThumbnailCtrl* view = IconsView();
+    if (!view) return;
+    const bool search = view->IsSearchResults();
+    if (search && view->GetCount() == 0) return;
+    wxMenu menu;
+    if (search) {
+        AppendMenuItemWithBitmap(&menu, cmd::kLocateIconInSet, _("Locate Icon In Set"), gBmpLocation);
+        menu.AppendSeparator();
+    }
+    AppendMenuItemWithBitmap(&menu, cmd::kAddSelectedIconsToCollection, _("Add To Collection"), gBmpAddToCollectionMenu);
+    AppendMenuItemWithBitmap(&menu, cmd::kCreateGeneratedIconFiles, _("Create Icon Files...\tF3"), gBmpGenerateIcons);
+    if (!search) {
+        menu.AppendSeparator();
+        AppendMenuItemWithBitmap(&menu, cmd::kEditIcon, _("Edit Icon"), gBmpEdit);
+        auto* editors = new wxMenu;
+        for (size_t i = 0; i < gEditorNames.size() && int(i) <= cmd::kEditIconWithLast - cmd::kEditIconWithFirst; ++i)
+            AppendMenuItem(editors, cmd::kEditIconWithFirst + int(i), gEditorNames[i]);
+        wxMenuItem* editWith = menu.AppendSubMenu(editors, _("Edit Icon With"));
+        editWith->Enable(!gEditorNames.empty());
+        AppendMenuItemWithBitmap(&menu, cmd::kDuplicateForEdition, _("Duplicate For Edition\tCtrl+D"), gBmpDuplicate);
+        AppendMenuItem(&menu, cmd::kViewInFolder, _("View In Folder..."));
+        menu.AppendCheckItem(cmd::kDarkModeIcons, _("Dark Mode Icons"));
+        menu.AppendSeparator();
+        AppendMenuItem(&menu, cmd::kRenameIcons, _("Rename..."));
+        AppendMenuItem(&menu, cmd::kDeleteIcons, _("Delete"));
+    }
+    menu.AppendSeparator();
+    AppendMenuItemWithBitmap(&menu, cmd::kFind, _("Find..."), gBmpFind);
+    AppendMenuItem(&menu, cmd::kSelectAll, _("Select All"));
+    AppendMenuItem(&menu, cmd::kSelectNone, _("Select None"));
+    menu.AppendSeparator();
+    AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
+    PopupMenu(&menu);
+}
+
+void MainFrame::OnOverlaysViewContextMenu(wxThumbnailEvent&) {
+    wxMenu menu;
+    AppendMenuItemWithBitmap(&menu, cmd::kApplyOverlaysToCollection, _("Apply To Collection"), gBmpAddToCollectionMenu);
+    menu.AppendSeparator();
+    AppendMenuItem(&menu, cmd::kSelectAll, _("Select All"));
+    AppendMenuItem(&menu, cmd::kSelectNone, _("Select None"));
+    PopupMenu(&menu);
+}
+
+// ---- Icon-set tree ----------------------------------------------------------------------------
+
+wxString MainFrame::GetSelectedTreeFolder() { return ::GetSelectedTreeFolder(gIconSetTree); }
+wxString MainFrame::GetSelectedTreeOverlaysFolder() { return ::GetSelectedTreeOverlaysFolder(gIconSetTree); }
+
+void MainFrame::OnIconSetTreeSelChanging(wxTreeEvent& event) {
+    event.Skip();
+    const vmTreeDirData* data = TreeData(gLastSelectedTreeItem);
+    if (!data) return;
+    if (!data->family && !data->isNew) gIconSetTree->SetItemBold(gLastSelectedTreeItem, false);
+    gIconSetTree->SetItemTextColour(gLastSelectedTreeItem, MarkedTreeNodeColour());
+}
+
+void MainFrame::OnIconSetTreeSelChanged(wxTreeEvent& event) {
+    event.Skip();
+    if (!gIconSetTree) return;
+    const wxTreeItemId item = event.GetItem();
+    if (const vmTreeDirData* data = TreeData(item)) {
+        if (!data->family) gIconSetTree->SetItemBold(item);
+        gIconSetTree->SetItemTextColour(item, MarkedTreeNodeColour());
+        gLastSelectedTreeItem = item;
+    }
+    const vmTreeDirData* selected = GetSelectedTreeData(gIconSetTree);
+    const wxString folder = selected ? selected->folderPath : wxString();
+    const wxString overlays = selected ? selected->overlaysFolder : wxString();
+    const bool search = selected && selected->searchResultsNode;
+    const bool family = selected && selected->family;
+    if (folder != gCurrentIconSetFolder || search != gSearchMode) {
+        gSearchMode = search;
+        m_refreshIcons = true;
+    }
+    if (overlays != gCurrentOverlaysFolder) {
+        gCurrentOverlaysFolder = overlays;
+        m_refreshOverlays = true;
+    }
+    gFamilyNodeSelected = family;
+    if (family && folder != gCurrentIconSetFolder) m_showIntroPage = true;
+    gCurrentIconSetFolder = folder;
+    gCurrentCustomIconsFolder = ReplacePathRoot(folder, gStockIconsRoot, gCustomIconsRoot);
+    gCurrentIconSetInfo.SaveLineStroke();
+    if (gConfig) {
+        gConfig->Write("Folders/CurrentStockIcons", folder);
+        gConfig->Flush();
+    }
+}
+
+void MainFrame::OnIconSetTreeContextMenu(wxTreeEvent& event) {
+    if (!gIconSetTree || !event.GetItem().IsOk()) return;
+    gIconSetTree->SelectItem(event.GetItem());
+    if (const vmTreeDirData* data = TreeData(event.GetItem())) gCurrentIconSetInfo.LoadInfo(data->folderPath);
+    wxMenu menu;
+    AppendMenuItemWithBitmap(&menu, cmd::kFind, _("Find\tCtrl+F"), gBmpFind);
+    menu.AppendSeparator();
+    AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
+    PopupMenu(&menu);
+}
+
+void MainFrame::OnLocateIconInSet(wxCommandEvent&) {
+    if (gSelectedIconFiles.empty() || !gIconSetTree) return;
+    const wxString icon = gSelectedIconFiles.front();
+    const wxTreeItemId node = FindSetNode(gIconSetTree, SetFolderOfIcon(icon));
+    if (!node.IsOk()) return;
+    gIconSetTree->SelectItem(node);
+    gIconSetTree->EnsureVisible(node);
+    // The next fill of the icons view (the timer's, after the selection) selects the icon.
+    gIconToLocate = FileStem(icon);
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void MainFrame::OnFind(wxCommandEvent&) {
+    wxString text = wxGetTextFromUser(_("Find icons whose name contains, or matches (with * and ?):"), _("Find"),
+                                      wxString(), this);
+    text.Trim(true).Trim(false);
+    if (!text.empty()) ShowSearchResults(text);
+}
+
+void MainFrame::ShowSearchResults(const wxString& text) {
+    const wxTreeItemId node = ShowSearchResultsNode(gIconSetTree, text);
+    vmTreeDirData* data = TreeData(node);
+    if (!data) return;
+    wxBusyCursor busy;
+    SearchIconSets(gCurrentIconSetFolder, text);
+    gSearchMode = true;
+    data->searchResults = gSearchResultFiles;
+    data->searchResultsSmall = gSearchResultFilesSmall;
+    LoadIconSetIcons(data);
+    FillIconsView();
+    // The views are filled: the selection of the node asks for nothing more.
+    m_refreshIcons = false;
+}

@@ -1,0 +1,25 @@
+#include "BrowseShots.h"
+
+#include "utilities/Globals.h"
+
+#include <wx/fileconf.h>
+#include <wx/stdpaths.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+bool shots::UseSampleStockIcons(const wxString& set) {
+    const fs::path program = wxStandardPaths::Get().GetExecutablePath().utf8_string();
+    const fs::path sample = program.parent_path() / "data" / "Stock Icons";
+    const char* home = std::getenv("HOME");
+    if (!gConfig || !home || !fs::is_directory(sample)) return false;
+    const fs::path stock = fs::path(home) / "Sample Stock Icons";
+    std::error_code ec;
+    if (!fs::exists(stock)) fs::copy(sample, stock, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    gConfig->Write("Folders/StockIconsRootPathname", wxString::FromUTF8(stock.string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((stock / set.utf8_string()).string()));
+    return true;
+}
