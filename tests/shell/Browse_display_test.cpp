@@ -17,6 +17,8 @@
 
 #include <gtk/gtk.h>
 
+#include "Settle.h"
+
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
@@ -30,16 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Settle(int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    do {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
-        while (gtk_events_pending()) gtk_main_iteration_do(false);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    } while (wxGetLocalTimeMillis() < end);
-}
 
 // Runs events until the condition holds (at most about two seconds).
 template <typename Condition>

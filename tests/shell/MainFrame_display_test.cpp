@@ -28,6 +28,7 @@
 #include "controls/MessageBox.h"
 #include "library/VmIconCollectionView.h"
 #include "ModalHook.h"
+#include "Settle.h"
 
 #include <filesystem>
 #include <sstream>
@@ -36,17 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// Runs events and idle handlers for about ms milliseconds.
-void Settle(int ms) {
-    const wxLongLong end = wxGetLocalTimeMillis() + ms;
-    do {
-        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
-        while (gtk_events_pending()) gtk_main_iteration_do(false);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxMilliSleep(5);
-    } while (wxGetLocalTimeMillis() < end);
-}
 
 /// Starts the program's windows the way the application object does (light theme).
 MainFrame* Start() {
