@@ -163,9 +163,9 @@ const std::vector<ToolSpec>& MainToolBarTools() {
 
 wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, wxMenu** recentFiles) {
     auto* bar = new wxMenuBar;
-    for (const MenuSpec& spec : MainMenus()) {
+    for (const MenuSpec& menuDef : MainMenus()) {
         auto* menu = new wxMenu;
-        for (const MenuEntry& entry : spec.entries) {
+        for (const MenuEntry& entry : menuDef.entries) {
             if (entry.kind != K::Submenu) {
                 AppendEntry(menu, entry);
                 continue;
@@ -185,14 +185,14 @@ wxMenuBar* BuildMainMenuBar(const std::vector<wxString>& editorNames, wxMenu** r
             wxMenuItem* item = menu->AppendSubMenu(sub, wxGetTranslation(entry.label));
             if (entry.submenu == Submenu::EditIconWith && editorNames.empty()) item->Enable(false);
         }
-        bar->Append(menu, wxGetTranslation(spec.title));
+        bar->Append(menu, wxGetTranslation(menuDef.title));
     }
     return bar;
 }
 
 wxAcceleratorTable BuildMainAcceleratorTable() {
     std::vector<wxAcceleratorEntry> entries;
-    for (const AcceleratorSpec& spec : MainAccelerators()) entries.emplace_back(spec.flags, spec.key, spec.command);
+    for (const AcceleratorSpec& accel : MainAccelerators()) entries.emplace_back(accel.flags, accel.key, accel.command);
     return wxAcceleratorTable(int(entries.size()), entries.data());
 }
 

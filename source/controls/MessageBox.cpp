@@ -123,13 +123,13 @@ vmMessageBoxDialog::vmMessageBoxDialog(wxString message, wxString caption, wxStr
     SetAffirmativeId(kMessageBoxOkId);
     int escapeId = wxID_NONE;
     wxButton* focus = nullptr;
-    for (const ButtonSpec& spec : kButtons) {
-        if (!(style & spec.bit)) continue;
-        auto* button = new wxButton(this, spec.id, PadWithSpaces(wxGetTranslation(spec.label), 3));
+    for (const ButtonSpec& kind : kButtons) {
+        if (!(style & kind.bit)) continue;
+        auto* button = new wxButton(this, kind.id, PadWithSpaces(wxGetTranslation(kind.label), 3));
         row->Add(button, 0, wxALL, ScaleByDpi(10));
-        if (spec.focus) focus = button;
-        if (spec.affirmative) SetAffirmativeId(spec.id);
-        if (spec.escape) escapeId = spec.id;
+        if (kind.focus) focus = button;
+        if (kind.affirmative) SetAffirmativeId(kind.id);
+        if (kind.escape) escapeId = kind.id;
     }
     // Without an Escape button, Escape and the close box answer as the affirmative button.
     SetEscapeId(escapeId != wxID_NONE ? escapeId : GetAffirmativeId());
