@@ -11,6 +11,7 @@
 //  - SelectAll: select-all of 5,000 icons as the command does it (one list update), and a
 //    Shift-click over the same range whose 5,000 selection events are gathered into one update;
 //    PerEventUpdate shows what rebuilding the lists for each event would cost.
+#include "DisplayBenchMain.h"
 #include "library/BrowsingViews.h"
 #include "library/IconSetLists.h"
 #include "svg/IconDocument.h"
@@ -284,19 +285,4 @@ BENCHMARK(BM_ShiftSelectPerEventUpdate)->Iterations(1)->Unit(benchmark::kMillise
 
 }  // namespace
 
-// A GUI application object without its main loop, so that windows can be made and painted.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench_browse needs a display: run it through xvfb-run\n");
-        return 2;
-    }
-    if (!wxTheApp->CallOnInit()) return 2;
-    wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDisplayBenchmarks(argc, argv, "bench_browse"); }

@@ -10,6 +10,7 @@
 //    before it (run both).
 //    Counters: the longest stall of the event loop (the longest time between two idle events,
 //    which holds the loads and the paints between them) and the idle events used.
+#include "DisplayBenchMain.h"
 #include "controls/ThumbnailCtrl.h"
 #include "svg/IconDocument.h"
 #include "svg/IconRender.h"
@@ -249,19 +250,4 @@ BENCHMARK(BM_LoadViewWarm)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// A GUI application object without its main loop, so that windows can be made and painted.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);  // takes its own options out of argv
-    wxApp::SetInstance(new wxApp());
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "bench_thumbnails needs a display: run it through xvfb-run\n");
-        return 2;
-    }
-    if (!wxTheApp->CallOnInit()) return 2;
-    wxInitAllImageHandlers();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
+int main(int argc, char** argv) { return RunDisplayBenchmarks(argc, argv, "bench_thumbnails"); }
