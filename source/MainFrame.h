@@ -4,6 +4,8 @@
 
 #include "CommandTable.h"
 
+#include <vector>
+
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/thread.h>
@@ -94,6 +96,8 @@ private:
     wxPanel* BuildGenerationPanel();
     void AddPanes();
     void BindCommands();
+    /// Binds a menu command to its handler and counts it among the commands that work.
+    void BindCommand(int id, void (MainFrame::*handler)(wxCommandEvent&));
 
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
@@ -142,6 +146,7 @@ private:
     void OnLocateIconInSet(wxCommandEvent& event);
 
     wxMyAuiManager m_mgr;
+    std::vector<int> m_workingCommands;  ///< ids with a handler of their own
     wxTimer m_startupTimer;
     wxFileHistory* m_fileHistory = nullptr;
     wxThread* m_cacheThread = nullptr;

@@ -101,10 +101,10 @@ void MainFrame::BindBrowseEvents() {
         Bind(wxEVT_THUMBNAIL_ITEM_SELECTED, changed, this, id);
         Bind(wxEVT_THUMBNAIL_ITEM_DESELECTED, changed, this, id);
     }
-    Bind(wxEVT_MENU, &MainFrame::OnSelectAll, this, cmd::kSelectAll);
-    Bind(wxEVT_MENU, &MainFrame::OnSelectNone, this, cmd::kSelectNone);
-    Bind(wxEVT_MENU, &MainFrame::OnFind, this, cmd::kFind);
-    Bind(wxEVT_MENU, &MainFrame::OnLocateIconInSet, this, cmd::kLocateIconInSet);
+    BindCommand(cmd::kSelectAll, &MainFrame::OnSelectAll);
+    BindCommand(cmd::kSelectNone, &MainFrame::OnSelectNone);
+    BindCommand(cmd::kFind, &MainFrame::OnFind);
+    BindCommand(cmd::kLocateIconInSet, &MainFrame::OnLocateIconInSet);
 }
 
 // ---- Views ------------------------------------------------------------------------------------

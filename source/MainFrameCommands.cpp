@@ -24,36 +24,39 @@ void MainFrame::BindCommands() {
 
     // Commands that work now; every other id of the command table is taken and does nothing yet.
     Bind(wxEVT_CLIPBOARD_CHANGED, &MainFrame::OnClipboardChecked, this);
-    Bind(wxEVT_MENU, &MainFrame::OnExit, this, cmd::kExit);
-    Bind(wxEVT_MENU, &MainFrame::OnNewCollection, this, cmd::kNewCollection);
-    Bind(wxEVT_MENU, &MainFrame::OnOpenCollection, this, cmd::kOpenCollection);
-    Bind(wxEVT_MENU, &MainFrame::OnSaveCollection, this, cmd::kSaveCollection);
-    Bind(wxEVT_MENU, &MainFrame::OnSaveCollectionAs, this, cmd::kSaveCollectionAs);
-    Bind(wxEVT_MENU, &MainFrame::OnCloseCollection, this, cmd::kCloseCollection);
+    BindCommand(cmd::kExit, &MainFrame::OnExit);
+    BindCommand(cmd::kNewCollection, &MainFrame::OnNewCollection);
+    BindCommand(cmd::kOpenCollection, &MainFrame::OnOpenCollection);
+    BindCommand(cmd::kSaveCollection, &MainFrame::OnSaveCollection);
+    BindCommand(cmd::kSaveCollectionAs, &MainFrame::OnSaveCollectionAs);
+    BindCommand(cmd::kCloseCollection, &MainFrame::OnCloseCollection);
     Bind(wxEVT_MENU, &MainFrame::OnRecentFile, this, cmd::kRecentFirst, cmd::kRecentLast);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &MainFrame::OnNotebookPageClose, this);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, &MainFrame::OnNotebookPageClosed, this);
-    Bind(wxEVT_MENU, &MainFrame::OnRestoreDefaultLayout, this, cmd::kRestoreDefaultLayout);
-    Bind(wxEVT_MENU, &MainFrame::OnTogglePane, this, cmd::kToggleGenerationPane, cmd::kToggleCollectionsPane);
-    Bind(wxEVT_MENU, &MainFrame::OnToggleGrid, this, cmd::kToggleGrid);
-    Bind(wxEVT_MENU, &MainFrame::OnToggleAnchorPoints, this, cmd::kToggleAnchorPoints);
-    Bind(wxEVT_MENU, &MainFrame::OnToggleControlPoints, this, cmd::kToggleControlPoints);
-    Bind(wxEVT_MENU, &MainFrame::OnDarkModeIconsCommand, this, cmd::kDarkModeIcons);
+    BindCommand(cmd::kRestoreDefaultLayout, &MainFrame::OnRestoreDefaultLayout);
+    BindCommand(cmd::kToggleGenerationPane, &MainFrame::OnTogglePane);
+    BindCommand(cmd::kToggleCollectionsPane, &MainFrame::OnTogglePane);
+    BindCommand(cmd::kToggleGrid, &MainFrame::OnToggleGrid);
+    BindCommand(cmd::kToggleAnchorPoints, &MainFrame::OnToggleAnchorPoints);
+    BindCommand(cmd::kToggleControlPoints, &MainFrame::OnToggleControlPoints);
+    BindCommand(cmd::kDarkModeIcons, &MainFrame::OnDarkModeIconsCommand);
     BindBrowseEvents();
-    const int working[] = {cmd::kExit, cmd::kNewCollection, cmd::kOpenCollection, cmd::kSaveCollection,
-                           cmd::kSaveCollectionAs, cmd::kCloseCollection, cmd::kRestoreDefaultLayout, cmd::kToggleGenerationPane,
-                           cmd::kToggleCollectionsPane, cmd::kToggleGrid, cmd::kToggleAnchorPoints,
-                           cmd::kToggleControlPoints,   cmd::kDarkModeIcons, cmd::kSelectAll, cmd::kSelectNone, cmd::kFind,
-                           cmd::kLocateIconInSet};
-    auto isWorking = [&](int id) { return std::find(std::begin(working), std::end(working), id) != std::end(working); };
+
+    // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
     for (int id = cmd::kNewCollection; id <= cmd::kChangeLanguage; ++id) pending.push_back(id);
     pending.push_back(cmd::kStartupCommand);
     for (int id : pending)
-        if (!isWorking(id)) Bind(wxEVT_MENU, &MainFrame::OnCommandNotAvailable, this, id);
+        if (std::find(m_workingCommands.begin(), m_workingCommands.end(), id) == m_workingCommands.end())
+            Bind(wxEVT_MENU, &MainFrame::OnCommandNotAvailable, this, id);
 
     for (const RuleBinding& binding : UpdateRuleBindings())
         Bind(wxEVT_UPDATE_UI, &MainFrame::OnUpdateCommand, this, binding.firstId, binding.lastId);
+}
+
+void MainFrame::BindCommand(int id, void (MainFrame::*handler)(wxCommandEvent&)) {
+    Bind(wxEVT_MENU, handler, this, id);
+    m_workingCommands.push_back(id);
 }
 
 CommandState MainFrame::GatherCommandState() {
