@@ -1,0 +1,120 @@
+#include "library/GenerationLayout.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+
+namespace {
+
+/// A distance in device-independent pixels at the scale (truncated, never below the value).
+int Scaled(int value, double scale) { return scale <= 1.0 ? value : int(value * scale); }
+
+}  // namespace
+
+PreviewCombination DerivePreviewCombination(int icons, int overlays, int index) {
+    PreviewCombination c;
+    icons = std::max(icons, 0);
+    overlays = std::max(overlays, 0);
+    c.count = overlays > 1 ? icons * overlays : icons;
+    c.index = c.count > 0 ? std::clamp(index, 0, c.count - 1) : 0;
+    if (overlays > 1) {
+        c.iconIndex = c.index / overlays;
+        c.overlayIndex = c.index % overlays;
+    } else {
+        c.iconIndex = c.index;
+        c.overlayIndex = 0;
+    }
+    return c;
+}
+
+PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, bool smallExists, bool grid,
+                                   double scale) {
+    PreviewLayout p;
+    const int title = Scaled(40, scale);
+    p.two = smallLists;
+    p.margin = Scaled(p.two ? 25 : 50, scale);
+    int side = std::min(w, h) - 2 * p.margin;
+    if (side <= 0) {
+        p.note = PreviewNote::kTooSmall;
+        return p;
+    }
+    if (L <= 0) {
+        p.note = PreviewNote::kNoSize;
+        return p;
+    }
+    S = std::max(S, 0);
+    const int gap = Scaled(20, scale);
+    const int half = gap / 2;
+    int large = side * L / (L + S) - half;
+    int small = side * S / (L + S) - half;
+    if (p.two) {
+        const int hv = h - 2 * (title + p.margin) - gap;
+        const int largeV = hv * L / (L + S) - half;
+        const int smallV = hv * S / (L + S) - half;
+        if (largeV > large && smallV > small) {
+            p.vertical = true;
+            const int before = side;
+            side = hv;
+            large = largeV;
+            small = smallV;
+            if (largeV > before) {
+                large = before;
+                small = before * S / L;
+            }
+        }
+    }
+    p.two = p.two && smallExists && S > 0;
+    if (grid) {
+        if (p.two) {
+            p.cell = large / L;
+            large = L * p.cell;
+            small = p.cell * S;
+            side = large + small + gap;
+        } else {
+            p.cell = side / L;
+            side = L * p.cell;
+        }
+        if (p.cell <= 0) {
+            p.note = PreviewNote::kNoCell;
+            return p;
+        }
+    }
+    if (p.two && (large <= 0 || small <= 0)) {
+        p.note = PreviewNote::kTooSmall;
+        return p;
+    }
+    p.side = side;
+    p.large = p.two ? large : side;
+    p.small = p.two ? small : 0;
+
+    const int below = Scaled(15, scale);
+    if (p.two && p.vertical) {
+        p.largeAt = wxPoint((w - large) / 2, (h - 2 * title - small - large - gap - gap) / 2 + Scaled(30, scale));
+        p.smallAt = wxPoint((w - small) / 2, p.largeAt.y + large + gap + Scaled(30, scale));
+        p.bottom = p.smallAt.y + small;
+    } else if (p.two) {
+        p.bottom = (side - large) / 2 + (h - side) / 2 + large - below;
+        p.largeAt = wxPoint((w - side) / 2, p.bottom - large);
+        p.smallAt = wxPoint(p.largeAt.x + large + gap, p.bottom - small);
+    } else {
+        p.largeAt = wxPoint((w - side) / 2, (h - side) / 2);
+        p.bottom = p.largeAt.y + side - below;
+    }
+    return p;
+}
+
+wxString GenerationCounterText(int index, int count) { return wxString::Format(_("%d of %d"), index + 1, count); }
+
+wxString GenerationPaneCaption(int count) {
+    const wxString nbsp(wxUniChar(0x00A0));
+    if (count <= 0) return nbsp + _("Generated Icons");
+    if (count == 1) return nbsp + _("Generated Icons - 1 Icon");
+    return wxString::Format(_("%sGenerated Icons - %d Icons"), nbsp, count);
+}
+
+wxString PreviewName(const wxString& iconPath, const wxString& overlayPath) {
+    wxString name = wxFileName(iconPath).GetName();
+    if (!overlayPath.empty()) name += "-" + wxFileName(overlayPath).GetName();
+    return name;
+}
