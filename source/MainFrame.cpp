@@ -68,12 +68,6 @@ wxThumbnailCtrl* DressBrowsingView(wxThumbnailCtrl* view, int margin) {
     return view;
 }
 
-/// Tests and benchmarks run without the web engine when QUILLORA_NO_WEBVIEW is set.
-bool WebViewWanted() {
-    const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
-    return !(off && *off && std::string(off) != "0");
-}
-
 }  // namespace
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -292,45 +286,7 @@ wxAuiNotebook* MainFrame::CreateDocumentsNotebook() {
     return notebook;
 }
 
-wxPanel* MainFrame::BuildIconPanel() {
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* area = new wxBoxSizer(wxHORIZONTAL);
-    gIconsView = DressBrowsingView(
-        new vmIconThumbnailCtrl(panel, cmd::kIconsView, wxDefaultPosition, wxDefaultSize, kBrowsingViewStyle), 25);
-    area->Add(gIconsView, 1, wxEXPAND);
-    gIconPanelWebView = nullptr;
-    if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-        gIconPanelWebView = wxWebView::New(panel, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
-                                           wxWebViewBackendDefault, wxBORDER_NONE, "wxWebView");
-        if (gIconPanelWebView) {
-            gIconPanelWebView->Hide();
-            area->Add(gIconPanelWebView, 1, wxEXPAND);
-        }
-    }
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(area, 1, wxEXPAND);
-    panel->SetSizer(sizer);
-    return panel;
-}
-
-wxPanel* MainFrame::BuildGenerationPanel() {
-    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* text = new wxStaticText(panel, wxID_ANY, _("No icon selected"));
-    text->SetForegroundColour(gColourText);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->AddStretchSpacer(1);
-    sizer->Add(text, 0, wxALIGN_CENTER_HORIZONTAL);
-    sizer->AddStretchSpacer(1);
-    panel->SetSizer(sizer);
-    return panel;
-}
-
 wxAuiDockArt* MainFrame::GetDockArt() { return m_mgr.GetArtProvider(); }
-
-void MainFrame::RefreshGenerationPanel() {
-    if (!gGenerationPreview) return;
-    gGenerationPreview->Refresh(true);
-}
 
 void MainFrame::SetGenerationPaneCaption(wxString text) {
     wxAuiPaneInfo& pane = m_mgr.GetPane("generation");

@@ -18,6 +18,7 @@ class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class wxFileHistory;
 class wxPanel;
+class wxScrollEvent;
 class wxTreeCtrl;
 class wxUpdateUIEvent;
 class wxWebView;
@@ -50,7 +51,8 @@ public:
 
     /// The dock art of the layout manager.
     wxAuiDockArt* GetDockArt();
-    /// Repaints the generation pane (nothing before it exists).
+    /// Brings the generation panel's controls in line with the options and the selection and
+    /// repaints the preview (nothing before the pane exists).
     void RefreshGenerationPanel();
     /// Sets the caption of the "generation" pane; no layout pass when it is unchanged.
     void SetGenerationPaneCaption(wxString text);
@@ -125,6 +127,20 @@ private:
     void OnToggleAnchorPoints(wxCommandEvent& event);
     void OnToggleControlPoints(wxCommandEvent& event);
     void OnDarkModeIconsCommand(wxCommandEvent& event);
+
+    // The generation pane (MainFrameGeneration.cpp) and the icons pane (MainFrameIconPanel.cpp).
+    void BindGenerationCommands();
+    void OnGenerationOverlayPosition(wxCommandEvent& event);
+    void OnNoOverlay(wxCommandEvent& event);
+    void BindIconPanelCommands();
+    /// The browsing views and the generation preview drawn again in the current dark mode.
+    void RerenderViewsInDarkMode();
+    void OnIconDarkModeToggle(wxCommandEvent& event);
+    void OnIconFilledToggle(wxCommandEvent& event);
+    void OnIconBackgroundToggle(wxCommandEvent& event);
+    void OnIconSizeSlider(wxScrollEvent& event);
+    /// Loads the selected family's introduction page into the icon panel's web view.
+    void ShowIntroPage();
 
     void InitBrowsing();
     void EndBrowsing();

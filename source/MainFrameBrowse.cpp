@@ -7,6 +7,7 @@
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/DocumentsNotebook.h"
+#include "library/IconPanel.h"
 #include "library/IconSearch.h"
 #include "library/IconSetLists.h"
 #include "library/IconSetTree.h"
@@ -53,7 +54,10 @@ void MainFrame::InitBrowsing() {
         IconCompositionSettings settings;
         settings.overlayPosition = gGenerationPaneOverlayPos;
         settings.colorize = gColorizeIcons;
+        settings.colorizeColor = gColourColorizeIcons;
         settings.colorizeOverlay = gColorizeOverlays;
+        settings.overlayColor = gColourColorizeOverlays;
+        settings.backgroundColor = gColourColorizeBackground;
         settings.opacity = gOpacityIcons;
         settings.darkMode = gIconPanelDarkMode ? 1 : 0;
         settings.backgroundShow = gIconPanelBackground;
@@ -133,6 +137,7 @@ void MainFrame::FillIconsView() {
     view->Refresh();
     UpdateSelectedIcons();
     UpdateSelectionCounts();
+    if (auto* panel = dynamic_cast<vmIconPanel*>(gIconPanel)) panel->UpdateIconSetInfo();
     RefreshGenerationPanel();
 
     // Pane captions.
@@ -228,6 +233,7 @@ void MainFrame::BrowseTimerTick() {
     }
     if (m_showIntroPage) {
         ShowOverlaysPane(false);
+        ShowIntroPage();
         m_showIntroPage = false;
     }
     if (m_timerTicks % 10 == 0) RefreshCustomIconsView();

@@ -5,7 +5,10 @@
 #include "Layout.h"
 #include "controls/ThumbnailCtrl.h"
 #include "library/BrowsingViews.h"
+#include "controls/ToggleButton.h"
 #include "library/DocumentsNotebook.h"
+#include "library/GenerationPreview.h"
+#include "library/IconPanel.h"
 #include "library/VmIconCollectionView.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
@@ -41,6 +44,8 @@ void MainFrame::BindCommands() {
     BindCommand(cmd::kToggleControlPoints, &MainFrame::OnToggleControlPoints);
     BindCommand(cmd::kDarkModeIcons, &MainFrame::OnDarkModeIconsCommand);
     BindBrowseEvents();
+    BindGenerationCommands();
+    BindIconPanelCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};
@@ -157,7 +162,8 @@ void MainFrame::OnToggleGrid(wxCommandEvent&) {
         gConfig->Write("Options/ShowGenerationPanelGrid", gShowGenerationPanelGrid);
         gConfig->Flush();
     }
-    if (gGenerationPanel) gGenerationPanel->Refresh();
+    if (gGenerationPanel) gGenerationPanel->Refresh(true);
+    if (gGenerationPreview) gGenerationPreview->Refresh(true);
 }
 
 void MainFrame::OnToggleAnchorPoints(wxCommandEvent&) {
@@ -168,7 +174,7 @@ void MainFrame::OnToggleAnchorPoints(wxCommandEvent&) {
         gConfig->Write("Options/ShowGenerationPanelControlPoints", gShowGenerationPanelControlPoints);
         gConfig->Flush();
     }
-    if (gGenerationPreview) gGenerationPreview->Refresh();
+    if (auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview)) preview->Invalidate();
 }
 
 void MainFrame::OnToggleControlPoints(wxCommandEvent&) {
@@ -179,15 +185,19 @@ void MainFrame::OnToggleControlPoints(wxCommandEvent&) {
         gConfig->Write("Options/ShowGenerationPanelAnchorPoints", gShowGenerationPanelAnchorPoints);
         gConfig->Flush();
     }
-    if (gGenerationPreview) gGenerationPreview->Refresh();
+    if (auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview)) preview->Invalidate();
 }
 
 void MainFrame::OnDarkModeIconsCommand(wxCommandEvent&) {
     gIconPanelDarkMode = !gIconPanelDarkMode;
+    // The switch of the icon panel follows the menu.
+    if (gIconPanelDarkToggle) {
+        gIconPanelDarkToggle->m_state = gIconPanelDarkMode;
+        gIconPanelDarkToggle->Redraw();
+    }
     if (gConfig) {
         gConfig->Write("Options/IconPanelDarkMode", gIconPanelDarkMode);
         gConfig->Flush();
     }
-    for (wxWindow* view : {gIconsView, gOverlaysView})
-        if (view) view->Refresh();
+    RerenderViewsInDarkMode();
 }

@@ -252,6 +252,16 @@ void ReadRecentColours(wxConfigBase& config) {
     }
 }
 
+bool WriteOptionNow(wxConfigBase& config, const char* key) {
+    const auto& table = OptionTable();
+    const wxString name(key);
+    auto row = std::find_if(table.begin(), table.end(), [&](const OptionEntry& e) { return name == e.key; });
+    if (row == table.end()) return false;
+    WriteFrom(config, *row);
+    config.Flush();
+    return true;
+}
+
 void WriteOptionsAtExit(wxConfigBase& config) {
     const auto& table = OptionTable();
     for (const char* key : ExitWriteOrder()) {

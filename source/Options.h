@@ -56,6 +56,10 @@ void SetUpProgramFolders(wxConfigBase& config);
 /// missing or unreadable is kept as an invalid colour so that the numbering holds.
 void ReadRecentColours(wxConfigBase& config);
 
+/// Writes the option of the table with that key from its global and flushes the store; false for
+/// a key the table does not hold.
+bool WriteOptionNow(wxConfigBase& config, const char* key);
+
 /// Writes the options, the tool paths, the three folders and the recent colours, in this order,
 /// and flushes the store.
 void WriteOptionsAtExit(wxConfigBase& config);

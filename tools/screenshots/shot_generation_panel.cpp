@@ -1,0 +1,71 @@
+// The main window with two icons and three overlays of the sample family selected: the
+// generation pane shows the composed icon (large and small image), with the grid and the anchor
+// and control points, and without them.
+#include "Screenshots.h"
+
+#include "BrowseShots.h"
+
+#include "App.h"
+#include "MainFrame.h"
+#include "controls/ThumbnailCtrl.h"
+#include "library/BrowsingViews.h"
+#include "utilities/Globals.h"
+
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void UseShotsHome() {
+    if (std::getenv("QUILLORA_SHOTS_HOME")) return;
+    char pattern[] = "/tmp/quillora-shots-generation.XXXXXX";
+    if (const char* home = mkdtemp(pattern)) {
+        const std::string base = home;
+        setenv("QUILLORA_SHOTS_HOME", home, 1);
+        setenv("HOME", home, 1);
+        setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
+    }
+}
+
+/// Selects the first `count` items of a browsing view once it lists them.
+void SelectFirst(wxWindow* window, int count) {
+    auto* view = wxDynamicCast(window, wxThumbnailCtrl);
+    if (!view) return;
+    for (int i = 0; i < count && i < view->GetCount(); ++i) view->Select(i, true);
+    view->Refresh();
+}
+
+MainFrame* GenerationWindow(bool grid, bool points) {
+    UseShotsHome();
+    ConfigureProgram(gInterfaceColorMode);
+    shots::UseSampleStockIcons("Quill Basics/Line");
+    MainFrame* frame = CreateMainWindow();
+    frame->SetSize(0, 0, 1100, 760);
+    gShowGenerationPanelGrid = grid;
+    gShowGenerationPanelAnchorPoints = points;
+    gShowGenerationPanelControlPoints = points;
+    // The timer fills the views first; the selection follows once they list their items.
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [frame, timer](wxTimerEvent&) {
+        SelectFirst(gIconsView, 2);
+        SelectFirst(gOverlaysView, 3);
+        UpdateSelectedIcons();
+        UpdateSelectedOverlays();
+        UpdateSelectionCounts();
+        frame->RefreshGenerationPanel();
+        delete timer;
+    });
+    timer->StartOnce(700);
+    return frame;
+}
+
+}  // namespace
+
+QUILLORA_SCREENSHOT_SETTLE(generation_grid_points, wxSize(1100, 760), 2000) { return GenerationWindow(true, true); }
+
+QUILLORA_SCREENSHOT_SETTLE(generation_plain, wxSize(1100, 760), 2000) { return GenerationWindow(false, false); }
