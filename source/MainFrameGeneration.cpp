@@ -161,7 +161,7 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     gGenLineStrokeLabel->Hide();
     strokeRow->Add(gGenLineStrokeLabel, 0, wxTOP, S(4));
     gGenLineStrokeSpin = new wxVmSpinCtrlDouble(panel, genid::kLineStroke, wxString(), wxDefaultPosition,
-                                                wxSize(S(70), S(26)), wxSP_ARROW_KEYS, 0.5, 9.5,
+                                                wxSize(S(90), -1), wxSP_ARROW_KEYS, 0.5, 9.5,
                                                 gCurrentIconSetInfo.GetLineStroke(), 0.25, "wxVmSpinCtrlDouble");
     gGenLineStrokeSpin->SetDigits(2);
     strokeRow->Add(gGenLineStrokeSpin, 0, wxRIGHT | wxBOTTOM, S(10));
