@@ -124,6 +124,7 @@ extern wxString gLocalDataFolder;
 /// Folder of the running program, ends with '/'.
 extern wxString gProgramFolder;
 
-/// The recent colours of the colour choosers, oldest first; "Persistent_Options/RecentColors/...".
+/// The recent colours of the colour choosers, newest first (at most 44);
+/// "Persistent_Options/RecentColors/...".
 /// An entry may be an invalid colour (a stored value that could not be read keeps its place).
 extern std::vector<wxColour> gRecentColors;

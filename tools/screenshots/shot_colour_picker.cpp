@@ -1,0 +1,97 @@
+// The colour picker dialog with two rows of recent colours, and the colour pop-up menu of a
+// colour button opened over its panel.
+#include "Screenshots.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+#include "controls/ThemeColours.h"
+#include "dialogs/ColourChoice.h"
+#include "dialogs/ColourPickerDialog.h"
+#include "library/ColourPalettes.h"
+#include "utilities/Globals.h"
+
+namespace {
+
+void FillRecentColours() {
+    gRecentColors.clear();
+    for (int i = 0; i < 30; ++i) gRecentColors.push_back(wxColour((i * 53) % 256, (i * 97 + 40) % 256, (i * 31 + 120) % 256));
+}
+
+void FillPalettes() {
+    gColorPalettes.clear();
+    gColorPalettesLoaded = true;
+    const struct {
+        const char* name;
+        unsigned rgb;
+    } basic[] = {{"Black", 0x000000}, {"Dim Grey", 0x696969}, {"", 0},           {"Tomato", 0xFF6347},
+                 {"Orange", 0xFFA500}, {"Gold", 0xFFD700},     {"Sea Green", 0x2E8B57}, {"Steel Blue", 0x4682B4}};
+    ColorPalette palette;
+    palette.name = "Default";
+    for (const auto& entry : basic)
+        palette.Append(wxColour(entry.rgb >> 16, (entry.rgb >> 8) & 255, entry.rgb & 255), entry.name);
+    gColorPalettes.push_back(palette);
+    ColorPalette second;
+    second.name = "Material";
+    second.Append(wxColour(0xF4, 0x43, 0x36), "Red 500");
+    second.Append(wxColour(0x3F, 0x51, 0xB5), "Indigo 500");
+    gColorPalettes.push_back(second);
+}
+
+/// Opens the menu over the button without a nested loop, so the picture can be taken while it is
+/// shown; it closes and goes with the panel.
+class OpenColourMenu {
+public:
+    explicit OpenColourMenu(wxWindow* button) : m_menu(BuildColourMenu()) {
+        gtk_menu_popup_at_widget(GTK_MENU(m_menu->m_menu), static_cast<GtkWidget*>(button->GetHandle()),
+                                 GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    }
+    ~OpenColourMenu() { gtk_menu_popdown(GTK_MENU(m_menu->m_menu)); }
+
+private:
+    std::unique_ptr<wxMenu> m_menu;
+};
+
+}  // namespace
+
+QUILLORA_SCREENSHOT(colour_picker, wxDefaultSize) {
+    FillRecentColours();
+    return new VmColorPickerDialog(host, wxColour(30, 144, 255), "Colorize Icons - Choose Color");
+}
+
+QUILLORA_SCREENSHOT_SETTLE(colour_choice_popup, wxSize(360, 300), 700) {
+    FillPalettes();
+    auto* panel = new wxPanel(host);
+    panel->SetBackgroundColour(gColourFrame);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    vmColourChoiceButton* first = nullptr;
+    const struct {
+        const char* label;
+        wxColour colour;
+    } buttons[] = {{"Icon:", wxColour(60, 60, 60)}, {"Overlay:", wxColour(220, 40, 40)}};
+    for (const auto& b : buttons) {
+        auto* label = new wxStaticText(panel, wxID_ANY, b.label);
+        label->SetForegroundColour(gColourText);
+        row->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+        auto* button = new vmColourChoiceButton(panel, wxID_ANY, b.colour, ColourChoiceOptions(), wxDefaultPosition,
+                                                wxSize(66, 26));
+        row->Add(button, 0, wxLEFT, 6);
+        if (!first) first = button;
+    }
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(row, 0, wxTOP, 12);
+    panel->SetSizer(outer);
+    panel->CallAfter([panel, first] {
+        auto menu = std::make_shared<OpenColourMenu>(first);
+        panel->Bind(wxEVT_DESTROY, [menu](wxWindowDestroyEvent& e) mutable {
+            menu.reset();
+            e.Skip();
+        });
+    });
+    return panel;
+}
