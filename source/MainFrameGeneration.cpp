@@ -10,6 +10,7 @@
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
+#include "dialogs/ColourChoice.h"
 #include "library/BrowsingViews.h"
 #include "library/GenerationPanel.h"
 #include "library/GenerationPreview.h"
@@ -21,7 +22,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
-#include <wx/colordlg.h>
 #include <wx/fileconf.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -40,19 +40,6 @@ const wxFont& PanelBoldFont(const wxWindow* window) {
     return font;
 }
 
-/// Asks for a colour with the toolkit's colour chooser; the program's own picker takes its place
-/// behind this one function.
-bool ChooseColourWithDialog(const wxString& title, wxColour& colour) {
-    wxColourData data;
-    data.SetColour(colour);
-    data.SetChooseFull(true);
-    wxColourDialog dialog(gMainFrame, &data);
-    dialog.SetTitle(title);
-    if (dialog.ShowModal() != wxID_OK) return false;
-    colour = dialog.GetColourData().GetColour();
-    return colour.IsOk();
-}
-
 wxBitmapToggleButton* MakeImageToggle(wxWindow* parent, int id, const wxBitmapBundle& image, const wxString& tip) {
     auto* toggle = new wxBitmapToggleButton(parent, id, image, wxDefaultPosition,
                                             wxSize(ScaleByDpi(28), ScaleByDpi(28)), 0);
@@ -62,10 +49,13 @@ wxBitmapToggleButton* MakeImageToggle(wxWindow* parent, int id, const wxBitmapBu
     return toggle;
 }
 
+/// A colour button: its palette menu or the colour chooser, reported to the panel as a change.
 wxBitmapButton* MakeSwatchButton(wxWindow* parent, int id, const wxColour& colour, bool enabled) {
-    auto* button = new wxBitmapButton(parent, id, wxBitmapBundle(), wxDefaultPosition,
-                                      wxSize(ScaleByDpi(66), ScaleByDpi(26)), 0);
-    SetColourSwatch(button, colour);
+    ColourChoiceOptions options;
+    options.title = _("Colorize Icons - Choose Color");
+    options.swatchSize = wxSize(50, 14);
+    auto* button = new vmColourChoiceButton(parent, id, colour, options, wxDefaultPosition,
+                                            wxSize(ScaleByDpi(66), ScaleByDpi(26)), 0);
     button->SetBitmapMargins(0, ScaleByDpi(2));
     button->Enable(enabled);
     button->Hide();
@@ -118,7 +108,9 @@ wxPanel* MainFrame::BuildGenerationPanel() {
         if (gConfig) WriteOptionNow(*gConfig, key);
     };
     gGenerationPanelHost.setCaption = [this](const wxString& caption) { SetGenerationPaneCaption(caption); };
-    gGenerationPanelHost.chooseColour = ChooseColourWithDialog;
+    gGenerationPanelHost.showColour = [](wxBitmapButton* button, const wxColour& colour) {
+        if (auto* choice = dynamic_cast<vmColourChoiceButton*>(button)) choice->SetColour(colour);
+    };
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* previewRow = new wxBoxSizer(wxHORIZONTAL);

@@ -13,6 +13,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/clrpicker.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
@@ -67,6 +68,11 @@ bool ParseWholeNumber(const wxString& text, double& value) { return !text.empty(
 
 void SetColourSwatch(wxBitmapButton* button, const wxColour& colour) {
     if (!button) return;
+    if (gGenerationPanelHost.showColour) {
+        gGenerationPanelHost.showColour(button, colour);
+        button->Update();
+        return;
+    }
     button->SetBitmap(MakeBitmapBundle(MakeColourBitmap(colour, 50, 14), 50, 14));
     const wxColour grey = gInterfaceColorMode == 2 ? wxColour(60, 60, 60) : wxColour(210, 210, 210);
     button->SetBitmapDisabled(MakeBitmapBundle(MakeColourBitmap(grey, 50, 14), 50, 14));
@@ -86,12 +92,9 @@ vmGenerationPanel::vmGenerationPanel(wxWindow* parent, wxWindowID id, const wxPo
     Bind(wxEVT_TOGGLEBUTTON, &vmGenerationPanel::OnSameColour, this, kSameColour);
     Bind(wxEVT_BUTTON, &vmGenerationPanel::OnNoOverlay, this, kNoOverlay);
     Bind(wxEVT_CHECKBOX, &vmGenerationPanel::OnColorizeIcons, this, kColorizeIcons);
-    Bind(wxEVT_BUTTON, &vmGenerationPanel::OnColourButton, this, kIconColour);
     Bind(wxEVT_CHECKBOX, &vmGenerationPanel::OnColorizeOverlays, this, kColorizeOverlays);
-    Bind(wxEVT_BUTTON, &vmGenerationPanel::OnColourButton, this, kOverlayColour);
     Bind(wxEVT_CHECKBOX, &vmGenerationPanel::OnColorizeBackground, this, kColorizeBackground);
-    Bind(wxEVT_BUTTON, &vmGenerationPanel::OnColourButton, this, kBackgroundColour);
-    Bind(wxEVT_MENU, &vmGenerationPanel::OnChooseColour, this, kChooseColour);
+    Bind(wxEVT_COLOURPICKER_CHANGED, &vmGenerationPanel::OnColourChosen, this);
     Bind(wxEVT_SPINCTRLDOUBLE, &vmGenerationPanel::OnLineStrokeSpin, this, kLineStroke);
     Bind(wxEVT_TEXT, &vmGenerationPanel::OnLineStrokeText, this);
 }
@@ -253,22 +256,14 @@ void vmGenerationPanel::OnSameColour(wxCommandEvent& event) {
     RefreshPreview();
 }
 
-void vmGenerationPanel::OnColourButton(wxCommandEvent& event) {
-    colourTarget = event.GetId() == genid::kIconColour ? 0 : event.GetId() == genid::kOverlayColour ? 1 : 2;
-    // No palettes are kept yet: the colour chooser opens at once.
-    wxCommandEvent choose(wxEVT_MENU, genid::kChooseColour);
-    OnChooseColour(choose);
-}
-
-void vmGenerationPanel::OnChooseColour(wxCommandEvent&) {
-    wxColour colour = colourTarget == 0   ? gColourColorizeIcons
-                      : colourTarget == 1 ? gColourColorizeOverlays
-                                          : gColourColorizeBackground;
-    if (!gGenerationPanelHost.chooseColour ||
-        !gGenerationPanelHost.chooseColour(_("Colorize Icons - Choose Color"), colour))
-        return;
-    gRecentColors.push_back(colour);
-    ApplyColour(colour);
+void vmGenerationPanel::OnColourChosen(wxColourPickerEvent& event) {
+    switch (event.GetId()) {
+    case genid::kIconColour: colourTarget = 0; break;
+    case genid::kOverlayColour: colourTarget = 1; break;
+    case genid::kBackgroundColour: colourTarget = 2; break;
+    default: event.Skip(); return;
+    }
+    ApplyColour(event.GetColour());
 }
 
 void vmGenerationPanel::ApplyColour(const wxColour& colour) {

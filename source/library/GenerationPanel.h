@@ -18,6 +18,7 @@ class vmGenerationReportCtrl;
 class wxBitmapButton;
 class wxBitmapToggleButton;
 class wxCheckBox;
+class wxColourPickerEvent;
 class wxSpinDoubleEvent;
 class wxStaticText;
 class wxVmSpinCtrlDouble;
@@ -53,8 +54,9 @@ struct GenerationPanelHost {
     std::function<void(const char* key)> writeOption;
     /// Sets the pane caption.
     std::function<void(const wxString& caption)> setCaption;
-    /// Asks the user for a colour starting from `colour`; false when cancelled.
-    std::function<bool(const wxString& title, wxColour& colour)> chooseColour;
+    /// Shows a colour on one of the panel's colour buttons (their own swatch drawing); without it
+    /// SetColourSwatch draws the swatch.
+    std::function<void(wxBitmapButton* button, const wxColour& colour)> showColour;
 };
 extern GenerationPanelHost gGenerationPanelHost;
 
@@ -83,7 +85,8 @@ public:
     /// Which colour the colour commands change: 0 icon, 1 overlay, 2 background.
     int colourTarget = 0;
     /// Gives the target colour (and, when linked, its partner) the colour, updates the swatches,
-    /// writes the keys and refreshes the preview.
+    /// writes the keys and refreshes the preview. The colour buttons choose the colour themselves
+    /// (palette menu or colour chooser) and report it with wxEVT_COLOURPICKER_CHANGED.
     void ApplyColour(const wxColour& colour);
     /// Stores a typed line stroke: the whole text must be a number ("C" format); below 0.5 gives
     /// 0.5. False (nothing changed) for any other text.
@@ -102,8 +105,7 @@ private:
     void OnColorizeIcons(wxCommandEvent& event);
     void OnColorizeOverlays(wxCommandEvent& event);
     void OnColorizeBackground(wxCommandEvent& event);
-    void OnColourButton(wxCommandEvent& event);
-    void OnChooseColour(wxCommandEvent& event);
+    void OnColourChosen(wxColourPickerEvent& event);
     void OnLineStrokeSpin(wxSpinDoubleEvent& event);
     void OnLineStrokeText(wxCommandEvent& event);
 
@@ -129,5 +131,4 @@ constexpr int kSameColour = 1021;
 constexpr int kColorizeBackground = 1026;
 constexpr int kBackgroundColour = 1027;
 constexpr int kLineStroke = 1028;
-constexpr int kChooseColour = 8000;
 }  // namespace genid

@@ -12,6 +12,7 @@
 #include "controls/InputWrappers.h"
 #include "controls/ThemeColours.h"
 #include "controls/ToggleButton.h"
+#include "dialogs/ColourChoice.h"
 #include "library/BrowsingViews.h"
 #include "library/GenerationPanel.h"
 #include "library/GenerationPreview.h"
@@ -116,6 +117,15 @@ void Click(wxWindow* control, wxEventType type) {
     control->GetEventHandler()->ProcessEvent(event);
 }
 
+/// A colour chosen on a colour button, as the button reports it.
+void ChooseOn(wxBitmapButton* button, const wxColour& colour) {
+    auto* choice = dynamic_cast<vmColourChoiceButton*>(button);
+    ASSERT_NE(choice, nullptr);
+    choice->SetColour(colour);
+    wxColourPickerEvent event(choice, choice->GetId(), colour);
+    choice->ProcessWindowEvent(event);
+}
+
 /// Renders of the preview after it painted what is due now.
 int RendersAfterPaint() {
     Preview()->Refresh();
@@ -214,9 +224,8 @@ TEST_F(GenerationPane, ControlsChangeThePreviewAndStoreTheirKeysAtOnce) {
     EXPECT_TRUE(gColorizeIcons);
     EXPECT_TRUE(gGenIconColourButton->IsEnabled());
     EXPECT_EQ(Stored("Options/ColorizeIcons"), "1");
-    Panel()->colourTarget = 0;
     int renders = Preview()->RenderCount();
-    Panel()->ApplyColour(wxColour(255, 0, 0));
+    ChooseOn(gGenIconColourButton, wxColour(255, 0, 0));
     EXPECT_EQ(Stored("Options/ColorColorizeIcons"), "255");
     EXPECT_GT(RendersAfterPaint(), renders) << "a colour change renders again with the grid hidden";
     EXPECT_NE(0, memcmp(plain.GetData(), Preview()->LargeBitmap().ConvertToImage().GetData(),
@@ -228,12 +237,12 @@ TEST_F(GenerationPane, ControlsChangeThePreviewAndStoreTheirKeysAtOnce) {
     Click(gGenSameColourToggle, wxEVT_TOGGLEBUTTON);
     EXPECT_TRUE(gColorizeOverlays);
     EXPECT_EQ(gColourColorizeOverlays, wxColour(255, 0, 0));
-    Panel()->colourTarget = 1;
-    Panel()->ApplyColour(wxColour(0, 0, 255));
+    ChooseOn(gGenOverlayColourButton, wxColour(0, 0, 255));
     EXPECT_EQ(gColourColorizeIcons, wxColour(0, 0, 255));
+    EXPECT_EQ(dynamic_cast<vmColourChoiceButton*>(gGenIconColourButton)->GetColour(), wxColour(0, 0, 255))
+        << "the partner's swatch follows";
     EXPECT_EQ(Stored("Options/ColorColorizeIcons"), wxString::Format("%d", 255 * 65536));
-    Panel()->colourTarget = 2;
-    Panel()->ApplyColour(wxColour(0, 255, 0));
+    ChooseOn(gGenBackgroundColourButton, wxColour(0, 255, 0));
     EXPECT_EQ(gColourColorizeIcons, wxColour(0, 0, 255));
     EXPECT_EQ(Stored("Options/ColorColorizeBackground"), wxString::Format("%d", 255 * 256));
 
