@@ -211,26 +211,31 @@ void vmGenerationPanel::OnCreateIcons(wxCommandEvent&) { Post(cmd::kCreateGenera
 
 // ---- Colorize -----------------------------------------------------------------------------------
 
+namespace {
+
+/// One colorize box changed: its flag and key, and with "Same Color" the other box's as well.
+void SetColorizeFlag(bool value, bool& own, const char* ownKey, bool& other, wxCheckBox* otherBox,
+                     const char* otherKey) {
+    own = value;
+    WriteOption(ownKey);
+    if (!gColorizeIconsLinked) return;
+    other = value;
+    SetCheck(otherBox, value);
+    WriteOption(otherKey);
+}
+
+}  // namespace
+
 void vmGenerationPanel::OnColorizeIcons(wxCommandEvent& event) {
-    gColorizeIcons = event.IsChecked();
-    WriteOption("Options/ColorizeIcons");
-    if (gColorizeIconsLinked) {
-        gColorizeOverlays = gColorizeIcons;
-        SetCheck(gGenColorizeOverlaysCheck, gColorizeOverlays);
-        WriteOption("Options/ColorizeOverlays");
-    }
+    SetColorizeFlag(event.IsChecked(), gColorizeIcons, "Options/ColorizeIcons", gColorizeOverlays,
+                    gGenColorizeOverlaysCheck, "Options/ColorizeOverlays");
     UpdateColorizeControls();
     RefreshPreview();
 }
 
 void vmGenerationPanel::OnColorizeOverlays(wxCommandEvent& event) {
-    gColorizeOverlays = event.IsChecked();
-    WriteOption("Options/ColorizeOverlays");
-    if (gColorizeIconsLinked) {
-        gColorizeIcons = gColorizeOverlays;
-        SetCheck(gGenColorizeIconsCheck, gColorizeIcons);
-        WriteOption("Options/ColorizeIcons");
-    }
+    SetColorizeFlag(event.IsChecked(), gColorizeOverlays, "Options/ColorizeOverlays", gColorizeIcons,
+                    gGenColorizeIconsCheck, "Options/ColorizeIcons");
     UpdateColorizeControls();
     RefreshPreview();
 }

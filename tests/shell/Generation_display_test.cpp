@@ -43,15 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Condition>
-bool SettleUntil(Condition condition) {
-    for (int i = 0; i < 150; ++i) {
-        if (condition()) return true;
-        Settle(20);
-    }
-    return condition();
-}
-
 const std::string kIcon = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
                           "<path d=\"M4 4 L28 4 L28 28 C20 30 12 30 4 28 Z\" fill=\"#336699\"/></svg>";
 const std::string kOverlay = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"

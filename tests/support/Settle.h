@@ -19,3 +19,13 @@ inline void Settle(int ms) {
         wxMilliSleep(5);
     } while (wxGetLocalTimeMillis() < end);
 }
+
+/// Runs events until the condition holds, for at most `tries` steps of about 20 ms.
+template <typename Condition>
+bool SettleUntil(Condition condition, int tries = 100) {
+    for (int i = 0; i < tries; ++i) {
+        if (condition()) return true;
+        Settle(20);
+    }
+    return condition();
+}

@@ -7,8 +7,23 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
+
+void shots::UseShotsHome() {
+    if (std::getenv("QUILLORA_SHOTS_HOME")) return;
+    char pattern[] = "/tmp/quillora-shots-browse.XXXXXX";
+    if (const char* home = mkdtemp(pattern)) {
+        const std::string base = home;
+        setenv("QUILLORA_SHOTS_HOME", home, 1);
+        setenv("HOME", home, 1);
+        setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
+    }
+}
 
 bool shots::UseSampleStockIcons(const wxString& set) {
     const fs::path program = wxStandardPaths::Get().GetExecutablePath().utf8_string();

@@ -6,6 +6,10 @@
 
 namespace shots {
 
+/// Points HOME and the XDG folders at one fresh folder below /tmp, made on the first call of the
+/// run (QUILLORA_SHOTS_HOME remembers it for the later ones).
+void UseShotsHome();
+
 /// Copies the build's sample stock icons below the private home (once per run) and points the
 /// configuration store at them, with `set` ("Quill Basics/Line") as the selected node. Call after
 /// ConfigureProgram. False when the build has no sample family.

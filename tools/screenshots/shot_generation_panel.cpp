@@ -18,20 +18,6 @@
 
 namespace {
 
-void UseShotsHome() {
-    if (std::getenv("QUILLORA_SHOTS_HOME")) return;
-    char pattern[] = "/tmp/quillora-shots-generation.XXXXXX";
-    if (const char* home = mkdtemp(pattern)) {
-        const std::string base = home;
-        setenv("QUILLORA_SHOTS_HOME", home, 1);
-        setenv("HOME", home, 1);
-        setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
-    }
-}
-
 /// Selects the first `count` items of a browsing view once it lists them.
 void SelectFirst(wxWindow* window, int count) {
     auto* view = wxDynamicCast(window, wxThumbnailCtrl);
@@ -41,7 +27,7 @@ void SelectFirst(wxWindow* window, int count) {
 }
 
 MainFrame* GenerationWindow(bool grid, bool points) {
-    UseShotsHome();
+    shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
     shots::UseSampleStockIcons("Quill Basics/Line");
     MainFrame* frame = CreateMainWindow();
