@@ -82,22 +82,24 @@ struct ShownPicker {
     Picker* dialog;
 };
 
-class ExpectMessage : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessage> {
-protected:
-    int OnInvoked(vmMessageBoxDialog*) const override { return wxID_OK; }
-};
-
-/// Expects the picker as a modal dialog and answers it with the function.
-class ExpectPicker : public wxExpectModalBase<Picker, ExpectPicker> {
+/// Expects one modal dialog of the type and answers it with the function.
+template <class Dialog>
+class ExpectAnswer : public wxExpectModalBase<Dialog, ExpectAnswer<Dialog>> {
 public:
-    explicit ExpectPicker(std::function<int(Picker*)> answer) : m_answer(std::move(answer)) {}
+    explicit ExpectAnswer(std::function<int(Dialog*)> answer) : m_answer(std::move(answer)) {}
 
 protected:
-    int OnInvoked(Picker* dialog) const override { return m_answer(dialog); }
+    int OnInvoked(Dialog* dialog) const override { return m_answer(dialog); }
 
 private:
-    std::function<int(Picker*)> m_answer;
+    std::function<int(Dialog*)> m_answer;
 };
+using ExpectPicker = ExpectAnswer<Picker>;
+using ExpectSystemDialog = ExpectAnswer<wxColourDialog>;
+
+ExpectAnswer<vmMessageBoxDialog> ExpectMessage() {
+    return ExpectAnswer<vmMessageBoxDialog>([](vmMessageBoxDialog*) { return wxID_OK; });
+}
 
 class ColourPicker : public ::testing::Test {
 protected:
@@ -379,17 +381,6 @@ TEST_F(ColourPicker, ChooseColourWithTheProgramsPicker) {
     EXPECT_EQ(colour, wxColour(1, 2, 3));
     EXPECT_EQ(caption, "Colorize Icon");
 }
-
-class ExpectSystemDialog : public wxExpectModalBase<wxColourDialog, ExpectSystemDialog> {
-public:
-    explicit ExpectSystemDialog(std::function<int(wxColourDialog*)> answer) : m_answer(std::move(answer)) {}
-
-protected:
-    int OnInvoked(wxColourDialog* dialog) const override { return m_answer(dialog); }
-
-private:
-    std::function<int(wxColourDialog*)> m_answer;
-};
 
 TEST_F(ColourPicker, ChooseColourWithTheSystemDialog) {
     gUseVelmoraColorPicker = false;
