@@ -3,6 +3,8 @@
 // ChooseColour with both choosers, the pop-up menu and the colour button.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -452,6 +454,10 @@ TEST_F(ColourMenu, PalettesThenChooseColourWithTheirSeparators) {
     const wxMenu* two = menu->FindItemByPosition(2)->GetSubMenu();
     EXPECT_EQ(Items(*two), (std::vector<std::string>{"7101:Swatch 0", "7102:Swatch 1", "-", "7104:Swatch 3"}));
     EXPECT_TRUE(two->FindItemByPosition(0)->GetBitmapBundle().IsOk());
+    // GTK hides menu pictures by default; a swatch item shows its picture all the same.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    EXPECT_TRUE(gtk_image_menu_item_get_always_show_image(GTK_IMAGE_MENU_ITEM(two->FindItemByPosition(0)->GetMenuItem())));
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 TEST_F(ColourMenu, IdsNeverCollideWithChooseColourOrPassTheRange) {
