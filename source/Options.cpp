@@ -2,6 +2,7 @@
 
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
+#include "library/ColourPalettes.h"
 #include "platform/Folders.h"
 #include "platform/Paths.h"
 #include "controls/ThemeColours.h"
@@ -10,6 +11,8 @@
 #include <wx/confbase.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -243,7 +246,8 @@ void SetUpProgramFolders(wxConfigBase& config) {
 }
 
 void ReadRecentColours(wxConfigBase& config) {
-    const long count = config.Read("Persistent_Options/RecentColors/Count", 0L);
+    // The list keeps at most 44 colours; a larger stored count reads no further.
+    const long count = std::min(config.Read("Persistent_Options/RecentColors/Count", 0L), long(kMaxRecentColours));
     for (long i = 1; i <= count; ++i) {
         wxColour colour;
         wxString text;

@@ -47,6 +47,9 @@ VmColorPickerDialog::VmColorPickerDialog(wxWindow* parent, const wxColour& colou
         m_fields[f] = new wxVmSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22),
                                              wxSP_ARROW_KEYS, 0, kFieldSpecs[f].maximum, 0, 1, "wxVmSpinCtrlDouble");
         m_fields[f]->SetDigits(0);
+        // GTK puts its two step buttons beside the number: keep room for three digits.
+        const int width = std::max(ScaleByDpi(55), m_fields[f]->GetInner()->GetBestSize().x + ScaleByDpi(8));
+        m_fields[f]->SetInitialSize(wxSize(width, ScaleByDpi(22)));
     }
     m_html = new wxVmTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22), 0,
                               wxDefaultValidator, "text");

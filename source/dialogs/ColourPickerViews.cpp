@@ -100,20 +100,42 @@ bool MakeSatValBitmap(wxDC& dc, const wxRect& rect, int hue, int step) {
     return made;
 }
 
+// ---- GradientDragPanel ----
+
+GradientDragPanel::GradientDragPanel(wxWindow* parent, const wxSize& size)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_LEFT_DOWN, &GradientDragPanel::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &GradientDragPanel::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &GradientDragPanel::OnMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &GradientDragPanel::OnCaptureLost, this);
+}
+
+void GradientDragPanel::OnLeftDown(wxMouseEvent& event) {
+    SetFromMouse(event.GetX(), event.GetY());
+    if (!HasCapture()) CaptureMouse();
+    m_dragging = true;
+}
+
+void GradientDragPanel::OnMotion(wxMouseEvent& event) {
+    if (m_dragging) SetFromMouse(event.GetX(), event.GetY());
+}
+
+void GradientDragPanel::OnLeftUp(wxMouseEvent&) {
+    if (!m_dragging) return;
+    m_dragging = false;
+    if (HasCapture()) ReleaseMouse();
+}
+
+void GradientDragPanel::OnCaptureLost(wxMouseCaptureLostEvent&) { m_dragging = false; }
+
 // ---- HueBar ----
 
 wxBEGIN_EVENT_TABLE(HueBar, wxPanel)
 wxEND_EVENT_TABLE()
 
-HueBar::HueBar(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(ScaleByDpi(25), ScaleByDpi(285)),
-              wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+HueBar::HueBar(wxWindow* parent) : GradientDragPanel(parent, wxSize(ScaleByDpi(25), ScaleByDpi(285))) {
     Bind(wxEVT_PAINT, &HueBar::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &HueBar::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &HueBar::OnLeftUp, this);
-    Bind(wxEVT_MOTION, &HueBar::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &HueBar::OnCaptureLost, this);
 }
 
 void HueBar::SetHueFromY(int y) {
@@ -135,38 +157,13 @@ void HueBar::OnPaint(wxPaintEvent&) {
     dc.DrawLine(rect.x, y, rect.x + size.x, y);
 }
 
-void HueBar::OnLeftDown(wxMouseEvent& event) {
-    SetHueFromY(event.GetY());
-    if (!HasCapture()) CaptureMouse();
-    m_dragging = true;
-}
-
-void HueBar::OnMotion(wxMouseEvent& event) {
-    if (m_dragging) SetHueFromY(event.GetY());
-}
-
-void HueBar::OnLeftUp(wxMouseEvent&) {
-    if (!m_dragging) return;
-    m_dragging = false;
-    if (HasCapture()) ReleaseMouse();
-}
-
-void HueBar::OnCaptureLost(wxMouseCaptureLostEvent&) { m_dragging = false; }
-
 // ---- SatValBox ----
 
 wxBEGIN_EVENT_TABLE(SatValBox, wxPanel)
 wxEND_EVENT_TABLE()
 
-SatValBox::SatValBox(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(ScaleByDpi(285), ScaleByDpi(285)),
-              wxBORDER_SIMPLE | wxCLIP_CHILDREN) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
+SatValBox::SatValBox(wxWindow* parent) : GradientDragPanel(parent, wxSize(ScaleByDpi(285), ScaleByDpi(285))) {
     Bind(wxEVT_PAINT, &SatValBox::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &SatValBox::OnLeftDown, this);
-    Bind(wxEVT_LEFT_UP, &SatValBox::OnLeftUp, this);
-    Bind(wxEVT_MOTION, &SatValBox::OnMotion, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &SatValBox::OnCaptureLost, this);
 }
 
 void SatValBox::SetFromPosition(int x, int y) {
@@ -192,24 +189,6 @@ void SatValBox::OnPaint(wxPaintEvent&) {
     dc.SetPen(*wxWHITE_PEN);
     dc.DrawEllipse(rect.x + cx - 4, rect.y + cy - 4, 8, 8);
 }
-
-void SatValBox::OnLeftDown(wxMouseEvent& event) {
-    SetFromPosition(event.GetX(), event.GetY());
-    if (!HasCapture()) CaptureMouse();
-    m_dragging = true;
-}
-
-void SatValBox::OnMotion(wxMouseEvent& event) {
-    if (m_dragging) SetFromPosition(event.GetX(), event.GetY());
-}
-
-void SatValBox::OnLeftUp(wxMouseEvent&) {
-    if (!m_dragging) return;
-    m_dragging = false;
-    if (HasCapture()) ReleaseMouse();
-}
-
-void SatValBox::OnCaptureLost(wxMouseCaptureLostEvent&) { m_dragging = false; }
 
 // ---- PreviewPanel ----
 

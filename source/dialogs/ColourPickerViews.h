@@ -9,9 +9,30 @@ class VmColorPickerDialog;
 class wxDC;
 class wxMouseCaptureLostEvent;
 
+/// The mouse handling shared by the strip and the square: a press sets the values from the
+/// position and captures the mouse, motion while dragging sets them again, the release (or a lost
+/// capture) ends the drag.
+class GradientDragPanel : public wxPanel {
+public:
+    bool IsDragging() const { return m_dragging; }
+
+protected:
+    GradientDragPanel(wxWindow* parent, const wxSize& size);
+    /// Sets the values from a mouse position, repaints and tells the parent.
+    virtual void SetFromMouse(int x, int y) = 0;
+
+private:
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    bool m_dragging = false;
+};
+
 /// The vertical hue strip: hue 359 at the top, 0 at the bottom. A press or a drag sets the hue and
 /// sends wxEVT_SLIDER (the window's id, the hue as its integer) to the parent at once.
-class HueBar : public wxPanel {
+class HueBar : public GradientDragPanel {
 public:
     explicit HueBar(wxWindow* parent);
 
@@ -20,23 +41,18 @@ public:
     void SetHue(int hue) { m_hue = hue; }
     /// The hue of a y position (clamped to the strip), repaint and wxEVT_SLIDER.
     void SetHueFromY(int y);
-    bool IsDragging() const { return m_dragging; }
 
 private:
+    void SetFromMouse(int, int y) override { SetHueFromY(y); }
     void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     int m_hue = 214;
-    bool m_dragging = false;
     wxDECLARE_EVENT_TABLE();
 };
 
 /// The saturation/brightness square of one hue: saturation grows to the right, brightness to the
 /// top. A press or a drag sends wxEVT_SLIDER with saturation x 256 + brightness.
-class SatValBox : public wxPanel {
+class SatValBox : public GradientDragPanel {
 public:
     explicit SatValBox(wxWindow* parent);
 
@@ -49,19 +65,14 @@ public:
     void SetBrightness(int brightness) { m_brightness = brightness; }
     /// Saturation and brightness of a position (clamped to the square), repaint and wxEVT_SLIDER.
     void SetFromPosition(int x, int y);
-    bool IsDragging() const { return m_dragging; }
 
 private:
+    void SetFromMouse(int x, int y) override { SetFromPosition(x, y); }
     void OnPaint(wxPaintEvent& event);
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-    void OnMotion(wxMouseEvent& event);
-    void OnCaptureLost(wxMouseCaptureLostEvent& event);
 
     int m_hue = 214;
     int m_saturation = 65;
     int m_brightness = 86;
-    bool m_dragging = false;
     wxDECLARE_EVENT_TABLE();
 };
 

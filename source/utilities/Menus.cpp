@@ -1,5 +1,6 @@
 #include "utilities/Menus.h"
 
+#include "platform/Appearance.h"
 #include "utilities/Bitmaps.h"
 
 wxMenuItem* AppendMenuItem(wxMenu* menu, int id, const wxString& label) {
@@ -13,5 +14,8 @@ wxMenuItem* AppendMenuItemWithBitmap(wxMenu* menu, int id, const wxString& label
 }
 
 wxMenuItem* AppendColourMenuItem(wxMenu* menu, int id, const wxString& label, const wxColour& colour) {
-    return AppendMenuItemWithBitmap(menu, id, label, MakeBitmapBundle(MakeColourBitmap(colour, 30, 14), 30, 14));
+    wxMenuItem* item =
+        AppendMenuItemWithBitmap(menu, id, label, MakeBitmapBundle(MakeColourBitmap(colour, 30, 14), 30, 14));
+    platform::AlwaysShowMenuItemImage(item);  // the swatch is the item's content
+    return item;
 }

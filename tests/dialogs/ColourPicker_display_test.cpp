@@ -84,22 +84,24 @@ struct ShownPicker {
     Picker* dialog;
 };
 
-class ExpectMessage : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessage> {
-protected:
-    int OnInvoked(vmMessageBoxDialog*) const override { return wxID_OK; }
-};
-
-/// Expects the picker as a modal dialog and answers it with the function.
-class ExpectPicker : public wxExpectModalBase<Picker, ExpectPicker> {
+/// Expects one modal dialog of the type and answers it with the function.
+template <class Dialog>
+class ExpectAnswer : public wxExpectModalBase<Dialog, ExpectAnswer<Dialog>> {
 public:
-    explicit ExpectPicker(std::function<int(Picker*)> answer) : m_answer(std::move(answer)) {}
+    explicit ExpectAnswer(std::function<int(Dialog*)> answer) : m_answer(std::move(answer)) {}
 
 protected:
-    int OnInvoked(Picker* dialog) const override { return m_answer(dialog); }
+    int OnInvoked(Dialog* dialog) const override { return m_answer(dialog); }
 
 private:
-    std::function<int(Picker*)> m_answer;
+    std::function<int(Dialog*)> m_answer;
 };
+using ExpectPicker = ExpectAnswer<Picker>;
+using ExpectSystemDialog = ExpectAnswer<wxColourDialog>;
+
+ExpectAnswer<vmMessageBoxDialog> ExpectMessage() {
+    return ExpectAnswer<vmMessageBoxDialog>([](vmMessageBoxDialog*) { return wxID_OK; });
+}
 
 class ColourPicker : public ::testing::Test {
 protected:
@@ -382,17 +384,6 @@ TEST_F(ColourPicker, ChooseColourWithTheProgramsPicker) {
     EXPECT_EQ(caption, "Colorize Icon");
 }
 
-class ExpectSystemDialog : public wxExpectModalBase<wxColourDialog, ExpectSystemDialog> {
-public:
-    explicit ExpectSystemDialog(std::function<int(wxColourDialog*)> answer) : m_answer(std::move(answer)) {}
-
-protected:
-    int OnInvoked(wxColourDialog* dialog) const override { return m_answer(dialog); }
-
-private:
-    std::function<int(wxColourDialog*)> m_answer;
-};
-
 TEST_F(ColourPicker, ChooseColourWithTheSystemDialog) {
     gUseVelmoraColorPicker = false;
     wxColour colour(30, 144, 255);
@@ -401,14 +392,17 @@ TEST_F(ColourPicker, ChooseColourWithTheSystemDialog) {
                       EXPECT_EQ(dialog->GetTitle(), "Colorize Icons - Color");
                       EXPECT_TRUE(dialog->GetColourData().GetChooseFull());
                       EXPECT_EQ(dialog->GetColourData().GetColour(), wxColour(30, 144, 255));
-                      // The user's choice in GTK's chooser.
-                      const GdkRGBA chosen{4 / 255.0, 5 / 255.0, 6 / 255.0, 1.0};
-                      gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(dialog->GetHandle()), &chosen);
                       return wxID_OK;
                   }));
-    EXPECT_EQ(colour, wxColour(4, 5, 6));
-    wxTEST_DIALOG(EXPECT_FALSE(ChooseColour(colour)), ExpectSystemDialog([](wxColourDialog*) { return wxID_CANCEL; }));
-    EXPECT_EQ(colour, wxColour(4, 5, 6));
+    // The hook stands in for GTK's own run, so the chooser's colour is the one it started with.
+    EXPECT_EQ(colour, wxColour(30, 144, 255));
+    colour = wxColour(7, 8, 9);
+    wxTEST_DIALOG(EXPECT_FALSE(ChooseColour(colour)), ExpectSystemDialog([](wxColourDialog* dialog) {
+                      EXPECT_EQ(dialog->GetTitle(), "Choose color");
+                      dialog->GetColourData().SetColour(*wxRED);
+                      return wxID_CANCEL;
+                  }));
+    EXPECT_EQ(colour, wxColour(7, 8, 9));
 }
 
 class ColourMenu : public ColourPicker {
@@ -460,6 +454,10 @@ TEST_F(ColourMenu, PalettesThenChooseColourWithTheirSeparators) {
     const wxMenu* two = menu->FindItemByPosition(2)->GetSubMenu();
     EXPECT_EQ(Items(*two), (std::vector<std::string>{"7101:Swatch 0", "7102:Swatch 1", "-", "7104:Swatch 3"}));
     EXPECT_TRUE(two->FindItemByPosition(0)->GetBitmapBundle().IsOk());
+    // GTK hides menu pictures by default; a swatch item shows its picture all the same.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    EXPECT_TRUE(gtk_image_menu_item_get_always_show_image(GTK_IMAGE_MENU_ITEM(two->FindItemByPosition(0)->GetMenuItem())));
+    G_GNUC_END_IGNORE_DEPRECATIONS
 }
 
 TEST_F(ColourMenu, IdsNeverCollideWithChooseColourOrPassTheRange) {

@@ -150,6 +150,14 @@ TEST(Options, RecentColoursKeepTheirNumbering) {
     EXPECT_NE(user.find("Color2=\n"), std::string::npos) << user;
     EXPECT_NE(user.find("Color3=rgb(7, 8, 9)"), std::string::npos) << user;
     gRecentColors.clear();
+
+    // A stored count beyond the list's 44 entries reads only the first 44.
+    testsupport::WriteFile(store.user, "[Persistent_Options/RecentColors]\nCount=2000000000\nColor44=#2C2C2C\n"
+                                       "Color45=#2D2D2D\n");
+    ReadRecentColours(*store.Open());
+    ASSERT_EQ(gRecentColors.size(), 44u);
+    EXPECT_EQ(gRecentColors.back(), wxColour(44, 44, 44));
+    gRecentColors.clear();
 }
 
 TEST(Options, AToolWhoseStoredFileIsGoneIsSearchedAgain) {

@@ -63,7 +63,10 @@ bool CaptureWindow(wxWindow* top, const wxString& path) {
     GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
     if (!window) return false;
     const int w = gdk_window_get_width(window), h = gdk_window_get_height(window);
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, w, h);
+    // Read from the screen, so that a pop-up menu open over the window is in the picture too.
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, w, h);
     if (!pixbuf) return false;
     GError* error = nullptr;
     const bool ok = gdk_pixbuf_save(pixbuf, path.utf8_str(), "png", &error, nullptr);

@@ -48,8 +48,12 @@ void FillPalettes() {
 class OpenColourMenu {
 public:
     explicit OpenColourMenu(wxWindow* button) : m_menu(BuildColourMenu()) {
+        m_menu->SetupBitmaps(button);  // what the toolkit's own pop-up does first
         gtk_menu_popup_at_widget(GTK_MENU(m_menu->m_menu), static_cast<GtkWidget*>(button->GetHandle()),
                                  GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+        // The first palette's sub-menu open, as when the pointer rests on it.
+        if (wxMenuItem* first = m_menu->FindItemByPosition(0))
+            gtk_menu_shell_select_item(GTK_MENU_SHELL(m_menu->m_menu), first->GetMenuItem());
     }
     ~OpenColourMenu() { gtk_menu_popdown(GTK_MENU(m_menu->m_menu)); }
 
@@ -64,7 +68,7 @@ QUILLORA_SCREENSHOT(colour_picker, wxDefaultSize) {
     return new VmColorPickerDialog(host, wxColour(30, 144, 255), "Colorize Icons - Choose Color");
 }
 
-QUILLORA_SCREENSHOT_SETTLE(colour_choice_popup, wxSize(360, 300), 700) {
+QUILLORA_SCREENSHOT_SETTLE(colour_choice_popup, wxSize(420, 320), 900) {
     FillPalettes();
     auto* panel = new wxPanel(host);
     panel->SetBackgroundColour(gColourFrame);
