@@ -219,10 +219,11 @@ int RunConsoleCommandLine(int argc, char** argv) {
 }
 
 int RunCommandLineWithStore() {
-    // The folders and the "Options/Image/" keys come from the store, which is only read.
+    // The folders and the "Options/Image/" keys come from the store, which is only read: what
+    // the run changes (an icon set's line stroke) stays in memory.
     SetDefaultFolderGlobals();
     const bool ownStore = gConfig == nullptr;
-    if (ownStore) gConfig = platform::CreateConfigStore();
+    if (ownStore) gConfig = platform::CreateReadOnlyConfigStore();
     ReadFolderGlobals();
     const int code = RunCommandLineGeneration([](const wxString& line) { WriteLine(stderr, line); });
     if (ownStore) {
