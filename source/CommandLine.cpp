@@ -215,6 +215,11 @@ int RunConsoleCommandLine(int argc, char** argv) {
         return parsed;
     }
 
+    if (!gCommandLineMode) {
+        WriteLine(stderr, "Error: Quillora needs a display. To generate icons without one, give a collection "
+                          "and a destination folder (-g <collection> -d <folder>); see --help.");
+        return kExitBadArguments;
+    }
     return RunCommandLineWithStore();
 }
 

@@ -38,9 +38,9 @@ public:
     static wxString Usage();
 };
 
-/// The program's console path (generation or help without any window): parses the arguments,
-/// runs the generation and returns the exit code. Messages go to standard error, the usage to
-/// standard output.
+/// The program's console path (generation or help, or any start without a display): parses the
+/// arguments, runs the generation and returns the exit code. Messages go to standard error, the
+/// usage to standard output; a start without a display that asks for no generation is refused.
 int RunConsoleCommandLine(int argc, char** argv);
 
 /// The generation run of the parsed command line with the configuration store read for the

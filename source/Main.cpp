@@ -1,11 +1,15 @@
-// The program's entry point. A command line that asks for a generation run (or for help) takes
-// the console path before any window system starts; everything else starts the program.
+// The program's entry point. A command line that asks for a generation run (or for help), or a
+// start without any display, takes the console path before any window system starts; everything
+// else starts the program.
 #include "App.h"
 #include "CommandLine.h"
+
+#include <cstdlib>
 
 wxIMPLEMENT_APP_NO_MAIN(QuilloraApp);
 
 int main(int argc, char** argv) {
-    if (CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (!display || CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
     return wxEntry(argc, argv);
 }
