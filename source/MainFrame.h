@@ -3,6 +3,7 @@
 // overlays, generated icons, collection documents), the command table and the theme services.
 
 #include "CommandTable.h"
+#include "generation/WorkList.h"
 
 #include <vector>
 
@@ -125,6 +126,13 @@ private:
     void OnToggleAnchorPoints(wxCommandEvent& event);
     void OnToggleControlPoints(wxCommandEvent& event);
     void OnDarkModeIconsCommand(wxCommandEvent& event);
+
+    // Generation (MainFrameGeneration.cpp).
+    void BindGenerationCommands();
+    /// The selected icons and overlays of the browsing views, for a selection run.
+    SelectionFiles GatherGenerationSelection();
+    void OnCreateCollectionIconFiles(wxCommandEvent& event);
+    void OnCreateGeneratedIconFiles(wxCommandEvent& event);
 
     void InitBrowsing();
     void EndBrowsing();

@@ -93,13 +93,20 @@ vmInfoEndOfGenerationDialog::vmInfoEndOfGenerationDialog(wxWindow* parent)
 
 void vmInfoEndOfGenerationDialog::OnClose(wxCommandEvent&) {
     gShowInfoEndOfGeneration = !m_check->GetValue();
-    EndModal(4);
+    Finish();
+}
+
+void vmInfoEndOfGenerationDialog::Finish() {
+    if (IsModal())
+        EndModal(4);
+    else
+        SetReturnCode(4);
 }
 
 void vmInfoEndOfGenerationDialog::OnOpenFolder(wxCommandEvent&) {
     if (FolderOpener()) FolderOpener()(gExportFolder);
     gShowInfoEndOfGeneration = !m_check->GetValue();
-    EndModal(4);
+    Finish();
 }
 
 void ShowEndOfGenerationDialog(wxWindow* parent) {

@@ -21,6 +21,8 @@ public:
 private:
     void OnClose(wxCommandEvent& event);
     void OnOpenFolder(wxCommandEvent& event);
+    /// Ends with 4 (only records it when the dialog is not modal).
+    void Finish();
 
     wxCheckBox* m_check = nullptr;
 };

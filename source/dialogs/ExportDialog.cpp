@@ -271,7 +271,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 2 * gap);
 
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(wxID_CANCEL); });
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnOK, this, wxID_OK);
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnNew, this, kNewFolder);
     m_tree->GetTreeCtrl()->Bind(wxEVT_TREE_SEL_CHANGED, &vmDlgExportTo::OnTreeSelected, this);
@@ -331,6 +331,13 @@ int vmDlgExportTo::ShowModal() {
     return wxDialog::ShowModal();
 }
 
+void vmDlgExportTo::Finish(int code) {
+    if (IsModal())
+        EndModal(code);
+    else
+        SetReturnCode(code);
+}
+
 void vmDlgExportTo::SetPath(const wxString& path) {
     m_tree->SetPath(path);
     m_path = path;
@@ -353,7 +360,7 @@ void vmDlgExportTo::OnOK(wxCommandEvent&) {
         return;
     }
     if (DirExists(m_path)) {
-        EndModal(wxID_OK);
+        Finish(wxID_OK);
         return;
     }
     if (ShowMessageBox(wxString::Format(wxGetTranslation("Would you like to create directory \"%s\" now?"), m_path),
@@ -365,7 +372,7 @@ void vmDlgExportTo::OnOK(wxCommandEvent&) {
         made = wxFileName::Mkdir(m_path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
     if (made) {
-        EndModal(wxID_OK);
+        Finish(wxID_OK);
         return;
     }
     ShowMessageBox(wxString::Format(

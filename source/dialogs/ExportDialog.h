@@ -54,6 +54,8 @@ private:
     void OnRemoveCustomSize(wxCommandEvent& event);
     void OnColourButton(wxCommandEvent& event);
     bool Checked(int id) const;
+    /// Ends the modal loop with the code (only records it when the dialog is not modal).
+    void Finish(int code);
     wxCheckBox* AddCheck(wxWindow* parent, int id, const wxString& label, bool value);
 
     std::map<int, wxWindow*> m_controls;
