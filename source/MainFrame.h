@@ -134,6 +134,12 @@ private:
     void OnCreateCollectionIconFiles(wxCommandEvent& event);
     void OnCreateGeneratedIconFiles(wxCommandEvent& event);
 
+    // Deferred start-up work (MainFrameStartup.cpp).
+    void BindStartupCommands();
+    void OnStartupCommand(wxCommandEvent& event);
+    /// Opens the documents of the command line on the first tick after the window is shown.
+    void StartupTimerTick();
+
     void InitBrowsing();
     void EndBrowsing();
     void BindBrowseEvents();

@@ -42,6 +42,7 @@ void MainFrame::BindCommands() {
     BindCommand(cmd::kDarkModeIcons, &MainFrame::OnDarkModeIconsCommand);
     BindBrowseEvents();
     BindGenerationCommands();
+    BindStartupCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

@@ -14,7 +14,10 @@ void MainFrame::BindGenerationCommands() {
 }
 
 SelectionFiles MainFrame::GatherGenerationSelection() {
-    FlushBrowseSelection();
+    // The views' lists are rebuilt lazily; take the selection as it is now.
+    UpdateSelectedIcons();
+    UpdateSelectedOverlays();
+    m_iconsSelectionDirty = m_overlaysSelectionDirty = false;
     SelectionFiles selection;
     selection.icons = gSelectedIconFiles;
     selection.iconsSmall = gSelectedIconFilesSmall;
