@@ -49,6 +49,8 @@ void Stop(MainFrame* frame) {
     frame->Close(true);
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     ShutDownProgram();
+    // The next test of this program starts as a first start again.
+    fs::remove(platform::UserConfigFile().ToStdString());
 }
 
 void SetCheck(wxDialog* dialog, int id, bool on) {

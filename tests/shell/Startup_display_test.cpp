@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "controls/MessageBox.h"
 #include "library/VmIconCollectionView.h"
+#include "platform/Folders.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
 
@@ -37,6 +38,8 @@ void Stop(MainFrame* frame) {
     frame->Close(true);
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     ShutDownProgram();
+    // The next test of this program starts as a first start again.
+    fs::remove(platform::UserConfigFile().ToStdString());
 }
 
 /// Expects the message box about a document that cannot be opened, and closes it.
