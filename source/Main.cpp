@@ -3,13 +3,11 @@
 // else starts the program.
 #include "App.h"
 #include "CommandLine.h"
-
-#include <cstdlib>
+#include "platform/Process.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QuilloraApp);
 
 int main(int argc, char** argv) {
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (!display || CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
+    if (!platform::HaveDisplay() || CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
     return wxEntry(argc, argv);
 }
