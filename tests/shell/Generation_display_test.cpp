@@ -20,6 +20,7 @@
 
 #include "ModalHook.h"
 #include "Settle.h"
+#include "WindowRun.h"
 
 #include <wx/checkbox.h>
 #include <wx/fileconf.h>
@@ -33,24 +34,13 @@ namespace {
 
 /// Starts the program's windows with the sample family as the stock icons.
 MainFrame* Start() {
-    setenv("QUILLORA_NO_WEBVIEW", "1", 1);
     const fs::path config = platform::UserConfigFile().ToStdString();
     fs::create_directories(config.parent_path());
     testsupport::WriteFile(config, "[Folders]\nStockIconsRootPathname=" + testsupport::SampleStockRoot().string() +
                                        "\n[Options]\nShowInfoEndOfGeneration=1\n");
-    ConfigureProgram(1);
-    MainFrame* frame = CreateMainWindow();
-    frame->Show();
+    MainFrame* frame = StartMainWindow();
     Settle(200);
     return frame;
-}
-
-void Stop(MainFrame* frame) {
-    frame->Close(true);
-    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
-    ShutDownProgram();
-    // The next test of this program starts as a first start again.
-    fs::remove(platform::UserConfigFile().ToStdString());
 }
 
 void SetCheck(wxDialog* dialog, int id, bool on) {
@@ -186,7 +176,7 @@ TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
     EXPECT_FALSE(fs::exists(dir / "cancelled"));
     gConfig->Read("Options/Export/BitmapIcoIcons", &ico);
     EXPECT_FALSE(ico) << "a cancelled dialog stores nothing";
-    Stop(frame);
+    StopMainWindow(frame);
 }
 
 TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
@@ -231,7 +221,7 @@ TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
         EXPECT_FALSE(dialog.Control(exportid::kFirstScale)->IsEnabled());
         EXPECT_TRUE(static_cast<wxCheckBox*>(dialog.Control(exportid::kFirstScale))->GetValue());
     }
-    Stop(frame);
+    StopMainWindow(frame);
 }
 
 TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
@@ -262,5 +252,5 @@ TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "home-plus.1.png"));
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "star-plus.1.png"));
     EXPECT_TRUE(fs::exists(dir / "ico" / "star-plus.1.ico"));
-    Stop(frame);
+    StopMainWindow(frame);
 }

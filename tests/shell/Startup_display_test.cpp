@@ -16,6 +16,7 @@
 
 #include "ModalHook.h"
 #include "Settle.h"
+#include "WindowRun.h"
 
 #include <wx/aui/auibook.h>
 
@@ -26,20 +27,8 @@ namespace fs = std::filesystem;
 namespace {
 
 MainFrame* Start(std::vector<wxString> documents) {
-    setenv("QUILLORA_NO_WEBVIEW", "1", 1);
     gStartupDocuments = std::move(documents);
-    ConfigureProgram(1);
-    MainFrame* frame = CreateMainWindow();
-    frame->Show();
-    return frame;
-}
-
-void Stop(MainFrame* frame) {
-    frame->Close(true);
-    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
-    ShutDownProgram();
-    // The next test of this program starts as a first start again.
-    fs::remove(platform::UserConfigFile().ToStdString());
+    return StartMainWindow();
 }
 
 /// Expects the message box about a document that cannot be opened, and closes it.
@@ -73,12 +62,12 @@ TEST(StartupWork, DocumentsOpenOnTheFirstTickAndMissingOnesAreReported) {
     ASSERT_EQ(titles.size(), 1u) << "no empty collection beside an opened one";
     EXPECT_TRUE(titles[0].Contains("Sample"));
     EXPECT_TRUE(gStartupDocuments.empty());
-    Stop(frame);
+    StopMainWindow(frame);
 
     frame = Start({"/nowhere/a.vmicp", "/nowhere/b.vmicp"});
     wxTEST_DIALOG(Settle(400), ExpectOpenFailure(), ExpectOpenFailure());
     EXPECT_EQ(PageTitles(frame).size(), 1u) << "one new empty collection when none opened";
-    Stop(frame);
+    StopMainWindow(frame);
 }
 
 TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
@@ -101,5 +90,5 @@ TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
     EXPECT_TRUE(gAutoUpdateCheck);
     EXPECT_FALSE(gWhatsNewAfterUpdate);
     Settle(100);
-    Stop(frame);
+    StopMainWindow(frame);
 }
