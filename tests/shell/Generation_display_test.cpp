@@ -176,6 +176,8 @@ TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
     EXPECT_FALSE(fs::exists(dir / "cancelled"));
     gConfig->Read("Options/Export/BitmapIcoIcons", &ico);
     EXPECT_FALSE(ico) << "a cancelled dialog stores nothing";
+    vmInfoEndOfGenerationDialog::FolderOpener() = nullptr;  // it refers to this test's variable
+    Settle(100);
     StopMainWindow(frame);
 }
 
@@ -221,6 +223,8 @@ TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
         EXPECT_FALSE(dialog.Control(exportid::kFirstScale)->IsEnabled());
         EXPECT_TRUE(static_cast<wxCheckBox*>(dialog.Control(exportid::kFirstScale))->GetValue());
     }
+    // The toolkit's queued events of the destroyed dialog are handled before anything else runs.
+    Settle(100);
     StopMainWindow(frame);
 }
 
@@ -245,12 +249,14 @@ TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
                                }),
                   ExpectMessage("Please specify a valid First Icon Index.", kMessageBoxOkId));
     EXPECT_FALSE(fs::exists(dir / "png"));
+    Settle(100);
 
     wxTEST_DIALOG(GenerateIconFiles(selection, IconCompositionSettings(), frame),
                   ExpectExport("Create Generated Icon Files - 2 icons", [&](vmDlgExportTo* d) { OnlyPngAndIco(d, folder); }));
     // Without small icons there are no "large" and "small" folders.
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "home-plus.1.png"));
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "star-plus.1.png"));
+    Settle(100);
     EXPECT_TRUE(fs::exists(dir / "ico" / "star-plus.1.ico"));
     StopMainWindow(frame);
 }
