@@ -1,6 +1,8 @@
 #include "App.h"
 
+#include "CommandLine.h"
 #include "MainFrame.h"
+#include "generation/CommandLineRun.h"
 #include "Options.h"
 #include "platform/Appearance.h"
 #include "platform/ConfigStore.h"
@@ -93,6 +95,16 @@ bool QuilloraApp::OnInit() {
         wxWakeUpIdle();  // the frame is destroyed in idle time; make sure idle time comes
     });
 
+    if (gCommandLineMode) {
+        // Normally taken by main() before the toolkit starts; the same run when it gets here.
+        if (gShowCommandLineUsage) {
+            wxMessageOutput::Get()->Output(CommandLine::Usage());
+            m_commandLineExitCode = 0;
+        } else {
+            m_commandLineExitCode = RunCommandLineWithStore();
+        }
+        return true;
+    }
     ConfigureProgram();
     MainFrame* frame = CreateMainWindow();
     SetTopWindow(frame);
@@ -100,6 +112,27 @@ bool QuilloraApp::OnInit() {
     frame->SetFocus();
     frame->Raise();
     wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, cmd::kStartupCommand));
+    return true;
+}
+
+int QuilloraApp::OnRun() {
+    if (m_commandLineExitCode >= 0) return m_commandLineExitCode;
+    return wxApp::OnRun();
+}
+
+void QuilloraApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    CommandLine::Describe(parser);
+}
+
+bool QuilloraApp::OnCmdLineParsed(wxCmdLineParser& parser) {
+    wxApp::OnCmdLineParsed(parser);
+    CommandLine::Store(parser);
+    return true;
+}
+
+bool QuilloraApp::OnCmdLineHelp(wxCmdLineParser&) {
+    CommandLine::StoreHelp();
     return true;
 }
 

@@ -10,7 +10,15 @@ class MainFrame;
 class QuilloraApp : public wxApp {
 public:
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
+    /// The command line (CommandLine.h).
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+
+private:
+    int m_commandLineExitCode = -1;  ///< a command-line run's exit code once it ran
 };
 
 wxDECLARE_APP(QuilloraApp);

@@ -1,4 +1,13 @@
-// The program's entry point.
+// The program's entry point. A command line that asks for a generation run (or for help), or a
+// start without any display, takes the console path before any window system starts; everything
+// else starts the program.
 #include "App.h"
+#include "CommandLine.h"
+#include "platform/Process.h"
 
-wxIMPLEMENT_APP(QuilloraApp);
+wxIMPLEMENT_APP_NO_MAIN(QuilloraApp);
+
+int main(int argc, char** argv) {
+    if (!platform::HaveDisplay() || CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
+    return wxEntry(argc, argv);
+}

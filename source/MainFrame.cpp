@@ -1,9 +1,11 @@
 #include "MainFrame.h"
 
 #include "App.h"
+#include "CommandLine.h"
 #include "Layout.h"
 #include "MenuBar.h"
 #include "Options.h"
+#include "Startup.h"
 #include "controls/ArtProvider.h"
 #include "controls/DockArt.h"
 #include "controls/Resources.h"
@@ -148,7 +150,12 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 
     BindCommands();
     gMainFrameReady = true;
-    NewCollection();
+    // Documents named on the command line open on the first timer tick; without any, an empty
+    // collection is ready at once.
+    if (gStartupDocuments.empty())
+        NewCollection();
+    else
+        gOpenStartupDocuments = true;
     m_startupTimer.Start(100);
 }
 
@@ -326,6 +333,7 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
     if (++m_timerTicks % 5 == 0 && !m_clipboardAsked && wxTheClipboard)
         m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
     BrowseTimerTick();
+    StartupTimerTick();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {

@@ -3,6 +3,7 @@
 // overlays, generated icons, collection documents), the command table and the theme services.
 
 #include "CommandTable.h"
+#include "generation/WorkList.h"
 
 #include <vector>
 
@@ -141,6 +142,18 @@ private:
     void OnIconSizeSlider(wxScrollEvent& event);
     /// Loads the selected family's introduction page into the icon panel's web view.
     void ShowIntroPage();
+    // Generation runs (MainFrameGenerationRuns.cpp).
+    void BindGenerationRunCommands();
+    /// The selected icons and overlays of the browsing views, for a selection run.
+    SelectionFiles GatherGenerationSelection();
+    void OnCreateCollectionIconFiles(wxCommandEvent& event);
+    void OnCreateGeneratedIconFiles(wxCommandEvent& event);
+
+    // Deferred start-up work (MainFrameStartup.cpp).
+    void BindStartupCommands();
+    void OnStartupCommand(wxCommandEvent& event);
+    /// Opens the documents of the command line on the first tick after the window is shown.
+    void StartupTimerTick();
 
     void InitBrowsing();
     void EndBrowsing();

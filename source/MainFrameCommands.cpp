@@ -46,6 +46,8 @@ void MainFrame::BindCommands() {
     BindBrowseEvents();
     BindGenerationCommands();
     BindIconPanelCommands();
+    BindGenerationRunCommands();
+    BindStartupCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

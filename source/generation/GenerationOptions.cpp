@@ -173,6 +173,18 @@ void LoadGenerationOptions(bool includeDarkMode) {
     }
 }
 
+void ResetGenerationOptions() {
+    for (const Field& field : Fields()) {
+        switch (field.kind) {
+        case Kind::Bool:
+        case Kind::DarkMode: *static_cast<bool*>(field.value) = field.boolDefault > 0; break;
+        case Kind::Sizes: gBitmapCustomSizes.clear(); break;
+        default: break;
+        }
+        ApplyDefault(field);
+    }
+}
+
 void StoreGenerationOptions(bool includeDarkMode) {
     if (!gConfig) return;
     for (const Field& field : Fields()) {

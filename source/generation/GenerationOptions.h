@@ -73,6 +73,10 @@ bool* ScaleFlag(int index);
 /// before its key is read; "Options/Export/DarkModeIcons" only with includeDarkMode. A missing
 /// or unreadable key leaves its field as it is. Nothing happens without a store.
 void LoadGenerationOptions(bool includeDarkMode);
+/// Every "Options/Export/" field at its default, without a store: SVG, PNG, the scales 1 to 2
+/// and size folders on, every other flag off, font "Icons" from "xE000", colours 60, 60, 60, no
+/// custom size, the home folder as destination.
+void ResetGenerationOptions();
 /// Writes every "Options/Export/" field back in the same order and flushes the store.
 void StoreGenerationOptions(bool includeDarkMode);
 /// Reads the six "Options/Image/" keys.

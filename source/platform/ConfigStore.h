@@ -12,4 +12,8 @@ namespace platform {
 /// then call Flush().
 wxFileConfig* CreateConfigStore();
 
+/// A store with the values of both files that writes nothing back: changes stay in memory
+/// (command-line runs, which must leave the user's settings as they are).
+wxFileConfig* CreateReadOnlyConfigStore();
+
 }  // namespace platform

@@ -1,0 +1,239 @@
+#include "CommandLine.h"
+
+#include "generation/CommandLineRun.h"
+#include "generation/GenerationOptions.h"
+#include "platform/ConfigStore.h"
+#include "utilities/Globals.h"
+
+#include <wx/fileconf.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+std::vector<wxString> gStartupDocuments;
+
+namespace {
+
+struct SwitchEntry {
+    const char* shortName;
+    const char* longName;
+    wxString description;
+    bool* flag;
+};
+
+/// The switches in their declared order (after "hp").
+const std::vector<SwitchEntry>& Switches() {
+    static const std::vector<SwitchEntry> switches = [] {
+        std::vector<SwitchEntry> list = {
+            {"svg", "format-svg", "Output format: Scalable Vector Graphics (*.SVG)", &gVectorSvgIcons},
+            {"xaml", "format-xaml", "Output format: Microsoft XAML (*.XAML)", &gVectorXamlIcons},
+            {"resdir", "resource-directory", "Generate XAML in resource directory", &gVectorXamlDictionary},
+            {"wpf", "wpf-geometry", "Generate XAML in resource directory using WPF geometry", &gVectorXamlGeometry},
+            {"ps", "format-ps", "Output format: PostScript vector (*.PS)", &gVectorPsIcons},
+            {"eps", "format-eps", "Output format: Encapsulated PostScript vector (*.EPS)", &gVectorEpsIcons},
+            {"pdf", "format-pdf", "Output format: Adobe PDF vector (*.PDF)", &gVectorPdfIcons},
+            {"font", "format-font", "Output format: Font vector (*.EOT,*.TTF,*.WOFF,*.OTF...)", &gVectorFontIcons},
+            {"css", "format-font-css", "Create CSS with font icons", &gCreateCss},
+            {"png", "format-png", "Output format: PNG raster (*.PNG) 32BPP alpha channel", &gBitmapPngIcons},
+            {"bmp", "format-bmp", "Output format: Windows BMP raster (*.BMP) 32BPP alpha channel", &gBitmapBmpIcons},
+            {"bmp24", "format-bmp24", "Output format: Windows BMP raster (*.BMP) 24BPP no transparency",
+             &gBitmapBmp24Icons},
+            {"jpg", "format-jpeg", "Output format: JPEG raster (*.JPG) 24BPP no transparency", &gBitmapJpgIcons},
+            {"ico", "format-ico", "Output format: Windows ICO raster (*.ICO)", &gBitmapIcoIcons},
+            {"icns", "format-icns", "Output format: Mac OS-X icon raster (*.ICNS)", &gBitmapIcnsIcons},
+        };
+        static const char* const scaleNames[kBitmapScaleCount][3] = {
+            {"s1x", "size-1x", "1:1"},   {"s125x", "size-125x", "1.25:1"}, {"s15x", "size-15x", "1.5:1"},
+            {"s2x", "size-2x", "2:1"},   {"s3x", "size-3x", "3:1"},        {"s4x", "size-4x", "4:1"},
+            {"s5x", "size-5x", "5:1"},   {"s10x", "size-10x", "10:1"}};
+        for (int i = 0; i < kBitmapScaleCount; ++i)
+            list.push_back({scaleNames[i][0], scaleNames[i][1],
+                            wxString("Generate raster images at scale ") + scaleNames[i][2], ScaleFlag(i)});
+        // The names must outlive the parser: keep them in static storage.
+        static std::vector<std::string> sizeNames;
+        sizeNames.reserve(2 * kFixedBitmapSizeCount);
+        for (int i = 0; i < kFixedBitmapSizeCount; ++i) {
+            const int size = kFixedBitmapSizes[i];
+            sizeNames.push_back("s" + std::to_string(size) + "p");
+            sizeNames.push_back("size-" + std::to_string(size) + "p");
+        }
+        for (int i = 0; i < kFixedBitmapSizeCount; ++i) {
+            const int size = kFixedBitmapSizes[i];
+            list.push_back({sizeNames[size_t(2 * i)].c_str(), sizeNames[size_t(2 * i + 1)].c_str(),
+                            wxString::Format("Generate raster images at size %dx%d pixels", size, size),
+                            FixedSizeFlag(i)});
+        }
+        list.push_back({"sf", "raster-subfolders", "Create sub-folder for each raster image size", &gBitmapCreateSubdirs});
+        list.push_back({"ghd", "raster-hot-disabled", "Generate hot and disabled raster images", &gBitmapHotAndDisabled});
+        list.push_back(
+            {"gis", "raster-image-strip", "Generate raster image strips (PNG, JPG, BMP)", &gSaveAsImageStrips});
+        list.push_back(
+            {"dm", "dark-mode", "Force dark mode generation of icons (vector and raster)", &gDarkModeIcons});
+        return list;
+    }();
+    return switches;
+}
+
+/// Collects what the parser writes through the toolkit's message output.
+class TextOutput : public wxMessageOutput {
+public:
+    explicit TextOutput(wxString& text) : m_text(text) {}
+    void Output(const wxString& text) override { m_text += text; }
+
+private:
+    wxString& m_text;
+};
+
+/// The toolkit's own entries, which the application object adds itself.
+void DescribeToolkitEntries(wxCmdLineParser& parser) {
+    parser.AddSwitch("h", "help", "show this help message", wxCMD_LINE_OPTION_HELP);
+    parser.AddSwitch("", "verbose", "generate verbose log messages");
+}
+
+void WriteLine(FILE* stream, const wxString& text) {
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    std::fwrite(utf8.data(), 1, utf8.length(), stream);
+    if (!text.EndsWith("\n")) std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+void CommandLine::Describe(wxCmdLineParser& parser) {
+    parser.AddOption("g", "generate-collection", "Collection to generate");
+    parser.AddOption("d", "destination-folder", "Specify destination folder");
+    parser.AddOption("fn", "font-name", "Specify font name");
+    parser.AddOption("fi", "font-index", "Specify font first icon index");
+    parser.AddOption("ic", "icon-colorization",
+                     "specify icon colorization value (vector and raster). use #HTML color syntax.");
+    parser.AddOption("oc", "overlay-colorization",
+                     "specify overlay colorization value (vector and raster). use #HTML color syntax.");
+    parser.AddSwitch("hp", "hide-progress", "Hide the progress window");
+    for (const SwitchEntry& entry : Switches()) parser.AddSwitch(entry.shortName, entry.longName, entry.description);
+    parser.AddParam("document-file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+}
+
+void CommandLine::Store(const wxCmdLineParser& parser) {
+    wxString value;
+    if (parser.Found("g", &value)) {
+        gCommandLineMode = true;
+        gCommandLineCollectionFile = value;
+    }
+    if (parser.Found("d", &value)) {
+        gCommandLineMode = true;
+        gCommandLineDestinationFolder = value;
+    }
+    if (gCommandLineMode) {
+        // A command-line run starts from the defaults, never from the store, and writes only the
+        // formats its switches name.
+        ResetGenerationOptions();
+        gVectorSvgIcons = gBitmapPngIcons = false;
+    }
+    if (parser.Found("hp")) gHideProgress = true;
+    for (const SwitchEntry& entry : Switches())
+        if (parser.Found(entry.shortName)) *entry.flag = true;
+    if (parser.Found("fn", &value)) gFontName = value;
+    if (parser.Found("fi", &value)) gFontCharStartIndex = value;
+    if (parser.Found("ic", &value)) {
+        gSaveAsMonochromeIcons = true;
+        gColourMonochromeIcons = wxColour(value);
+    }
+    if (parser.Found("oc", &value)) {
+        gSaveAsMonochromeColorizeOverlays = true;
+        gColourMonochromeOverlays = wxColour(value);
+    }
+    if (!gCommandLineMode)
+        for (size_t i = 0; i < parser.GetParamCount(); ++i) gStartupDocuments.push_back(parser.GetParam(i));
+}
+
+void CommandLine::StoreHelp() {
+    gCommandLineMode = true;
+    gShowCommandLineUsage = true;
+}
+
+bool CommandLine::WantsConsole(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        for (const char* name : {"-g", "-d", "-h", "--help", "--generate-collection", "--destination-folder"})
+            if (arg == name || (name[1] == '-' && arg.starts_with(std::string(name) + "="))) return true;
+    }
+    return false;
+}
+
+int CommandLine::ParseInto(int argc, char** argv, wxString& text) {
+    wxCmdLineParser parser(argc, argv);
+    DescribeToolkitEntries(parser);
+    Describe(parser);
+    TextOutput output(text);
+    wxMessageOutput* previous = wxMessageOutput::Set(&output);
+    const int result = parser.Parse(false);
+    wxMessageOutput::Set(previous);
+    if (result == -1) {
+        StoreHelp();
+        text = parser.GetUsageString();
+        return 0;
+    }
+    if (result != 0) {
+        text = parser.GetUsageString() + text;
+        return kExitUsageError;
+    }
+    Store(parser);
+    return -1;
+}
+
+wxString CommandLine::Usage() {
+    wxCmdLineParser parser;
+    DescribeToolkitEntries(parser);
+    Describe(parser);
+    return parser.GetUsageString();
+}
+
+int RunConsoleCommandLine(int argc, char** argv) {
+    // Base services only: no window system is touched, so build servers without a display work.
+    wxApp::SetInitializerFunction(nullptr);
+    wxInitializer initializer(argc, argv);
+    if (!initializer.IsOk()) {
+        WriteLine(stderr, "Error: the program cannot initialise.");
+        return kExitGenerationFailed;
+    }
+    wxLog::EnableLogging(false);
+    wxInitAllImageHandlers();
+
+    wxString text;
+    const int parsed = CommandLine::ParseInto(argc, argv, text);
+    if (parsed == 0) {
+        WriteLine(stdout, text);
+        return kExitSuccess;
+    }
+    if (parsed != -1) {
+        WriteLine(stderr, text);
+        return parsed;
+    }
+
+    if (!gCommandLineMode) {
+        WriteLine(stderr, "Error: Quillora needs a display. To generate icons without one, give a collection "
+                          "and a destination folder (-g <collection> -d <folder>); see --help.");
+        return kExitBadArguments;
+    }
+    return RunCommandLineWithStore();
+}
+
+int RunCommandLineWithStore() {
+    // The folders and the "Options/Image/" keys come from the store, which is only read: what
+    // the run changes (an icon set's line stroke) stays in memory.
+    SetDefaultFolderGlobals();
+    const bool ownStore = gConfig == nullptr;
+    if (ownStore) gConfig = platform::CreateReadOnlyConfigStore();
+    ReadFolderGlobals();
+    const int code = RunCommandLineGeneration([](const wxString& line) { WriteLine(stderr, line); });
+    if (ownStore) {
+        delete gConfig;
+        gConfig = nullptr;
+    }
+    return code;
+}

@@ -1,0 +1,51 @@
+// Deferred start-up work of the main window: the start-up command and the one-time work of the
+// timer (opening the documents named on the command line).
+#include "MainFrame.h"
+#include "Startup.h"
+
+#include "CommandLine.h"
+#include "controls/MessageBox.h"
+#include "utilities/CommandIds.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+
+#include <wx/filefn.h>
+
+bool gAutoUpdateCheck = false;
+bool gWhatsNewAfterUpdate = false;
+bool gOpenStartupDocuments = false;
+bool gStartupTimerBusy = false;
+
+void MainFrame::BindStartupCommands() { BindCommand(cmd::kStartupCommand, &MainFrame::OnStartupCommand); }
+
+void MainFrame::OnStartupCommand(wxCommandEvent&) {
+    const wxString update = gUserDataFolder + "whatsnewupdate.html";
+    if (FileExists(update)) {
+        const wxString current = gUserDataFolder + "whatsnew.html";
+        if (FileExists(current)) wxRemoveFile(current);
+        wxRenameFile(update, current);
+        gWhatsNewAfterUpdate = true;
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, cmd::kWhatsNew));
+    } else {
+        gAutoUpdateCheck = true;
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, cmd::kCheckForUpdates));
+    }
+}
+
+void MainFrame::StartupTimerTick() {
+    if (gStartupTimerBusy || !gOpenStartupDocuments) return;
+    gStartupTimerBusy = true;
+    gOpenStartupDocuments = false;
+    const std::vector<wxString> documents = std::move(gStartupDocuments);
+    gStartupDocuments.clear();
+    int opened = 0;
+    for (const wxString& document : documents) {
+        if (OpenCollection(document))
+            ++opened;
+        else
+            ShowMessageBox(wxGetTranslation("File not found or Error while parsing the document.") + "\n" + document,
+                           wxOK | wxICON_ERROR, "", "", this);
+    }
+    if (opened == 0) NewCollection();
+    gStartupTimerBusy = false;
+}

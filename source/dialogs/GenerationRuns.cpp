@@ -1,0 +1,155 @@
+#include "dialogs/GenerationRuns.h"
+
+#include "controls/MessageBox.h"
+#include "dialogs/EndOfGenerationDialog.h"
+#include "dialogs/ExportDialog.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "library/IconCollection.h"
+#include "utilities/Globals.h"
+
+#include <wx/progdlg.h>
+
+namespace {
+
+/// Progress in the toolkit's progress dialog; Cancel asks before the run stops.
+class ProgressObserver : public GenerationObserver {
+public:
+    ProgressObserver(wxWindow* parent, int range)
+        : m_dialog(wxGetTranslation("Icon generation"), Message("Inititalizing..."), range, parent,
+                   wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
+                       wxPD_REMAINING_TIME | wxPD_SMOOTH | wxPD_AUTO_HIDE) {}
+    void Announce(int value, const wxString& message) override {
+        m_message = Message(message.AfterLast('\n'));
+        m_dialog.Update(std::min(value, m_dialog.GetRange()), m_message);
+    }
+    bool Update(int value, const wxString&) override {
+        return m_dialog.Update(std::min(value + 1, m_dialog.GetRange()), m_message);
+    }
+    bool ConfirmCancel() override {
+        return ShowMessageBox(wxGetTranslation("Do you really want to cancel icon generation?"),
+                              wxYES_NO | wxICON_QUESTION, "", "", &m_dialog) == kMessageBoxYes;
+    }
+    void Resume() override { m_dialog.Resume(); }
+
+private:
+    static wxString Message(const wxString& step) {
+        return wxGetTranslation("Icon Generation In Progress, Please Wait...\n") + wxGetTranslation(step);
+    }
+    wxProgressDialog m_dialog;
+    wxString m_message;
+};
+
+/// The question before a run whose formats need a missing program; false ends the run.
+bool AcceptMissingPrograms(long inkscapePicture) {
+    if (!gInkscapeAvailable && (gVectorPsIcons || gVectorEpsIcons || gVectorPdfIcons)) {
+        const wxString message =
+            wxGetTranslation("Inkscape must be installed on your computer to generate PS, EPS and PDF icons") +
+            "\n(" + wxGetTranslation("free download from ") + "https://inkscape.org" +
+            wxGetTranslation("). These formats won't be generated.") + "\n\n" +
+            wxGetTranslation("Continue with the other selected formats?");
+        if (ShowMessageBox(message, wxYES_NO | inkscapePicture, wxGetTranslation("Inkscape not found"), "") !=
+            kMessageBoxYes)
+            return false;
+    }
+    if (!gFontForgeAvailable && gVectorFontIcons) {
+        const wxString message =
+            wxGetTranslation("FontForge must be installed on your computer to generate font icons") + "\n(" +
+            wxGetTranslation("free download from ") + "https://fontforge.org" +
+            wxGetTranslation("). These formats won't be generated.") + "\n\n" +
+            wxGetTranslation("Continue with the other selected formats?");
+        if (ShowMessageBox(message, wxYES_NO | wxICON_WARNING, wxGetTranslation("FontForge not found"), "") !=
+            kMessageBoxYes)
+            return false;
+    }
+    return true;
+}
+
+void LocatePrograms() {
+    LocateGenerationPrograms();
+    gInkscapeAvailable = !gInkscapeExePathname.empty();
+}
+
+/// Runs the steps over the list with a progress dialog and reports the outcome.
+void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindow* endParent) {
+    const int steps = CountGenerationSteps();
+    const size_t range = CountGenerationProgress(list.size());
+    if (steps == 0 || range == 0) return;
+    GenerationReport report;
+    GenerationOutcome outcome;
+    {
+        ProgressObserver observer(progressParent, int(range));
+        const FormatStepSet stepSet = MakeGenerationSteps(true);
+        outcome = RunFormatSteps(list, gExportFolder, observer, steps > 1, stepSet, &report);
+    }
+    ClearGenerationItemList(list);
+    switch (outcome) {
+    case GenerationOutcome::Cancelled: return;
+    case GenerationOutcome::Failed:
+        ShowMessageBox(GenerationErrorMessage(gGenerationErrorCode), wxOK | wxICON_ERROR, "", "");
+        return;
+    case GenerationOutcome::NothingWritten:
+    case GenerationOutcome::Completed: break;
+    }
+    if (!report.failures.empty() || outcome == GenerationOutcome::NothingWritten) {
+        // A run that left outputs unwritten says which, never that it succeeded.
+        wxString text = outcome == GenerationOutcome::NothingWritten
+                            ? wxGetTranslation("No icon file was written.")
+                            : wxString::Format(wxGetTranslation("%zu files were written, but %zu outputs failed:"),
+                                               report.filesWritten, report.failures.size());
+        for (size_t i = 0; i < report.failures.size() && i < 8; ++i) text += "\n" + report.failures[i];
+        if (report.failures.size() > 8) text += "\n...";
+        ShowMessageBox(text, wxOK | wxICON_ERROR, "", "");
+        return;
+    }
+    ShowEndOfGenerationDialog(endParent);
+}
+
+struct RunningFlag {
+    RunningFlag() { gGenerationRunning = true; }
+    ~RunningFlag() { gGenerationRunning = false; }
+};
+
+}  // namespace
+
+void RunCollectionGeneration(const IconCollection& collection, const wxString& collectionName, wxWindow* parent) {
+    gGenerationErrorCode = 0;
+    if (collection.GetCount() == 0) return;
+    LocatePrograms();
+    LoadGenerationOptions(true);
+    {
+        vmDlgExportTo dialog(parent, CollectionExportTitle(collectionName, collection.GetCount()), gExportFolder);
+        if (dialog.ShowModal() != wxID_OK) return;
+        gExportFolder = dialog.GetPath();
+        gExportFolder.Trim(true);
+    }
+    StoreGenerationOptions(true);
+    if (!AcceptMissingPrograms(wxICON_WARNING)) return;
+
+    RunningFlag running;
+    GenerationItemList list;
+    BuildGenerationItemsFromCollection(collection, list);
+    RunWithProgress(list, parent, parent);
+}
+
+void GenerateIconFiles(const SelectionFiles& selection, const IconCompositionSettings& settings,
+                       wxWindow* dialogParent) {
+    gGenerationErrorCode = 0;
+    if (selection.icons.empty()) return;
+    LocatePrograms();
+    LoadGenerationOptions(false);
+    {
+        vmDlgExportTo dialog(dialogParent, SelectionExportTitle(selection.icons.size(), selection.overlays.size()),
+                             gExportFolder);
+        if (dialog.ShowModal() != wxID_OK) return;
+        gExportFolder = dialog.GetPath();
+    }
+    StoreGenerationOptions(false);
+    if (!AcceptMissingPrograms(wxICON_ERROR)) return;
+
+    RunningFlag running;
+    GenerationItemList list;
+    if (!BuildGenerationItemsFromSelection(selection, settings, list)) return;
+    RunWithProgress(list, gMainWindow, nullptr);
+}

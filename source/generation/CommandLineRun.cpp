@@ -1,0 +1,140 @@
+#include "generation/CommandLineRun.h"
+
+#include "generation/ExternalPrograms.h"
+#include "generation/FormatSteps.h"
+#include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/WorkList.h"
+#include "library/CollectionFile.h"
+#include "library/IconCollection.h"
+#include "utilities/FileUtils.h"
+
+#include <wx/filename.h>
+
+bool gCommandLineMode = false;
+bool gShowCommandLineUsage = false;
+wxString gCommandLineCollectionFile;
+wxString gCommandLineDestinationFolder;
+bool gHideProgress = false;
+
+namespace {
+
+/// Progress as lines on the sink: each step as it begins, then every tenth of the run.
+class SinkObserver : public GenerationObserver {
+public:
+    SinkObserver(const MessageSink& sink, int range, bool quiet) : m_sink(sink), m_range(range), m_quiet(quiet) {}
+    void Announce(int value, const wxString& message) override {
+        if (m_quiet) return;
+        wxString step = message.AfterLast('\n');
+        m_sink(wxString::Format("[%3d%%] %s", Percent(value), step));
+    }
+    bool Update(int value, const wxString&) override {
+        if (m_quiet) return true;
+        const int percent = Percent(value + 1);
+        if (percent / 10 > m_lastTenth) {
+            m_lastTenth = percent / 10;
+            m_sink(wxString::Format("[%3d%%]", percent));
+        }
+        return true;  // nobody can cancel a command-line run
+    }
+    bool ConfirmCancel() override { return true; }
+
+private:
+    int Percent(int value) const { return m_range > 0 ? int(int64_t(value) * 100 / m_range) : 100; }
+
+    const MessageSink& m_sink;
+    int m_range;
+    bool m_quiet;
+    int m_lastTenth = 0;
+};
+
+/// Sets gGenerationRunning for the lifetime of the object.
+struct RunningFlag {
+    RunningFlag() { gGenerationRunning = true; }
+    ~RunningFlag() { gGenerationRunning = false; }
+};
+
+}  // namespace
+
+int RunCommandLineGeneration(const MessageSink& sink) {
+    gGenerationErrorCode = 0;
+    if (gCommandLineCollectionFile.empty()) {
+        sink("Error: no collection given (use -g <collection.vmicp>).");
+        return kExitBadArguments;
+    }
+    if (gCommandLineDestinationFolder.empty()) {
+        sink("Error: no destination folder given (use -d <folder>).");
+        return kExitBadArguments;
+    }
+    if (gSaveAsMonochromeIcons && !gColourMonochromeIcons.IsOk()) {
+        sink("Error: the icon colorization value is not a colour (use #RRGGBB).");
+        return kExitBadArguments;
+    }
+    if (gSaveAsMonochromeColorizeOverlays && !gColourMonochromeOverlays.IsOk()) {
+        sink("Error: the overlay colorization value is not a colour (use #RRGGBB).");
+        return kExitBadArguments;
+    }
+
+    IconCollection collection;
+    const wxString collectionPath = wxFileName(gCommandLineCollectionFile).GetAbsolutePath();
+    if (!FileExists(collectionPath) || !LoadCollectionFile(collection, collectionPath)) {
+        sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\").",
+                              gCommandLineCollectionFile));
+        return kExitCollectionUnreadable;
+    }
+
+    // The outside programs are looked for again by every run; a format that needs a missing one
+    // is skipped, since nobody can be asked.
+    LocateGenerationPrograms();
+    gInkscapeAvailable = !gInkscapeExePathname.empty();
+    if (!gInkscapeAvailable && (gVectorPsIcons || gVectorEpsIcons || gVectorPdfIcons))
+        sink("Inkscape not found: PS, EPS and PDF icons won't be generated.");
+    if (!gFontForgeAvailable && gVectorFontIcons) sink("FontForge not found: font icons won't be generated.");
+
+    const int steps = CountGenerationSteps();
+    if (steps == 0) {
+        sink("No output format specified. No icon generated.");
+        return kExitNoFormat;
+    }
+
+    gExportFolder = wxFileName(gCommandLineDestinationFolder, wxString()).GetPath();
+    if (!DirExists(gExportFolder) && !wxFileName::Mkdir(gExportFolder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        sink(wxString::Format(
+            "Error: Unable to create destination folder (\"%s\"). Do you have the required permissions?",
+            gCommandLineDestinationFolder));
+        return kExitDestinationFailed;
+    }
+
+    RunningFlag running;
+    GenerationItemList list;
+    const size_t skipped = BuildGenerationItemsFromCollection(collection, list);
+    if (skipped > 0)
+        sink(wxString::Format("%zu of %zu collection items skipped: their icon or overlay files were not found.",
+                              skipped, collection.GetCount()));
+    const size_t range = CountGenerationProgress(list.size());
+    if (range == 0) {
+        sink("No icon of the collection could be found. No icon generated.");
+        return kExitNothingWritten;
+    }
+
+    SinkObserver observer(sink, int(range), gHideProgress);
+    GenerationReport report;
+    const FormatStepSet stepSet = MakeGenerationSteps(false);
+    const GenerationOutcome outcome = RunFormatSteps(list, gExportFolder, observer, steps > 1, stepSet, &report);
+    ClearGenerationItemList(list);
+
+    for (const wxString& note : report.notes) sink(note);
+    for (const wxString& failure : report.failures) sink("Not written: " + failure);
+    switch (outcome) {
+    case GenerationOutcome::Failed: sink(GenerationErrorMessage(gGenerationErrorCode)); return kExitGenerationFailed;
+    case GenerationOutcome::NothingWritten: sink("No file was written."); return kExitNothingWritten;
+    case GenerationOutcome::Cancelled: sink("Icon generation was cancelled."); return kExitGenerationFailed;
+    case GenerationOutcome::Completed: break;
+    }
+    if (!report.failures.empty()) {
+        sink(wxString::Format("%zu files written, %zu outputs failed.", report.filesWritten, report.failures.size()));
+        return kExitGenerationFailed;
+    }
+    if (!gHideProgress) sink(wxString::Format("%zu files written into \"%s\".", report.filesWritten, gExportFolder));
+    return kExitSuccess;
+}

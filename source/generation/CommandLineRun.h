@@ -1,0 +1,40 @@
+#pragma once
+// The generation run of the command line: one collection document generated into a destination
+// folder with the options the switches turned on, without any window and without a question.
+// Messages and progress go to a text sink (standard error in the program); the result is the
+// program's exit code.
+
+#include <wx/string.h>
+
+#include <functional>
+
+/// The program runs a hidden generation run (the collection or destination option was given).
+extern bool gCommandLineMode;
+/// The help switch was given: the program only shows its usage.
+extern bool gShowCommandLineUsage;
+/// The values of the collection and destination options.
+extern wxString gCommandLineCollectionFile;
+extern wxString gCommandLineDestinationFolder;
+/// The progress of a command-line run is not shown.
+extern bool gHideProgress;
+
+/// Exit codes of a command-line run.
+enum CommandLineExitCode {
+    kExitSuccess = 0,
+    kExitGenerationFailed = 1,     ///< a step failed, or some outputs were not written
+    kExitBadArguments = 2,         ///< collection or destination missing, or a value that is wrong
+    kExitCollectionUnreadable = 3, ///< the collection cannot be read or parsed
+    kExitDestinationFailed = 4,    ///< the destination folder cannot be created
+    kExitNoFormat = 5,             ///< no format selected (or none of them can run)
+    kExitNothingWritten = 6,       ///< no item could be built, or no file was written
+    kExitUsageError = 255,         ///< the command line itself cannot be parsed
+};
+
+/// Where a run writes its messages (one line each, without line end).
+using MessageSink = std::function<void(const wxString& line)>;
+
+/// Runs the generation of gCommandLineCollectionFile into gCommandLineDestinationFolder with the
+/// generation options as they are (defaults plus switches). Locates Inkscape and FontForge; a
+/// format whose program is missing is skipped with a message. Shows progress on the sink unless
+/// gHideProgress. Returns the exit code.
+int RunCommandLineGeneration(const MessageSink& sink);

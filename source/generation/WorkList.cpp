@@ -1,0 +1,174 @@
+#include "generation/WorkList.h"
+
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/IconFontStep.h"
+#include "generation/OutputFiles.h"
+#include "library/IconCollection.h"
+#include "platform/Paths.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
+#include "utilities/IconSetInfo.h"
+
+bool gGenerationRunning = false;
+
+namespace {
+
+/// The sub-folder of the folder (found without regard to case), or empty text when it is missing.
+wxString ExistingChild(const wxString& folder, const wxString& name) {
+    const wxString child = platform::FindChildNoCase(folder, name);
+    return DirExists(child) ? child : wxString();
+}
+
+}  // namespace
+
+void ApplyRunColourOptions(IconCompositionSettings& settings, const wxString& largeIconPath) {
+    if (!gGenerationRunning) return;
+    if (gSaveAsMonochromeIcons) {
+        settings.colorize = true;
+        settings.colorizeColor = gColourMonochromeIcons;
+        settings.colorizeOverlay = gSaveAsMonochromeColorizeOverlays;
+        settings.overlayColor = gColourMonochromeOverlays;
+    }
+    if (gDarkModeIcons) {
+        settings.darkMode = 1;
+        IconSetInfo info;
+        info.LoadInfoForIconFile(largeIconPath);
+        CopyColorList(settings.darkModeFromColors, info.DarkModeFromColors);
+        CopyColorList(settings.darkModeToColors, info.DarkModeToColors);
+    }
+}
+
+wxString MakeUniqueItemName(const GenerationItemList& list, const wxString& name) {
+    wxString result = name;
+    int n = 2;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& item : list) {
+            if (item && item->name.CmpNoCase(result) == 0) {
+                result = wxString::Format("%s_%d", name, n++);
+                changed = true;
+            }
+        }
+    }
+    return result;
+}
+
+bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const IconCompositionSettings& settings,
+                                       GenerationItemList& list) {
+    ClearGenerationItemList(list);
+    if (selection.icons.empty()) return false;
+    const bool smallIcons = !selection.iconsSmall.empty();
+    for (size_t i = 0; i < selection.icons.size(); ++i) {
+        const wxString& icon = selection.icons[i];
+        const wxString iconSmall = smallIcons && i < selection.iconsSmall.size() ? selection.iconsSmall[i] : wxString();
+        const wxString iconName = FileNamePart(WithoutOverlayVariantMarker(icon));
+        auto add = [&](const wxString& name, const wxString& overlay, const wxString& overlaySmall) {
+            IconCompositionSettings own = settings;
+            ApplyRunColourOptions(own, icon);
+            // Two selected icons of one name (from different sets) must not overwrite each other.
+            list.push_back(std::make_unique<GenerationItem>(MakeUniqueItemName(list, name), icon, overlay, iconSmall,
+                                                            overlaySmall, own));
+        };
+        if (selection.overlays.empty()) {
+            add(iconName, wxString(), wxString());
+            continue;
+        }
+        for (size_t j = 0; j < selection.overlays.size(); ++j) {
+            const wxString& overlay = selection.overlays[j];
+            const wxString overlaySmall =
+                smallIcons && j < selection.overlaysSmall.size() ? selection.overlaysSmall[j] : wxString();
+            add(iconName + "-" + FileNamePart(WithoutOverlayVariantMarker(overlay)), overlay, overlaySmall);
+        }
+    }
+    return true;
+}
+
+size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list) {
+    ClearGenerationItemList(list);
+    size_t skipped = 0;
+    const size_t count = collection.GetCount();
+    for (size_t i = 0; i < count; ++i) {
+        const CollectionItem& item = collection.GetItem(i);
+        if (!item.HasValidNames() || gStockIconsRoot.empty()) {
+            ++skipped;
+            continue;
+        }
+        // Icons of the user's own live below the custom root; overlays always below the stock root.
+        const bool custom = item.customIcon && !gCustomIconsRoot.empty();
+        const wxString familyFolder = platform::FindChildNoCase(gStockIconsRoot, item.family);
+        const wxString setFolder = platform::FindChildNoCase(
+            custom ? platform::FindChildNoCase(gCustomIconsRoot, item.family) : familyFolder, item.set);
+        const wxString overlaysFolder = platform::FindChildNoCase(familyFolder, "Overlays");
+        wxString largeFolder, overlayFolder;
+        if (const wxString large = ExistingChild(setFolder, "large"); !large.empty()) {
+            largeFolder = large;
+            overlayFolder = ExistingChild(overlaysFolder, "large");
+        } else if (DirExists(setFolder)) {
+            largeFolder = setFolder;
+            overlayFolder = DirExists(overlaysFolder) ? overlaysFolder : wxString();
+        }
+        if (largeFolder.empty() || (overlayFolder.empty() && (!custom || !item.overlayName.empty()))) {
+            ++skipped;
+            continue;
+        }
+        wxString smallFolder, smallOverlayFolder;
+        if (const wxString small = ExistingChild(setFolder, "small"); !small.empty()) {
+            smallFolder = small;
+            smallOverlayFolder = ExistingChild(overlaysFolder, "small");
+            if (smallOverlayFolder.empty() && (!custom || !item.overlayName.empty())) {
+                ++skipped;
+                continue;
+            }
+        }
+
+        wxString largeIcon = platform::FindChildNoCase(largeFolder, item.iconFile);
+        wxString smallIcon = smallFolder.empty() ? wxString() : platform::FindChildNoCase(smallFolder, item.iconFile);
+        wxString largeOverlay, smallOverlay;
+        if (!item.overlayName.empty()) {
+            largeOverlay = platform::JoinPath(overlayFolder, item.overlayName);
+            SetOverlayPositionSuffix(largeOverlay, item.overlayPosition);
+            if (!smallFolder.empty()) {
+                smallOverlay = platform::JoinPath(smallOverlayFolder, item.overlayName);
+                SetOverlayPositionSuffix(smallOverlay, item.overlayPosition);
+            }
+        }
+        if (!FileExists(largeIcon) && custom) {
+            ++skipped;
+            continue;
+        }
+        if (!FileExists(largeIcon)) {
+            // An icon of the user's own: the same place below the custom icon root.
+            largeIcon = ReplacePathRoot(largeIcon, gStockIconsRoot, gCustomIconsRoot);
+            if (gCustomIconsRoot.empty() || !FileExists(largeIcon)) {
+                ++skipped;
+                continue;
+            }
+            if (!smallIcon.empty()) {
+                smallIcon = ReplacePathRoot(smallIcon, gStockIconsRoot, gCustomIconsRoot);
+                if (!FileExists(smallIcon)) {
+                    ++skipped;
+                    continue;
+                }
+            }
+        }
+
+        IconCompositionSettings settings;
+        item.GetCompositionSettings(settings);
+        ApplyRunColourOptions(settings, largeIcon);
+        list.push_back(std::make_unique<GenerationItem>(MakeUniqueItemName(list, item.name), largeIcon, largeOverlay,
+                                                        smallIcon, smallOverlay, settings));
+    }
+    return skipped;
+}
+
+FormatStepSet MakeGenerationSteps(bool openDemoPage) {
+    FormatStepSet steps = MakeStandardFormatSteps();
+    AddExternalProgramSteps(steps, openDemoPage);
+    return steps;
+}
+
+int CountGenerationSteps() { return CountFormatSteps(MakeGenerationSteps(false)); }
+
+size_t CountGenerationProgress(size_t itemCount) { return itemCount * size_t(CountGenerationSteps()); }

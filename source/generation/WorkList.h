@@ -1,0 +1,56 @@
+#pragma once
+// The work list of a generation run: built from the selected icons and overlays or from the items
+// of a collection, with unique item names, the run-wide colour options applied to every item, and
+// the step and progress counts of the run.
+
+#include "generation/FormatSteps.h"
+#include "generation/GenerationItem.h"
+#include "svg/IconCompositionSettings.h"
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <vector>
+
+class IconCollection;
+
+/// True while a run builds and runs its list; the builders apply the run-wide monochrome and
+/// dark-mode options only while it is set.
+extern bool gGenerationRunning;
+
+/// The icons and overlays a selection run combines. A small list is empty or parallel to its
+/// large list.
+struct SelectionFiles {
+    std::vector<wxString> icons;
+    std::vector<wxString> iconsSmall;
+    std::vector<wxString> overlays;
+    std::vector<wxString> overlaysSmall;
+};
+
+/// Applies the run-wide options to an item's settings: the forced icon (and overlay) colour, and
+/// dark mode with the dark-mode colours of the set that holds the large icon file.
+void ApplyRunColourOptions(IconCompositionSettings& settings, const wxString& largeIconPath);
+
+/// A name no item of the list bears (compared without regard to case): the name, or the name
+/// with "_2", "_3" ... in the order the matches are found.
+wxString MakeUniqueItemName(const GenerationItemList& list, const wxString& name);
+
+/// Empties the list and fills it with every selected icon combined with every selected overlay,
+/// icon-major, named "icon" or "icon-overlay" (made unique within the list), each with the given
+/// settings and the run-wide options. False (list empty) when no icon is selected.
+bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const IconCompositionSettings& settings,
+                                       GenerationItemList& list);
+
+/// Empties the list and fills it with the collection's items in order. An item whose set folder,
+/// overlay folder or icon file (also under the custom icon root) is missing is skipped silently.
+/// Names are made unique within the list. Returns how many items were skipped.
+size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list);
+
+/// Every step a run has (the engine's formats and the outside programs'), for the run and for
+/// counting.
+FormatStepSet MakeGenerationSteps(bool openDemoPage);
+/// The number of steps the options select; PS, EPS and PDF count only with Inkscape, the font
+/// only with FontForge.
+int CountGenerationSteps();
+/// One progress unit per item per step.
+size_t CountGenerationProgress(size_t itemCount);

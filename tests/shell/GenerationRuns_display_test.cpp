@@ -1,0 +1,262 @@
+// Interactive generation runs on a (virtual) display: the collection run goes through the export
+// dialog (answered by the modal hook), offers to create a missing destination, writes its files
+// and ends with the end-of-generation dialog; the dialog's controls follow the enable rules; a
+// cancelled dialog stores and writes nothing; the selection run takes explicit lists.
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "MainFrame.h"
+#include "TestSupport.h"
+#include "controls/InputWrappers.h"
+#include "controls/MessageBox.h"
+#include "dialogs/EndOfGenerationDialog.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/GenerationRuns.h"
+#include "generation/GenerationOptions.h"
+#include "library/VmIconCollectionView.h"
+#include "platform/Folders.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Globals.h"
+
+#include "ModalHook.h"
+#include "Settle.h"
+#include "WindowRun.h"
+
+#include <wx/checkbox.h>
+#include <wx/fileconf.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Starts the program's windows with the sample family as the stock icons.
+MainFrame* Start() {
+    const fs::path config = platform::UserConfigFile().ToStdString();
+    fs::create_directories(config.parent_path());
+    testsupport::WriteFile(config, "[Folders]\nStockIconsRootPathname=" + testsupport::SampleStockRoot().string() +
+                                       "\n[Options]\nShowInfoEndOfGeneration=1\n");
+    MainFrame* frame = StartMainWindow();
+    Settle(200);
+    return frame;
+}
+
+void SetCheck(wxDialog* dialog, int id, bool on) {
+    auto* box = wxDynamicCast(static_cast<vmDlgExportTo*>(dialog)->Control(id), wxCheckBox);
+    ASSERT_NE(box, nullptr) << id;
+    box->SetValue(on);
+}
+
+void Click(wxWindow* dialog, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog->FindWindow(id));
+    dialog->GetEventHandler()->ProcessEvent(click);
+}
+
+/// Expects the export dialog: checks its title, lets the test set it up, then presses OK (or
+/// answers Cancel).
+class ExpectExport : public wxExpectModalBase<vmDlgExportTo, ExpectExport> {
+public:
+    ExpectExport(wxString title, std::function<void(vmDlgExportTo*)> setUp, bool ok = true)
+        : m_title(std::move(title)), m_setUp(std::move(setUp)), m_ok(ok) {}
+
+protected:
+    int OnInvoked(vmDlgExportTo* dialog) const override {
+        EXPECT_EQ(dialog->GetTitle(), m_title);
+        if (m_setUp) m_setUp(dialog);
+        if (!m_ok) return wxID_CANCEL;
+        dialog->SetReturnCode(0);
+        Click(dialog, wxID_OK);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    wxString m_title;
+    std::function<void(vmDlgExportTo*)> m_setUp;
+    bool m_ok;
+};
+
+/// Expects a message box whose text holds the part, and presses the button.
+class ExpectMessage : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessage> {
+public:
+    ExpectMessage(wxString part, int button) : m_part(std::move(part)), m_button(button) {}
+
+protected:
+    int OnInvoked(vmMessageBoxDialog* dialog) const override {
+        bool found = false;
+        for (wxWindow* child : dialog->GetChildren())
+            if (child->GetLabel().Contains(m_part)) found = true;
+        EXPECT_TRUE(found) << "no message with " << m_part;
+        Click(dialog, m_button);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    wxString m_part;
+    int m_button;
+};
+
+/// Expects the end-of-generation dialog; ticks "don't show again" when asked, then presses the
+/// button.
+class ExpectEnd : public wxExpectModalBase<vmInfoEndOfGenerationDialog, ExpectEnd> {
+public:
+    ExpectEnd(bool dontShowAgain, int button) : m_dontShow(dontShowAgain), m_button(button) {}
+
+protected:
+    int OnInvoked(vmInfoEndOfGenerationDialog* dialog) const override {
+        static_cast<wxCheckBox*>(dialog->FindWindow(1000))->SetValue(m_dontShow);
+        Click(dialog, m_button);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    bool m_dontShow;
+    int m_button;
+};
+
+void OnlyPngAndIco(vmDlgExportTo* dialog, const wxString& folder) {
+    for (int id : {exportid::kSvg, exportid::kXaml, exportid::kPs, exportid::kEps, exportid::kPdf, exportid::kFont,
+                   1014, 1015, 1016, exportid::kIcns})
+        SetCheck(dialog, id, false);
+    SetCheck(dialog, exportid::kPng, true);
+    SetCheck(dialog, 1017, true);
+    for (int id = exportid::kFirstScale; id <= exportid::kLastScale; ++id)
+        SetCheck(dialog, id, id == exportid::kFirstScale);
+    static_cast<wxVmTextCtrl*>(dialog->Control(exportid::kPath))->SetValue(folder);
+}
+
+}  // namespace
+
+TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    const wxString sample =
+        wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
+    ASSERT_TRUE(frame->OpenCollection(sample));
+    wxString opened;
+    vmInfoEndOfGenerationDialog::FolderOpener() = [&](const wxString& folder) { opened = folder; };
+
+    // A destination two levels below a missing folder: the dialog offers to create it.
+    const wxString destination = wxString::FromUTF8((dir / "new" / "icons").string());
+    wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample) - 6 icons",
+                               [&](vmDlgExportTo* d) { OnlyPngAndIco(d, destination + "  "); }),
+                  ExpectMessage("Would you like to create directory", kMessageBoxYesId),
+                  ExpectEnd(true, 1001));
+    Settle(50);
+
+    EXPECT_EQ(gExportFolder, destination) << "trailing blanks are removed";
+    EXPECT_EQ(opened, destination) << "Open Folder opens the destination";
+    EXPECT_FALSE(gShowInfoEndOfGeneration);
+    for (const char* name : {"Home", "Folder", "File Checked", "Settings", "Mail", "mail_2"}) {
+        EXPECT_TRUE(fs::exists(dir / "new" / "icons" / "png" / "1x" / "large" / (std::string(name) + ".png"))) << name;
+        EXPECT_TRUE(fs::exists(dir / "new" / "icons" / "ico" / (std::string(name) + ".ico"))) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "new" / "icons" / "svg"));
+    EXPECT_FALSE(fs::exists(dir / "new" / "icons" / "png" / "2x"));
+    // The confirmed options are stored.
+    bool ico = false, svg = true;
+    gConfig->Read("Options/Export/BitmapIcoIcons", &ico);
+    gConfig->Read("Options/Export/VectorSvgIcons", &svg);
+    EXPECT_TRUE(ico);
+    EXPECT_FALSE(svg);
+
+    // With the dialog turned off, a second run ends without it; a cancelled export dialog stores
+    // and writes nothing.
+    gConfig->Write("Options/Export/BitmapIcoIcons", false);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample) - 6 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, wxString::FromUTF8((dir / "cancelled").string()));
+                               },
+                               false));
+    EXPECT_FALSE(fs::exists(dir / "cancelled"));
+    gConfig->Read("Options/Export/BitmapIcoIcons", &ico);
+    EXPECT_FALSE(ico) << "a cancelled dialog stores nothing";
+    vmInfoEndOfGenerationDialog::FolderOpener() = nullptr;  // it refers to this test's variable
+    Settle(100);
+    StopMainWindow(frame);
+}
+
+TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
+    MainFrame* frame = Start();
+    {
+        vmDlgExportTo dialog(frame, "Export", "~");
+        EXPECT_EQ(dialog.GetPath(), wxGetHomeDir());
+        const struct {
+            std::vector<int> on;
+        } states[] = {{{}}, {{exportid::kXaml}}, {{exportid::kXaml, exportid::kXamlDictionary, exportid::kFont}},
+                      {{exportid::kPng, exportid::kCustom}}, {{exportid::kMonochrome, exportid::kOverlaysSeparately}},
+                      {{exportid::kIcns, exportid::kMonochrome}}};
+        const int boxes[] = {exportid::kXaml, exportid::kXamlDictionary, exportid::kFont,      exportid::kPng,
+                             1014,            1015,                      1016,                 1017,
+                             exportid::kIcns, exportid::kCustom,         exportid::kMonochrome, exportid::kOverlaysSeparately};
+        for (const auto& state : states) {
+            ExportChecks checks;
+            for (int id : boxes) {
+                const bool on = std::find(state.on.begin(), state.on.end(), id) != state.on.end();
+                SetCheck(&dialog, id, on);
+            }
+            dialog.UpdateControls();
+            for (int id : state.on) {
+                if (id == exportid::kXaml) checks.xaml = true;
+                if (id == exportid::kXamlDictionary) checks.xamlDictionary = true;
+                if (id == exportid::kFont) checks.font = true;
+                if (id >= exportid::kPng && id <= exportid::kIcns) checks.raster[id - exportid::kPng] = true;
+                if (id == exportid::kCustom) checks.custom = true;
+                if (id == exportid::kMonochrome) checks.monochrome = true;
+                if (id == exportid::kOverlaysSeparately) checks.overlaysSeparately = true;
+            }
+            checks.customSizes = gBitmapCustomSizes.size();
+            for (const auto& [id, enabled] : ExportDialogEnables(checks)) {
+                ASSERT_NE(dialog.Control(id), nullptr) << id;
+                EXPECT_EQ(dialog.Control(id)->IsEnabled(), enabled) << "control " << id;
+            }
+        }
+        // Disabled boxes keep their state.
+        SetCheck(&dialog, exportid::kIcns, false);
+        SetCheck(&dialog, exportid::kFirstScale, true);
+        dialog.UpdateControls();
+        EXPECT_FALSE(dialog.Control(exportid::kFirstScale)->IsEnabled());
+        EXPECT_TRUE(static_cast<wxCheckBox*>(dialog.Control(exportid::kFirstScale))->GetValue());
+    }
+    // The toolkit's queued events of the destroyed dialog are handled before anything else runs.
+    Settle(100);
+    StopMainWindow(frame);
+}
+
+TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    const fs::path line = testsupport::SampleStockRoot() / "Quill Basics" / "Line" / "large";
+    SelectionFiles selection;
+    selection.icons = {wxString::FromUTF8((line / "home.vmvi").string()), wxString::FromUTF8((line / "star.vmvi").string())};
+    selection.overlays = {wxString::FromUTF8(
+        (testsupport::SampleStockRoot() / "Quill Basics" / "Overlays" / "large" / "plus.1.vmvi").string())};
+    const wxString folder = wxString::FromUTF8(dir.path().string());
+    gShowInfoEndOfGeneration = false;  // the run ends without the end dialog
+
+    // Font icons with a bad first index keep the dialog open; Cancel then ends the run.
+    wxTEST_DIALOG(GenerateIconFiles(selection, IconCompositionSettings(), frame),
+                  ExpectExport("Create Generated Icon Files - 2 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, folder);
+                                   SetCheck(d, exportid::kFont, true);
+                                   static_cast<wxVmTextCtrl*>(d->Control(exportid::kFontIndex))->SetValue("0x1F");
+                               }),
+                  ExpectMessage("Please specify a valid First Icon Index.", kMessageBoxOkId));
+    EXPECT_FALSE(fs::exists(dir / "png"));
+    Settle(100);
+
+    wxTEST_DIALOG(GenerateIconFiles(selection, IconCompositionSettings(), frame),
+                  ExpectExport("Create Generated Icon Files - 2 icons", [&](vmDlgExportTo* d) { OnlyPngAndIco(d, folder); }));
+    // Without small icons there are no "large" and "small" folders.
+    EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "home-plus.1.png"));
+    EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "star-plus.1.png"));
+    Settle(100);
+    EXPECT_TRUE(fs::exists(dir / "ico" / "star-plus.1.ico"));
+    StopMainWindow(frame);
+}

@@ -1,0 +1,94 @@
+// Deferred start-up work: documents named on the command line open on the first timer tick (a
+// message for each that cannot, an empty collection only when none opened), and the start-up
+// command chooses between what's new after an update and the automatic update check.
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "CommandLine.h"
+#include "MainFrame.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "controls/MessageBox.h"
+#include "library/VmIconCollectionView.h"
+#include "platform/Folders.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Globals.h"
+
+#include "ModalHook.h"
+#include "Settle.h"
+#include "WindowRun.h"
+
+#include <wx/aui/auibook.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+MainFrame* Start(std::vector<wxString> documents) {
+    gStartupDocuments = std::move(documents);
+    return StartMainWindow();
+}
+
+/// Expects the message box about a document that cannot be opened, and closes it.
+class ExpectOpenFailure : public wxExpectModalBase<vmMessageBoxDialog, ExpectOpenFailure> {
+protected:
+    int OnInvoked(vmMessageBoxDialog* dialog) const override {
+        bool found = false;
+        for (wxWindow* child : dialog->GetChildren())
+            if (child->GetLabel().Contains("File not found or Error while parsing the document.")) found = true;
+        EXPECT_TRUE(found);
+        return kMessageBoxOk;
+    }
+};
+
+std::vector<wxString> PageTitles(MainFrame* frame) {
+    std::vector<wxString> titles;
+    wxAuiNotebook* notebook = frame->DocumentsNotebook();
+    for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i) titles.push_back(notebook->GetPageText(i));
+    return titles;
+}
+
+const wxString kSample = wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
+
+}  // namespace
+
+TEST(StartupWork, DocumentsOpenOnTheFirstTickAndMissingOnesAreReported) {
+    MainFrame* frame = Start({"/nowhere/missing.vmicp", kSample});
+    EXPECT_TRUE(PageTitles(frame).empty()) << "nothing opens before the first tick";
+    wxTEST_DIALOG(Settle(400), ExpectOpenFailure());
+    const std::vector<wxString> titles = PageTitles(frame);
+    ASSERT_EQ(titles.size(), 1u) << "no empty collection beside an opened one";
+    EXPECT_TRUE(titles[0].Contains("Sample"));
+    EXPECT_TRUE(gStartupDocuments.empty());
+    StopMainWindow(frame);
+
+    frame = Start({"/nowhere/a.vmicp", "/nowhere/b.vmicp"});
+    wxTEST_DIALOG(Settle(400), ExpectOpenFailure(), ExpectOpenFailure());
+    EXPECT_EQ(PageTitles(frame).size(), 1u) << "one new empty collection when none opened";
+    StopMainWindow(frame);
+}
+
+TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
+    MainFrame* frame = Start({});
+    Settle(100);
+    const fs::path data = gUserDataFolder.ToStdString();
+    ASSERT_TRUE(testsupport::WriteFile(data / "whatsnewupdate.html", "<p>new</p>"));
+    ASSERT_TRUE(testsupport::WriteFile(data / "whatsnew.html", "<p>old</p>"));
+    gWhatsNewAfterUpdate = gAutoUpdateCheck = false;
+
+    wxCommandEvent startup(wxEVT_MENU, cmd::kStartupCommand);
+    frame->GetEventHandler()->ProcessEvent(startup);
+    EXPECT_TRUE(gWhatsNewAfterUpdate);
+    EXPECT_FALSE(gAutoUpdateCheck);
+    EXPECT_FALSE(fs::exists(data / "whatsnewupdate.html"));
+    EXPECT_EQ(testsupport::ReadFile(data / "whatsnew.html"), "<p>new</p>");
+
+    gWhatsNewAfterUpdate = false;
+    frame->GetEventHandler()->ProcessEvent(startup);
+    EXPECT_TRUE(gAutoUpdateCheck);
+    EXPECT_FALSE(gWhatsNewAfterUpdate);
+    Settle(100);
+    StopMainWindow(frame);
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# A command-line run without any display writes every format of the sample collection, and each
+# file opens in a reader of its own: xmllint and rsvg-convert (SVG), xmllint (XAML), ghostscript
+# (PS, EPS), pdfinfo (PDF), fontTools (fonts), identify (PNG, BMP, JPEG), icotool (ICO), Pillow
+# (ICNS). The configuration store is read (for the icon root) but never written.
+# Usage: cli_generation.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
+set -u
+program=$1 collection=$2 stock=$3
+out=$HOME/out
+errors=0
+fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
+py=/usr/bin/python3
+
+config=$XDG_CONFIG_HOME/Velmora/Quillora.conf
+mkdir -p "$(dirname "$config")"
+printf '[Folders]\nStockIconsRootPathname=%s\n[Options/Export]\nVectorSvgIcons=0\nBitmap1000=1\n' "$stock" >"$config"
+before=$(sha256sum "$config")
+
+unset DISPLAY WAYLAND_DISPLAY
+"$program" -g "$collection" -d "$out" -svg -xaml -ps -eps -pdf -font -css -png -bmp -bmp24 -jpg -ico -icns \
+  -s1x -s2x -s16p -s256p -hp 2>"$HOME/stderr"
+status=$?
+[[ $status == 0 ]] || fail "exit code $status: $(cat "$HOME/stderr")"
+grep -q '%\]' "$HOME/stderr" && fail "progress shown although hidden"
+[[ $(sha256sum "$config") == "$before" ]] || fail "the configuration store was written"
+[[ -e $out/png/10x ]] && fail "a stored option (Bitmap1000) was used"
+
+items=("Home" "Folder" "File Checked" "Settings" "Mail" "mail_2")
+# Every item in every folder of a format (the sample set has large and small icons).
+for dir in svg/large svg/small xaml/large xaml/small ps/large ps/small eps/large pdf/small ico icns \
+  png/1x/large png/1x/small png/2x/large png/16px/large png/256px/large png/1.25x/small \
+  bmp32/1x/large bmp24/2x/small jpeg/256px/large; do
+  ext=${dir%%/*}
+  case $ext in bmp32 | bmp24) ext=bmp ;; jpeg) ext=jpg ;; esac
+  for item in "${items[@]}"; do
+    [[ -s $out/$dir/$item.$ext ]] || fail "missing $dir/$item.$ext"
+  done
+done
+
+while IFS= read -r -d '' f; do
+  xmllint --noout "$f" || fail "xmllint $f"
+  rsvg-convert -w 48 -h 48 -o "$HOME/check.png" "$f" || fail "rsvg-convert $f"
+done < <(find "$out/svg" -name '*.svg' -print0)
+while IFS= read -r -d '' f; do xmllint --noout "$f" || fail "xmllint $f"; done < <(find "$out/xaml" -name '*.xaml' -print0)
+while IFS= read -r -d '' f; do
+  gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=nullpage "$f" </dev/null >/dev/null 2>&1 || fail "ghostscript $f"
+done < <(find "$out/ps" "$out/eps" -type f -print0)
+head -c 30 "$out/eps/large/Home.eps" | grep -q 'EPSF' || fail "EPS header"
+while IFS= read -r -d '' f; do
+  pages=$(pdfinfo "$f" 2>/dev/null | awk '/^Pages:/ {print $2}')
+  [[ $pages == 1 ]] || fail "pdfinfo $f: pages '$pages'"
+done < <(find "$out/pdf" -type f -print0)
+
+# Fonts: one glyph per item, from U+E000, in every font form; the style sheet names the glyphs.
+"$py" - "$out/font/large" <<'PY' || fail "fonts"
+import sys, os
+from fontTools.ttLib import TTFont
+d = sys.argv[1]
+for ext in ("ttf", "otf", "woff", "woff2"):
+    f = TTFont(os.path.join(d, "Icons." + ext))
+    codes = sorted(c for c in f.getBestCmap() if c >= 0xE000)
+    assert codes == list(range(0xE000, 0xE006)), (ext, [hex(c) for c in codes])
+eot = open(os.path.join(d, "Icons.eot"), "rb").read()
+assert len(eot) > 100 and eot[34:36] == b"\x4c\x50", "EOT magic"
+css = open(os.path.join(d, "Icons-stylesheet.css"), encoding="utf-8").read()
+assert "Icons.woff2" in css and "e005" in css.lower(), css[:200]
+PY
+
+# Raster images: sizes and channels as a reader sees them.
+check_image() {  # file width height channels
+  local got
+  got=$(identify -format '%w %h %[channels]' "$1" 2>/dev/null)
+  [[ $got == "$2 $3 $4" ]] || fail "identify $1: '$got', want '$2 $3 $4'"
+}
+check_image "$out/png/256px/large/Home.png" 256 256 srgba
+check_image "$out/png/16px/large/Home.png" 16 16 srgba
+check_image "$out/png/1x/large/Home.png" 32 32 srgba
+check_image "$out/png/2x/small/Home.png" 32 32 srgba
+check_image "$out/bmp32/1x/large/Home.bmp" 32 32 srgba
+check_image "$out/bmp24/2x/large/Home.bmp" 64 64 srgb
+check_image "$out/jpeg/256px/large/Settings.jpg" 256 256 srgb
+
+# ICO: every size of the run, 32 bits each.
+sizes=$(icotool -l "$out/ico/Home.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | uniq | tr '\n' ' ')
+for want in 16 20 24 32 40 48 64 256; do
+  [[ " $sizes" == *" $want "* ]] || fail "ICO lacks $want (has $sizes)"
+done
+icotool -x -o "$HOME/ico" "$out/ico/Home.ico" || fail "icotool cannot extract"
+
+# ICNS: Pillow reads every element; the 256 and 16 pixel images are there.
+"$py" - "$out/icns" <<'PY' || fail "icns"
+import sys, os
+from PIL import Image
+for name in os.listdir(sys.argv[1]):
+    im = Image.open(os.path.join(sys.argv[1], name))
+    sizes = {s[0] for s in im.info["sizes"]}
+    assert {16, 32, 64, 256} <= sizes, (name, sizes)
+    for s in im.info["sizes"]:
+        im.size = s
+        im.load()
+        assert im.size[0] == s[0] * s[2]
+PY
+
+# Progress shows on standard error unless hidden.
+"$program" -g "$collection" -d "$HOME/out2" -png 2>"$HOME/stderr2" || fail "PNG-only run: $(cat "$HOME/stderr2")"
+grep -q '\[100%\]' "$HOME/stderr2" || fail "no progress on standard error"
+[[ -s $HOME/out2/1x/large/Home.png && ! -e $HOME/out2/png ]] || fail "one format goes straight into the destination"
+
+if ((errors)); then
+  echo "$errors failures"
+  exit 1
+fi
+echo "all formats written and read"

@@ -1,0 +1,166 @@
+// The command line: which arguments take the console path, what each switch and option stores,
+// documents outside command-line mode, help and parse errors.
+#include "CommandLine.h"
+#include "generation/CommandLineRun.h"
+#include "generation/GenerationOptions.h"
+
+#include "WxPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/// argv for the parser, with the program's name first.
+class Args {
+public:
+    Args(std::initializer_list<const char*> args) {
+        m_storage.push_back("quillora");
+        for (const char* arg : args) m_storage.push_back(arg);
+        for (std::string& s : m_storage) m_pointers.push_back(s.data());
+        m_pointers.push_back(nullptr);
+    }
+    int argc() const { return int(m_storage.size()); }
+    char** argv() { return m_pointers.data(); }
+
+private:
+    std::vector<std::string> m_storage;
+    std::vector<char*> m_pointers;
+};
+
+/// Every global of the command line back to its start-up state.
+void ResetCommandLineState() {
+    gCommandLineMode = gShowCommandLineUsage = gHideProgress = false;
+    gCommandLineCollectionFile.clear();
+    gCommandLineDestinationFolder.clear();
+    gStartupDocuments.clear();
+    ResetGenerationOptions();
+    gVectorSvgIcons = gBitmapPngIcons = false;
+    for (int i = 0; i < kBitmapScaleCount; ++i) *ScaleFlag(i) = false;
+    gBitmapCreateSubdirs = false;
+    gFontName.clear();
+    gFontCharStartIndex.clear();
+}
+
+int Parse(Args args, wxString* text = nullptr) {
+    ResetCommandLineState();
+    wxString out;
+    const int result = CommandLine::ParseInto(args.argc(), args.argv(), out);
+    if (text) *text = out;
+    return result;
+}
+
+}  // namespace
+
+TEST(CommandLine, ConsolePathOnlyForGenerationOrHelp) {
+    const struct {
+        Args args;
+        bool console;
+    } cases[] = {
+        {{}, false},
+        {{"/home/user/a.vmicp"}, false},  // a leading "/" is a path
+        {{"-png", "-svg"}, false},
+        {{"-dm"}, false},  // dark mode, not the destination
+        {{"-g", "a.vmicp"}, true},
+        {{"-d", "/tmp/out"}, true},
+        {{"--destination-folder=/tmp/out"}, true},
+        {{"--generate-collection", "a.vmicp"}, true},
+        {{"-h"}, true},
+        {{"--help"}, true},
+        {{"--", "-g"}, false},
+    };
+    for (auto c : cases) EXPECT_EQ(CommandLine::WantsConsole(c.args.argc(), c.args.argv()), c.console);
+}
+
+TEST(CommandLine, EverySwitchTurnsOnItsOwnFlagOnly) {
+    std::vector<std::pair<std::string, bool*>> table = {
+        {"svg", &gVectorSvgIcons},        {"xaml", &gVectorXamlIcons},   {"resdir", &gVectorXamlDictionary},
+        {"wpf", &gVectorXamlGeometry},    {"ps", &gVectorPsIcons},       {"eps", &gVectorEpsIcons},
+        {"pdf", &gVectorPdfIcons},        {"font", &gVectorFontIcons},   {"css", &gCreateCss},
+        {"png", &gBitmapPngIcons},        {"bmp", &gBitmapBmpIcons},     {"bmp24", &gBitmapBmp24Icons},
+        {"jpg", &gBitmapJpgIcons},        {"ico", &gBitmapIcoIcons},     {"icns", &gBitmapIcnsIcons},
+        {"sf", &gBitmapCreateSubdirs},    {"ghd", &gBitmapHotAndDisabled}, {"gis", &gSaveAsImageStrips},
+        {"dm", &gDarkModeIcons},          {"hp", &gHideProgress},
+    };
+    const char* scales[] = {"s1x", "s125x", "s15x", "s2x", "s3x", "s4x", "s5x", "s10x"};
+    for (int i = 0; i < kBitmapScaleCount; ++i) table.push_back({scales[i], ScaleFlag(i)});
+    for (int i = 0; i < kFixedBitmapSizeCount; ++i)
+        table.push_back({"s" + std::to_string(kFixedBitmapSizes[i]) + "p", FixedSizeFlag(i)});
+
+    for (const auto& [name, flag] : table) {
+        // Short form "-name" in interactive mode (no collection) keeps the other flags off.
+        const std::string dashed = "-" + name;
+        ASSERT_EQ(Parse({dashed.c_str()}), -1) << name;
+        EXPECT_FALSE(gCommandLineMode) << name;
+        int on = 0;
+        for (const auto& [other, otherFlag] : table) on += *otherFlag ? 1 : 0;
+        EXPECT_TRUE(*flag) << name;
+        EXPECT_EQ(on, 1) << name << " turned on other flags";
+    }
+    // Long forms.
+    ASSERT_EQ(Parse({"--format-jpeg", "--size-2048p", "--size-125x", "--raster-image-strip"}), -1);
+    EXPECT_TRUE(gBitmapJpgIcons);
+    EXPECT_TRUE(gBitmap2048x2048);
+    EXPECT_TRUE(gBitmap125);
+    EXPECT_TRUE(gSaveAsImageStrips);
+}
+
+TEST(CommandLine, GenerationRunStartsFromDefaultsWithFormatsOff) {
+    gVectorSvgIcons = gBitmapPngIcons = gBitmapIcoIcons = true;  // as a store might have left them
+    ASSERT_EQ(Parse({"-g", "/c/Logos.vmicp", "--destination-folder", "/tmp/out dir", "-png", "doc.vmicp"}), -1);
+    EXPECT_TRUE(gCommandLineMode);
+    EXPECT_EQ(gCommandLineCollectionFile, "/c/Logos.vmicp");
+    EXPECT_EQ(gCommandLineDestinationFolder, "/tmp/out dir");
+    EXPECT_TRUE(gBitmapPngIcons);
+    EXPECT_FALSE(gVectorSvgIcons);
+    EXPECT_FALSE(gBitmapIcoIcons);
+    EXPECT_TRUE(gBitmap100 && gBitmap125 && gBitmap150 && gBitmap200);
+    EXPECT_FALSE(gBitmap300);
+    EXPECT_TRUE(gBitmapCreateSubdirs);
+    EXPECT_EQ(gFontName, "Icons");
+    EXPECT_EQ(gFontCharStartIndex, "xE000");
+    EXPECT_TRUE(gStartupDocuments.empty()) << "documents are dropped in command-line mode";
+}
+
+TEST(CommandLine, ValuesColoursAndDocuments) {
+    ASSERT_EQ(Parse({"-d", "/o", "-fn", "My Font", "-fi", "57344", "-ic", "#102030", "-oc", "red"}), -1);
+    EXPECT_EQ(gFontName, "My Font");
+    EXPECT_EQ(gFontCharStartIndex, "57344");
+    EXPECT_TRUE(gSaveAsMonochromeIcons);
+    EXPECT_EQ(gColourMonochromeIcons, wxColour(0x10, 0x20, 0x30));
+    EXPECT_TRUE(gSaveAsMonochromeColorizeOverlays);
+    EXPECT_EQ(gColourMonochromeOverlays, wxColour(255, 0, 0));
+
+    ASSERT_EQ(Parse({"-d", "/o", "-ic", "no-such-colour"}), -1);
+    EXPECT_TRUE(gSaveAsMonochromeIcons);
+    EXPECT_FALSE(gColourMonochromeIcons.IsOk());
+
+    ASSERT_EQ(Parse({"/a/one.vmicp", "two.vmicp"}), -1);
+    EXPECT_FALSE(gCommandLineMode);
+    EXPECT_EQ(gStartupDocuments, (std::vector<wxString>{"/a/one.vmicp", "two.vmicp"}));
+}
+
+TEST(CommandLine, HelpWinsAndErrorsGiveTheUsage) {
+    wxString text;
+    EXPECT_EQ(Parse({"-g", "a.vmicp", "-h"}, &text), 0);
+    EXPECT_TRUE(gShowCommandLineUsage);
+    EXPECT_TRUE(gCommandLineCollectionFile.empty()) << "nothing else is stored";
+    EXPECT_NE(text.Find("--generate-collection"), wxNOT_FOUND);
+    EXPECT_NE(text.Find("Generate raster images at size 2048x2048 pixels"), wxNOT_FOUND);
+
+    const struct {
+        Args args;
+        const char* message;
+    } errors[] = {
+        {{"-nosuch"}, "nosuch"},
+        {{"-g"}, "g"},
+        {{"--format-gif"}, "format-gif"},
+    };
+    for (auto e : errors) {
+        EXPECT_EQ(Parse(e.args, &text), kExitUsageError) << e.message;
+        EXPECT_NE(text.Find(e.message), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find("Usage"), wxNOT_FOUND) << text;
+    }
+}
