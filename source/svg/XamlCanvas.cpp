@@ -4,6 +4,7 @@
 #include "svg/SvgPresentation.h"
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
+#include "utilities/XmlText.h"
 
 #include <wx/xml/xml.h>
 
@@ -183,9 +184,10 @@ void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
 void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
                      const SvgGradientList& gradients) {
     if (!svgElement || !xamlParent) return;
+    XmlChildAppender children(xamlParent);
     for (const wxXmlNode* child = svgElement->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        if (wxXmlNode* element = ConvertChild(child, scale, idSuffix, gradients)) xamlParent->AddChild(element);
+        if (wxXmlNode* element = ConvertChild(child, scale, idSuffix, gradients)) children.Append(element);
     }
 }
 

@@ -6,8 +6,10 @@
 #include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
 #include "utilities/TextUtils.h"
+#include "utilities/XmlText.h"
 
 #include <string>
+
 #include <wx/xml/xml.h>
 
 namespace {
@@ -165,6 +167,7 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
 void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
                       const SvgGradientList& gradients) {
     if (!svgElement || !xamlParent) return;
+    XmlChildAppender children(xamlParent);
     for (const wxXmlNode* child = svgElement->GetChildren(); child; child = child->GetNext()) {
         // Text between elements is not a child drawing.
         if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE) continue;
@@ -177,7 +180,7 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
             SvgToXamlDrawing(child, group, scale, idSuffix, gradients);
             const wxString& opacity = EffectiveOpacityText(p);
             if (!opacity.empty()) group->AddAttribute("Opacity", opacity);
-            xamlParent->AddChild(group);
+            children.Append(group);
             continue;
         }
 
@@ -185,12 +188,12 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
         if (child->GetType() == wxXML_ELEMENT_NODE) AddGeometry(drawing, child, scale);
         AddBrushAndPen(drawing, p, scale, gradients);
         if (transform.empty()) {
-            xamlParent->AddChild(drawing);
+            children.Append(drawing);
         } else {
             wxXmlNode* group = NewElement("DrawingGroup");
             group->AddAttribute("Transform", transform);
             group->AddChild(drawing);
-            xamlParent->AddChild(group);
+            children.Append(group);
         }
     }
 }
