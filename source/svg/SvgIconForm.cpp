@@ -91,8 +91,14 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
         wxLogNull quiet;
         if (!ReadVmviFile(sourcePath, data) || data.empty()) return false;
     }
+    if (IconDocumentTooLarge(sourcePath, data.size())) return false;
     wxXmlDocument document;
     if (!ParseIconText(data.data(), data.size(), document)) return false;
+    if (IconElementDepth(document.GetRoot(), kMaxIconElementDepth) > kMaxIconElementDepth) {
+        wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", sourcePath,
+                     kMaxIconElementDepth);
+        return false;
+    }
     // Class rules would be lost with the style sheet: they become attributes first.
     InlineSvgStyleSheet(document);
     ConvertToIconSvg(document, 0.1);
