@@ -3,6 +3,8 @@
 #include "svg/IconDocument.h"
 #include "svg/IconRender.h"
 #include "svg/OverlayClip.h"
+#include "svg/SvgIconForm.h"
+#include "svg/XamlComposition.h"
 #include "utilities/IconSetInfo.h"
 #include "utilities/XmlText.h"
 
@@ -91,13 +93,14 @@ void BM_Vmvi64MiBInflated(benchmark::State& state) {
 
 void BM_IconSetLists(benchmark::State& state) {
     const bool darkMode = state.range(0) == 0;
+    const int count = int(state.range(1));
     std::string list;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < count; ++i) {
         char item[16];
         std::snprintf(item, sizeof item, darkMode ? "%s#%06X" : "%smissing%d", i ? (darkMode ? "|" : ";") : "", i);
         list += item;
     }
-    const std::string folder = darkMode ? "darkmode" : "directory";
+    const std::string folder = (darkMode ? "darkmode" : "directory") + std::to_string(count);
     const std::string element = darkMode ? "DarkModeColorTransformation" : "IconDirectory";
     Write(folder + "/_iconset", MagicFile("INFO", "<IconSet><Name>n</Name><" + element + ">" + list + "</" + element + "></IconSet>"));
     for (int i = 0; i < 500 && !darkMode; ++i) Write(folder + "/icon" + std::to_string(i) + ".vmvi", MagicFile("VMVI", kHead + kTriangle + "</svg>"));
@@ -123,11 +126,57 @@ void BM_CutOfAMillionCommands(benchmark::State& state) {
     }
 }
 
+void BM_StyleSheetRules(benchmark::State& state) {
+    std::string sheet;
+    for (int i = 0; i < state.range(0); ++i) {
+        char rule[80];
+        std::snprintf(rule, sizeof rule, ".c%d{fill:#%06x;stroke:#000;stroke-width:%d}", i, i, i % 9);
+        sheet += rule;
+    }
+    const wxString path = Write("sheet" + std::to_string(state.range(0)) + ".svg",
+                                kHead + "<style>" + sheet + "</style><rect class='c1' width='10' height='10'/></svg>");
+    for (auto _ : state) {
+        wxXmlDocument document;
+        benchmark::DoNotOptimize(LoadIconDocument(path, document));
+    }
+}
+
+// Sibling shapes through the XAML canvas and drawing forms (arg 1: 0 canvas, 1 drawing) and the
+// icon form (2).
+void BM_SiblingShapes(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::string shapes;
+    for (int i = 0; i < count; ++i)
+        shapes += "<rect x='" + std::to_string(i % 317) + "' y='" + std::to_string(i / 317 % 317) + "' width='3' height='3'/>";
+    const wxString path = Write("siblings" + std::to_string(count) + ".svg", kHead + shapes + "</svg>");
+    IconCompositionSettings settings;
+    for (auto _ : state) {
+        switch (state.range(1)) {
+            case 0: benchmark::DoNotOptimize(ComposeIconXamlCanvas(path, wxString(), settings, false)); break;
+            case 1: benchmark::DoNotOptimize(ComposeIconXamlDrawing(path, wxString(), settings, false)); break;
+            default: {
+                wxXmlDocument document;
+                LoadIconDocument(path, document);
+                benchmark::DoNotOptimize(ConvertToIconSvg(document, 0.1));
+            }
+        }
+    }
+}
+
+void BM_TinyDashesRoundCaps(benchmark::State& state) {
+    Render(state, Write("dashes.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48' viewBox='0 0 48 48'>"
+                                      "<path d='M0 0 L0 2e18' stroke='#000' stroke-width='400' stroke-dasharray='1' "
+                                      "stroke-linecap='round'/></svg>"));
+}
+
 }  // namespace
 
+BENCHMARK(BM_StyleSheetRules)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SiblingShapes)->ArgsProduct({{10000, 40000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TinyDashesRoundCaps)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HugeDeclaredSizeAt32)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NestedGroups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LongPathAttribute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Vmvi64MiBInflated)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_IconSetLists)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IconSetLists)->Args({0, 100000})->Args({0, 400000})->Args({1, 100000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CutOfAMillionCommands)->Unit(benchmark::kMillisecond)->Iterations(3);

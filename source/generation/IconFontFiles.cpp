@@ -180,7 +180,7 @@ wxString PostScriptFontName(const wxString& fontName) {
     return out.empty() ? wxString("Icons") : out.Left(60);
 }
 
-bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName) {
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
     if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
@@ -198,13 +198,13 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder) {
     bool ok;
     {
         WorkFileReport report;
-        ok = WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
+        ok = WriteSvgIconFile(item, fileName, item.largeIconPath, item.largeOverlayPath, largeFolder,
                               &item.largeOutputPath, true) &&
              FlattenGlyphFile(item.largeOutputPath);
         if (ok && hasSmall) {
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
             ok = MakeOutputFolder(smallFolder) &&
-                 WriteSvgIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder,
+                 WriteSvgIconFile(item, fileName, item.smallIconPath, item.smallOverlayPath, smallFolder,
                                   &item.smallOutputPath, true) &&
                  FlattenGlyphFile(item.smallOutputPath);
         }

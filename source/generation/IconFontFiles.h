@@ -30,12 +30,14 @@ bool CheckCodePointRange(int64_t first, size_t count, wxString& error, wxString*
 /// PostScript reserves ("[](){}<>/%"); "Icons" when nothing is left.
 wxString PostScriptFontName(const wxString& fontName);
 
-/// Writes the item's glyph file (or its large and small files) into the work folder (its "large"
-/// and "small" sub-folders for an item with a small version): the composition in black with the
+/// Writes the item's glyph file (or its large and small files) named fileName (".svg" added) into
+/// the work folder (its "large" and "small" sub-folders for an item with a small version); names
+/// must differ between the items of one font, or a later item replaces an earlier one's glyph.
+/// The glyph is the composition in black with the
 /// icon cut geometrically under the overlay. The paths go into the item's output paths; the
 /// item's settings are the same afterwards. Sets gGenerationErrorCode to 1 when a sub-folder
 /// cannot be made.
-bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder);
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName);
 
 /// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
 /// closing part from EndFontConfig. Lines end with CR LF.

@@ -16,6 +16,8 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
+#include <set>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -71,8 +73,9 @@ public:
 
     void WriteItem(GenerationItem& item, const wxString&, size_t index, size_t) override {
         if (!m_config) return;
-        WriteGlyphSvgFiles(item, m_work->Path());
-        const wxString glyph = item.largeOutputPath.empty() ? SanitizeFileName(item.name) : FileNamePart(item.largeOutputPath);
+        const wxString name = UniqueGlyphName(item.name);
+        WriteGlyphSvgFiles(item, m_work->Path(), name);
+        const wxString glyph = item.largeOutputPath.empty() ? name : FileNamePart(item.largeOutputPath);
         m_config->AddGlyph(m_first + uint32_t(index), glyph, m_em);
         m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
     }
@@ -96,6 +99,16 @@ private:
         m_config.reset();
         m_work.reset();  // removes the work folder with everything in it
         m_glyphs.clear();
+        m_glyphNames.clear();
+    }
+
+    // The item's name made a file name, followed by "-2", "-3"... when an earlier glyph of the
+    // font has it already (icons of different sets share names); compared ignoring case.
+    wxString UniqueGlyphName(const wxString& itemName) {
+        const wxString base = SanitizeFileName(itemName);
+        wxString name = base;
+        for (int n = 2; !m_glyphNames.insert(name.Lower()).second; ++n) name = wxString::Format("%s-%d", base, n);
+        return name;
     }
 
     bool BuildFonts(const wxString& output) {
@@ -168,6 +181,7 @@ private:
     std::unique_ptr<platform::TempFolder> m_work;
     std::unique_ptr<FontConfig> m_config;
     std::vector<wxString> m_glyphs;
+    std::set<wxString> m_glyphNames;  // lower-case work-file names given so far
     wxString m_fontName, m_fileName;
     uint32_t m_first = 0;
     int m_em = 0;

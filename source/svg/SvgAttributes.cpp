@@ -1,5 +1,7 @@
 #include "svg/SvgAttributes.h"
 
+#include "geometry/SvgNumberLexer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -50,76 +52,18 @@ float SvgViewDiagonal(const SvgParser& parser) {
 }
 
 const char* ScanSvgNumber(const char* s, char buffer[64]) {
-    int n = 0;
-    auto put = [&](char c) {
-        if (n < 63) buffer[n++] = c;
-    };
-    if (*s == '+' || *s == '-') put(*s++);
-    while (IsDigit(*s)) put(*s++);
-    if (*s == '.') {
-        put(*s++);
-        while (IsDigit(*s)) put(*s++);
-    }
-    if ((*s == 'e' || *s == 'E') && s[1] != 'm' && s[1] != 'x') {
-        put(*s++);
-        if (*s == '+' || *s == '-') put(*s++);
-        while (IsDigit(*s)) put(*s++);
-    }
+    const char* end = LexSvgNumber(s, nullptr);
+    if (end == s && (*s == '+' || *s == '-' || *s == '.')) ++end;  // no number: still move on
+    const size_t n = std::min<size_t>(size_t(end - s), 63);
+    std::memcpy(buffer, s, n);
     buffer[n] = 0;
-    return s;
+    return end;
 }
 
 double ParseSvgImageNumber(const char* s) {
-    double sign = 1.0;
-    if (*s == '+') {
-        ++s;
-    } else if (*s == '-') {
-        sign = -1.0;
-        ++s;
-    }
-    bool digits = false;
-    double integer = 0.0;
-    while (IsDigit(*s)) {
-        integer = integer * 10.0 + (*s++ - '0');
-        digits = true;
-    }
-    double fraction = 0.0;
-    if (*s == '.') {
-        ++s;
-        double numerator = 0.0;
-        int count = 0;
-        while (IsDigit(*s)) {
-            // Digits beyond double precision change nothing; keep the power of ten finite.
-            if (count < 18) {
-                numerator = numerator * 10.0 + (*s - '0');
-                ++count;
-            }
-            ++s;
-            digits = true;
-        }
-        fraction = numerator / std::pow(10.0, count);
-    }
-    if (!digits) return 0.0;
-    double result = sign * (integer + fraction);
-    if (*s == 'e' || *s == 'E') {
-        ++s;
-        int expSign = 1;
-        if (*s == '+') {
-            ++s;
-        } else if (*s == '-') {
-            expSign = -1;
-            ++s;
-        }
-        if (IsDigit(*s)) {
-            int exponent = 0;
-            while (IsDigit(*s)) {
-                if (exponent < 100000) exponent = exponent * 10 + (*s - '0');
-                ++s;
-            }
-            result *= std::pow(10.0, expSign * exponent);
-        }
-    }
-    return result;
+    double value = 0.0;
+    LexSvgNumber(s, &value);
+    return value;
 }
 
 SvgLength ParseSvgLength(const char* text) {

@@ -12,11 +12,12 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value);
 /// Applies the declarations of a "style" attribute ("name: value; ...").
 void ApplySvgStyleText(SvgParser& parser, const char* text);
 
-/// Scans one number (sign, digits, fraction, exponent unless followed by "m"/"x") at text and copies
-/// it into buffer (at most 63 characters kept). Returns the position after the number.
+/// Scans one number (LexSvgNumber) at text and copies it into buffer (at most 63 characters kept).
+/// Returns the position after the number; past a lone sign or point (buffer holding it) when no
+/// number starts there.
 const char* ScanSvgNumber(const char* text, char buffer[64]);
 
-/// Reads a number locale-independently; 0 when there are no digits.
+/// The value of the number (LexSvgNumber) at the start of text; 0 when none starts there.
 double ParseSvgImageNumber(const char* text);
 
 /// Reads a number with its unit.

@@ -5,6 +5,7 @@
 #include "svg/SvgNormalize.h"
 #include "svg/SvgNumber.h"
 #include "svg/SvgStyleSheet.h"
+#include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
 #include <wx/file.h>
@@ -61,7 +62,7 @@ void RescaleSvgDocument(wxXmlDocument& document, double factor) {
     wxXmlDocument result;
     wxXmlNode* root = NewStandardDocument(result, ReadView(source, factor, 320));
     if (source) NormalizeSvgShapes(source, root, factor, wxString());
-    document = result;
+    MoveXmlDocument(result, document);
 }
 
 bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
@@ -80,7 +81,7 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
     icon->AddAttribute("id", "icon");
     root->AddChild(icon);
     if (source) NormalizeSvgShapes(source, icon, factor, wxString());
-    document = result;
+    MoveXmlDocument(result, document);
     return true;
 }
 
@@ -90,8 +91,14 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
         wxLogNull quiet;
         if (!ReadVmviFile(sourcePath, data) || data.empty()) return false;
     }
+    if (IconDocumentTooLarge(sourcePath, data.size())) return false;
     wxXmlDocument document;
     if (!ParseIconText(data.data(), data.size(), document)) return false;
+    if (IconElementDepth(document.GetRoot(), kMaxIconElementDepth) > kMaxIconElementDepth) {
+        wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", sourcePath,
+                     kMaxIconElementDepth);
+        return false;
+    }
     // Class rules would be lost with the style sheet: they become attributes first.
     InlineSvgStyleSheet(document);
     ConvertToIconSvg(document, 0.1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "geometry/SvgPathReader.h"
 #include "svg/SvgAttributes.h"
 #include "svg/SvgMatrix.h"
 #include "svg/SvgParser.h"
@@ -32,18 +33,6 @@ float Length(const SvgParser& p, const char* v, float reference) {
 
 // ---- Path data ---------------------------------------------------------------------------------
 
-int ArgumentCount(char c) {
-    switch (c) {
-        case 'v': case 'V': case 'h': case 'H': return 1;
-        case 'm': case 'M': case 'l': case 'L': case 't': case 'T': return 2;
-        case 'q': case 'Q': case 's': case 'S': return 4;
-        case 'c': case 'C': return 6;
-        case 'a': case 'A': return 7;
-        case 'z': case 'Z': return 0;
-        default: return -1;
-    }
-}
-
 float VectorAngle(float ux, float uy, float vx, float vy) {
     float r = (ux * vx + uy * vy) / (std::sqrt(ux * ux + uy * uy) * std::sqrt(vx * vx + vy * vy));
     if (r < -1.0f) r = -1.0f;
@@ -51,24 +40,16 @@ float VectorAngle(float ux, float uy, float vx, float vy) {
     return ((ux * vy < uy * vx) ? -1.0f : 1.0f) * std::acos(r);
 }
 
-void PathArc(SvgParser& p, float* cpx, float* cpy, const float* args, bool relative) {
-    float rx = std::fabs(args[0]);
-    float ry = std::fabs(args[1]);
-    float rotation = args[2] / 180.0f * kPi;
-    bool largeArc = std::fabs(args[3]) > 1e-6f;
-    bool sweep = std::fabs(args[4]) > 1e-6f;
-    float x1 = *cpx, y1 = *cpy;
-    float x2 = args[5], y2 = args[6];
-    if (relative) {
-        x2 += *cpx;
-        y2 += *cpy;
-    }
+void PathArc(SvgParser& p, const SvgPathSegment& arc) {
+    float rx = std::fabs(arc.rx);
+    float ry = std::fabs(arc.ry);
+    float rotation = arc.rotation / 180.0f * kPi;
+    const bool largeArc = arc.largeArc, sweep = arc.sweep;
+    const float x1 = arc.x0, y1 = arc.y0, x2 = arc.x, y2 = arc.y;
     float dx = x1 - x2, dy = y1 - y2;
     float d = std::sqrt(dx * dx + dy * dy);
     if (d < 1e-6f || rx < 1e-6f || ry < 1e-6f) {
         p.LineTo(x2, y2);
-        *cpx = x2;
-        *cpy = y2;
         return;
     }
     float sinrx = std::sin(rotation), cosrx = std::cos(rotation);
@@ -97,8 +78,6 @@ void PathArc(SvgParser& p, float* cpx, float* cpy, const float* args, bool relat
     else if (sweep && da < 0) da += 6.2831855f;
     if (!std::isfinite(da) || !std::isfinite(a1) || !std::isfinite(cx) || !std::isfinite(cy)) {
         p.LineTo(x2, y2);
-        *cpx = x2;
-        *cpy = y2;
         return;
     }
     int segments = (int)(std::fabs(da) / (kPi * 0.5f) + 1.0f);
@@ -123,149 +102,33 @@ void PathArc(SvgParser& p, float* cpx, float* cpy, const float* args, bool relat
         ptanx = tanx;
         ptany = tany;
     }
-    *cpx = x2;
-    *cpy = y2;
 }
 
-void RunPathCommand(SvgParser& p, char cmd, const float* a, float* cpx, float* cpy, float* kx, float* ky) {
-    bool rel = cmd >= 'a' && cmd <= 'z';
-    float ox = rel ? *cpx : 0.0f, oy = rel ? *cpy : 0.0f;
-    switch (cmd) {
-        case 'M': case 'm':
-            if (p.pointCount > 0) p.AddSubpath(false);
-            p.Reset();
-            *cpx = a[0] + ox;
-            *cpy = a[1] + oy;
-            p.MoveTo(*cpx, *cpy);
-            *kx = *cpx;
-            *ky = *cpy;
-            break;
-        case 'L': case 'l':
-            *cpx = a[0] + ox;
-            *cpy = a[1] + oy;
-            p.LineTo(*cpx, *cpy);
-            *kx = *cpx;
-            *ky = *cpy;
-            break;
-        case 'H': case 'h':
-            *cpx = a[0] + ox;
-            p.LineTo(*cpx, *cpy);
-            *kx = *cpx;
-            *ky = *cpy;
-            break;
-        case 'V': case 'v':
-            *cpy = a[0] + oy;
-            p.LineTo(*cpx, *cpy);
-            *kx = *cpx;
-            *ky = *cpy;
-            break;
-        case 'C': case 'c': {
-            float c2x = a[2] + ox, c2y = a[3] + oy, x = a[4] + ox, y = a[5] + oy;
-            p.CubicTo(a[0] + ox, a[1] + oy, c2x, c2y, x, y);
-            *kx = c2x;
-            *ky = c2y;
-            *cpx = x;
-            *cpy = y;
-            break;
-        }
-        case 'S': case 's': {
-            float c1x = 2 * *cpx - *kx, c1y = 2 * *cpy - *ky;
-            float c2x = a[0] + ox, c2y = a[1] + oy, x = a[2] + ox, y = a[3] + oy;
-            p.CubicTo(c1x, c1y, c2x, c2y, x, y);
-            *kx = c2x;
-            *ky = c2y;
-            *cpx = x;
-            *cpy = y;
-            break;
-        }
-        case 'Q': case 'q': case 'T': case 't': {
-            float qx, qy, x, y;
-            if (cmd == 'Q' || cmd == 'q') {
-                qx = a[0] + ox;
-                qy = a[1] + oy;
-                x = a[2] + ox;
-                y = a[3] + oy;
-            } else {
-                qx = 2 * *cpx - *kx;
-                qy = 2 * *cpy - *ky;
-                x = a[0] + ox;
-                y = a[1] + oy;
-            }
-            const float k = 0.6666667f;
-            p.CubicTo(*cpx + (qx - *cpx) * k, *cpy + (qy - *cpy) * k, x + (qx - x) * k, y + (qy - y) * k, x, y);
-            *kx = qx;
-            *ky = qy;
-            *cpx = x;
-            *cpy = y;
-            break;
-        }
-        case 'A': case 'a':
-            PathArc(p, cpx, cpy, a, rel);
-            *kx = *cpx;
-            *ky = *cpy;
-            break;
-        default: break;
-    }
-}
-
-void ParsePathData(SvgParser& p, const char* s) {
-    char cmd = 0;
-    int needed = -1, count = 0;
-    bool started = false;
-    float args[10];
-    float cpx = 0, cpy = 0, kx = 0, ky = 0;
-    char item[64];
-    while (*s) {
-        while (*s && (IsSpace(*s) || *s == ',')) ++s;
-        if (!*s) break;
-        bool isArcFlag = (cmd == 'A' || cmd == 'a') && (count == 3 || count == 4) && (*s == '0' || *s == '1');
-        if (isArcFlag) {
-            args[count++] = (float)(*s - '0');
-            ++s;
-        } else if (StartsNumber(*s)) {
-            s = ScanSvgNumber(s, item);
-            const char* q = item;
-            if (*q == '+' || *q == '-') ++q;
-            if (!(IsDigit(*q) || *q == '.')) continue;
-            if (needed <= 0) continue;
-            args[count++] = (float)ParseSvgImageNumber(item);
-        } else {
-            char c = *s++;
-            int n = ArgumentCount(c);
-            if (n < 0) {
-                cmd = 0;
-                needed = -1;
-                count = 0;
-                continue;
-            }
-            if (!started && c != 'M' && c != 'm') {
-                cmd = 0;
-                needed = -1;
-                count = 0;
-                continue;
-            }
-            started = true;
-            cmd = c;
-            needed = n;
-            count = 0;
-            if (c == 'Z' || c == 'z') {
-                if (p.pointCount > 0) {
-                    cpx = kx = p.points[0];
-                    cpy = ky = p.points[1];
-                    p.AddSubpath(true);
-                }
+// Builds the subpaths of path data: quadratic segments become the equivalent cubics, arcs cubics
+// of at most a quarter turn each.
+void ParsePathData(SvgParser& p, const char* d) {
+    ReadSvgPathData(d, [&p](const SvgPathSegment& s) {
+        switch (s.kind) {
+            case SvgPathSegment::kMove:
+                if (p.pointCount > 0) p.AddSubpath(false);
                 p.Reset();
-                p.MoveTo(cpx, cpy);
+                p.MoveTo(s.x, s.y);
+                break;
+            case SvgPathSegment::kLine: p.LineTo(s.x, s.y); break;
+            case SvgPathSegment::kCubic: p.CubicTo(s.x1, s.y1, s.x2, s.y2, s.x, s.y); break;
+            case SvgPathSegment::kQuad: {
+                const float k = 0.6666667f;
+                p.CubicTo(s.x0 + (s.x1 - s.x0) * k, s.y0 + (s.y1 - s.y0) * k, s.x + (s.x1 - s.x) * k,
+                          s.y + (s.y1 - s.y) * k, s.x, s.y);
+                break;
             }
-            continue;
+            case SvgPathSegment::kArc: PathArc(p, s); break;
+            case SvgPathSegment::kClose:
+                if (p.pointCount > 0) p.AddSubpath(true);
+                p.Reset();
+                break;
         }
-        if (count >= needed) {
-            RunPathCommand(p, cmd, args, &cpx, &cpy, &kx, &ky);
-            count = 0;
-            if (cmd == 'M') cmd = 'L';
-            else if (cmd == 'm') cmd = 'l';
-        }
-    }
+    });
     if (p.pointCount > 0) p.AddSubpath(false);
 }
 

@@ -1,6 +1,7 @@
 #include "svg/SvgNormalize.h"
 
 #include "svg/SvgScale.h"
+#include "utilities/XmlText.h"
 
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
@@ -56,6 +57,7 @@ void AddScaled(wxXmlNode* element, const wxXmlNode* source, const char* const* n
 }  // namespace
 
 void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double scale, const wxString& idSuffix) {
+    XmlChildAppender children(destination);
     for (const wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const wxString name = child->GetName();
@@ -105,6 +107,6 @@ void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double 
             else if (i == kTransform && scale != 1.0) value = ScaleSvgTransform(value, scale);
             element->AddAttribute(kFieldNames[i], value);
         }
-        destination->AddChild(element);
+        children.Append(element);
     }
 }

@@ -180,7 +180,8 @@ void SvgParser::CubicTo(float c1x, float c1y, float c2x, float c2y, float x, flo
 }
 
 void SvgParser::AddSubpath(bool closed) {
-    if (pointCount < 4) return;
+    // A lone point is kept when closed ('M x y z'): a dot where caps are round or square.
+    if (pointCount < 4 && !(closed && pointCount == 1)) return;
     if (closed) LineTo(points[0], points[1]);
     if ((pointCount - 1) % 3 != 0) return;
     SvgSubpath* path = NewSvgSubpath();

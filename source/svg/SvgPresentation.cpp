@@ -71,6 +71,23 @@ SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& id
     return p;
 }
 
+SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const SvgPresentation& own) {
+    SvgPresentation p = own;
+    if (p.fill.empty() && p.gradientId.empty()) {
+        p.fill = inherited.fill;
+        p.gradientId = inherited.gradientId;
+    }
+    if (p.stroke.empty() && p.strokeGradientId.empty()) {
+        p.stroke = inherited.stroke;
+        p.strokeGradientId = inherited.strokeGradientId;
+    }
+    for (auto field : {&SvgPresentation::strokeWidth, &SvgPresentation::lineCap, &SvgPresentation::lineJoin,
+                       &SvgPresentation::miterLimit, &SvgPresentation::fillRule}) {
+        if ((p.*field).empty()) p.*field = inherited.*field;
+    }
+    return p;
+}
+
 const wxString& EffectiveOpacityText(const SvgPresentation& p) {
     if (!p.opacity.empty()) return p.opacity;
     if (!p.fillOpacity.empty()) return p.fillOpacity;

@@ -37,6 +37,12 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element);
 /// gives the stroke gradient id.
 SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix);
 
+/// The presentation of an element as drawn below ancestors whose presentation is inherited: the
+/// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit and
+/// fill rule it lacks taken from inherited. Opacities and the transform are not handed down (a
+/// group applies them to its content as a whole).
+SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const SvgPresentation& own);
+
 /// The opacity text that stands for the whole shape: opacity, else fill-opacity, else
 /// stroke-opacity (empty when none is given).
 const wxString& EffectiveOpacityText(const SvgPresentation& presentation);

@@ -377,17 +377,50 @@ bool IsSinglePoint(const SvgRasterizer* r) {
     return true;
 }
 
-// A zero-length subpath with round or square caps is a dot: the caps of a tiny piece along x.
-void StrokeDot(SvgRasterizer* r, const SvgShape* shape, float width) {
+// A zero-length subpath or dash with round or square caps is a dot: the caps of a tiny piece
+// along the direction (ux, uy) of the path there (along x where it has none).
+void StrokeDot(SvgRasterizer* r, const SvgShape* shape, float width, float ux = 1.0f, float uy = 0.0f) {
     Point dot = r->points[0];
     r->pointCount = 0;
     AddPoint(r, dot.x, dot.y, kPointCorner);
-    AddPoint(r, dot.x + 2.0f * r->distTol, dot.y, kPointCorner);
+    AddPoint(r, dot.x + 2.0f * r->distTol * ux, dot.y + 2.0f * r->distTol * uy, kPointCorner);
     if (r->pointCount == 2) StrokeOpenPiece(r, shape, width);
 }
 
-void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
+// The area of the scaled image that reaches the buffer, widened by how far a stroke of the
+// shape reaches beyond its centre line: dashes outside it add no coverage and are not built.
+struct StrokeWindow {
+    float x0, y0, x1, y1;
+    bool Misses(const Point* points, int count) const {
+        float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, points[i].x);
+            maxX = std::max(maxX, points[i].x);
+            minY = std::min(minY, points[i].y);
+            maxY = std::max(maxY, points[i].y);
+        }
+        return maxX < x0 || minX > x1 || maxY < y0 || minY > y1;
+    }
+};
+
+StrokeWindow StrokeWindowOf(const SvgRasterizer* r, const SvgShape* shape, float width, float tx, float ty) {
+    // Half the width times the larger of the miter limit and the square cap's diagonal, and a pixel.
+    const float reach = width * 0.5f * std::max(shape->miterLimit, 1.5f) + 1.0f;
+    return StrokeWindow{-tx - reach, -ty - reach, (float)r->width - tx + reach, (float)r->height - ty + reach};
+}
+
+// Strokes the dash held in r->points: a piece, or a dot when it has no length and round or square
+// caps; nothing when it lies outside the window.
+void StrokeDash(SvgRasterizer* r, const SvgShape* shape, float width, const StrokeWindow& window, float ux,
+                float uy) {
+    if (r->pointCount < 1 || window.Misses(r->points, r->pointCount)) return;
+    if (r->pointCount > 1) StrokeOpenPiece(r, shape, width);
+    else if (shape->strokeLineCap != SvgCapButt) StrokeDot(r, shape, width, ux, uy);
+}
+
+void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, float tx, float ty) {
     float width = shape->strokeWidth * scale;
+    const StrokeWindow window = StrokeWindowOf(r, shape, width, tx, ty);
     long dashCuts = 0;
     for (const SvgSubpath* path = shape->paths; path; path = path->next) {
         if (path->pointCount < 1) continue;
@@ -439,16 +472,18 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
         float dashLength = (dashes[index % listCount] - offset) * scale;
         bool on = index % 2 == 0;
         float travelled = 0.0f;
+        float ux = 1.0f, uy = 0.0f;  // direction of the last piece of the centre line
         for (int j = 1; j < r->pointCount2;) {
             const Point& cur = r->points[r->pointCount - 1];
             float dx = r->points2[j].x - cur.x, dy = r->points2[j].y - cur.y;
             float d = std::sqrt(dx * dx + dy * dy);
+            if (d > 0.0f) ux = dx / d, uy = dy / d;
             if (travelled + d > dashLength) {
                 if (++dashCuts > kMaxDashCuts) break;
                 float t = d > 0.0f ? (dashLength - travelled) / d : 0.0f;
                 float x = cur.x + dx * t, y = cur.y + dy * t;
                 AddPoint(r, x, y, kPointCorner);
-                if (r->pointCount > 1 && on) StrokeOpenPiece(r, shape, width);
+                if (on) StrokeDash(r, shape, width, window, ux, uy);
                 on = !on;
                 index = (index + 1) % count;
                 dashLength = dashes[index % listCount] * scale;
@@ -461,7 +496,7 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale) {
                 ++j;
             }
         }
-        if (r->pointCount > 1 && on) StrokeOpenPiece(r, shape, width);
+        if (on) StrokeDash(r, shape, width, window, ux, uy);
     }
 }
 
@@ -920,7 +955,7 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
         if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f) {
             ResetPool(r);
             r->edgeCount = 0;
-            FlattenForStroke(r, shape, scale);
+            FlattenForStroke(r, shape, scale, tx, ty);
             PrepareEdges(r, tx, ty);
             BuildPaintCache(cache, shape->stroke, shape->opacity);
             ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);

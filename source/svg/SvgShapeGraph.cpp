@@ -1,6 +1,8 @@
 #include "svg/SvgShapeGraph.h"
 
 #include "geometry/PolygonGraph.h"
+#include "geometry/SvgNumberLexer.h"
+#include "geometry/SvgPathReader.h"
 #include "svg/ClipProfile.h"
 #include "geometry/VectorPath.h"
 #include "svg/SvgAttributes.h"
@@ -18,23 +20,6 @@ namespace {
 
 bool IsSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// How many numbers a path command takes.
-int NumberCount(char command) {
-    switch (std::toupper(static_cast<unsigned char>(command))) {
-        case 'M': case 'L': return 2;
-        case 'H': case 'V': return 1;
-        case 'C': return 6;
-        case 'S': case 'Q': return 4;
-        case 'T': return 2;
-        case 'A': return 7;
-        default: return 0;
-    }
 }
 
 Geom::Point Widen(float x, float y) {
@@ -115,142 +100,32 @@ const char* ScanPathNumber(const char* pos, float& value) {
     value = 0.0f;
     if (!pos) return nullptr;
     while (*pos && IsSeparator(*pos)) ++pos;
-    const char* start = pos;
-    if (*pos == '-') ++pos;
-    bool digits = false;
-    for (;;) {
-        if (IsDigit(*pos)) {
-            digits = true;
-            ++pos;
-        } else if (*pos == '.') {
-            ++pos;
-        } else if ((*pos == 'e' || *pos == 'E') && (pos[1] == '-' || pos[1] == '+')) {
-            pos += 2;
-        } else {
-            break;
-        }
-    }
-    if (!digits) return nullptr;
-    value = static_cast<float>(ParseSvgNumber(std::string(start, pos).c_str()));
-    return pos;
+    double number = 0.0;
+    const char* end = LexSvgNumber(pos, &number);
+    if (end == pos) return nullptr;
+    value = static_cast<float>(number);
+    return end;
 }
 
 void ParseSvgPathData(VectorPath& path, const char* d) {
-    if (!d) return;
-    float curX = 0, curY = 0;        // current point
-    float startX = 0, startY = 0;    // first point of the subpath
-    float ctrlX = 0, ctrlY = 0;      // second control point of the last cubic
-    float quadX = 0, quadY = 0;      // control point of the last quadratic segment
-    char previous = 0;
-    bool reopen = false;             // a close happened; the next drawing command starts anew there
-    const char* s = d;
-    for (;;) {
-        while (*s && IsSeparator(*s)) ++s;
-        if (!*s) break;
-        char command;
-        if (std::strchr("MmAaLlHhVvCcSsQqTtZz)", *s)) {
-            command = *s++;
-        } else {
-            if (!previous || previous == 'Z' || previous == 'z') break;
-            command = previous == 'M' ? 'L' : previous == 'm' ? 'l' : previous;
-        }
-        if (command == ')') break;
-
-        float v[7] = {0, 0, 0, 0, 0, 0, 0};
-        const int count = NumberCount(command);
-        bool complete = true;
-        for (int i = 0; i < count; ++i) {
-            const char* next = ScanPathNumber(s, v[i]);
-            if (!next) {
-                complete = false;
-                break;
-            }
-            s = next;
-        }
-        if (!complete) break;
-
-        const bool relative = std::islower(static_cast<unsigned char>(command));
-        const float bx = relative ? curX : 0.0f, by = relative ? curY : 0.0f;
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
-        if (reopen && upper != 'M' && upper != 'Z') path.MoveTo(Widen(curX, curY));
-        reopen = false;
-        switch (upper) {
-            case 'M':
-                curX = bx + v[0];
-                curY = by + v[1];
-                path.MoveTo(Widen(curX, curY));
-                startX = curX;
-                startY = curY;
-                break;
-            case 'L':
-            case 'H':
-            case 'V':
-                if (upper == 'L') {
-                    curX = bx + v[0];
-                    curY = by + v[1];
-                } else if (upper == 'H') {
-                    curX = bx + v[0];
-                } else {
-                    curY = by + v[0];
-                }
-                path.LineTo(Widen(curX, curY));
-                break;
-            case 'C':
-            case 'S': {
-                float x1, y1, x2, y2, x, y;
-                if (upper == 'C') {
-                    x1 = bx + v[0], y1 = by + v[1], x2 = bx + v[2], y2 = by + v[3], x = bx + v[4], y = by + v[5];
-                } else {
-                    const bool smooth = previous && std::strchr("CcSs", previous);
-                    x1 = smooth ? 2.0f * curX - ctrlX : curX;
-                    y1 = smooth ? 2.0f * curY - ctrlY : curY;
-                    x2 = bx + v[0], y2 = by + v[1], x = bx + v[2], y = by + v[3];
-                }
-                AddCubic(path, curX, curY, x1, y1, x2, y2, x, y);
-                ctrlX = x2;
-                ctrlY = y2;
-                curX = x;
-                curY = y;
-                break;
-            }
-            case 'Q':
-            case 'T': {
+    ReadSvgPathData(d, [&path](const SvgPathSegment& s) {
+        switch (s.kind) {
+            case SvgPathSegment::kMove: path.MoveTo(Widen(s.x, s.y)); break;
+            case SvgPathSegment::kLine: path.LineTo(Widen(s.x, s.y)); break;
+            case SvgPathSegment::kCubic: AddCubic(path, s.x0, s.y0, s.x1, s.y1, s.x2, s.y2, s.x, s.y); break;
+            case SvgPathSegment::kQuad: {
                 // Quadratic segments (common in icon sets) are drawn as the equivalent cubic.
-                float qx, qy, x, y;
-                if (upper == 'Q') {
-                    qx = bx + v[0], qy = by + v[1], x = bx + v[2], y = by + v[3];
-                } else {
-                    const bool smooth = previous && std::strchr("QqTt", previous);
-                    qx = smooth ? 2.0f * curX - quadX : curX;
-                    qy = smooth ? 2.0f * curY - quadY : curY;
-                    x = bx + v[0], y = by + v[1];
-                }
-                const float x1 = curX + 2.0f / 3.0f * (qx - curX), y1 = curY + 2.0f / 3.0f * (qy - curY);
-                const float x2 = x + 2.0f / 3.0f * (qx - x), y2 = y + 2.0f / 3.0f * (qy - y);
-                AddCubic(path, curX, curY, x1, y1, x2, y2, x, y);
-                quadX = qx;
-                quadY = qy;
-                ctrlX = x2;
-                ctrlY = y2;
-                curX = x;
-                curY = y;
+                const float x1 = s.x0 + 2.0f / 3.0f * (s.x1 - s.x0), y1 = s.y0 + 2.0f / 3.0f * (s.y1 - s.y0);
+                const float x2 = s.x + 2.0f / 3.0f * (s.x1 - s.x), y2 = s.y + 2.0f / 3.0f * (s.y1 - s.y);
+                AddCubic(path, s.x0, s.y0, x1, y1, x2, y2, s.x, s.y);
                 break;
             }
-            case 'A':
-                curX = bx + v[5];
-                curY = by + v[6];
-                // A flag is set when its whole part is not 0 (also for flags too large for an int).
-                path.ArcTo(Widen(curX, curY), v[0], v[1], v[2], std::fabs(v[3]) >= 1.0f, !(std::fabs(v[4]) >= 1.0f));
+            case SvgPathSegment::kArc:
+                path.ArcTo(Widen(s.x, s.y), s.rx, s.ry, s.rotation, s.largeArc, !s.sweep);
                 break;
-            case 'Z':
-                path.Close();
-                curX = startX;
-                curY = startY;
-                reopen = true;
-                break;
+            case SvgPathSegment::kClose: path.Close(); break;
         }
-        previous = command;
-    }
+    });
 }
 
 SvgMatrix ParseSvgMatrix(const wxString& transform) {

@@ -16,15 +16,12 @@ class wxXmlNode;
 /// Six numbers a b c d e f mapping (x, y) to (a*x + c*y + e, b*x + d*y + f).
 using SvgMatrix = std::array<float, 6>;
 
-/// Appends the commands of SVG path data (M, L, H, V, C, S, A, Z and their relative forms) to the
-/// path. Reading stops at the first character that is neither a separator, a command nor a
-/// number (quadratic commands included); the commands read so far stay, and a command whose
-/// numbers run out is dropped.
+/// Appends the commands of SVG path data, as ReadSvgPathData reads it (the renderer reads the
+/// same), to the path; quadratic segments become the equivalent cubics.
 void ParseSvgPathData(VectorPath& path, const char* d);
 
-/// Reads one number of path data at pos (separators before it skipped): an optional '-' then
-/// digits, '.' and signed exponents. Returns the position after it, or null (value 0) when the
-/// text ends or holds no number there.
+/// Reads one number (LexSvgNumber) at pos, separators before it skipped. Returns the position
+/// after it, or null (value 0) when the text ends or holds no number there.
 const char* ScanPathNumber(const char* pos, float& value);
 
 /// The matrix of an SVG transform list (matrix, translate, scale, rotate, skewX, skewY; commas or

@@ -1,15 +1,14 @@
 #include "svg/SvgStyleSheet.h"
 
-#include <vector>
+#include <string>
+#include <unordered_map>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
 namespace {
 
-struct StyleRules {
-    std::vector<wxString> selectors;
-    std::vector<wxString> declarations;
-};
+// The declarations of each class name, the first rule naming it winning.
+using StyleRules = std::unordered_map<std::string, wxString>;
 
 wxString TextContent(const wxXmlNode* element) {
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
@@ -19,50 +18,60 @@ wxString TextContent(const wxXmlNode* element) {
     return wxString();
 }
 
-// Removes /* ... */ comments of a sheet.
-wxString StripComments(const wxString& sheet) {
-    wxString out;
-    size_t pos = 0;
-    while (pos < sheet.length()) {
-        const size_t open = sheet.find("/*", pos);
-        if (open == wxString::npos) {
-            out += sheet.substr(pos);
-            break;
+// The sheet without line breaks, tabs and /* ... */ comments (an unclosed comment ends it).
+std::string CleanSheet(const std::string& sheet) {
+    std::string out;
+    out.reserve(sheet.size());
+    for (size_t pos = 0; pos < sheet.size(); ++pos) {
+        const char c = sheet[pos];
+        if (c == '\t' || c == '\r' || c == '\n') continue;
+        if (c == '/' && pos + 1 < sheet.size() && sheet[pos + 1] == '*') {
+            const size_t close = sheet.find("*/", pos + 2);
+            if (close == std::string::npos) break;
+            pos = close + 1;
+            continue;
         }
-        out += sheet.substr(pos, open - pos);
-        const size_t close = sheet.find("*/", open + 2);
-        if (close == wxString::npos) break;
-        pos = close + 2;
+        out += c;
     }
     return out;
 }
 
-void ParseSheet(wxString sheet, StyleRules& rules) {
-    sheet.Replace("\t", "");
-    sheet.Replace("\r", "");
-    sheet.Replace("\n", "");
-    sheet = StripComments(sheet);
-    while (true) {
-        const size_t dot = sheet.find('.');
-        const size_t open = sheet.find('{');
-        const size_t close = sheet.find('}');
-        if (dot == wxString::npos || open == wxString::npos || close == wxString::npos) break;
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" ");
+    if (first == std::string::npos) return std::string();
+    return text.substr(first, text.find_last_not_of(" ") + 1 - first);
+}
+
+// Reads the class rules of a sheet in one pass: each '{...}' block whose selector holds a '.'
+// gives its declarations to every class name of the selector group ('.a, .b').
+void ParseSheet(const wxString& text, StyleRules& rules) {
+    const std::string sheet = CleanSheet(text.utf8_string());
+    size_t pos = 0;
+    for (;;) {
+        const size_t open = sheet.find('{', pos);
+        const size_t close = sheet.find('}', pos);
+        if (open == std::string::npos || close == std::string::npos) break;
         if (close < open) {  // a stray '}' before the next rule
-            sheet = sheet.substr(close + 1);
+            pos = close + 1;
             continue;
         }
-        const wxString selector =
-            dot < open ? sheet.substr(dot + 1, open - dot - 1) : sheet.substr(dot + 1);
-        const wxString declarations = sheet.substr(open + 1, close - open - 1);
-        // A group of selectors ('.a, .b') gives one rule per class name.
-        wxStringTokenizer names(selector, ",");
-        while (names.HasMoreTokens()) {
-            wxString name = names.GetNextToken().Strip(wxString::both);
-            if (name.StartsWith(".")) name.Remove(0, 1);
-            rules.selectors.push_back(name);
-            rules.declarations.push_back(declarations);
+        const size_t dot = sheet.find('.', pos);
+        if (dot < open) {
+            const wxString declarations = wxString::FromUTF8(sheet.data() + open + 1, close - open - 1);
+            const std::string selector = sheet.substr(dot + 1, open - dot - 1);
+            size_t start = 0;
+            while (start <= selector.size()) {
+                size_t comma = selector.find(',', start);
+                if (comma == std::string::npos) comma = selector.size();
+                std::string name = Trimmed(selector.substr(start, comma - start));
+                if (!name.empty() && name[0] == '.') name.erase(0, 1);
+                if (!name.empty()) rules.emplace(name, declarations);
+                start = comma + 1;
+            }
+        } else if (dot == std::string::npos) {
+            break;  // no class selector follows
         }
-        sheet = sheet.substr(close + 1);
+        pos = close + 1;
     }
 }
 
@@ -105,14 +114,10 @@ void ApplySvgStyleRules(wxXmlNode* element, const StyleRules& rules) {
             bool applied = false;
             wxStringTokenizer names(classes, " \t\r\n");
             while (names.HasMoreTokens()) {
-                const wxString name = names.GetNextToken();
-                for (size_t i = 0; i < rules.selectors.size(); ++i) {
-                    if (rules.selectors[i] != name) continue;
-                    if (!rules.declarations[i].empty()) {
-                        ApplyDeclarations(child, rules.declarations[i]);
-                        applied = true;
-                    }
-                    break;
+                const auto rule = rules.find(names.GetNextToken().utf8_string());
+                if (rule != rules.end() && !rule->second.empty()) {
+                    ApplyDeclarations(child, rule->second);
+                    applied = true;
                 }
             }
             if (applied) child->DeleteAttribute("class");

@@ -4,6 +4,7 @@
 #include "svg/SvgPresentation.h"
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
+#include "utilities/XmlText.h"
 
 #include <wx/xml/xml.h>
 
@@ -87,15 +88,15 @@ void AddScaledAttribute(wxXmlNode* element, const char* name, const wxXmlNode* c
 
 // The element for one child, or null when the child gives none.
 wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& idSuffix,
-                        const SvgGradientList& gradients) {
+                        const SvgGradientList& gradients, const SvgPresentation& inherited) {
     const wxString name = child->GetName();
-    SvgPresentation p = ReadSvgPresentation(child, idSuffix);
+    SvgPresentation p = InheritSvgPresentation(inherited, ReadSvgPresentation(child, idSuffix));
     wxXmlNode* element = nullptr;
 
     if (name == "g") {
         element = NewElement("Canvas");
         AddTransform(element, p.transform, scale);
-        SvgToXamlCanvas(child, element, scale, idSuffix, gradients);
+        SvgToXamlCanvas(child, element, scale, idSuffix, gradients, p);
         // A canvas has no fill or stroke of its own; its opacity applies to its content.
         AddOpacity(element, p);
         return element;
@@ -181,11 +182,12 @@ void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
 }  // namespace
 
 void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
-                     const SvgGradientList& gradients) {
+                     const SvgGradientList& gradients, const SvgPresentation& inherited) {
     if (!svgElement || !xamlParent) return;
+    XmlChildAppender children(xamlParent);
     for (const wxXmlNode* child = svgElement->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        if (wxXmlNode* element = ConvertChild(child, scale, idSuffix, gradients)) xamlParent->AddChild(element);
+        if (wxXmlNode* element = ConvertChild(child, scale, idSuffix, gradients, inherited)) children.Append(element);
     }
 }
 

@@ -3,6 +3,7 @@
 // "Line", "Polygon", "Polyline", "Ellipse", "Rectangle") on nested "Canvas" panels.
 
 #include "svg/SvgGradient.h"
+#include "svg/SvgPresentation.h"
 
 #include <wx/string.h>
 
@@ -13,8 +14,11 @@ class wxXmlNode;
 /// coordinate and length multiplied by scale; anything else is skipped. Fills of the form
 /// url(#id) look up the record id + idSuffix in the gradient list and are written as a brush
 /// child of the shape.
+/// Paint the children inherit from svgElement and its ancestors (inherited, overridden by each
+/// group's own) is written on every shape that lacks it: WPF panels and drawing groups hand none down.
 void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
-                     const SvgGradientList& gradients);
+                     const SvgGradientList& gradients,
+                     const SvgPresentation& inherited = SvgPresentation());
 
 /// Appends to parent the "LinearGradientBrush" or "RadialGradientBrush" of the first record whose
 /// id equals gradientId, or nothing when there is none. The record's coordinates are written as

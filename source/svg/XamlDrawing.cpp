@@ -6,8 +6,10 @@
 #include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
 #include "utilities/TextUtils.h"
+#include "utilities/XmlText.h"
 
 #include <string>
+
 #include <wx/xml/xml.h>
 
 namespace {
@@ -163,21 +165,22 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
 }  // namespace
 
 void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double scale, const wxString& idSuffix,
-                      const SvgGradientList& gradients) {
+                      const SvgGradientList& gradients, const SvgPresentation& inherited) {
     if (!svgElement || !xamlParent) return;
+    XmlChildAppender children(xamlParent);
     for (const wxXmlNode* child = svgElement->GetChildren(); child; child = child->GetNext()) {
         // Text between elements is not a child drawing.
         if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE) continue;
-        const SvgPresentation p = ReadSvgPresentation(child, idSuffix);
+        const SvgPresentation p = InheritSvgPresentation(inherited, ReadSvgPresentation(child, idSuffix));
         const wxString transform = p.transform.empty() ? wxString() : XamlMatrixText(p.transform, scale, ",");
 
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "g") {
             wxXmlNode* group = NewElement("DrawingGroup");
             if (!transform.empty()) group->AddAttribute("Transform", transform);
-            SvgToXamlDrawing(child, group, scale, idSuffix, gradients);
+            SvgToXamlDrawing(child, group, scale, idSuffix, gradients, p);
             const wxString& opacity = EffectiveOpacityText(p);
             if (!opacity.empty()) group->AddAttribute("Opacity", opacity);
-            xamlParent->AddChild(group);
+            children.Append(group);
             continue;
         }
 
@@ -185,12 +188,12 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
         if (child->GetType() == wxXML_ELEMENT_NODE) AddGeometry(drawing, child, scale);
         AddBrushAndPen(drawing, p, scale, gradients);
         if (transform.empty()) {
-            xamlParent->AddChild(drawing);
+            children.Append(drawing);
         } else {
             wxXmlNode* group = NewElement("DrawingGroup");
             group->AddAttribute("Transform", transform);
             group->AddChild(drawing);
-            xamlParent->AddChild(group);
+            children.Append(group);
         }
     }
 }

@@ -20,3 +20,23 @@ class wxXmlDocument;
 /// document must not be used then.
 bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, const char* encoding = nullptr,
                   wxString* error = nullptr);
+
+class wxXmlNode;
+
+/// Appends children to an element in constant time each; the toolkit's AddChild walks the whole
+/// child list every time, which makes building a wide element quadratic. The element's existing
+/// children are walked once, when the appender is made.
+class XmlChildAppender {
+public:
+    explicit XmlChildAppender(wxXmlNode* parent);
+    /// Appends child (owned by the parent from then on) after the last child.
+    void Append(wxXmlNode* child);
+
+private:
+    wxXmlNode* parent_;
+    wxXmlNode* last_ = nullptr;
+};
+
+/// Moves the root element, version, encoding and document type of one document into another,
+/// replacing all it held, without copying (the toolkit's copy appends children one by one).
+void MoveXmlDocument(wxXmlDocument& from, wxXmlDocument& to);

@@ -38,6 +38,7 @@ struct CentralDirectoryScan {
     std::map<wxString, wxString> absolute;  // internal name -> name as stored
     uint64_t entries = 0;
     uint64_t inflated = 0;  // the sum of the sizes the directory states
+    uint64_t largest = 0;   // the largest size it states for one entry
 };
 
 CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
@@ -77,6 +78,7 @@ CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
         if (unix && ((Le(&dir[p + 38], 4) >> 16) & S_IFMT) == S_IFLNK) links.insert(internal);
         ++scan.entries;
         scan.inflated += Le(&dir[p + 24], 4);
+        scan.largest = std::max<uint64_t>(scan.largest, Le(&dir[p + 24], 4));
         const wxString stored = platform::FromStoredPath(name);
         if (stored.StartsWith("/") || (stored.length() >= 2 && stored[1] == ':')) scan.absolute[internal] = name;
         p = next;
@@ -116,6 +118,11 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder,
     if (scan.inflated > bound) {
         wxLogError("Refusing the zip archive '%s': it unpacks to %s, more than %s.", zipPath, Bytes(scan.inflated),
                    Bytes(bound));
+        return false;
+    }
+    if (scan.largest > limits.maxEntryInflated) {
+        wxLogError("Refusing the zip archive '%s': an entry unpacks to %s, more than %s.", zipPath, Bytes(scan.largest),
+                   Bytes(limits.maxEntryInflated));
         return false;
     }
     wxZipInputStream zip(*file);
@@ -167,18 +174,24 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder,
         wxFileOutputStream out(fd);
         // Copied in pieces and counted: the directory's sizes may lie.
         bool written = true;
+        uint64_t entryInflated = 0;
         for (;;) {
             const size_t got = zip.Read(buffer.data(), buffer.size()).LastRead();
             if (got == 0) break;
             inflated += got;
-            if (inflated > bound) {
+            entryInflated += got;
+            if (inflated > bound || entryInflated > limits.maxEntryInflated) {
                 out.Close();
                 {
                     wxLogNull quiet;
                     wxRemoveFile(target);
                 }
-                wxLogError("Refusing the rest of the zip archive '%s': '%s' makes it unpack to more than %s.", zipPath,
-                           name, Bytes(bound));
+                if (inflated > bound)
+                    wxLogError("Refusing the rest of the zip archive '%s': '%s' makes it unpack to more than %s.",
+                               zipPath, name, Bytes(bound));
+                else
+                    wxLogError("Refusing the rest of the zip archive '%s': '%s' unpacks to more than %s.", zipPath,
+                               name, Bytes(limits.maxEntryInflated));
                 return false;
             }
             if (!out.WriteAll(buffer.data(), got)) {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-/// What one archive may unpack to. An archive that lists more entries, or whose entries inflate
-/// to more bytes in all than the bound (the smaller of maxInflated and the larger of
+/// What one archive may unpack to. An archive that lists more entries, one of whose entries
+/// inflates to more than maxEntryInflated, or whose entries inflate to more bytes in all than the bound (the smaller of maxInflated and the larger of
 /// ratioFloor and maxRatio x the archive's size), is refused with an error: nothing is written
 /// when its directory says so already, and unpacking stops (the file being written removed)
 /// when the inflated data goes beyond what its directory claimed.
@@ -15,6 +15,8 @@ struct ZipLimits {
     uint64_t maxInflated = uint64_t(4) << 30;
     uint64_t ratioFloor = uint64_t(64) << 20;
     uint64_t maxRatio = 100;
+    /// The most bytes one entry may inflate to (a file larger than this is no icon-set file).
+    uint64_t maxEntryInflated = uint64_t(64) << 20;
 };
 
 /// Unpacks every entry of the archive below the destination folder, in archive order: folder

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -249,4 +251,46 @@ TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
     const testsupport::RunResult check =
         CheckFonts(out.path(), "Bootstrap <Test>", "Bootstrap <Test>", 0xF000, list.size(), 160, true);
     EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// Icons of different sets share names: each keeps its own glyph (left and right half squares here,
+// and a third of the same name in other letter case), the style sheet names them apart.
+TEST_F(FontStepRun, SameNamedIconsKeepTheirOwnGlyphs) {
+    testsupport::TempDir sets, out;
+    const char* const kSquares[] = {"<rect x='0' y='0' width='100' height='320'/>",
+                                    "<rect x='220' y='0' width='100' height='320'/>",
+                                    "<rect x='110' y='100' width='100' height='100'/>"};
+    GenerationItemList list;
+    for (int i = 0; i < 3; ++i) {
+        const fs::path file = sets.path() / ("set" + std::to_string(i)) / (i == 2 ? "Same.svg" : "same.svg");
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(file, std::string("<svg xmlns='http://www.w3.org/2000/svg' width='32' "
+                                                             "height='32' viewBox='0 0 320 320'>") +
+                                                     kSquares[i] + "</svg>"));
+        list.push_back(std::make_unique<GenerationItem>(W(file.stem()), W(file), "", "", "", IconCompositionSettings()));
+    }
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    fs::path ttf;
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        if (entry.path().extension() == ".ttf") ttf = entry.path();
+    ASSERT_FALSE(ttf.empty());
+    const testsupport::RunResult bounds = testsupport::Run(
+        {"/usr/bin/python3", "-c",
+         "import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1]); g = f.getGlyphSet(); c = f.getBestCmap()\n"
+         "from fontTools.pens.boundsPen import BoundsPen\n"
+         "for code in (0xE000, 0xE001, 0xE002):\n"
+         "    p = BoundsPen(g); g[c[code]].draw(p); print(' '.join('%d' % round(v * 10 / f['head'].unitsPerEm) for v in p.bounds))\n",
+         ttf.string()});
+    ASSERT_EQ(bounds.status, 0) << bounds.output;
+    // xMin yMin xMax yMax in tenths of the em (y grows upwards from the baseline, 2 tenths above the bottom).
+    EXPECT_EQ(bounds.output, "0 -2 3 8\n7 -2 10 8\n3 1 7 4\n");
+    std::string css;
+    for (const auto& entry : fs::directory_iterator(out.path())) {
+        if (entry.path().extension() != ".css") continue;
+        std::ifstream in(entry.path());
+        css.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const char* rule : {"same:before", "same-2:before", "-3:before"})
+        EXPECT_NE(css.find(rule), std::string::npos) << rule << "\n" << css;
 }

@@ -115,9 +115,17 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "(Rectangle.RenderTransform(MatrixTransform{Matrix=1 0 0 1 5 5}))"},
         {"unreadable transform is the identity", "<line x2='1' transform='rotat(3)'/>", 1, "",
          "Line{X2=1}(Line.RenderTransform(MatrixTransform{Matrix=1 0 0 1 0 0}))"},
-        {"group keeps opacity, drops paint", "<g fill='red' stroke='blue' opacity='0.5' transform='translate(10 0)'>"
+        {"group keeps opacity, hands paint down", "<g fill='red' stroke='blue' opacity='0.5' transform='translate(10 0)'>"
          "<path d='M0 0'/></g>", 0.1, "",
-         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0})"},
+         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0 Fill=red Stroke=blue})"},
+        {"inherited paint, own paint wins, nested groups",
+         "<g fill='red' stroke='blue' stroke-width='2' stroke-linecap='round' fill-rule='evenodd'><g fill='none'>"
+         "<path d='M0 0'/></g><circle cx='3' cy='3' r='2' fill='#0f0'/><path d='M1 1' fill='url(#g1)'/></g>", 1, "_OV",
+         "Canvas(Canvas(Path{Data=M0,0 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round StrokeEndLineCap=Round}) "
+         "Ellipse{Canvas.Left=0 Canvas.Top=0 Width=6 Height=6 Fill=#0f0 Stroke=blue StrokeThickness=2 "
+         "StrokeStartLineCap=Round StrokeEndLineCap=Round} Path{Data=M1,1 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round "
+         "StrokeEndLineCap=Round}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
+         "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1}))))"},
         {"stroke gradient", "<line x2='1' stroke='url(#g1)' stroke-width='2'/>", 1, "_OV",
          "Line{X2=1 StrokeThickness=2}(Line.Stroke(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},

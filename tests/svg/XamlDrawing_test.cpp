@@ -86,6 +86,10 @@ TEST(XamlDrawing, ShapesBrushesAndPens) {
          "DrawingGroup{Transform=1,0,0,1,0.5,0.5}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
         {"group opacity", "<g opacity='0.4'><path d='M0 0'/></g>", 1,
          "DrawingGroup{Opacity=0.4}(GeometryDrawing{Geometry=F1 M0,0 Brush=#000000})"},
+        {"group paint handed down", "<g fill='red' stroke='#00f' stroke-width='3'><g><path d='M0 0'/></g>"
+         "<path d='M1 1' fill='#0f0' stroke='none'/></g>", 1,
+         "DrawingGroup(DrawingGroup(GeometryDrawing{Geometry=F1 M0,0 Brush=red}(GeometryDrawing.Pen(Pen{Brush=#00f "
+         "Thickness=3}))) GeometryDrawing{Geometry=F1 M1,1 Brush=#0f0})"},
         {"unsupported element", "<text>x</text>", 1, "GeometryDrawing{Brush=#000000}"},
         // Mends of this converter.
         {"matrix with comma and blank", "<path d='M0 0' transform='matrix(1, 0, 0, 1, 5, 5)'/>", 1,

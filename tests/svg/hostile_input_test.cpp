@@ -1,9 +1,12 @@
 // Hostile icon documents made for the purpose: each must end quickly with a bounded result or a
 // clear failure (the test time-out catches a hang). The inputs are generated here, never stored.
+#include "svg/IconComposition.h"
 #include "svg/IconDocument.h"
 #include "svg/IconRender.h"
 #include "svg/OverlayClip.h"
+#include "svg/SvgIconForm.h"
 #include "svg/SvgImageHelpers.h"
+#include "svg/XamlComposition.h"
 
 #include "IconFileFixture.h"
 #include "LogCapture.h"
@@ -15,6 +18,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -114,6 +118,35 @@ TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
     EXPECT_TRUE(IsRed(image, 16, 16));
     wxLogNull quiet;
     EXPECT_FALSE(Render(nested("deep.svg", 4000), 32).IsOk());
+}
+
+// The nested groups of the reproducer set (deep enough to overflow the stack of every recursive
+// pass once) end with the depth warning in every entry point that takes an icon file.
+TEST_F(HostileIcon, DeepNestingEndsWithAClearErrorEverywhere) {
+    const int depth = 20000;
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320' viewBox='0 0 320 320'>" +
+                            Repeat("<g>", depth) + "<path d='M10 10 L300 10 L150 300 Z'/>" + Repeat("</g>", depth) +
+                            "</svg>";
+    const wxString plain = Plain("nested.svg", svg), packed = Vmvi("nested.vmvi", svg);
+    const IconCompositionSettings settings;
+    const struct {
+        const char* what;
+        std::function<bool()> succeeds;
+    } passes[] = {
+        {"render", [&] { return Render(packed, 32).IsOk(); }},
+        {"load", [&] { wxXmlDocument d; return LoadIconDocument(plain, d); }},
+        {"icon form", [&] { return ConvertIconFileToSvg(packed, wxString::FromUTF8((dir_ / "out.svg").string())); }},
+        {"composed SVG", [&] { return !ComposeIconSvg(packed, wxString(), settings, false).empty(); }},
+        {"XAML canvas", [&] { return !ComposeIconXamlCanvas(plain, wxString(), settings, false).empty(); }},
+        {"XAML drawing", [&] { return !ComposeIconXamlDrawing(packed, wxString(), settings, false).empty(); }},
+    };
+    for (const auto& pass : passes) {
+        LogCapture log;
+        EXPECT_FALSE(pass.succeeds()) << pass.what;
+        if (std::string(pass.what) != "render") {
+            EXPECT_NE(log.text.find("nested too deeply"), std::string::npos) << pass.what << ": " << log.text;
+        }
+    }
 }
 
 // A small file that inflates to a document beyond the icon size cap, and a plain file of that size,

@@ -160,4 +160,46 @@ TEST(SvgRasterizer, HostileGeometryIsBounded) {
     EXPECT_EQ(tinyDashes.rgba.size(), 16u * 16u * 4u);
     Raster big = RenderText("<rect width='10' height='10'/>", 4, 4, 1e30f);
     EXPECT_EQ(big.alpha(1, 1), 255);
+    // Round-capped dashes of 1 unit along 2e18 units, 400 wide: only those near the picture are
+    // built, and the picture is covered whole.
+    Raster long_dashes = RenderText("<path d='M0 0 L0 2e18' stroke='#000' stroke-width='400' stroke-dasharray='1' "
+                                    "stroke-linecap='round'/>", 48, 48);
+    for (int y = 0; y < 48; y += 47)
+        for (int x = 0; x < 48; x += 47) EXPECT_EQ(long_dashes.alpha(x, y), 255) << x << "," << y;
+}
+
+TEST(SvgRasterizer, ZeroLengthPiecesAreDotsWithRoundOrSquareCaps) {
+    // A closed lone point, a zero-length segment and zero-length dashes, 6 wide: round and square
+    // caps make a dot at (10, 10), butt caps nothing.
+    struct Case {
+        const char* shape;
+        const char* cap;
+        bool dot;
+    };
+    const Case cases[] = {
+        {"d='M10 10 z'", "round", true},   {"d='M10 10 z'", "square", true},   {"d='M10 10 z'", "butt", false},
+        {"d='M10 10 L10 10'", "round", true}, {"d='M10 10 l0 0'", "butt", false},
+        {"d='M10 10 L40 10' stroke-dasharray='0 12'", "round", true},
+        {"d='M10 10 L40 10' stroke-dasharray='0 12'", "square", true},
+        {"d='M10 10 L40 10' stroke-dasharray='0 12'", "butt", false},
+    };
+    for (const Case& c : cases) {
+        const Raster r = RenderText(std::string("<path ") + c.shape + " fill='none' stroke='#000' stroke-width='6' "
+                                    "stroke-linecap='" + c.cap + "'/>", 48, 20);
+        EXPECT_EQ(r.alpha(10, 10), c.dot ? 255 : 0) << c.shape << " " << c.cap;
+        if (std::string(c.shape).find("dasharray") != std::string::npos) {
+            EXPECT_EQ(r.alpha(22, 10), c.dot ? 255 : 0) << c.shape << " " << c.cap;  // the next dot
+            EXPECT_EQ(r.alpha(16, 10), 0) << c.shape << " " << c.cap;               // the gap between
+        }
+    }
+    // A square dot turns with the path: on a diagonal it is a diamond around (20, 20).
+    const Raster diamond = RenderText("<path d='M20 20 L60 60' stroke='#000' stroke-width='10' "
+                                      "stroke-dasharray='0 100' stroke-linecap='square'/>", 40, 40);
+    EXPECT_EQ(diamond.alpha(19, 19), 255);
+    EXPECT_EQ(diamond.alpha(24, 24), 0);  // inside an upright square, outside the diamond
+    EXPECT_GT(diamond.alpha(26, 20), 128);
+    // A dash just left of the picture still reaches in with its round cap.
+    const Raster edge = RenderText("<path d='M-10 10 L-3 10' stroke='#000' stroke-width='8' stroke-dasharray='7 100' "
+                                   "stroke-linecap='round'/>", 20, 20);
+    EXPECT_GT(edge.alpha(0, 10), 128);
 }

@@ -84,3 +84,31 @@ TEST(XmlText, LongTokensTextAndSiblingsStayLinear) {
     for (const wxXmlNode* n = c.GetRoot()->GetChildren(); n; n = n->GetNext()) ++count;
     EXPECT_EQ(count, 200000);
 }
+
+TEST(XmlText, AppenderAndMoveKeepTheTree) {
+    const std::string text = "<?xml version='1.0' encoding='UTF-8'?><!-- note --><r><a/><b/></r>";
+    wxXmlDocument source;
+    ASSERT_TRUE(ParseXmlText(text.data(), text.size(), source));
+    wxXmlNode* root = source.GetRoot();
+    XmlChildAppender children(root);
+    for (const char* name : {"c", "d"}) children.Append(new wxXmlNode(wxXML_ELEMENT_NODE, name));
+    wxXmlNode* empty = new wxXmlNode(wxXML_ELEMENT_NODE, "e");
+    XmlChildAppender(empty).Append(new wxXmlNode(wxXML_ELEMENT_NODE, "f"));
+    children.Append(empty);
+    EXPECT_EQ(Dump(root), "1 r {}\n  1 a {}\n  1 b {}\n  1 c {}\n  1 d {}\n  1 e {}\n    1 f {}\n");
+    for (const wxXmlNode* n = root->GetChildren(); n; n = n->GetNext()) EXPECT_EQ(n->GetParent(), root);
+
+    // The target loses everything it held (the comment before its root too) and gains the tree.
+    wxXmlDocument target;
+    const std::string old = "<!-- old --><old/>";
+    ASSERT_TRUE(ParseXmlText(old.data(), old.size(), target));
+    target.SetDoctype(wxXmlDoctype("svg", "sys", "pub"));
+    source.SetDoctype(wxXmlDoctype("r", "s", "p"));
+    MoveXmlDocument(source, target);
+    EXPECT_EQ(source.GetRoot(), nullptr);
+    EXPECT_EQ(target.GetRoot(), root);
+    EXPECT_EQ(target.GetDoctype().GetRootName(), "r");
+    EXPECT_EQ(Dump(target.GetDocumentNode()->GetChildren()), Dump(root));
+    MoveXmlDocument(source, target);  // an empty document empties the target
+    EXPECT_EQ(target.GetRoot(), nullptr);
+}

@@ -212,11 +212,16 @@ if stated >= 0:
     small.maxRatio = 1;
     ZipLimits fewEntries;
     fewEntries.maxEntries = 3;
+    ZipLimits smallEntries;
+    smallEntries.maxEntryInflated = 2 << 20;
     const Case cases[] = {
         {"128 MiB from a small archive", 1, 128, -1, ZipLimits(), false, "it unpacks to 128"},
         {"within the limits", 2, 1, -1, ZipLimits(), true, nullptr},
         {"too many entries", 5, 0, -1, fewEntries, false, "it lists 5 entries, more than 3"},
         {"understated sizes", 1, 3, 1000, small, false, "makes it unpack to more than"},
+        {"an entry beyond the entry cap", 2, 3, -1, smallEntries, false, "an entry unpacks to 3"},
+        {"an entry understating its size", 1, 3, 1000, smallEntries, false, "'f0' unpacks to more than 2"},
+        {"entries at the entry cap", 2, 2, -1, smallEntries, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
