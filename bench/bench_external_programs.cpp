@@ -1,6 +1,9 @@
 // Outside programs: seconds per Inkscape conversion, one process per file against one process
 // for a batch of files, and the icon-font step over the bootstrap-icons set (about 2,000 icons;
-// installed by scripts/test-icons.sh into the build folder).
+// installed by scripts/test-icons.sh into the build folder), beside the npm icon-font generator
+// fantasticon on the same icons (a comparison only: installed with npm into a temporary folder
+// when the benchmark runs, or taken from QUILLORA_FANTASTICON_DIR, a folder holding
+// node_modules/.bin/fantasticon).
 //
 //   build/bench/bench_external_programs --benchmark_filter=Inkscape
 //   build/bench/bench_external_programs --benchmark_filter=FontStep
@@ -10,6 +13,7 @@
 #include "generation/GenerationOptions.h"
 #include "generation/IconFontStep.h"
 #include "generation/InkscapeExport.h"
+#include "platform/Process.h"
 #include "utilities/Globals.h"
 
 #include <benchmark/benchmark.h>
@@ -102,11 +106,48 @@ void BM_FontStep(benchmark::State& state) {
         HeadlessGenerationObserver quiet;
         if (RunFormatSteps(list, W(out), quiet, false, steps) != GenerationOutcome::Completed)
             state.SkipWithError("font step failed");
+        std::error_code error;
+        state.counters["woff_bytes"] = double(fs::file_size(out / "Bench.woff", error));
         fs::remove_all(out);
     }
     state.counters["icons"] = double(icons.size());
     fs::remove_all(data);
 }
 BENCHMARK(BM_FontStep)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+/// The fantasticon command: from QUILLORA_FANTASTICON_DIR, else installed once into a fixed
+/// temporary folder with npm. Empty when neither works.
+fs::path Fantasticon() {
+    const char* given = std::getenv("QUILLORA_FANTASTICON_DIR");
+    const fs::path dir = given && *given ? fs::path(given) : fs::temp_directory_path() / "quillora-bench-fantasticon";
+    const fs::path program = dir / "node_modules/.bin/fantasticon";
+    if (fs::exists(program)) return program;
+    if (given && *given) return {};
+    fs::create_directories(dir);
+    platform::RunProcess({"npm", "install", "--no-audit", "--no-fund", "--silent", "--prefix", W(dir), "fantasticon"});
+    return fs::exists(program) ? program : fs::path();
+}
+
+void BM_FantasticonFontStep(benchmark::State& state) {
+    wxInitializer init;
+    const std::vector<fs::path> icons = BootstrapIcons(size_t(state.range(0)));
+    const fs::path program = icons.empty() ? fs::path() : Fantasticon();
+    if (program.empty()) return state.SkipWithError("no fantasticon (npm) or icons");
+    const fs::path in = MakeTemp();
+    CopyIcons(in, icons.size());
+    for (auto _ : state) {
+        const fs::path out = MakeTemp();
+        const platform::ProcessResult run = platform::RunProcess(
+            {W(program), W(in), "-o", W(out), "-n", "Bench", "-t", "svg", "ttf", "woff", "woff2", "eot", "-g", "css", "html"},
+            wxString(), true);
+        if (!run.Succeeded()) state.SkipWithError("fantasticon failed");
+        std::error_code error;
+        state.counters["woff_bytes"] = double(fs::file_size(out / "Bench.woff", error));
+        fs::remove_all(out);
+    }
+    state.counters["icons"] = double(icons.size());
+    fs::remove_all(in);
+}
+BENCHMARK(BM_FantasticonFontStep)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

@@ -191,7 +191,10 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
     item.settings.overlayColor = wxColour(0, 0, 0, 255);
     item.settings.colorizeMode = 0;
     item.settings.darkMode = 0;
-    item.settings.forceClipping = true;
+    // No forced cut: FlattenGlyphFile turns every shape into outlines again anyway, so a cut
+    // without a mask would only be flattened and refitted twice. Under a mask the cut still runs
+    // (clipGeometrically below).
+    item.settings.forceClipping = false;
     // White parts stay (monochrome would drop them) so that they become holes of the outline.
     const bool keptTransparentAreas = gCreateTransparentAreasWhenColorizing;
     gCreateTransparentAreasWhenColorizing = false;

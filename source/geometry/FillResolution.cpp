@@ -241,6 +241,8 @@ int PolygonGraph::ResolveFill(PolygonGraph* source, int rule, bool invert)
     source->SetEdgeGeometry(true);
     source->SetEdgeSweepData(true);
     DeleteSweepStructures();
+    // Room for every source point and edge at once (see Boolean).
+    Reset(source->PointCount() + 1, source->EdgeCount() + 1);
     sweepTree = new SweepTreeList(source->EdgeCount());
     eventQueue = new SweepEventQueue(source->EdgeCount());
     SetPointData(true);

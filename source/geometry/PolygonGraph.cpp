@@ -284,8 +284,11 @@ void PolygonGraph::ExchangeEdges(int a, int b)
             ref = a;
     };
     // 1. Links of other edges that point at a or b: collect first, then flip, so that no link
-    //    is flipped twice.
-    std::vector<int*> slots;
+    //    is flipped twice. Each of the eight links adds at most four slots, so a fixed array
+    //    holds them (no allocation: this runs for every removed edge).
+    int* slotArray[32];
+    int slotCount = 0;
+    const auto known = [&](int* l) { return std::find(slotArray, slotArray + slotCount, l) != slotArray + slotCount; };
     for (int e : {a, b}) {
         GraphEdge& ed = edges[e];
         const int links[4] = {ed.nextAtStart, ed.prevAtStart, ed.nextAtEnd, ed.prevAtEnd};
@@ -297,15 +300,15 @@ void PolygonGraph::ExchangeEdges(int a, int b)
             GraphEdge& ne = edges[n];
             int p = at[i];
             for (int* l : {&ne.nextAtStart, &ne.prevAtStart})
-                if (ne.start == p && *l == e && std::find(slots.begin(), slots.end(), l) == slots.end())
-                    slots.push_back(l);
+                if (ne.start == p && *l == e && !known(l) && slotCount < 32)
+                    slotArray[slotCount++] = l;
             for (int* l : {&ne.nextAtEnd, &ne.prevAtEnd})
-                if (ne.end == p && *l == e && std::find(slots.begin(), slots.end(), l) == slots.end())
-                    slots.push_back(l);
+                if (ne.end == p && *l == e && !known(l) && slotCount < 32)
+                    slotArray[slotCount++] = l;
         }
     }
-    for (int* l : slots)
-        swapRef(*l);
+    for (int i = 0; i < slotCount; i++)
+        swapRef(*slotArray[i]);
     // 2. First and last incident edges of the points involved (each point once).
     int pts[4] = {edges[a].start, edges[a].end, edges[b].start, edges[b].end};
     for (int i = 0; i < 4; i++) {
