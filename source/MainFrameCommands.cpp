@@ -41,6 +41,8 @@ void MainFrame::BindCommands() {
     BindCommand(cmd::kToggleControlPoints, &MainFrame::OnToggleControlPoints);
     BindCommand(cmd::kDarkModeIcons, &MainFrame::OnDarkModeIconsCommand);
     BindBrowseEvents();
+    BindCollectionCommands();
+    BindIconFileCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

@@ -222,7 +222,8 @@ int IconCollection::GetPastePosition() const {
 
 bool IconCollection::PasteIconsXml(const wxString& text) {
     std::vector<IconRecord> records;
-    if (text.empty() || !HasXmlDeclaration(text) || !ReadIconDocument(text, records)) return false;
+    // A document without icons changes nothing and records no undo step.
+    if (text.empty() || !HasXmlDeclaration(text) || !ReadIconDocument(text, records) || records.empty()) return false;
     int position = GetPastePosition();
     CollectionUndoRecord& record = NewUndoRecord(CollectionUndoRecord::kInsert);
     ClearSelection();
