@@ -8,6 +8,8 @@
 #include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
 #include "library/BrowsingViews.h"
+#include "library/CollectionClipboard.h"
+#include "library/IconItemXml.h"
 #include "library/DocumentsNotebook.h"
 #include "library/VmIconCollectionView.h"
 #include "svg/IconRender.h"
@@ -293,9 +295,25 @@ void MainFrame::OnCut(wxCommandEvent&) {
 void MainFrame::OnPaste(wxCommandEvent&) {
     VmIconCollectionView* view = GetActiveCollectionView();
     if (!view) return;
+    const wxString text = GetIconDocumentFromClipboard();
+    // Texts of other programs, and documents without icons, change nothing: no undo step, and the
+    // document stays as it was.
+    std::vector<IconRecord> records;
+    if (text.empty() || !HasXmlDeclaration(text) || !ReadIconDocument(text, records) || records.empty()) return;
     {
         NotebookFreeze freeze(DocumentsNotebook());
-        view->PasteFromClipboard();
+        IconCollection& model = view->GetModel();
+        CollectionUndoRecord& record = view->NewUndoRecord(CollectionUndoRecord::kInsert);
+        const std::vector<size_t> selected = model.GetSelections();
+        const int at = selected.empty() ? int(model.GetCount()) : int(selected.front());
+        model.ClearSelection();
+        view->BeginUpdate();
+        const int count = model.LoadFromXmlText(text, at);
+        for (int i = 0; i < count; ++i) model.Select(size_t(at + i));
+        record.CaptureInserted(size_t(at), size_t(count));
+        model.SetModified(true);
+        view->SyncFromModel();
+        view->EndUpdate();
     }
     m_mgr.Update();
 }

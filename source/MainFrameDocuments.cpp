@@ -60,6 +60,21 @@ wxString CollectionFilter() {
                             wxFileSelectorDefaultWildcardStr, wxFileSelectorDefaultWildcardStr);
 }
 
+/// The file chosen in a file dialog, or empty when it was cancelled. The default extension picks
+/// the filter that shows it and, when saving, completes a name typed without one.
+wxString ChooseFile(wxWindow* parent, const wxString& title, const wxString& folder, const wxString& name,
+                    const wxString& extension, long style) {
+    wxFileDialog dialog(parent, title, folder, name, CollectionFilter(), style);
+    if (!extension.empty()) dialog.SetFilterIndex(extension.Lower() == "vmicp" ? 0 : 1);
+    if (dialog.ShowModal() != wxID_OK) return wxString();
+    wxString path = dialog.GetPath();
+    // A dialog answered without being shown keeps its path in the portable part only.
+    if (path.empty()) path = dialog.wxFileDialogBase::GetPath();
+    if ((style & wxFD_SAVE) && !path.empty() && !extension.empty() && wxFileName(path).GetExt().empty())
+        path += "." + extension;
+    return path;
+}
+
 /// The document name of a path: its file name with the extension.
 wxString DocumentNameOf(const wxString& path) { return wxFileName(path).GetFullName(); }
 
@@ -110,9 +125,9 @@ bool MainFrame::SaveCollection(int page) {
     if (!view) return false;
     wxString path = view->GetFilePath();
     if (path.empty()) {
-        path = wxFileSelector(_("Save Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
-                              view->GetDocumentName(), wxString(), CollectionFilter(),
-                              wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR | wxFD_PREVIEW, this);
+        path = ChooseFile(this, _("Save Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
+                          view->GetDocumentName(), wxString(),
+                          wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR | wxFD_PREVIEW);
         if (path.empty()) return false;
         gCurrentOpenSaveDir = wxFileName(path).GetPath();
     }
@@ -157,9 +172,8 @@ bool MainFrame::OfferToSave(int page, const wxString& shownName) {
 }
 
 void MainFrame::OnOpenCollection(wxCommandEvent&) {
-    const wxString path = wxFileSelector(_("Open Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
-                                         wxString(), m_openExtension, CollectionFilter(),
-                                         wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW, this);
+    const wxString path = ChooseFile(this, _("Open Velmora Icon Collection Project..."), gCurrentOpenSaveDir,
+                                     wxString(), m_openExtension, wxFD_OPEN | wxFD_CHANGE_DIR | wxFD_PREVIEW);
     if (path.empty()) return;
     const wxFileName chosen(path);
     m_openExtension = chosen.GetExt();
@@ -190,9 +204,9 @@ void MainFrame::OnSaveCollectionAs(wxCommandEvent&) {
     int page = -1;
     VmIconCollectionView* view = CollectionPage(DocumentsNotebook(), page);
     if (!view || !GetActiveCollectionView()) return;
-    const wxString path = wxFileSelector(_("Save Velmora Icon Collection Project..."), wxString(),
-                                         view->GetDocumentName(), "vmicp", CollectionFilter(),
-                                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR | wxFD_PREVIEW, this);
+    const wxString path = ChooseFile(this, _("Save Velmora Icon Collection Project..."), wxString(),
+                                     view->GetDocumentName(), "vmicp",
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT | wxFD_CHANGE_DIR | wxFD_PREVIEW);
     if (!path.empty()) SaveCollectionAs(page, path);
     m_mgr.Update();
 }
