@@ -14,6 +14,7 @@
 #include "library/IconSetLists.h"
 #include "library/VmIconCollectionView.h"
 #include "packtool/PackWriter.h"
+#include "platform/Folders.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,10 +88,12 @@ MainFrame* Start(const Library* library = nullptr) {
     return frame;
 }
 
+/// Ends the run and forgets its configuration, so the next test starts as a first start.
 void Stop(MainFrame* frame) {
     frame->Close(true);
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     ShutDownProgram();
+    fs::remove(platform::UserConfigFile().ToStdString());
 }
 
 void Command(MainFrame* frame, int id) {
@@ -471,16 +475,14 @@ TEST(Collections, EditableCopiesEditorsRenameAndDeleteWithSmallTwins) {
 
 namespace {
 
-int ThreadCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/task")) ++count;
-    return count;
-}
+/// Whether a thread of this process with the system id still exists.
+bool ThreadExists(long tid) { return fs::exists("/proc/self/task/" + std::to_string(tid)); }
 
 /// A stand-in for the cache trimming thread: works until asked to stop, then unregisters.
 class FakeCacheThread : public wxThread {
 public:
-    FakeCacheThread(MainFrame* frame, std::atomic<bool>& ended) : wxThread(wxTHREAD_DETACHED), m_frame(frame), m_ended(ended) {}
+    FakeCacheThread(MainFrame* frame, std::atomic<bool>& ended, std::atomic<long>& tid)
+        : wxThread(wxTHREAD_DETACHED), m_frame(frame), m_ended(ended), m_tid(tid) {}
     ~FakeCacheThread() override {
         m_frame->SetCacheThread(nullptr);
         m_ended = true;
@@ -488,6 +490,7 @@ public:
 
 protected:
     ExitCode Entry() override {
+        m_tid = long(gettid());
         while (!m_frame->CacheThreadStopRequested()) wxMilliSleep(2);
         return nullptr;
     }
@@ -495,6 +498,7 @@ protected:
 private:
     MainFrame* m_frame;
     std::atomic<bool>& m_ended;
+    std::atomic<long>& m_tid;
 };
 
 }  // namespace
@@ -502,17 +506,18 @@ private:
 TEST(Collections, ClosingStopsTheCacheThreadAndLeavesNoThread) {
     MainFrame* frame = Start();
     Settle(200);
-    const int before = ThreadCount();
     std::atomic<bool> ended{false};
-    auto* thread = new FakeCacheThread(frame, ended);
+    std::atomic<long> tid{0};
+    auto* thread = new FakeCacheThread(frame, ended, tid);
     frame->SetCacheThread(thread);
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    Settle(50);
-    EXPECT_EQ(ThreadCount(), before + 1);
+    ASSERT_TRUE(SettleUntil([&] { return tid != 0; }));
+    EXPECT_TRUE(ThreadExists(tid));
     frame->Close();
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     EXPECT_EQ(gMainFrame, nullptr);
-    EXPECT_TRUE(ended);
-    EXPECT_TRUE(SettleUntil([&] { return ThreadCount() == before; })) << ThreadCount() << " vs " << before;
+    EXPECT_TRUE(ended) << "the window went only after the thread unregistered";
+    EXPECT_TRUE(SettleUntil([&] { return !ThreadExists(tid); }));
     ShutDownProgram();
+    fs::remove(platform::UserConfigFile().ToStdString());
 }
