@@ -222,8 +222,7 @@ int IconCollection::GetPastePosition() const {
 
 bool IconCollection::PasteIconsXml(const wxString& text) {
     std::vector<IconRecord> records;
-    // A document without icons changes nothing and records no undo step.
-    if (text.empty() || !HasXmlDeclaration(text) || !ReadIconDocument(text, records) || records.empty()) return false;
+    if (text.empty() || !HasXmlDeclaration(text) || !ReadIconDocument(text, records)) return false;
     int position = GetPastePosition();
     CollectionUndoRecord& record = NewUndoRecord(CollectionUndoRecord::kInsert);
     ClearSelection();
