@@ -336,6 +336,12 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
     StartupTimerTick();
 }
 
+void MainFrame::SetCacheThread(wxThread* thread) {
+    wxCriticalSectionLocker lock(m_cacheThreadLock);
+    m_cacheThread = thread;
+    if (thread) m_cacheThreadStop = false;
+}
+
 void MainFrame::OnClose(wxCloseEvent& event) {
     // A close that cannot be refused (the end of the session) asks nothing.
     if (event.CanVeto()) {
@@ -357,11 +363,15 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         delete m_fileHistory;
         m_fileHistory = nullptr;
     }
+    // No more deferred work: the timer could otherwise start a new cache check while waiting.
+    m_startupTimer.Stop();
+    // The cache thread is asked to stop under the lock; the wait runs without it, so the thread
+    // can take the lock to unregister while this waits.
     {
         wxCriticalSectionLocker lock(m_cacheThreadLock);
         if (m_cacheThread) {
             wxLogDebug("MYFRAME: deleting thread");
-            if (m_cacheThread->Delete() != wxTHREAD_NO_ERROR) wxLogError("Can't delete the thread!");
+            m_cacheThreadStop = true;
         }
     }
     for (;;) {

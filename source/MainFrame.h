@@ -2,9 +2,11 @@
 // The main window of Quillora: menus, toolbar and the five dockable panes (icon-set tree, icons,
 // overlays, generated icons, collection documents), the command table and the theme services.
 
+#include "CollectionCommands.h"
 #include "CommandTable.h"
 #include "generation/WorkList.h"
 
+#include <atomic>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -80,6 +82,28 @@ public:
     /// What the update-UI rules look at, gathered from the windows now.
     CommandState GatherCommandState();
 
+    /// The thread that trims the thumbnail cache registers itself here when it starts and
+    /// unregisters (null) from its destructor; both under the lock.
+    void SetCacheThread(wxThread* thread);
+    /// Set once closing asked the cache thread to stop; the thread checks it between files and
+    /// ends. Closing then waits, without holding the lock, until the thread unregistered.
+    bool CacheThreadStopRequested() const { return m_cacheThreadStop.load(); }
+
+    // Collections (MainFrameCollections.cpp).
+    /// The collection view's context menu as data, for the current selection.
+    std::vector<ContextMenuEntry> CollectionContextMenu();
+    /// Which part has the keyboard focus (see GetFocusedView); collection receives the active
+    /// collection view once the browsing views and the generation preview are ruled out.
+    int FocusedViewPart(VmIconCollectionView** collection = nullptr);
+
+    // Icon files (MainFrameIconFiles.cpp).
+    /// Makes the editable copy of an icon file (the first free "name-N" below the custom icons
+    /// root, with its small twin when the set has small icons) and selects it in the icons view.
+    bool DuplicateIconForEdition(const wxString& source, wxString& largeCopy, wxString& smallCopy);
+    /// Opens the first selected icon (an editable copy for a stock icon) and its small twin in
+    /// the editor. False when nothing was opened.
+    bool EditIconInEditor(const std::vector<int>& selection, const wxString& editor);
+
     // Browsing (MainFrameBrowse.cpp): the icon-set tree and the icons and overlays views.
     /// Replaces the icons view's items by gIconFiles and sets the pane captions.
     void FillIconsView();
@@ -119,7 +143,7 @@ private:
     void OnNotebookPageClosed(wxAuiNotebookEvent& event);
     /// Asks whether to save a modified collection page; false when the page must stay (Cancel,
     /// or the save failed or was cancelled).
-    bool OfferToSave(int page);
+    bool OfferToSave(int page, const wxString& shownName = wxString());
 
     void OnClipboardChecked(wxClipboardEvent& event);
     void OnRestoreDefaultLayout(wxCommandEvent& event);
@@ -130,9 +154,6 @@ private:
     void OnDarkModeIconsCommand(wxCommandEvent& event);
 
     // The generation pane (MainFrameGeneration.cpp) and the icons pane (MainFrameIconPanel.cpp).
-    void BindGenerationCommands();
-    void OnGenerationOverlayPosition(wxCommandEvent& event);
-    void OnNoOverlay(wxCommandEvent& event);
     void BindIconPanelCommands();
     /// The browsing views and the generation preview drawn again in the current dark mode.
     void RerenderViewsInDarkMode();
@@ -154,6 +175,45 @@ private:
     void OnStartupCommand(wxCommandEvent& event);
     /// Opens the documents of the command line on the first tick after the window is shown.
     void StartupTimerTick();
+
+    // Collections and icon files (MainFrameCollections.cpp, MainFrameIconFiles.cpp).
+    void BindCollectionCommands();
+    void ShowCollectionsPane();
+    VmIconCollectionView* ActiveOrNewCollectionView();
+    void SetCollectionOverlayPosition(int32_t position);
+    void SetGenerationOverlayPosition(int32_t position);
+    void OnAddGeneratedIconsToCollection(wxCommandEvent& event);
+    void OnAddCurrentIconToCollection(wxCommandEvent& event);
+    void OnAddSelectedIconsToCollection(wxCommandEvent& event);
+    void OnApplyOverlaysToCollection(wxCommandEvent& event);
+    void OnCollectionOverlayPosition(wxCommandEvent& event);
+    void OnRemoveOverlay(wxCommandEvent& event);
+    void OnGenerationOverlayPosition(wxCommandEvent& event);
+    void OnNoOverlay(wxCommandEvent& event);
+    void OnOverlayPositionKey(wxCommandEvent& event);
+    void OnUndo(wxCommandEvent& event);
+    void OnRedo(wxCommandEvent& event);
+    void OnCut(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnDelete(wxCommandEvent& event);
+    void OnSortAscending(wxCommandEvent& event);
+    void OnSortDescending(wxCommandEvent& event);
+    void OnCollectionViewContextMenu(wxThumbnailEvent& event);
+    void OnCollectionViewDoubleClick(wxThumbnailEvent& event);
+
+    void BindIconFileCommands();
+    /// After the icons view changed: its selection lists, the counts, the generation panel.
+    void AfterIconFilesChanged();
+    /// Deselects the selected stock icons (then AfterIconFilesChanged when any was).
+    void DeselectStockIcons();
+    void OnDuplicateForEdition(wxCommandEvent& event);
+    void OnRenameIcons(wxCommandEvent& event);
+    void OnDeleteIcons(wxCommandEvent& event);
+    void OnViewInFolder(wxCommandEvent& event);
+    void OnEditIcon(wxCommandEvent& event);
+    void OnEditIconWith(wxCommandEvent& event);
+    void OnEditWithStelvane(wxCommandEvent& event);
 
     void InitBrowsing();
     void EndBrowsing();
@@ -180,6 +240,8 @@ private:
     wxFileHistory* m_fileHistory = nullptr;
     wxThread* m_cacheThread = nullptr;
     wxCriticalSection m_cacheThreadLock;  ///< guards m_cacheThread; re-entrant for its owner
+    std::atomic<bool> m_cacheThreadStop{false};
+    wxString m_openExtension;  ///< the open dialog's default extension: that of the last file opened
     bool m_refreshIcons = false;
     bool m_refreshOverlays = false;
     bool m_showIntroPage = false;

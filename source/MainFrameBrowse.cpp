@@ -2,6 +2,8 @@
 // lists, context menus, the search command and the timer steps that refill the views.
 #include "MainFrame.h"
 
+#include "SelectionQueries.h"
+
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
 #include "generation/ExternalPrograms.h"
@@ -50,25 +52,8 @@ void MainFrame::InitBrowsing() {
     };
     gBrowsingHost.activeCollection = [this] { return GetActiveCollectionView(); };
     gBrowsingHost.compositionSettings = [] {
-        const IconSetInfo& info = gCurrentIconSetInfo;
         IconCompositionSettings settings;
-        settings.overlayPosition = gGenerationPaneOverlayPos;
-        settings.colorize = gColorizeIcons;
-        settings.colorizeColor = gColourColorizeIcons;
-        settings.colorizeOverlay = gColorizeOverlays;
-        settings.overlayColor = gColourColorizeOverlays;
-        settings.backgroundColor = gColourColorizeBackground;
-        settings.opacity = gOpacityIcons;
-        settings.darkMode = gIconPanelDarkMode ? 1 : 0;
-        settings.backgroundShow = gIconPanelBackground;
-        settings.backgroundColorize = gColorizeBackground;
-        settings.colorizeMode = info.Colorization;
-        settings.overlayOffset = info.OverlayOffset;
-        settings.lineStroke = info.GetLineStroke();
-        if (gIconPanelDarkMode) {
-            settings.darkModeFromColors = info.DarkModeFromColors;
-            settings.darkModeToColors = info.DarkModeToColors;
-        }
+        GetCurrentCompositionSettings(settings);
         return settings;
     };
 

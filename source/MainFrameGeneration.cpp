@@ -252,33 +252,3 @@ void MainFrame::RefreshGenerationPanel() {
     if (gGenerationPreview) gGenerationPreview->Refresh(true);
 }
 
-void MainFrame::BindGenerationCommands() {
-    for (int id : {cmd::kGenerationOverlayTopLeft, cmd::kGenerationOverlayTopRight, cmd::kGenerationOverlayBottomRight,
-                   cmd::kGenerationOverlayBottomLeft})
-        BindCommand(id, &MainFrame::OnGenerationOverlayPosition);
-    BindCommand(cmd::kNoOverlay, &MainFrame::OnNoOverlay);
-}
-
-void MainFrame::OnGenerationOverlayPosition(wxCommandEvent& event) {
-    switch (event.GetId()) {
-    case cmd::kGenerationOverlayTopLeft: gGenerationPaneOverlayPos = 1; break;
-    case cmd::kGenerationOverlayTopRight: gGenerationPaneOverlayPos = 2; break;
-    case cmd::kGenerationOverlayBottomLeft: gGenerationPaneOverlayPos = 3; break;
-    default: gGenerationPaneOverlayPos = 4; break;
-    }
-    if (gConfig) WriteOptionNow(*gConfig, "Options/gGenerationPaneOverlayPos");
-    RefreshGenerationPanel();
-}
-
-void MainFrame::OnNoOverlay(wxCommandEvent&) {
-    auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
-    if (overlays) {
-        overlays->BeginUpdate();
-        overlays->ClearSelections();
-        overlays->EndUpdate();
-        overlays->Refresh();
-    }
-    UpdateSelectedOverlays();
-    UpdateSelectionCounts();
-    RefreshGenerationPanel();
-}

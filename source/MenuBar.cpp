@@ -74,8 +74,8 @@ const std::vector<MenuSpec>& MainMenus() {
           Item(cmd::kCollectionOverlayTopLeft, "Overlay Position: Top-Left\tF5", &gBmpOv1),
           Item(cmd::kCollectionOverlayTopRight, "Overlay Position: Top-Right\tF6", &gBmpOv2),
           // vmART_OV4 shows the overlay bottom-left, vmART_OV3 bottom-right.
-          Item(cmd::kCollectionOverlayBottomLeft, "Overlay Position: Bottom-Left\tF7", &gBmpOv4),
-          Item(cmd::kCollectionOverlayBottomRight, "Overlay Position: Bottom-Right\tF8", &gBmpOv3),
+          Item(cmd::kCollectionOverlayBottomLeft, "Overlay Position: Bottom-Left\tF7", &gBmpOv3),
+          Item(cmd::kCollectionOverlayBottomRight, "Overlay Position: Bottom-Right\tF8", &gBmpOv4),
           Item(cmd::kRemoveOverlay, "Remove Overlay"), Separator(),
           Item(cmd::kCollectionProperties, "Properties", &gBmpProperties)}},
         {"&View",

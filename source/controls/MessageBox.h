@@ -44,6 +44,9 @@ public:
 
     /// The check box state recorded when a button closed the dialog (false without a check box).
     bool GetDontShowAgain() const { return m_dontShowAgain; }
+    /// The message and heading shown.
+    const wxString& GetMessageText() const { return m_message; }
+    const wxString& GetHeadingText() const { return m_heading; }
     /// The picture resource chosen for the style ("warning", "button_cancel", ...).
     static wxString PictureName(long style);
 

@@ -70,5 +70,7 @@ bool LocateGenerationPrograms() {
 }
 
 bool LaunchExternalEditor(const wxString& executable, const wxString& file) {
+    // Without a file the editor starts alone rather than with an empty argument.
+    if (file.empty()) return platform::StartDetachedProcess({executable});
     return platform::StartDetachedProcess({executable, file});
 }

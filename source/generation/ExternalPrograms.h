@@ -53,5 +53,6 @@ wxString FindFontForge();
 bool LocateGenerationPrograms();
 
 /// Opens the file in the editor without waiting (the file reaches the editor as one argument,
-/// whatever it contains). False when the editor cannot be started.
+/// whatever it contains); an empty file starts the editor alone. False when the editor cannot be
+/// started.
 bool LaunchExternalEditor(const wxString& executable, const wxString& file);

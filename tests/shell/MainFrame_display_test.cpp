@@ -460,7 +460,7 @@ TEST(MainWindow, CollectionsAreSavedReopenedFromTheRecentFilesAndBadFilesRefused
     ASSERT_TRUE(frame->SaveCollectionAs(-1, path));
     EXPECT_TRUE(wxFileExists(path));
     EXPECT_FALSE(frame->GetActiveCollectionView()->IsModified());
-    EXPECT_EQ(notebook->GetPageText(0), "My Set");
+    EXPECT_EQ(notebook->GetPageText(0), "My Set.vmicp");
 
     // Closed, then reopened through the first recent-file entry.
     wxCommandEvent close(wxEVT_MENU, cmd::kCloseCollection);

@@ -1,0 +1,43 @@
+#pragma once
+// What the copy, save, properties and add-to-collection commands, the generation panel and the
+// generation ask about the current icon: the selected collection item, the combination the
+// generation pane shows and the composition settings it shows it with. They read the views'
+// selection lists, the option globals and gCurrentIconSetInfo, and change nothing.
+//
+// The pure pieces (which icon and overlay a combination index names, the family and set of an
+// icon path) are separate so they can be checked without a window.
+
+#include "svg/IconCompositionSettings.h"
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+/// The icon and overlay index of combination k with n overlays selected: k / n and k % n when
+/// n > 1, else k and 0.
+struct CombinationIndices {
+    int32_t icon = 0;
+    int32_t overlay = 0;
+};
+CombinationIndices SplitCombinationIndex(int32_t k, int32_t overlayCount);
+
+/// The set and family folder names of an icon path: the set is the icon's folder, or the one above
+/// it when that folder is exactly "large" (or "small"); the family is the folder above the set.
+/// Folder names keep every character (a set called "v2.1" stays "v2.1").
+void FamilyAndSetOfIconPath(const wxString& iconPath, wxString& family, wxString& set);
+
+/// The file name (name and extension, no folder) of a path.
+wxString FileNameWithExtension(const wxString& path);
+
+/// The one selected item of the active collection: false (outputs untouched) without an active
+/// collection or unless exactly one item is selected.
+bool GetSelectedCollectionItem(wxString& name, wxString& iconFile, wxString& overlayName, wxString& family,
+                               wxString& set, IconCompositionSettings& settings);
+
+/// The names of the combination shown in the generation pane (gCurrentCombinationIndex): icon
+/// file name, overlay file name (left as it is when no overlay is selected), family and set
+/// folder names. Call only while at least one icon is selected; false when none is.
+bool GetCurrentGeneratedIconNames(wxString& iconFile, wxString& overlayFile, wxString& family, wxString& set);
+
+/// The settings the generation pane composes the current combination with.
+void GetCurrentCompositionSettings(IconCompositionSettings& settings);
