@@ -125,7 +125,7 @@ std::vector<Section> ReadIni(const std::string& file)
         if (t.empty() || t[0] == '#' || t[0] == ';')
             continue;
         if (t.front() == '[' && t.back() == ']') {
-            sections.push_back({Unescape(t.substr(1, t.size() - 2)), {}});
+            sections.push_back({t.substr(1, t.size() - 2), {}});
             continue;
         }
         const size_t eq = t.find('=');
