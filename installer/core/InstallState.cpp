@@ -15,6 +15,9 @@ std::string gCopyFile;
 std::string gCopyDir;
 std::string gAppDataDir;
 std::vector<std::string> gInstalledFiles;
+uint32_t gTotalBytes = 0;
+bool gInstallFailed = false;
+bool gUserCancelled = false;
 
 void ResetInstallDefaults()
 {
@@ -27,6 +30,8 @@ void ResetInstallDefaults()
     gRegisterShellExtension = true;
     gCommandLineDir.clear();
     gRepairDir.clear();
+    gInstallFailed = false;
+    gUserCancelled = false;
 }
 
 const std::vector<InstallLanguage>& InstallLanguages()

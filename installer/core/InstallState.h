@@ -26,8 +26,14 @@ extern std::string gCopyFile;
 extern std::string gCopyDir;
 extern std::string gAppDataDir;
 extern std::vector<std::string> gInstalledFiles;
+/// Amount the extraction counts as 100 %.
+extern uint32_t gTotalBytes;
+/// The extraction failed or was aborted.
+extern bool gInstallFailed;
+/// The user confirmed leaving the wizard.
+extern bool gUserCancelled;
 
-/// Sets the defaults that hold before the command line is read.
+/// Sets the defaults that hold before the command line is read (and clears the outcome flags).
 void ResetInstallDefaults();
 
 /// One row of the installer's language table.
