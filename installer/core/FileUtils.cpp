@@ -93,12 +93,14 @@ void DeleteFileIfExists(const std::string& path)
         unlink(path.c_str());
 }
 
-bool DeleteFileAndEmptyFolders(const std::string& filePath, const std::string& stopFolder)
+void RemoveEmptyFoldersUpTo(const std::string& folderPath, const std::string& stopFolder)
 {
-    unlink(filePath.c_str());
-    std::error_code ec;
-    const fs::path stop = fs::path(stopFolder).lexically_normal();
-    fs::path folder = fs::path(filePath).lexically_normal().parent_path();
+    fs::path stop = fs::path(stopFolder).lexically_normal();
+    if (!stop.has_filename())
+        stop = stop.parent_path();
+    fs::path folder = fs::path(folderPath).lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
     // Only folders strictly inside the stop folder are removed, and only while they are empty.
     while (!stop.empty() && folder != stop && folder.has_relative_path()) {
         const fs::path rel = folder.lexically_relative(stop);
@@ -108,6 +110,12 @@ bool DeleteFileAndEmptyFolders(const std::string& filePath, const std::string& s
             break;
         folder = folder.parent_path();
     }
+}
+
+bool DeleteFileAndEmptyFolders(const std::string& filePath, const std::string& stopFolder)
+{
+    unlink(filePath.c_str());
+    RemoveEmptyFoldersUpTo(fs::path(filePath).lexically_normal().parent_path().string(), stopFolder);
     return true;
 }
 

@@ -28,6 +28,9 @@ void DeleteFileIfExists(const std::string& path);
 /// Deletes the file, then removes its folder and the folders above it while they are empty, never
 /// going above `stopFolder` (which itself is kept). Returns true.
 bool DeleteFileAndEmptyFolders(const std::string& filePath, const std::string& stopFolder);
+/// Removes `folder` and the folders above it while they are empty, never reaching `stopFolder`
+/// (which is kept) and never leaving it.
+void RemoveEmptyFoldersUpTo(const std::string& folder, const std::string& stopFolder);
 /// The absolute, normalised form of `path`; `path` unchanged when it cannot be made.
 std::string MakeFullPath(const std::string& path);
 /// Splits at the last "/": folder (without the "/") and name; without a "/", name = path and
