@@ -58,8 +58,10 @@ void ParseInstallCommandLine(const std::vector<std::string>& args)
         case 's': sawShortcut = true; break;
         case 't': sawExtension = true; break;
         case 'f':
-            // The next argument is the folder, taken as it stands; a missing one stores nothing.
-            if (i + 1 < args.size()) {
+            // The next argument is the folder, taken as it stands; a missing one, or a switch in
+            // its place, stores nothing.
+            if (i + 1 < args.size() && !SwitchLetter(args[i + 1]) && !IsHelpWord(args[i + 1])
+                && !IsRepairSwitch(args[i + 1])) {
                 gCommandLineDir = args[i + 1];
                 ++i;
             }

@@ -193,6 +193,11 @@ bool WriteRaw(RegistryRoot root, const std::string& key, const std::string& valu
     const Location loc = Locate(root, key);
     if (loc.file.front() != '/' || (!loc.appConfig && loc.section.empty()))
         return false;
+    // Names that would break the file's lines are refused rather than stored damaged.
+    if (value.find_first_of("=\n\r[") != std::string::npos
+        || (!value.empty() && (value[0] == '#' || value[0] == ';'))
+        || loc.section.find_first_of("]\n\r") != std::string::npos)
+        return false;
     auto sections = ReadIni(loc.file);
     Section* s = FindSection(sections, loc.section);
     if (!s) {

@@ -85,6 +85,7 @@ TEST(InstallCommandLine, TableOfCases)
         {"folder joined with =", {"--folder=/opt/q"}, WithFolder("/opt/q")},
         {"folder joined to -f", {"-f/opt/q"}, WithFolder("/opt/q")},
         {"folder switch without a folder stores nothing", {"-f"}, Outcome{}},
+        {"a switch after -f is not taken as the folder", {"-f", "-q"}, Quiet(false, false)},
         {"a folder holding -s is not a switch", {"-f", "/tmp/temp-s"}, WithFolder("/tmp/temp-s")},
         {"a folder starting with /r is a folder, not a repair", {"-f", "/root/x"}, WithFolder("/root/x")},
         {"a folder below /run", {"-q", "-f", "/run/media/usb-q/Quillora"},

@@ -47,6 +47,10 @@ TEST_F(InstallRegistry, ValuesRoundTripPerHive)
     // Too long for a registry string.
     ASSERT_TRUE(WriteRegistryString(RegistryRoot::LocalMachine, key, "Long", std::string(260, 'a')));
     EXPECT_FALSE(ReadRegistryString(RegistryRoot::LocalMachine, key, "Long", text));
+    // Names that cannot be stored are refused, and the file stays readable.
+    EXPECT_FALSE(WriteRegistryString(RegistryRoot::LocalMachine, key, "a=b", "x"));
+    EXPECT_FALSE(WriteRegistryString(RegistryRoot::LocalMachine, key + "]\nx", "v", "x"));
+    EXPECT_EQ(ReadRegistryDword(RegistryRoot::LocalMachine, key, "Count"), 43);
     struct stat st {};
     ASSERT_EQ(stat(Hive("HKLM.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
