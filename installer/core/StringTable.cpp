@@ -1,0 +1,123 @@
+#include "core/StringTable.h"
+
+#include "core/InstallState.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+using Table = std::map<int, const char*>;
+
+const Table& EnglishTable()
+{
+    static const Table t = {
+        {1, "Velmora Installation\n\n"},
+        {5000, "200000000"},
+        {5001, "125000000"},
+        {5002, "{ProgramFilesDir}/Velmora/Quillora"},
+        {5003, "Velmora Quillora 2.10"},
+        {5004, "Quillora"},
+        {5005, "quillora"},
+        {5006, "Velmora Quillora"},
+        {5007, "2.10"},
+        {5100, ".vmicp"},
+        {5101, "Velmora.Quillora.1.Collection"},
+        {5500, "Velmora.Quillora.1.Collection"},
+        {5501, "Velmora Quillora Collection"},
+        {5502, "\"{PF}quillora\",1"},
+        {5503, "\"{PF}quillora\" \"%1\""},
+        {7000, "Velmora Software"},
+        {8000, "The installation is not finished.\nDo you really want to abort ?"},
+        {8001, "Unable to create the target directory:\n\"{TargetDir}\".\nPlease check the target drive or directory."},
+        {8002, "Free Edition"},
+        {8003, "Velmora Quillora is the new generation of icon software which allows you to generate "
+               "icons in all formats, vectors and bitmaps."},
+        {8004, "Free Edition (64-bit) - Copyright Velmora Software. All rights reserved."},
+        {8005, "/{AppVelmora}/{AppNameNoVer} Help.desktop"},
+        {8006, "/{AppVelmora}/Uninstall or repair {AppNameNoVer}.desktop"},
+        {8007, "Please choose a destination folder below:"},
+        {8008, "https://www.velmora.com/quillora/help/"},
+        {8009, "Open with"},
+        {57344, "Installation"},
+        {57345, "Press F1 to get Help."},
+    };
+    return t;
+}
+
+/// The texts that exist in every interface language, by language index (English is the table above).
+const std::map<int, Table>& TranslatedTables()
+{
+    static const std::map<int, Table> t = {
+        {1, {{8000, "Die Installation ist nicht abgeschlossen.\nMöchten Sie wirklich abbrechen?"},
+             {8001, "Der Zielordner kann nicht erstellt werden:\n\"{TargetDir}\".\nBitte prüfen Sie das Ziellaufwerk oder den Zielordner."},
+             {8002, "Kostenlose Edition"},
+             {8003, "Velmora Quillora ist die neue Generation von Icon-Software, mit der Sie Icons in allen Formaten erzeugen, als Vektoren und Bitmaps."},
+             {8004, "Kostenlose Edition (64-Bit) - Copyright Velmora Software. Alle Rechte vorbehalten."},
+             {8007, "Bitte wählen Sie unten einen Zielordner:"},
+             {8009, "Öffnen mit"},
+             {57344, "Installation"},
+             {57345, "Drücken Sie F1, um Hilfe zu erhalten."}}},
+        {3, {{8000, "La instalación no ha terminado.\n¿Desea realmente cancelarla?"},
+             {8001, "No se puede crear la carpeta de destino:\n\"{TargetDir}\".\nCompruebe la unidad o la carpeta de destino."},
+             {8002, "Edición gratuita"},
+             {8003, "Velmora Quillora es la nueva generación de software de iconos que le permite generar iconos en todos los formatos, vectoriales y de mapa de bits."},
+             {8004, "Edición gratuita (64 bits) - Copyright Velmora Software. Todos los derechos reservados."},
+             {8007, "Elija una carpeta de destino:"},
+             {8009, "Abrir con"},
+             {57344, "Instalación"},
+             {57345, "Pulse F1 para obtener ayuda."}}},
+        {4, {{8000, "L'installation n'est pas terminée.\nVoulez-vous vraiment l'interrompre ?"},
+             {8001, "Impossible de créer le dossier de destination :\n\"{TargetDir}\".\nVeuillez vérifier le disque ou le dossier de destination."},
+             {8002, "Édition gratuite"},
+             {8003, "Velmora Quillora est la nouvelle génération de logiciel d'icônes qui vous permet de générer des icônes dans tous les formats, vectoriels et bitmaps."},
+             {8004, "Édition gratuite (64 bits) - Copyright Velmora Software. Tous droits réservés."},
+             {8007, "Veuillez choisir un dossier de destination ci-dessous :"},
+             {8009, "Ouvrir avec"},
+             {57344, "Installation"},
+             {57345, "Appuyez sur F1 pour obtenir de l'aide."}}},
+        {5, {{8000, "L'installazione non è terminata.\nVuoi davvero interromperla?"},
+             {8001, "Impossibile creare la cartella di destinazione:\n\"{TargetDir}\".\nControllare l'unità o la cartella di destinazione."},
+             {8002, "Edizione gratuita"},
+             {8003, "Velmora Quillora è la nuova generazione di software per icone che consente di generare icone in tutti i formati, vettoriali e bitmap."},
+             {8004, "Edizione gratuita (64 bit) - Copyright Velmora Software. Tutti i diritti riservati."},
+             {8007, "Scegliere una cartella di destinazione:"},
+             {8009, "Apri con"},
+             {57344, "Installazione"},
+             {57345, "Premere F1 per la guida."}}},
+        {6, {{8000, "De installatie is niet voltooid.\nWilt u echt afbreken?"},
+             {8001, "De doelmap kan niet worden gemaakt:\n\"{TargetDir}\".\nControleer het doelstation of de doelmap."},
+             {8002, "Gratis editie"},
+             {8003, "Velmora Quillora is de nieuwe generatie iconensoftware waarmee u iconen in alle formaten kunt maken, vectoren en bitmaps."},
+             {8004, "Gratis editie (64-bit) - Copyright Velmora Software. Alle rechten voorbehouden."},
+             {8007, "Kies hieronder een doelmap:"},
+             {8009, "Openen met"},
+             {57344, "Installatie"},
+             {57345, "Druk op F1 voor Help."}}},
+        {7, {{8000, "A instalação não está concluída.\nDeseja realmente cancelar?"},
+             {8001, "Não é possível criar a pasta de destino:\n\"{TargetDir}\".\nVerifique a unidade ou a pasta de destino."},
+             {8002, "Edição gratuita"},
+             {8003, "Velmora Quillora é a nova geração de software de ícones que permite gerar ícones em todos os formatos, vetoriais e bitmaps."},
+             {8004, "Edição gratuita (64 bits) - Copyright Velmora Software. Todos os direitos reservados."},
+             {8007, "Escolha uma pasta de destino abaixo:"},
+             {8009, "Abrir com"},
+             {57344, "Instalação"},
+             {57345, "Pressione F1 para obter ajuda."}}},
+    };
+    return t;
+}
+
+} // namespace
+
+std::string LoadResourceText(int id, int languageIndex)
+{
+    const auto& translated = TranslatedTables();
+    if (auto lang = translated.find(languageIndex); lang != translated.end())
+        if (auto it = lang->second.find(id); it != lang->second.end())
+            return it->second;
+    const Table& en = EnglishTable();
+    auto it = en.find(id);
+    return it == en.end() ? std::string() : std::string(it->second);
+}
+
+std::string LoadResourceText(int id) { return LoadResourceText(id, gLanguageIndex); }

@@ -1,0 +1,83 @@
+// quillora-setup: installs Quillora. This build runs without a display: it reads the command line,
+// shows the command-line help, and runs quiet and repair installations through the installation
+// order of the core library. The payload and the wizard come with their own steps.
+
+#include "core/CommandLine.h"
+#include "core/FileUtils.h"
+#include "core/InstallRun.h"
+#include "core/InstallState.h"
+#include "core/Macros.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kHelp =
+    "Usage: quillora-setup [options]\n"
+    "\n"
+    "  -h, -?, --help     show this help and install nothing\n"
+    "  -q, --quiet        install without any window; exit code 0 on success, 1 when the\n"
+    "                     installation failed, 2 when the program folder cannot be created\n"
+    "  -s                 with -q: create the desktop shortcut (not created by default)\n"
+    "  -f FOLDER          the program folder (default: {ProgramFilesDir}/Velmora/Quillora)\n"
+    "  -r FOLDER          repair the installation in FOLDER\n"
+    "\n"
+    "Examples:\n"
+    "  quillora-setup -q -f \"$HOME/Apps/Quillora\"\n"
+    "  quillora-setup -q -s\n";
+
+/// The steps this build can take: everything that needs the payload or a display reports that it
+/// is missing, so a run never claims an installation it did not make.
+class HeadlessSteps : public InstallSteps {
+public:
+    void RunWizard() override
+    {
+        std::fprintf(stderr, "quillora-setup: the installation wizard is not part of this build; "
+                             "use -q for a quiet installation\n");
+        gInstallFailed = true;
+        gExitCode = 1;
+    }
+    void RunCopy() override
+    {
+        std::fprintf(stderr, "quillora-setup: this build carries no program files to install\n");
+        gInstallFailed = true;
+        gExitCode = 1; // the error page of the wizard and repair sheets
+    }
+    void CreateDesktopShortcut() override {}
+    void LaunchApplication(const std::string&) override {}
+};
+
+/// The nearest folder of `path` (or above it) that exists now.
+std::string ExistingAncestor(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    while (!std::filesystem::exists(p, ec) && p.has_relative_path())
+        p = p.parent_path();
+    return p.string();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ResetInstallDefaults();
+    ReadInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    PresetInstallLanguage(UserLocaleFromEnvironment());
+    InitInstallTargetDir();
+    if (gHelpRequested) {
+        std::fputs(ExpandedText(kHelp).c_str(), stdout);
+        return 0;
+    }
+    const std::string target = gRepairMode ? gRepairDir : gTargetDir;
+    const std::string existed = ExistingAncestor(target);
+    HeadlessSteps steps;
+    const int code = RunInstallation(steps);
+    // A failed run leaves no folder that it made itself.
+    if ((gInstallFailed || code == 2) && !gRepairMode)
+        RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);
+    return code;
+}

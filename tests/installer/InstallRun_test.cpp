@@ -1,0 +1,185 @@
+// The order of an installation over its modes: which follow-up steps run, the exit code and the
+// installed-file list.
+
+#include "core/CommandLine.h"
+#include "core/InstallRun.h"
+#include "core/InstallState.h"
+#include "core/Registry.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Records the steps asked of it; the copy page "installs" one file or fails as told.
+class RecordingSteps : public InstallSteps {
+public:
+    bool failCopy = false;
+    bool cancelWizard = false;
+    std::vector<std::string> calls;
+    std::string launched;
+
+    void RunWizard() override
+    {
+        calls.push_back("wizard");
+        if (cancelWizard)
+            gUserCancelled = true;
+        else
+            RunCopy();
+    }
+    void RunCopy() override
+    {
+        calls.push_back("copy:" + gTargetDir);
+        if (failCopy)
+            gInstallFailed = true;
+        else
+            gInstalledFiles.push_back(gTargetDir + "quillora");
+    }
+    void CreateDesktopShortcut() override { calls.push_back("shortcut"); }
+    void LaunchApplication(const std::string& path) override
+    {
+        calls.push_back("launch");
+        launched = path;
+    }
+};
+
+class InstallRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_CONFIG_HOME", (m_dir.path() / "config").c_str(), 1);
+        gInstalledFiles.clear();
+        gExitCode = 0;
+    }
+    void Start(const std::vector<std::string>& args)
+    {
+        ResetInstallDefaults();
+        ReadInstallCommandLine(args);
+        InitInstallTargetDir();
+    }
+    std::string Dir(const char* name) const { return (m_dir.path() / name).string(); }
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(InstallRunTest, ModesAndFollowUpSteps)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> args;
+        bool failCopy;
+        bool cancel;
+        std::vector<std::string> calls;
+        int exitCode;
+        bool fileList;
+    };
+    const std::string target = Dir("Apps/Quillora");
+    const std::vector<Case> cases = {
+        {"wizard", {}, false, false, {"wizard", "copy:*", "shortcut", "launch"}, 0, true},
+        {"wizard cancelled", {}, false, true, {"wizard"}, 0, false},
+        {"wizard failed", {}, true, false, {"wizard", "copy:*"}, 0, false},
+        {"quiet", {"-q", "-f", target}, false, false, {"copy:" + target + "/"}, 0, true},
+        {"quiet with shortcut", {"-q", "-s", "-f", target}, false, false,
+         {"copy:" + target + "/", "shortcut"}, 0, true},
+        {"quiet failed", {"-q", "-s", "-f", target}, true, false, {"copy:" + target + "/"}, 1, false},
+        {"repair", {"-r", target}, false, false, {"copy:" + target + "/"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        DeleteRegistryTree(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files");
+        gInstalledFiles.clear();
+        Start(c.args);
+        RecordingSteps steps;
+        steps.failCopy = c.failCopy;
+        steps.cancelWizard = c.cancel;
+        EXPECT_EQ(RunInstallation(steps), c.exitCode);
+        ASSERT_EQ(steps.calls.size(), c.calls.size());
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            if (c.calls[i] != "copy:*") {
+                EXPECT_EQ(steps.calls[i], c.calls[i]);
+            }
+        }
+        std::string first;
+        EXPECT_EQ(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files",
+                                     "File0000", first),
+                  c.fileList);
+        if (c.fileList) {
+            EXPECT_EQ(first, gInstalledFiles.front());
+        }
+    }
+}
+
+TEST_F(InstallRunTest, LaunchFromInsideTheTargetFolder)
+{
+    Start({"-f", Dir("NoSlash")});
+    RecordingSteps steps;
+    steps.cancelWizard = false;
+    EXPECT_EQ(RunInstallation(steps), 0);
+    EXPECT_EQ(steps.launched, Dir("NoSlash") + "/quillora");
+}
+
+TEST_F(InstallRunTest, QuietIntoAFolderBlockedByAFile)
+{
+    std::ofstream(Dir("blocked")) << "x";
+    Start({"-q", "-s", "-f", Dir("blocked") + "/Quillora"});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 2);
+    EXPECT_TRUE(steps.calls.empty()); // no copy, no shortcut, no file list
+    EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files"));
+}
+
+TEST_F(InstallRunTest, FileListReplacesTheEarlierOne)
+{
+    gInstalledFiles = {"/a", "/b", "/c"};
+    ASSERT_TRUE(WriteInstalledFileList());
+    gInstalledFiles = {"/z"};
+    ASSERT_TRUE(WriteInstalledFileList());
+    std::string text;
+    ASSERT_TRUE(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files",
+                                   "File0000", text));
+    EXPECT_EQ(text, "/z");
+    EXPECT_FALSE(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files",
+                                    "File0001", text));
+}
+
+TEST_F(InstallRunTest, LanguagePreset)
+{
+    const struct {
+        const char* locale;
+        int stored; // 0: nothing stored
+        int expected;
+    } cases[] = {
+        {"nl_NL.UTF-8", 0, 6}, {"de_AT", 0, 1}, {"ja_JP.UTF-8", 0, 2}, {"", 0, 2},
+        {"nl_NL.UTF-8", 437, 5}, {"fr_FR", 1000, 4}, {"C", 764, 3},
+    };
+    for (const auto& c : cases) {
+        fs::remove(m_dir.path() / "config/Velmora/Quillora.conf");
+        if (c.stored) {
+            ASSERT_TRUE(WriteRegistryDword(RegistryRoot::CurrentUser,
+                                           "SOFTWARE\\Velmora\\Quillora\\Options",
+                                           "ApplicationLanguage", c.stored));
+        }
+        PresetInstallLanguage(c.locale);
+        EXPECT_EQ(gLanguageIndex, c.expected) << c.locale << " " << c.stored;
+    }
+    SetInstallLanguage(2);
+}
+
+TEST_F(InstallRunTest, DefaultTargetFolder)
+{
+    Start({});
+    EXPECT_EQ(gTargetDir, std::string(getenv("HOME")) + "/.local/opt/Velmora/Quillora");
+    Start({"--folder=relative/dir"});
+    EXPECT_EQ(gTargetDir, "relative/dir");
+}
+
+} // namespace

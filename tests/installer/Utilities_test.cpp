@@ -1,0 +1,273 @@
+// File, folder, temp-file, field and size helpers of the installer.
+
+#include "core/FileUtils.h"
+#include "core/Sizes.h"
+#include "core/TempFiles.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Touch(const fs::path& p) { std::ofstream(p) << "x"; }
+
+TEST(InstallSizes, MegabyteTexts)
+{
+    const struct {
+        int64_t value;
+        bool kilobytes;
+        const char* expected;
+    } cases[] = {
+        {200000000, false, "190,7 Mb"},      // 190.73 MB: the tenth is 7
+        {125000000, false, "119,2 Mb"},
+        {1048576, false, "1,0 Mb"},
+        {1048575, false, "0,9 Mb"},
+        {104857, false, "0,0 Mb"},
+        {104858, false, "0,1 Mb"},
+        {0, false, "0,0 Mb"},
+        {-5, false, "0,0 Mb"},
+        {int64_t(5) << 40, false, "5242880,0 Mb"}, // 5 TiB does not overflow
+        {2048, true, "2,0 Mb"},
+        {1536, true, "1,5 Mb"},
+        {1023, true, "0,9 Mb"},
+        {-1, true, "0,0 Mb"},
+        {int64_t(3) << 32, true, "12582912,0 Mb"},   // 12 TiB of free space in kilobytes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.kilobytes ? FormatMegabytesFromKB(c.value) : FormatMegabytes(c.value), c.expected)
+            << c.value << (c.kilobytes ? " KB" : " bytes");
+}
+
+TEST(InstallSizes, Fields)
+{
+    const struct {
+        const char* text;
+        int index;
+        char sep;
+        const char* expected;
+    } cases[] = {
+        {"Velmora Installation\n\n", 0, '\n', "Velmora Installation"},
+        {"a,b,c", 1, ',', "b"}, {"a,b,c", 2, ',', "c"}, {"a,b,c", 3, ',', ""},
+        {"a,,c", 1, ',', ""},  {"abc", 0, ',', "abc"}, {"", 0, ',', ""}, {"a,b", -1, ',', ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetField(c.text, c.index, c.sep), c.expected) << c.text << " " << c.index;
+}
+
+TEST(InstallSizes, FreeSpaceMatchesDf)
+{
+    testsupport::TempDir dir;
+    // The folder need not exist yet: its nearest existing parent is measured.
+    const int64_t kb = GetDiskFreeKB((dir.path() / "not/yet/made").string());
+    ASSERT_GT(kb, 0);
+    const std::string cmd = "df -k --output=avail '" + dir.path().string() + "' | tail -1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    long long dfKb = -1;
+    ASSERT_EQ(fscanf(p, "%lld", &dfKb), 1);
+    pclose(p);
+    EXPECT_NEAR(static_cast<double>(kb), static_cast<double>(dfKb), 1024.0 * 64);
+    EXPECT_EQ(GetDiskFreeKB(""), -1);
+}
+
+TEST(InstallFiles, FoldersAndFiles)
+{
+    testsupport::TempDir dir;
+    const std::string base = dir.path().string();
+    EXPECT_TRUE(CreateFolderPath(base + "/one/two/"));
+    EXPECT_TRUE(IsFolder(base + "/one/two"));
+    EXPECT_TRUE(CreateParentFolders(base + "/a/b/file.txt"));
+    EXPECT_TRUE(IsFolder(base + "/a/b"));
+    EXPECT_FALSE(CreateParentFolders("file.txt"));
+
+    Touch(dir.path() / "blocker");
+    EXPECT_FALSE(CreateFolderPath(base + "/blocker/sub/"));
+    EXPECT_TRUE(IsRegularFile(base + "/blocker"));
+    EXPECT_FALSE(IsRegularFile(base + "/one"));
+    EXPECT_FALSE(IsRegularFile(""));
+    EXPECT_TRUE(FileFound(base + "/blocker"));
+    EXPECT_FALSE(FileFound(base + "/one"));
+    symlink("/nonexistent/target", (base + "/dangling").c_str());
+    EXPECT_TRUE(FileFound(base + "/dangling"));
+    DeleteFileIfExists(base + "/dangling");
+    EXPECT_FALSE(FileFound(base + "/dangling"));
+
+    std::string folder = "keep", name;
+    SplitPath("/x/y/z.txt", folder, name);
+    EXPECT_EQ(folder, "/x/y");
+    EXPECT_EQ(name, "z.txt");
+    folder = "keep";
+    SplitPath("z.txt", folder, name);
+    EXPECT_EQ(folder, "keep");
+    EXPECT_EQ(name, "z.txt");
+    EXPECT_EQ(MakeFullPath("/x/./y/../z"), "/x/z");
+}
+
+TEST(InstallFiles, WriteAllAndNoFollowCreation)
+{
+    testsupport::TempDir dir;
+    const std::string target = (dir.path() / "victim").string();
+    Touch(target);
+    const std::string link = (dir.path() / "link").string();
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(CreateFileForWriting(link), -1); // never writes through a planted link
+    std::ifstream victim(target);
+    std::string content;
+    victim >> content;
+    EXPECT_EQ(content, "x");
+
+    const std::string path = (dir.path() / "out.bin").string();
+    const int fd = CreateFileForWriting(path);
+    ASSERT_GE(fd, 0);
+    std::string big(100000, 'q');
+    EXPECT_TRUE(WriteAll(fd, big.data(), big.size()));
+    close(fd);
+    EXPECT_EQ(fs::file_size(path), big.size());
+    EXPECT_FALSE(WriteAll(-1, "a", 1));
+}
+
+TEST(InstallFiles, DeleteFileAndEmptyFoldersStopsAtTheInstallFolder)
+{
+    testsupport::TempDir dir;
+    const fs::path root = dir.path() / "Quillora";
+    fs::create_directories(root / "share/icons/large");
+    fs::create_directories(root / "share/other");
+    Touch(root / "share/icons/large/a.png");
+    Touch(root / "keep.txt");
+    EXPECT_TRUE(DeleteFileAndEmptyFolders((root / "share/icons/large/a.png").string(), root.string()));
+    EXPECT_FALSE(fs::exists(root / "share/icons"));   // emptied folders go
+    EXPECT_TRUE(fs::exists(root / "share/other"));    // a folder with other content stays
+    EXPECT_TRUE(fs::exists(root / "keep.txt"));
+
+    fs::remove_all(root / "share/other");
+    Touch(root / "share/last.txt");
+    fs::remove(root / "keep.txt");
+    DeleteFileAndEmptyFolders((root / "share/last.txt").string(), root.string());
+    EXPECT_FALSE(fs::exists(root / "share"));
+    EXPECT_TRUE(fs::exists(root));  // the stop folder itself is kept, and nothing above it goes
+    EXPECT_TRUE(fs::exists(dir.path()));
+}
+
+class InstallTempFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ResetInstallTempFolder(); }
+    void TearDown() override { ResetInstallTempFolder(); }
+};
+
+TEST_F(InstallTempFiles, PrivateFolderAndProbeLeavesNothing)
+{
+    testsupport::TempDir dir;
+    setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    const std::string folder = GetInstallTempFolder();
+    EXPECT_EQ(folder, dir.path().string() + "/Velmora/Installer/");
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(InstallTempFiles, UnusableCacheFallsBackToAPrivateTempFolder)
+{
+    // The cache's "Velmora" is a file here (a read-only folder does not stop root), so the first
+    // candidate cannot be used.
+    testsupport::TempDir cache, tmp;
+    Touch(cache.path() / "Velmora");
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    std::string folder;
+    EXPECT_TRUE(GetWritableTempFolder(folder));
+    unsetenv("TMPDIR");
+    EXPECT_EQ(folder.rfind(tmp.path().string() + "/velmora-inst-", 0), 0u) << folder;
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_regular_file(cache.path() / "Velmora"));
+}
+
+TEST_F(InstallTempFiles, ForeignOrOpenCacheFolderIsMadePrivate)
+{
+    testsupport::TempDir cache;
+    fs::create_directories(cache.path() / "Velmora/Installer");
+    chmod((cache.path() / "Velmora/Installer").c_str(), 0777);
+    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    std::string folder;
+    ASSERT_TRUE(GetWritableTempFolder(folder));
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A link in place of the private folder is never used.
+    testsupport::TempDir other, tmp;
+    fs::create_directories(other.path() / "Velmora");
+    fs::create_directories(other.path() / "elsewhere");
+    fs::create_directory_symlink(other.path() / "elsewhere", other.path() / "Velmora/Installer");
+    setenv("XDG_CACHE_HOME", other.path().c_str(), 1);
+    setenv("TMPDIR", tmp.path().c_str(), 1);
+    ASSERT_TRUE(GetWritableTempFolder(folder));
+    unsetenv("TMPDIR");
+    EXPECT_EQ(folder.rfind(tmp.path().string() + "/velmora-inst-", 0), 0u) << folder;
+}
+
+TEST_F(InstallTempFiles, NamesAreUniqueLowerCaseAndExclusive)
+{
+    testsupport::TempDir dir;
+    const std::string folder = dir.path().string();
+    EXPECT_EQ(MakeUniqueTempFileName("TMP", folder, ""), folder + "/inst0001.tmp");
+    Touch(dir.path() / "inst0001.tmp");
+    EXPECT_EQ(MakeUniqueTempFileName("tmp", folder + "/", "inst"), folder + "/inst0002.tmp");
+    EXPECT_EQ(MakeUniqueTempFileName("cab", folder, "pay"), folder + "/pay0001.cab");
+
+    // A link planted at the next free name is skipped, and its target never created.
+    const std::string target = folder + "/planted-target";
+    ASSERT_EQ(symlink(target.c_str(), (folder + "/inst0002.tmp").c_str()), 0);
+    TempFile t = CreateUniqueTempFile("TMP", folder, "");
+    ASSERT_GE(t.fd, 0);
+    close(t.fd);
+    EXPECT_EQ(t.path, folder + "/inst0003.tmp");
+    EXPECT_FALSE(fs::exists(target));
+    struct stat st {};
+    ASSERT_EQ(stat(t.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(InstallTempFiles, AllNamesTaken)
+{
+    testsupport::TempDir dir;
+    for (int n = 1; n <= 9999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "x%04d.tmp", n);
+        close(open((dir.path() / name).c_str(), O_CREAT | O_WRONLY, 0600));
+    }
+    EXPECT_EQ(MakeUniqueTempFileName("tmp", dir.path().string(), "x"), "");
+    EXPECT_LT(CreateUniqueTempFile("tmp", dir.path().string(), "x").fd, 0);
+    EXPECT_EQ(MakeUniqueTempFileName("tmp", dir.path().string(), "y"), dir.path().string() + "/y0001.tmp");
+}
+
+TEST_F(InstallTempFiles, WriteBytesToTempFile)
+{
+    testsupport::TempDir dir;
+    setenv("XDG_CACHE_HOME", dir.path().c_str(), 1);
+    std::string payload(70000, '\0');
+    for (size_t i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<char>(i * 7);
+    const std::string path = WriteBytesToTempFile(payload.data(), payload.size());
+    ASSERT_FALSE(path.empty());
+    std::ifstream in(path, std::ios::binary);
+    const std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(back, payload);
+}
+
+} // namespace
