@@ -2,6 +2,9 @@
 // lists, context menus, the search command and the timer steps that refill the views.
 #include "MainFrame.h"
 
+#include "dialogs/FindDialog.h"
+#include "library/GeneratedIcon.h"
+
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
 #include "generation/ExternalPrograms.h"
@@ -48,25 +51,7 @@ void MainFrame::InitBrowsing() {
         FlushBrowseSelection();
     };
     gBrowsingHost.activeCollection = [this] { return GetActiveCollectionView(); };
-    gBrowsingHost.compositionSettings = [] {
-        const IconSetInfo& info = gCurrentIconSetInfo;
-        IconCompositionSettings settings;
-        settings.overlayPosition = gGenerationPaneOverlayPos;
-        settings.colorize = gColorizeIcons;
-        settings.colorizeOverlay = gColorizeOverlays;
-        settings.opacity = gOpacityIcons;
-        settings.darkMode = gIconPanelDarkMode ? 1 : 0;
-        settings.backgroundShow = gIconPanelBackground;
-        settings.backgroundColorize = gColorizeBackground;
-        settings.colorizeMode = info.Colorization;
-        settings.overlayOffset = info.OverlayOffset;
-        settings.lineStroke = info.GetLineStroke();
-        if (gIconPanelDarkMode) {
-            settings.darkModeFromColors = info.DarkModeFromColors;
-            settings.darkModeToColors = info.DarkModeToColors;
-        }
-        return settings;
-    };
+    gBrowsingHost.compositionSettings = [] { return GetCurrentCompositionSettings(); };
 
     // The tree was built before the handlers were bound: take its selection as the handler would.
     if (gIconSetTree) {
@@ -421,8 +406,8 @@ void MainFrame::OnLocateIconInSet(wxCommandEvent&) {
 // ---- Search -----------------------------------------------------------------------------------
 
 void MainFrame::OnFind(wxCommandEvent&) {
-    wxString text = wxGetTextFromUser(_("Find icons whose name contains, or matches (with * and ?):"), _("Find"),
-                                      wxString(), this);
+    wxString text;
+    if (!ShowFindDialog(this, text)) return;
     text.Trim(true).Trim(false);
     if (!text.empty()) ShowSearchResults(text);
 }
