@@ -40,7 +40,12 @@ wxString AskSavePath(const SaveKind& kind, const wxString& proposedName, wxWindo
     if (dialog.ShowModal() != wxID_OK) return wxString();
     int type = dialog.GetFilterIndex();
     if (type < 0 || type > 2 || !kind.extensions[type]) type = 0;
-    const wxString path = WithDefaultExtension(dialog.GetPath(), kind.extensions[type]);
+    wxString chosen = dialog.GetPath();
+    // Some choosers report the path only through its folder and name until they were mapped.
+    if (chosen.empty() && !dialog.GetFilename().empty())
+        chosen = wxFileName(dialog.GetDirectory(), dialog.GetFilename()).GetFullPath();
+    if (chosen.empty()) return wxString();
+    const wxString path = WithDefaultExtension(chosen, kind.extensions[type]);
     if (gConfig) {
         gConfig->Write(kind.key, wxFileName(path).GetPath());
         gConfig->Flush();

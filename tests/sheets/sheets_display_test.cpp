@@ -306,6 +306,8 @@ TEST_F(SheetsFixture, CollectionSheetForOneItemAppliesItsChangesAsOneUndoStep) {
 TEST_F(SheetsFixture, CollectionSheetForSeveralItemsUsesThreeStatesAndIndexes) {
     VmIconCollectionView* view = MakeView();
     for (int i = 0; i < 3; ++i) view->Select(i);
+    std::vector<int32_t> values;
+    for (int i = 0; i < 3; ++i) values.push_back(view->GetCollectionItem(i)->GetData().resourceIdValue);
     config_->Write("Options/IndexProperties", true);
     const size_t undoBefore = view->GetModel().GetUndoCount();
     WhenOpen<IconCollectionPropertySheet>([](IconCollectionPropertySheet* sheet) {
@@ -337,7 +339,7 @@ TEST_F(SheetsFixture, CollectionSheetForSeveralItemsUsesThreeStatesAndIndexes) {
     for (int i = 0; i < 3; ++i) {
         const CollectionItem& item = view->GetCollectionItem(i)->GetData();
         EXPECT_EQ(item.name, names[i]);
-        EXPECT_EQ(item.resourceIdValue, 0) << "an empty value box leaves the values alone";
+        EXPECT_EQ(item.resourceIdValue, values[i]) << "an empty value box leaves the values alone";
         EXPECT_TRUE(item.colorize);
         EXPECT_EQ(item.iconColour, wxColour(10, 20, 30));
         EXPECT_FALSE(item.colorizeOverlay) << "undetermined: unchanged";
@@ -400,8 +402,9 @@ TEST_F(SheetsFixture, FindDialogKeepsItsHistory) {
 TEST_F(SheetsFixture, MainWindowCommandsGatherTheGeneratedIconAndTheSingleItem) {
     gSelectedIconFiles = {GetIconFilePath("home.vmvi", kFamily, kSet, true),
                           GetIconFilePath("gear.vmvi", kFamily, kSet, true)};
-    gSelectedOverlayFiles = {GetOverlayFilePath("plus.vmvi", kFamily, 0, true),
-                             GetOverlayFilePath("check.vmvi", kFamily, 0, true)};
+    // The overlays view lists overlays without corner suffix.
+    const wxString overlays = gStockIconsRoot + "/Quill Basics/Overlays/large/";
+    gSelectedOverlayFiles = {overlays + "plus.vmvi", overlays + "check.vmvi"};
     gCurrentCombinationIndex = 3;  // gear with check
     CopySaveCommand command;
     ASSERT_TRUE(MainCopySaveCommand(6070, command));  // save generated large 10:1
