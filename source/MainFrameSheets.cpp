@@ -12,6 +12,8 @@
 #include "utilities/CommandIds.h"
 #include "utilities/IconSetInfo.h"
 
+#include <wx/treectrl.h>
+
 void MainFrame::BindSheetCommands() {
     BindCommand(cmd::kProperties, &MainFrame::OnProperties);
     BindCommand(cmd::kCollectionProperties, &MainFrame::OnCollectionProperties);
