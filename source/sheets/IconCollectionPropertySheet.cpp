@@ -22,6 +22,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -57,8 +58,17 @@ wxBitmapBundle SwatchBundle(const wxColour& colour) {
     return MakeBitmapBundle(MakeColourBitmap(colour, 50, 14), 50, 14);
 }
 
+/// The width of the row labels: 110 pixels, or more where the interface font needs it.
+int LabelWidth(wxWindow* page) {
+    int width = ScaleByDpi(110);
+    for (const char* text : {"Name:", "Resource ID:", "Resource ID Value:", "Overlay Position:", "Colorization:",
+                             "Icon Background:"})
+        width = std::max(width, page->GetTextExtent(wxGetTranslation(text)).x + ScaleByDpi(8));
+    return width;
+}
+
 wxStaticText* Label(wxWindow* parent, const wxString& text) {
-    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxSize(ScaleByDpi(110), ScaleByDpi(22)));
+    return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxSize(LabelWidth(parent), ScaleByDpi(22)));
 }
 
 }  // namespace
@@ -278,17 +288,21 @@ wxWindow* IconCollectionPropertySheet::CreateGeneralPage(wxWindow* notebook) {
     } else {
         column->Add(1, ScaleByDpi(10));
         auto* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Information - Multiple Selection"));
-        group->GetStaticBox()->SetFont(SheetCaptionFont(this));
-        group->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY,
-                                    _("Several icons are selected in the current collection. \nInformation entered "
-                                      "above, if any, will modify the entire selection.\nIndexes will be added to "
-                                      "avoid identical names && IDs (if option checked).")),
-                   0, wxLEFT | wxRIGHT, ScaleByDpi(15));
+        // One label per line: the toolkit would wrap a long label within a narrower box.
+        const wxString note = _("Several icons are selected in the current collection. \nInformation entered "
+                                "above, if any, will modify the entire selection.\nIndexes will be added to avoid "
+                                "identical names && IDs (if option checked).");
+        for (const wxString& line : wxSplit(note, '\n', 0))
+            group->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, line, wxDefaultPosition, wxDefaultSize,
+                                        wxST_NO_AUTORESIZE),
+                       0, wxLEFT | wxRIGHT, ScaleByDpi(15));
+        group->AddSpacer(ScaleByDpi(5));
+        SetGroupCaptionFont(group);
         column->Add(group, 0, wxEXPAND | wxALL, ScaleByDpi(5));
     }
     top->Add(column, 1, wxEXPAND | wxALL, ScaleByDpi(5));
     top->SetMinSize(ScaleByDpi(360), ScaleByDpi(240));
-    page->SetSizer(top);
+    page->SetSizerAndFit(top);
     return page;
 }
 

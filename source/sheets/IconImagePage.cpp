@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,6 @@ wxButton* PageButton(wxWindow* parent, int id, const char* label, int blanks = 3
 wxStaticBoxSizer* CodeGroup(wxPanel* page, const char* caption, int boxId, const wxString& code, int width,
                             int copyId, int saveBlanks, int gap, wxVmTextCtrl** box) {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, page, wxGetTranslation(caption));
-    group->GetStaticBox()->SetFont(SheetCaptionFont(page));
     auto* inner = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     *box = new wxVmTextCtrl(group->GetStaticBox(), boxId, code, wxDefaultPosition,
@@ -46,6 +46,7 @@ wxStaticBoxSizer* CodeGroup(wxPanel* page, const char* caption, int boxId, const
                  ScaleByDpi(3));
     inner->Add(buttons, 0, wxEXPAND | wxALL, ScaleByDpi(3));
     group->Add(inner, 0, wxEXPAND | wxALL, ScaleByDpi(1));
+    SetGroupCaptionFont(group);
     return group;
 }
 
@@ -85,7 +86,6 @@ wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content
 
     auto* bitmapGroup = new wxStaticBoxSizer(wxVERTICAL, page, _("Bitmap Image"));
     wxWindow* box = bitmapGroup->GetStaticBox();
-    box->SetFont(SheetCaptionFont(page));
     auto* bitmapInner = new wxBoxSizer(wxVERTICAL);
     auto* bitmapRow = new wxBoxSizer(wxHORIZONTAL);
     const int zoom = PreviewZoom(kImagePagePreviewSpace, content.size);
@@ -110,11 +110,12 @@ wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content
     bitmapRow->Add(rows, 0, wxEXPAND | wxALL, ScaleByDpi(1));
     bitmapInner->Add(bitmapRow, 0, wxEXPAND | wxALL, ScaleByDpi(1));
     bitmapGroup->Add(bitmapInner, 0, wxEXPAND | wxALL, ScaleByDpi(1));
+    SetGroupCaptionFont(bitmapGroup);
     column->Add(bitmapGroup, 0, wxEXPAND | wxALL, ScaleByDpi(1));
 
     top->Add(column, 1, wxEXPAND | wxALL, ScaleByDpi(5));
     top->SetMinSize(ScaleByDpi(360), ScaleByDpi(240));
-    page->SetSizer(top);
+    page->SetSizerAndFit(top);
     if (controls) *controls = made;
     return page;
 }
@@ -123,13 +124,13 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
                                      wxStaticBitmap** small) {
     auto* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Preview"));
     wxWindow* box = group->GetStaticBox();
-    box->SetFont(SheetCaptionFont(page));
     const int border = ScaleByDpi(content.border);
     const int zoom = PreviewZoom(kGeneralPagePreviewSpace, content.largeSize);
     auto* inner = new wxBoxSizer(wxVERTICAL);
     auto* images = new wxBoxSizer(wxHORIZONTAL);
     auto* headings = new wxBoxSizer(wxHORIZONTAL);
     auto* notes = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<wxStaticText*> titles;
     const auto addColumn = [&](const wxString& iconPath, const wxString& overlayPath, int size, int width,
                                const wxString& heading) {
         auto* bitmap =
@@ -137,7 +138,7 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
         images->Add(bitmap, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM, border);
         auto* title = new wxStaticText(box, wxID_ANY, heading, wxDefaultPosition,
                                        wxSize(ScaleByDpi(width), ScaleByDpi(16)), wxALIGN_CENTRE_HORIZONTAL);
-        title->SetFont(SheetCaptionFont(page));
+        titles.push_back(title);
         headings->Add(title, 0, wxLEFT | wxRIGHT, border);
         notes->Add(new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
                                     wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
@@ -155,5 +156,7 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     inner->Add(headings, 0, wxEXPAND);
     inner->Add(notes, 0, wxEXPAND);
     group->Add(inner, 0, wxEXPAND | wxALL, ScaleByDpi(5));
+    SetGroupCaptionFont(group);
+    for (wxStaticText* title : titles) title->SetFont(SheetCaptionFont(page));
     return group;
 }

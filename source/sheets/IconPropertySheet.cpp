@@ -121,6 +121,6 @@ wxWindow* IconPropertySheet::CreateGeneralPage(wxWindow* notebook) {
     wxStaticBitmap* smallPreview = nullptr;
     column->Add(CreatePreviewGroup(page, preview, &largePreview, &smallPreview), 0, wxEXPAND | wxALL, ScaleByDpi(5));
     top->Add(column, 1, wxEXPAND | wxALL, ScaleByDpi(5));
-    page->SetSizer(top);
+    page->SetSizerAndFit(top);
     return page;
 }

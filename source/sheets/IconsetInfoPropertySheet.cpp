@@ -89,6 +89,6 @@ wxWindow* IconsetInfoPropertySheet::CreatePropertiesPage(wxWindow* notebook) {
     inner->Add(0, ScaleByDpi(5));
     outer->Add(inner, 1, wxEXPAND | wxALL, ScaleByDpi(15));
     outer->SetMinSize(ScaleByDpi(450), ScaleByDpi(300));
-    page->SetSizer(outer);
+    page->SetSizerAndFit(outer);
     return page;
 }

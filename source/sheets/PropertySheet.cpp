@@ -4,6 +4,8 @@
 #include "utilities/Globals.h"
 
 #include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
 
 wxColour SheetPageColour(int colorMode) {
     return colorMode == 2 ? wxColour(30, 30, 30) : wxColour(250, 250, 250);
@@ -54,4 +56,10 @@ const wxFont& SheetCaptionFont(const wxWindow* window) {
         font.SetWeight(wxFONTWEIGHT_BOLD);
     }
     return font;
+}
+
+void SetGroupCaptionFont(wxStaticBoxSizer* group) {
+    wxWindow* box = group->GetStaticBox();
+    box->SetFont(SheetCaptionFont(box->GetParent()));
+    for (wxWindow* child : box->GetChildren()) child->SetFont(box->GetParent()->GetFont());
 }

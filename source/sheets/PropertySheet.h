@@ -35,5 +35,10 @@ protected:
 
 /// "title" translated, followed by two blanks (the form of every page title).
 wxString SheetPageTitle(const wxString& title);
+class wxStaticBoxSizer;
+/// Gives the group's box the caption font once its controls exist; the controls keep the font of
+/// the box's parent (the toolkit would otherwise draw them in the caption font).
+void SetGroupCaptionFont(wxStaticBoxSizer* group);
+
 /// The bold caption font of the sheets' groups, made once from the first window that asks.
 const wxFont& SheetCaptionFont(const wxWindow* window);
