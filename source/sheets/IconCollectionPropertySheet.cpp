@@ -320,16 +320,7 @@ IconImageSource IconCollectionPropertySheet::GetImageSource(bool large) const {
 }
 
 wxWindow* IconCollectionPropertySheet::CreateImagePage(wxWindow* notebook, bool large) {
-    const IconImageSource source = GetImageSource(large);
-    ImagePageContent content;
-    content.large = large;
-    content.size = source.size;
-    content.svgCode = source.svgCode;
-    content.xamlCode = source.xamlCode;
-    content.iconPath = source.iconPath;
-    content.overlayPath = source.overlayPath;
-    content.settings = source.settings;
-    content.collectionSheet = true;
+    const ImagePageContent content = MakeImagePageContent(GetImageSource(large), large, true);
     return CreateIconImagePage(notebook, content, large ? &m_largePage : &m_smallPage);
 }
 

@@ -68,6 +68,19 @@ wxBitmap MakeIconPreview(const wxString& iconPath, const wxString& overlayPath, 
     return wxBitmap(grid);
 }
 
+ImagePageContent MakeImagePageContent(const IconImageSource& source, bool large, bool collectionSheet) {
+    ImagePageContent content;
+    content.large = large;
+    content.size = source.size;
+    content.svgCode = source.svgCode;
+    content.xamlCode = source.xamlCode;
+    content.iconPath = source.iconPath;
+    content.overlayPath = source.overlayPath;
+    content.settings = source.settings;
+    content.collectionSheet = collectionSheet;
+    return content;
+}
+
 wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content, ImagePageControls* controls) {
     const int base = content.large ? 1006 : 1016;
     const int gap = content.collectionSheet ? 22 : 20;

@@ -5,6 +5,7 @@
 // (rows SVG, XAML, 1:1, 2:1, 10:1; even ids copy, odd ids save). The page only builds; the sheet
 // binds the buttons.
 
+#include "sheets/CopySaveCommands.h"
 #include "svg/IconCompositionSettings.h"
 
 #include <wx/bitmap.h>
@@ -36,6 +37,9 @@ struct ImagePageContent {
     IconCompositionSettings settings;
     bool collectionSheet = false;  ///< the collection sheet's spacing (22) instead of 20
 };
+
+/// What the page of one version of an icon shows, from the data of its commands.
+ImagePageContent MakeImagePageContent(const IconImageSource& source, bool large, bool collectionSheet);
 
 /// The controls of a page that its sheet refreshes.
 struct ImagePageControls {

@@ -44,15 +44,7 @@ IconPropertySheet::IconPropertySheet(wxWindow* parent, const wxString& iconFile,
     m_largeSvg = GetComposedIconSvg(iconFile, overlayFile, family, set, true, settings);
     m_largeXaml = GetComposedIconXaml(iconFile, overlayFile, family, set, true, settings);
     const auto page = [this](bool large) {
-        const IconImageSource source = GetImageSource(large);
-        ImagePageContent content;
-        content.large = large;
-        content.size = source.size;
-        content.svgCode = source.svgCode;
-        content.xamlCode = source.xamlCode;
-        content.iconPath = source.iconPath;
-        content.overlayPath = source.overlayPath;
-        content.settings = m_settings;
+        const ImagePageContent content = MakeImagePageContent(GetImageSource(large), large, false);
         return CreateIconImagePage(GetNotebook(), content, nullptr);
     };
     wxWindow* largePage = page(true);
