@@ -79,8 +79,11 @@ vmFindDialog::vmFindDialog(wxWindow* parent, const wxArrayString& history)
     Bind(wxEVT_BUTTON, &EndDialogWithCancel, wxID_CANCEL);
     Bind(wxEVT_TEXT_ENTER, &vmFindDialog::OnOK, this, kComboId);
     // The close box ends with the Cancel code as well.
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
-        if (IsModal()) EndModal(kDialogEndCancel);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        if (IsModal())
+            EndModal(kDialogEndCancel);
+        else
+            event.Skip();
     });
 }
 
