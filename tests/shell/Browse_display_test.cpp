@@ -33,16 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 
-// Runs events until the condition holds (at most about two seconds).
-template <typename Condition>
-bool SettleUntil(Condition condition) {
-    for (int i = 0; i < 100; ++i) {
-        if (condition()) return true;
-        Settle(20);
-    }
-    return condition();
-}
-
 const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\">"
                          "<rect x=\"4\" y=\"4\" width=\"16\" height=\"16\" fill=\"#336699\"/></svg>";
 

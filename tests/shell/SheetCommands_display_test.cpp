@@ -23,15 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Condition>
-bool SettleUntil(Condition condition) {
-    for (int i = 0; i < 150; ++i) {
-        if (condition()) return true;
-        Settle(20);
-    }
-    return condition();
-}
-
 wxThumbnailCtrl* IconsGrid() { return static_cast<wxThumbnailCtrl*>(gIconsView); }
 
 /// A menu command as the context menus raise it (these ids are in no menu of the menu bar).
@@ -56,7 +47,7 @@ TEST(SheetCommands, FindAndCopyFromTheMainWindow) {
     gConfig->Write("Folders/CurrentStockIcons", wxString((stock / "Quill Basics/Line").string()));
     MainFrame* frame = CreateMainWindow();
     frame->Show();
-    ASSERT_TRUE(SettleUntil([] { return IconsGrid() && IconsGrid()->GetCount() > 0; }));
+    ASSERT_TRUE(SettleUntil([] { return IconsGrid() && IconsGrid()->GetCount() > 0; }, 150));
 
     // Find: the dialog's text, trimmed and lower-cased, is searched and remembered.
     wxTheApp->CallAfter([] {

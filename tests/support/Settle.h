@@ -19,3 +19,14 @@ inline void Settle(int ms) {
         wxMilliSleep(5);
     } while (wxGetLocalTimeMillis() < end);
 }
+
+/// Runs events until the condition holds, at most `tries` times about 20 ms (two seconds by
+/// default); the condition's last answer.
+template <typename Condition>
+bool SettleUntil(Condition condition, int tries = 100) {
+    for (int i = 0; i < tries; ++i) {
+        if (condition()) return true;
+        Settle(20);
+    }
+    return condition();
+}
