@@ -33,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 
+
 const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\">"
                          "<rect x=\"4\" y=\"4\" width=\"16\" height=\"16\" fill=\"#336699\"/></svg>";
 

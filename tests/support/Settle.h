@@ -20,8 +20,7 @@ inline void Settle(int ms) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
-/// Runs events until the condition holds, at most `tries` times about 20 ms (two seconds by
-/// default); the condition's last answer.
+/// Runs events until the condition holds, for at most `tries` steps of about 20 ms.
 template <typename Condition>
 bool SettleUntil(Condition condition, int tries = 100) {
     for (int i = 0; i < tries; ++i) {
