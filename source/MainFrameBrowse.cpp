@@ -3,7 +3,6 @@
 #include "MainFrame.h"
 
 #include "dialogs/FindDialog.h"
-#include "library/GeneratedIcon.h"
 
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
@@ -51,7 +50,25 @@ void MainFrame::InitBrowsing() {
         FlushBrowseSelection();
     };
     gBrowsingHost.activeCollection = [this] { return GetActiveCollectionView(); };
-    gBrowsingHost.compositionSettings = [] { return GetCurrentCompositionSettings(); };
+    gBrowsingHost.compositionSettings = [] {
+        const IconSetInfo& info = gCurrentIconSetInfo;
+        IconCompositionSettings settings;
+        settings.overlayPosition = gGenerationPaneOverlayPos;
+        settings.colorize = gColorizeIcons;
+        settings.colorizeOverlay = gColorizeOverlays;
+        settings.opacity = gOpacityIcons;
+        settings.darkMode = gIconPanelDarkMode ? 1 : 0;
+        settings.backgroundShow = gIconPanelBackground;
+        settings.backgroundColorize = gColorizeBackground;
+        settings.colorizeMode = info.Colorization;
+        settings.overlayOffset = info.OverlayOffset;
+        settings.lineStroke = info.GetLineStroke();
+        if (gIconPanelDarkMode) {
+            settings.darkModeFromColors = info.DarkModeFromColors;
+            settings.darkModeToColors = info.DarkModeToColors;
+        }
+        return settings;
+    };
 
     // The tree was built before the handlers were bound: take its selection as the handler would.
     if (gIconSetTree) {
