@@ -116,6 +116,13 @@ public:
     wxString GetSelectedTreeFolder();
     wxString GetSelectedTreeOverlaysFolder();
 
+    // Property sheets and copy and save commands (MainFrameSheets.cpp).
+    /// The collection-icon sheet for the view's selection; after OK its values are applied as one
+    /// undo step. True when they were applied.
+    bool ShowCollectionProperties(VmIconCollectionView* view);
+    /// The generated-icon sheet for the combination the generation pane shows.
+    bool ShowGeneratedIconProperties();
+
 private:
     wxTreeCtrl* CreateIconSetTree();
     wxAuiNotebook* CreateDocumentsNotebook();
@@ -123,6 +130,10 @@ private:
     wxPanel* BuildGenerationPanel();
     void AddPanes();
     void BindCommands();
+    void BindSheetCommands();
+    void OnProperties(wxCommandEvent& event);
+    void OnCollectionProperties(wxCommandEvent& event);
+    void OnCopySaveCommand(wxCommandEvent& event);
     /// Binds a menu command to its handler and counts it among the commands that work.
     void BindCommand(int id, void (MainFrame::*handler)(wxCommandEvent&));
 

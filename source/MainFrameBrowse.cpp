@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 
 #include "SelectionQueries.h"
+#include "dialogs/FindDialog.h"
 
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
@@ -53,7 +54,7 @@ void MainFrame::InitBrowsing() {
     gBrowsingHost.activeCollection = [this] { return GetActiveCollectionView(); };
     gBrowsingHost.compositionSettings = [] {
         IconCompositionSettings settings;
-        GetCurrentCompositionSettings(settings);
+        settings = GetCurrentCompositionSettings();
         return settings;
     };
 
@@ -412,8 +413,8 @@ void MainFrame::OnLocateIconInSet(wxCommandEvent&) {
 // ---- Search -----------------------------------------------------------------------------------
 
 void MainFrame::OnFind(wxCommandEvent&) {
-    wxString text = wxGetTextFromUser(_("Find icons whose name contains, or matches (with * and ?):"), _("Find"),
-                                      wxString(), this);
+    wxString text;
+    if (!ShowFindDialog(this, text)) return;
     text.Trim(true).Trim(false);
     if (!text.empty()) ShowSearchResults(text);
 }

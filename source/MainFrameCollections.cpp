@@ -158,7 +158,7 @@ void MainFrame::OnAddGeneratedIconsToCollection(wxCommandEvent&) {
     ShowCollectionsPane();
     if (gSelectedIconFiles.empty()) return;
     IconCompositionSettings current;
-    GetCurrentCompositionSettings(current);
+    current = GetCurrentCompositionSettings();
     AddItemsToCollection(*view, ItemsForSelection(gSelectedIconFiles, gSelectedOverlayFiles),
                          [&](const NewCollectionItem& item) {
                              IconCompositionSettings settings = current;
@@ -179,7 +179,7 @@ void MainFrame::OnAddCurrentIconToCollection(wxCommandEvent&) {
     item.displayName = wxFileName(item.iconFile).GetName();
     if (!item.overlayFile.empty()) item.displayName += "-" + wxFileName(item.overlayFile).GetName();
     IconCompositionSettings current;
-    GetCurrentCompositionSettings(current);
+    current = GetCurrentCompositionSettings();
     AddItemsToCollection(*view, {item}, [&](const NewCollectionItem&) { return current; });
 }
 

@@ -49,6 +49,7 @@ void MainFrame::BindCommands() {
     BindStartupCommands();
     BindCollectionCommands();
     BindIconFileCommands();
+    BindSheetCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

@@ -59,25 +59,3 @@ bool GetSelectedCollectionItem(wxString& name, wxString& iconFile, wxString& ove
     settings = copy;
     return true;
 }
-
-bool GetCurrentGeneratedIconNames(wxString& iconFile, wxString& overlayFile, wxString& family, wxString& set) {
-    const int32_t overlays = int32_t(gSelectedOverlayFiles.size());
-    const CombinationIndices at = SplitCombinationIndex(gCurrentCombinationIndex, overlays);
-    if (at.icon < 0 || size_t(at.icon) >= gSelectedIconFiles.size()) return false;
-    const wxString& icon = gSelectedIconFiles[size_t(at.icon)];
-    iconFile = FileNameWithExtension(icon);
-    FamilyAndSetOfIconPath(icon, family, set);
-    if (overlays != 0 && at.overlay >= 0 && at.overlay < overlays)
-        overlayFile = FileNameWithExtension(gSelectedOverlayFiles[size_t(at.overlay)]);
-    return true;
-}
-
-void GetCurrentCompositionSettings(IconCompositionSettings& settings) {
-    const IconSetInfo& info = gCurrentIconSetInfo;
-    IconCompositionSettings current(gGenerationPaneOverlayPos, gColorizeIcons, gColourColorizeIcons, gColorizeOverlays,
-                                    gColourColorizeOverlays, info.Colorization, gOpacityIcons, info.OverlayOffset,
-                                    gIconPanelDarkMode ? 1 : 0, gIconPanelBackground, gColorizeBackground,
-                                    gColourColorizeBackground, info.GetLineStroke());
-    if (gIconPanelDarkMode) current.SetDarkModeColors(info.DarkModeFromColors, info.DarkModeToColors);
-    settings = current;
-}

@@ -7,6 +7,7 @@
 // The pure pieces (which icon and overlay a combination index names, the family and set of an
 // icon path) are separate so they can be checked without a window.
 
+#include "library/GeneratedIcon.h"  // the generated icon shown and its composition
 #include "svg/IconCompositionSettings.h"
 
 #include <wx/string.h>
@@ -33,11 +34,3 @@ wxString FileNameWithExtension(const wxString& path);
 /// collection or unless exactly one item is selected.
 bool GetSelectedCollectionItem(wxString& name, wxString& iconFile, wxString& overlayName, wxString& family,
                                wxString& set, IconCompositionSettings& settings);
-
-/// The names of the combination shown in the generation pane (gCurrentCombinationIndex): icon
-/// file name, overlay file name (left as it is when no overlay is selected), family and set
-/// folder names. Call only while at least one icon is selected; false when none is.
-bool GetCurrentGeneratedIconNames(wxString& iconFile, wxString& overlayFile, wxString& family, wxString& set);
-
-/// The settings the generation pane composes the current combination with.
-void GetCurrentCompositionSettings(IconCompositionSettings& settings);

@@ -1,0 +1,12 @@
+#pragma once
+// The shared end handlers of the program's own dialogs: they end the modal loop of the dialog that
+// received the button event with the message-box codes 4 (OK) and 16 (Cancel).
+
+class wxCommandEvent;
+
+/// End codes of the program's own dialogs and sheets (the values of the message-box flags).
+constexpr int kDialogEndOk = 4;
+constexpr int kDialogEndCancel = 16;
+
+void EndDialogWithOk(wxCommandEvent& event);
+void EndDialogWithCancel(wxCommandEvent& event);

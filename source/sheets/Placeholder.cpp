@@ -1,2 +1,0 @@
-// Placeholder until the library gets its first source.
-namespace quillora_sheets_placeholder {}
