@@ -1,8 +1,8 @@
 // The main window's property sheets and the forty copy and save commands of the generated icon
 // and the selected collection item.
-#include "dialogs/ColourChoice.h"
 #include "MainFrame.h"
 
+#include "dialogs/ColourChoice.h"
 #include "library/DocumentsNotebook.h"
 #include "library/GeneratedIcon.h"
 #include "library/VmIconCollectionView.h"
