@@ -1,12 +1,15 @@
 #include "App.h"
 
+#include "AppInstance.h"
 #include "MainFrame.h"
 #include "Options.h"
 #include "platform/Appearance.h"
 #include "platform/ConfigStore.h"
 #include "platform/Signals.h"
+#include "platform/SingleInstance.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 #include "utilities/Theme.h"
 
 #include <wx/fileconf.h>
@@ -16,24 +19,10 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
-#include <clocale>
-
 QuilloraApp* gApp = nullptr;
 wxString gExecutablePath;
 int gScreenWidth = 0;
 int gScreenHeight = 0;
-
-namespace {
-
-/// The interface language: only the English texts are installed, so every stored choice ends as
-/// English, which is what is written back at exit. Numbers are always read and written in the
-/// "C" form.
-void ChooseInterfaceLanguage() {
-    gApplicationLanguage = 177;
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-}  // namespace
 
 void ConfigureProgram(int colorMode) {
     gScreenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
@@ -49,7 +38,7 @@ void ConfigureProgram(int colorMode) {
     if (!gConfig) gConfig = platform::CreateConfigStore();
     wxConfigBase::Set(gConfig);
     LoadOptions(*gConfig);
-    ChooseInterfaceLanguage();
+    ChooseInterfaceLanguage(*gConfig);
     LocateExternalTools(*gConfig);
 
     if (colorMode == 1 || colorMode == 2)
@@ -83,6 +72,15 @@ bool QuilloraApp::OnInit() {
     gExecutablePath = wxStandardPaths::Get().GetExecutablePath();
     gProgramFolder = wxFileName(gExecutablePath).GetPath(wxPATH_GET_SEPARATOR);
 
+    // One running instance per user: a later start hands its document over and ends.
+    m_instance = std::make_unique<platform::SingleInstance>();
+    wxArrayString arguments = argv.GetArguments();
+    if (!arguments.empty()) arguments.RemoveAt(0);
+    if (!StartSingleInstance(*m_instance, FirstDocumentArgument(arguments))) {
+        m_instance.reset();
+        return false;
+    }
+
     // A termination request (end of session, kill) closes the main window the same way the
     // user would, so the program ends cleanly with exit code 0.
     platform::OnTerminationRequest([] {
@@ -104,6 +102,8 @@ bool QuilloraApp::OnInit() {
 }
 
 int QuilloraApp::OnExit() {
+    EndInterfaceLanguage();
+    m_instance.reset();
     ShutDownProgram();
     gMainFrame = nullptr;
     return wxApp::OnExit();

@@ -3,7 +3,12 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
 class MainFrame;
+namespace platform {
+class SingleInstance;
+}
 
 /// Quillora's application object. The toolkit creates it first, calls OnInit to start the
 /// program and OnExit once the event loop has ended.
@@ -11,6 +16,10 @@ class QuilloraApp : public wxApp {
 public:
     bool OnInit() override;
     int OnExit() override;
+
+private:
+    /// The instance lock and the server of the single running instance.
+    std::unique_ptr<platform::SingleInstance> m_instance;
 };
 
 wxDECLARE_APP(QuilloraApp);

@@ -41,6 +41,7 @@ void MainFrame::BindCommands() {
     BindCommand(cmd::kToggleControlPoints, &MainFrame::OnToggleControlPoints);
     BindCommand(cmd::kDarkModeIcons, &MainFrame::OnDarkModeIconsCommand);
     BindBrowseEvents();
+    BindHelpCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

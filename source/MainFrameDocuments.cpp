@@ -43,7 +43,7 @@ VmIconCollectionView* CollectionPage(wxAuiNotebook* notebook, int& page) {
     return wxDynamicCast(notebook->GetPage(size_t(page)), VmIconCollectionView);
 }
 
-const char* kCollectionFilter = "Velmora Icon Collection Projects (*.vmicp)|*.vmicp";
+const char* kCollectionFilter = wxTRANSLATE("Velmora Icon Collection Projects (*.vmicp)|*.vmicp");
 
 }  // namespace
 
