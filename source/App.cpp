@@ -12,6 +12,7 @@
 #include "utilities/Languages.h"
 #include "utilities/Theme.h"
 
+#include <wx/cmdline.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -63,6 +64,14 @@ void ShutDownProgram() {
     if (wxConfigBase::Get(false) == gConfig) wxConfigBase::Set(nullptr);
     delete gConfig;
     gConfig = nullptr;
+}
+
+QuilloraApp::QuilloraApp() = default;
+QuilloraApp::~QuilloraApp() = default;
+
+void QuilloraApp::OnInitCmdLine(wxCmdLineParser& parser) {
+    wxApp::OnInitCmdLine(parser);
+    parser.AddParam("document", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 bool QuilloraApp::OnInit() {

@@ -14,8 +14,13 @@ class SingleInstance;
 /// program and OnExit once the event loop has ended.
 class QuilloraApp : public wxApp {
 public:
+    QuilloraApp();
+    ~QuilloraApp() override;
     bool OnInit() override;
     int OnExit() override;
+    /// The toolkit's switches and the documents to open (positional, any number). The full
+    /// command line of the generation run replaces this declaration.
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
 
 private:
     /// The instance lock and the server of the single running instance.

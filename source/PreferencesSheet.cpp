@@ -4,6 +4,7 @@
 #include "controls/MessageBox.h"
 #include "controls/TabArt.h"
 #include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
 #include "utilities/Dpi.h"
 #include "utilities/Fonts.h"
 #include "utilities/Globals.h"
