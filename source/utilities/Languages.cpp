@@ -9,6 +9,7 @@
 #include <wx/translation.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -32,7 +33,25 @@ int gLanguageInForce = kLanguageEnglish;
 /// toolkit does not know the name or the language is not in the table.
 int StoredLanguageOfName(const wxString& name) {
     const wxLanguageInfo* info = wxLocale::FindLanguageInfo(name);
-    return info ? WxToStoredLanguage(info->Language) : kLanguageUnknown;
+    if (!info) return kLanguageUnknown;
+    const int stored = WxToStoredLanguage(info->Language);
+    if (stored != kLanguageUnknown || !info->CanonicalName.Contains("_")) return stored;
+    // A regional form ("de_DE" is German of Germany to the toolkit) counts as its language.
+    const wxLanguageInfo* base = wxLocale::FindLanguageInfo(info->CanonicalName.BeforeFirst('_'));
+    return base ? WxToStoredLanguage(base->Language) : kLanguageUnknown;
+}
+
+/// The locale name the C library would use for messages (LC_ALL, LC_MESSAGES, LANG), without its
+/// encoding and modifier ("de_CH.UTF-8" gives "de_CH"); empty when none is set or it is "C".
+wxString MessagesLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        wxString name = wxString::FromUTF8(value).BeforeFirst('.').BeforeFirst('@');
+        if (name == "C" || name == "POSIX") return wxString();
+        return name;
+    }
+    return wxString();
 }
 
 void InsertSorted(std::vector<wxString>& names, std::vector<int>& codes, const wxString& name, int code) {
@@ -87,6 +106,10 @@ void GetAvailableLanguages(std::vector<wxString>& names, std::vector<int>& codes
 }
 
 int SystemDefaultLanguage() {
+    // The environment names the language even when the machine lacks that locale's data, which
+    // the toolkit's own detection needs.
+    const wxString name = MessagesLocaleName();
+    if (!name.empty()) return StoredLanguageOfName(name.BeforeFirst('_'));
     const int system = wxLocale::GetSystemLanguage();
     if (system == wxLANGUAGE_UNKNOWN || system == wxLANGUAGE_DEFAULT) return kLanguageUnknown;
     const wxLanguageInfo* info = wxLocale::GetLanguageInfo(system);
