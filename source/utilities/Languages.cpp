@@ -26,7 +26,6 @@ constexpr LanguagePair kLanguages[] = {
     {kLanguagePortuguese, wxLANGUAGE_PORTUGUESE},
 };
 
-std::unique_ptr<wxLocale> gLocale;
 int gLanguageInForce = kLanguageEnglish;
 
 /// The stored number of a folder or locale name ("de", "de_DE", "German"); unknown when the
@@ -126,12 +125,10 @@ int ChooseInterfaceLanguageIn(int requested, const wxString& folder) {
         GetAvailableLanguagesIn(folder, names, codes);
         if (ContainsCode(codes, requested)) {
             const auto language = wxLanguage(StoredToWxLanguage(requested));
-            // The C library's locale for the language may not be installed on the machine; the
-            // texts do not need it, so a failed setlocale leaves the catalogues in charge.
-            gLocale = std::make_unique<wxLocale>();
-            gLocale->Init(language, wxLOCALE_DONT_LOAD_DEFAULT);
-            if (!wxTranslations::Get()) wxTranslations::Set(new wxTranslations);
-            wxTranslations* translations = wxTranslations::Get();
+            // Only the texts change: the C library's locale for the language may not even be
+            // installed, and numbers stay in the "C" form anyway.
+            auto* translations = new wxTranslations;
+            wxTranslations::Set(translations);
             translations->SetLanguage(language);
             wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxFileName(folder, "").GetPath());
             if (translations->AddCatalog(kCatalogueDomain)) {
@@ -153,8 +150,6 @@ void ChooseInterfaceLanguage(wxConfigBase& config) {
 }
 
 void EndInterfaceLanguage() {
-    gLocale.reset();
-    // Without a locale object nothing translates any more.
     if (wxTranslations::Get()) wxTranslations::Set(nullptr);
     gLanguageInForce = kLanguageEnglish;
     std::setlocale(LC_NUMERIC, "C");

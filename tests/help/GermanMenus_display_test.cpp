@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 
 #include <string>
@@ -37,9 +38,12 @@ std::vector<std::string> MenusUnderLocale(const char* locale) {
     gProgramFolder = wxString::FromUTF8((testsupport::BinaryDir().string() + "/").c_str());
     ChooseInterfaceLanguage(config);
     gProgramFolder = saved;
+    // The bar lives in a frame, as in the program, and goes with it.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menus");
     wxMenuBar* bar = BuildMainMenuBar({}, nullptr);
+    frame->SetMenuBar(bar);
     std::vector<std::string> dump = Dump(bar);
-    delete bar;
+    delete frame;
     EndInterfaceLanguage();
     return dump;
 }
