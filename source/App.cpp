@@ -1,16 +1,20 @@
 #include "App.h"
 
 #include "CommandLine.h"
+#include "AppInstance.h"
 #include "MainFrame.h"
 #include "generation/CommandLineRun.h"
 #include "Options.h"
 #include "platform/Appearance.h"
 #include "platform/ConfigStore.h"
 #include "platform/Signals.h"
+#include "platform/SingleInstance.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 #include "utilities/Theme.h"
 
+#include <wx/cmdline.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -18,24 +22,10 @@
 #include <wx/settings.h>
 #include <wx/stdpaths.h>
 
-#include <clocale>
-
 QuilloraApp* gApp = nullptr;
 wxString gExecutablePath;
 int gScreenWidth = 0;
 int gScreenHeight = 0;
-
-namespace {
-
-/// The interface language: only the English texts are installed, so every stored choice ends as
-/// English, which is what is written back at exit. Numbers are always read and written in the
-/// "C" form.
-void ChooseInterfaceLanguage() {
-    gApplicationLanguage = 177;
-    std::setlocale(LC_NUMERIC, "C");
-}
-
-}  // namespace
 
 void ConfigureProgram(int colorMode) {
     gScreenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
@@ -51,7 +41,7 @@ void ConfigureProgram(int colorMode) {
     if (!gConfig) gConfig = platform::CreateConfigStore();
     wxConfigBase::Set(gConfig);
     LoadOptions(*gConfig);
-    ChooseInterfaceLanguage();
+    ChooseInterfaceLanguage(*gConfig);
     LocateExternalTools(*gConfig);
 
     if (colorMode == 1 || colorMode == 2)
@@ -77,6 +67,9 @@ void ShutDownProgram() {
     delete gConfig;
     gConfig = nullptr;
 }
+
+QuilloraApp::QuilloraApp() = default;
+QuilloraApp::~QuilloraApp() = default;
 
 bool QuilloraApp::OnInit() {
     wxLog::EnableLogging(false);
@@ -104,6 +97,12 @@ bool QuilloraApp::OnInit() {
             m_commandLineExitCode = RunCommandLineWithStore();
         }
         return true;
+    }
+    // One running instance per user: a later start hands its document over and ends.
+    m_instance = std::make_unique<platform::SingleInstance>();
+    if (!StartSingleInstance(*m_instance, gStartupDocuments.empty() ? wxString() : gStartupDocuments.front())) {
+        m_instance.reset();
+        return false;
     }
     ConfigureProgram();
     MainFrame* frame = CreateMainWindow();
@@ -137,6 +136,8 @@ bool QuilloraApp::OnCmdLineHelp(wxCmdLineParser&) {
 }
 
 int QuilloraApp::OnExit() {
+    EndInterfaceLanguage();
+    m_instance.reset();
     ShutDownProgram();
     gMainFrame = nullptr;
     return wxApp::OnExit();

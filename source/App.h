@@ -3,12 +3,19 @@
 
 #include <wx/app.h>
 
+#include <memory>
+
 class MainFrame;
+namespace platform {
+class SingleInstance;
+}
 
 /// Quillora's application object. The toolkit creates it first, calls OnInit to start the
 /// program and OnExit once the event loop has ended.
 class QuilloraApp : public wxApp {
 public:
+    QuilloraApp();
+    ~QuilloraApp() override;
     bool OnInit() override;
     int OnRun() override;
     int OnExit() override;
@@ -19,6 +26,8 @@ public:
 
 private:
     int m_commandLineExitCode = -1;  ///< a command-line run's exit code once it ran
+    /// The instance lock and the server of the single running instance.
+    std::unique_ptr<platform::SingleInstance> m_instance;
 };
 
 wxDECLARE_APP(QuilloraApp);

@@ -19,6 +19,7 @@ class wxAuiDockArt;
 class wxClipboardEvent;
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
+class wxAuiToolBarEvent;
 class wxFileHistory;
 class wxPanel;
 class wxScrollEvent;
@@ -143,6 +144,17 @@ private:
     void OnUpdateCommand(wxUpdateUIEvent& event);
     /// Commands whose work comes with later parts of the program: they do nothing yet.
     void OnCommandNotAvailable(wxCommandEvent& event);
+
+    // Help, information and preferences (MainFrameHelp.cpp).
+    void BindHelpCommands();
+    void OnAbout(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnHelpToolDropDown(wxAuiToolBarEvent& event);
+    void OnCommandLineUsage(wxCommandEvent& event);
+    void OnWhatsNew(wxCommandEvent& event);
+    void OnSuggest(wxCommandEvent& event);
+    void OnChangeLanguage(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnNewCollection(wxCommandEvent& event);
     void OnOpenCollection(wxCommandEvent& event);
@@ -283,5 +295,7 @@ extern wxWebView* gIconPanelWebView;
 extern int gScreenPpi;
 /// The saved layout was ignored because the screen's pixels per inch changed since it was saved.
 extern bool gIgnoreSavedLayout;
+/// Set after an update was installed until the what's-new page has been shown.
+extern bool gWhatsNewAfterUpdate;
 /// Set once the main window's constructor has finished.
 extern bool gMainFrameReady;

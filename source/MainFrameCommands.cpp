@@ -50,6 +50,7 @@ void MainFrame::BindCommands() {
     BindCollectionCommands();
     BindIconFileCommands();
     BindSheetCommands();
+    BindHelpCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

@@ -1,5 +1,7 @@
 #include "generation/FormatSteps.h"
 
+#include <wx/intl.h>
+
 #include "generation/GenerationOptions.h"
 #include "generation/IconFileWriter.h"
 #include "generation/ImageStrips.h"
@@ -14,7 +16,7 @@ namespace {
 class SvgStep : public FormatStep {
 public:
     bool IsEnabled() const override { return gVectorSvgIcons; }
-    wxString Announcement() const override { return "SVG Icons..."; }
+    wxString Announcement() const override { return wxTRANSLATE("SVG Icons..."); }
     wxString FolderName() const override { return "svg"; }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
         WriteSvgIconFiles(item, folder);
@@ -24,7 +26,7 @@ public:
 class XamlStep : public FormatStep {
 public:
     bool IsEnabled() const override { return gVectorXamlIcons; }
-    wxString Announcement() const override { return "Microsoft XAML Icons..."; }
+    wxString Announcement() const override { return wxTRANSLATE("Microsoft XAML Icons..."); }
     wxString FolderName() const override { return "xaml"; }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) override {
         WriteXamlIconFiles(item, folder, index, count);
@@ -73,7 +75,7 @@ class IconFileStep : public FormatStep {
 public:
     IconFileStep(bool ico) : m_ico(ico) {}
     bool IsEnabled() const override { return m_ico ? gBitmapIcoIcons : gBitmapIcnsIcons; }
-    wxString Announcement() const override { return m_ico ? "Windows ICO Icons..." : "Mac ICNS Icons..."; }
+    wxString Announcement() const override { return m_ico ? wxTRANSLATE("Windows ICO Icons...") : wxTRANSLATE("Mac ICNS Icons..."); }
     wxString FolderName() const override { return m_ico ? "ico" : "icns"; }
     bool UsesRenderCaches() const override { return true; }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
@@ -101,12 +103,12 @@ FormatStepSet MakeStandardFormatSteps() {
     FormatStepSet steps;
     steps[size_t(FormatSlot::Svg)] = std::make_unique<SvgStep>();
     steps[size_t(FormatSlot::Xaml)] = std::make_unique<XamlStep>();
-    steps[size_t(FormatSlot::Png)] = std::make_unique<RasterStep>(kRasterPng, &gBitmapPngIcons, "PNG Icons...", "png");
+    steps[size_t(FormatSlot::Png)] = std::make_unique<RasterStep>(kRasterPng, &gBitmapPngIcons, wxTRANSLATE("PNG Icons..."), "png");
     steps[size_t(FormatSlot::Bmp32)] =
-        std::make_unique<RasterStep>(kRasterBmp32, &gBitmapBmpIcons, "BMP (RGBA) Icons...", "bmp32");
+        std::make_unique<RasterStep>(kRasterBmp32, &gBitmapBmpIcons, wxTRANSLATE("BMP (RGBA) Icons..."), "bmp32");
     steps[size_t(FormatSlot::Bmp24)] =
-        std::make_unique<RasterStep>(kRasterBmp24, &gBitmapBmp24Icons, "BMP (RGB) Icons...", "bmp24");
-    steps[size_t(FormatSlot::Jpeg)] = std::make_unique<RasterStep>(kRasterJpeg, &gBitmapJpgIcons, "JPEG Icons...", "jpeg");
+        std::make_unique<RasterStep>(kRasterBmp24, &gBitmapBmp24Icons, wxTRANSLATE("BMP (RGB) Icons..."), "bmp24");
+    steps[size_t(FormatSlot::Jpeg)] = std::make_unique<RasterStep>(kRasterJpeg, &gBitmapJpgIcons, wxTRANSLATE("JPEG Icons..."), "jpeg");
     steps[size_t(FormatSlot::Ico)] = std::make_unique<IconFileStep>(true);
     steps[size_t(FormatSlot::Icns)] = std::make_unique<IconFileStep>(false);
     return steps;

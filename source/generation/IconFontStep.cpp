@@ -1,5 +1,7 @@
 #include "generation/IconFontStep.h"
 
+#include <wx/intl.h>
+
 #include "generation/EotFont.h"
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
@@ -40,7 +42,7 @@ public:
     explicit FontStep(bool openDemoPage) : m_openDemoPage(openDemoPage) {}
 
     bool IsEnabled() const override { return gVectorFontIcons && gFontForgeAvailable; }
-    wxString Announcement() const override { return "Icon Font..."; }
+    wxString Announcement() const override { return wxTRANSLATE("Icon Font..."); }
     wxString FolderName() const override { return "font"; }
 
     bool Begin(GenerationItemList& list, const wxString&) override {

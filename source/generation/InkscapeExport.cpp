@@ -1,5 +1,7 @@
 #include "generation/InkscapeExport.h"
 
+#include <wx/intl.h>
+
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationItem.h"
 #include "generation/GenerationOptions.h"
@@ -114,9 +116,9 @@ public:
         return wanted && !gInkscapeExePathname.empty();
     }
     wxString Announcement() const override {
-        return m_kind == VectorExportKind::Ps    ? "PostScript Icons..."
-               : m_kind == VectorExportKind::Eps ? "EPS Icons..."
-                                                 : "PDF Icons...";
+        return m_kind == VectorExportKind::Ps    ? wxTRANSLATE("PostScript Icons...")
+               : m_kind == VectorExportKind::Eps ? wxTRANSLATE("EPS Icons...")
+                                                 : wxTRANSLATE("PDF Icons...");
     }
     wxString FolderName() const override { return KindName(m_kind); }
     bool Begin(GenerationItemList&, const wxString&) override {

@@ -1,0 +1,56 @@
+#include "AppInstance.h"
+
+#include "MainFrame.h"
+#include "controls/MessageBox.h"
+#include "library/DocumentsNotebook.h"
+#include "platform/SingleInstance.h"
+
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool IsRegularFile(const wxString& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+bool StartSingleInstance(platform::SingleInstance& instance, const wxString& document) {
+    // The name is the program file's name (the toolkit's application name before it is set) and
+    // the user's login name.
+    const wxString name = (wxTheApp ? wxTheApp->GetAppName() : wxString("quillora")) + "-" + wxGetUserId();
+    if (instance.Create(name) && instance.IsAnotherRunning()) {
+        // The running instance has its own working folder: hand over an absolute path.
+        wxFileName path(document);
+        if (!document.empty()) path.MakeAbsolute();
+        platform::SendToRunningInstance(document.empty() ? document : path.GetFullPath());
+        return false;
+    }
+    instance.Serve(OpenHandedOverDocument);
+    return true;
+}
+
+void OpenHandedOverDocument(const wxString& document) {
+    if (!gMainFrame) return;
+    if (gMainFrame->IsIconized()) gMainFrame->Iconize(false);
+    gMainFrame->Raise();
+    if (document.empty()) return;
+    // A relative path means nothing to this instance (its working folder differs): only an
+    // absolute path to an existing regular file is opened.
+    bool opened = false;
+    if (wxIsAbsolutePath(document) && IsRegularFile(document)) {
+        wxAuiNotebook* notebook = gMainFrame->DocumentsNotebook();
+        opened = (notebook && SelectDocumentByPath(notebook, document)) || gMainFrame->OpenCollection(document);
+        if (opened) gMainFrame->Manager().Update();
+    }
+    if (!opened)
+        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString(),
+                       gMainFrame);
+}

@@ -1,0 +1,167 @@
+#include "Languages.h"
+
+#include "Globals.h"
+
+#include <wx/confbase.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+struct LanguagePair {
+    int stored;
+    wxLanguage language;
+};
+
+constexpr LanguagePair kLanguages[] = {
+    {kLanguageEnglish, wxLANGUAGE_ENGLISH}, {kLanguageGerman, wxLANGUAGE_GERMAN},
+    {kLanguageSpanish, wxLANGUAGE_SPANISH}, {kLanguageFrench, wxLANGUAGE_FRENCH},
+    {kLanguageItalian, wxLANGUAGE_ITALIAN}, {kLanguageDutch, wxLANGUAGE_DUTCH},
+    {kLanguagePortuguese, wxLANGUAGE_PORTUGUESE},
+};
+
+int gLanguageInForce = kLanguageEnglish;
+
+/// The stored number of a folder or locale name ("de", "de_DE", "German"); unknown when the
+/// toolkit does not know the name or the language is not in the table.
+int StoredLanguageOfName(const wxString& name) {
+    const wxLanguageInfo* info = wxLocale::FindLanguageInfo(name);
+    if (!info) return kLanguageUnknown;
+    const int stored = WxToStoredLanguage(info->Language);
+    if (stored != kLanguageUnknown || !info->CanonicalName.Contains("_")) return stored;
+    // A regional form ("de_DE" is German of Germany to the toolkit) counts as its language.
+    const wxLanguageInfo* base = wxLocale::FindLanguageInfo(info->CanonicalName.BeforeFirst('_'));
+    return base ? WxToStoredLanguage(base->Language) : kLanguageUnknown;
+}
+
+/// The locale name the C library would use for messages (LC_ALL, LC_MESSAGES, LANG), without its
+/// encoding and modifier ("de_CH.UTF-8" gives "de_CH"); empty when none is set or it is "C".
+wxString MessagesLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || !*value) continue;
+        wxString name = wxString::FromUTF8(value).BeforeFirst('.').BeforeFirst('@');
+        if (name == "C" || name == "POSIX") return wxString();
+        return name;
+    }
+    return wxString();
+}
+
+void InsertSorted(std::vector<wxString>& names, std::vector<int>& codes, const wxString& name, int code) {
+    size_t at = 0;
+    while (at < names.size() && names[at].Cmp(name) <= 0) ++at;
+    names.insert(names.begin() + at, name);
+    codes.insert(codes.begin() + at, code);
+}
+
+bool ContainsCode(const std::vector<int>& codes, int code) {
+    for (int c : codes)
+        if (c == code) return true;
+    return false;
+}
+
+}  // namespace
+
+int StoredToWxLanguage(int stored) {
+    for (const LanguagePair& pair : kLanguages)
+        if (pair.stored == stored) return pair.language;
+    return wxLANGUAGE_UNKNOWN;
+}
+
+int WxToStoredLanguage(int wxLanguage) {
+    for (const LanguagePair& pair : kLanguages)
+        if (pair.language == wxLanguage) return pair.stored;
+    return kLanguageUnknown;
+}
+
+void GetAvailableLanguagesIn(const wxString& folder, std::vector<wxString>& names, std::vector<int>& codes) {
+    names.clear();
+    codes.clear();
+    names.push_back("English (default)");
+    codes.push_back(kLanguageEnglish);
+    wxDir dir(folder);
+    if (folder.empty() || !dir.IsOpened()) return;
+    wxString entry;
+    for (bool more = dir.GetFirst(&entry, "*", wxDIR_DIRS); more; more = dir.GetNext(&entry)) {
+        const int code = StoredLanguageOfName(entry);
+        if (code == kLanguageUnknown || code == kLanguageEnglish || ContainsCode(codes, code)) continue;
+        const wxString catalogue = wxFileName(folder, "").GetPath(wxPATH_GET_SEPARATOR) + entry + "/" +
+                                   kCatalogueDomain + ".mo";
+        if (!wxFileName::FileExists(catalogue)) continue;
+        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(StoredToWxLanguage(code));
+        if (!info) continue;
+        InsertSorted(names, codes, info->Description, code);
+    }
+}
+
+void GetAvailableLanguages(std::vector<wxString>& names, std::vector<int>& codes) {
+    GetAvailableLanguagesIn(gProgramFolder, names, codes);
+}
+
+int SystemDefaultLanguage() {
+    // The environment names the language even when the machine lacks that locale's data, which
+    // the toolkit's own detection needs.
+    const wxString name = MessagesLocaleName();
+    if (!name.empty()) return StoredLanguageOfName(name.BeforeFirst('_'));
+    const int system = wxLocale::GetSystemLanguage();
+    if (system == wxLANGUAGE_UNKNOWN || system == wxLANGUAGE_DEFAULT) return kLanguageUnknown;
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(system);
+    if (!info) return kLanguageUnknown;
+    return StoredLanguageOfName(info->CanonicalName.BeforeFirst('_'));
+}
+
+int ChooseInterfaceLanguageIn(int requested, const wxString& folder) {
+    EndInterfaceLanguage();
+    gLanguageInForce = kLanguageEnglish;
+    if (requested != kLanguageEnglish) {
+        std::vector<wxString> names;
+        std::vector<int> codes;
+        GetAvailableLanguagesIn(folder, names, codes);
+        if (ContainsCode(codes, requested)) {
+            const auto language = wxLanguage(StoredToWxLanguage(requested));
+            // Only the texts change: the C library's locale for the language may not even be
+            // installed, and numbers stay in the "C" form anyway.
+            auto* translations = new wxTranslations;
+            wxTranslations::Set(translations);
+            translations->SetLanguage(language);
+            wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxFileName(folder, "").GetPath());
+            if (translations->AddCatalog(kCatalogueDomain)) {
+                translations->AddStdCatalog();  // the toolkit's own texts, when installed
+                gLanguageInForce = requested;
+            } else {
+                EndInterfaceLanguage();
+            }
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return gLanguageInForce;
+}
+
+void ChooseInterfaceLanguage(wxConfigBase& config) {
+    long requested = SystemDefaultLanguage();
+    config.Read("Options/ApplicationLanguage", &requested);
+    gApplicationLanguage = ChooseInterfaceLanguageIn(int(requested), gProgramFolder);
+}
+
+void EndInterfaceLanguage() {
+    if (wxTranslations::Get()) wxTranslations::Set(nullptr);
+    gLanguageInForce = kLanguageEnglish;
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+wxString InterfaceLanguageCanonicalName() {
+    if (gLanguageInForce == kLanguageEnglish) return wxString();
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(StoredToWxLanguage(gLanguageInForce));
+    return info ? info->CanonicalName : wxString();
+}
+
+wxString InterfaceLanguageSection() {
+    const wxString section = InterfaceLanguageCanonicalName().BeforeFirst('_').Upper();
+    return section.empty() ? wxString("EN") : section;
+}

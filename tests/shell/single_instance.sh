@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# One running instance per user, on the virtual display of a fresh home folder:
+#   1. a second start with a document ends at once (exit code 255) and the first instance opens
+#      the document; the socket and lock live in a private (0700) folder;
+#   2. a second start with the same document still ends, and nothing is opened twice;
+#   3. while the first instance shows a modal dialog (the preferences, F2) a second start is
+#      refused: it ends and its document is opened nowhere;
+#   4. a first instance killed outright leaves its socket behind; the next start recovers it and
+#      hands-over work again.
+# The documents an instance opened are read back from its recent-file list at exit.
+# Usage: single_instance.sh QUILLORA WM_CLOSE
+set -u
+program=$1
+wm_close=$2
+config=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
+folder=$XDG_RUNTIME_DIR/quillora
+work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null' EXIT
+fail() { echo "single_instance: $*"; exit 1; }
+
+for name in a b c 'd ü'; do
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmoraIconCollection>\n  <Name>%s</Name>\n</VelmoraIconCollection>\n' \
+    "$name" > "$work/$name.vmicp"
+done
+
+start_first() {
+  QUILLORA_NO_WEBVIEW=1 "$program" &
+  pid=$!
+  window=
+  for _ in $(seq 1 150); do
+    window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
+    [[ -n $window ]] && break
+    kill -0 "$pid" 2>/dev/null || fail "the first instance ended early"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "the main window did not appear"
+  sleep 0.5
+}
+
+# Runs a second start and expects it to end on its own with exit code 255.
+second() {
+  timeout 20 env QUILLORA_NO_WEBVIEW=1 "$program" "$@"
+  local rc=$?
+  [[ $rc == 255 ]] || fail "second start $* ended with $rc, not 255"
+  sleep 1  # the first instance handles the request between two events
+}
+
+close_first() {
+  "$wm_close" "$window" || fail "could not send the close request"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the first instance did not end"
+  wait "$pid"; pid=
+}
+
+recent_has() { grep -qF -- "$1" "$config"; }
+
+# 1 and 2
+start_first
+[[ $(stat -c %a "$folder") == 700 ]] || fail "$folder is not private"
+[[ -S $folder/quillora ]] || fail "no socket $folder/quillora"
+second "$work/a.vmicp"
+second "$work/a.vmicp"
+second "$work/d ü.vmicp"
+second   # no document: only raises the window
+close_first
+recent_has "$work/a.vmicp" || fail "the first instance did not open a.vmicp"
+recent_has "$work/d ü.vmicp" || fail "a path outside ASCII did not arrive unchanged"
+[[ $(grep -cF -- "$work/a.vmicp" "$config") == 1 ]] || fail "a.vmicp is listed twice"
+[[ -e $folder/quillora ]] && fail "the socket stayed after a normal end"
+
+# 3: refused behind a modal dialog
+start_first
+xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key F2
+sheet=
+for _ in $(seq 1 50); do
+  sheet=$(xdotool search --onlyvisible --name '^Preferences$' 2>/dev/null | head -n 1)
+  [[ -n $sheet ]] && break
+  sleep 0.1
+done
+[[ -n $sheet ]] || fail "F2 did not open the preferences"
+second "$work/b.vmicp"
+"$wm_close" "$sheet" || fail "could not close the preferences"
+sleep 0.5
+close_first
+recent_has "$work/b.vmicp" && fail "a document was opened behind a modal dialog"
+
+# 4: a killed run leaves its socket; the next first instance recovers
+start_first
+kill -9 "$pid"; wait "$pid" 2>/dev/null; pid=
+[[ -S $folder/quillora ]] || fail "expected the killed run's socket to stay"
+start_first
+second "$work/c.vmicp"
+close_first
+recent_has "$work/c.vmicp" || fail "hand-over failed after a stale socket"
+echo "single_instance: ok"

@@ -1,0 +1,163 @@
+// The interface language: the stored numbers, the scan of installed catalogues with its order,
+// the choice at start-up with its fallbacks, and real German texts from the built catalogue.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "utilities/Globals.h"
+#include "utilities/Languages.h"
+
+#include <wx/fileconf.h>
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A program folder with the given sub-folders; those marked get a catalogue. German gets the
+/// real one the build made, the others an empty stand-in (the scan only looks for the file).
+struct ProgramFolder {
+    testsupport::TempDir dir;
+    void Add(const std::string& name, bool catalogue) {
+        fs::create_directories(dir / name);
+        if (!catalogue) return;
+        const fs::path built = testsupport::BinaryDir() / name / "quillora.mo";
+        if (fs::exists(built))
+            fs::copy_file(built, dir / name / "quillora.mo");
+        else
+            std::ofstream(dir / name / "quillora.mo") << "";
+    }
+    wxString Path() const { return wxString::FromUTF8((dir.path().string() + "/").c_str()); }
+};
+
+std::vector<std::string> Names(const std::vector<wxString>& names) {
+    std::vector<std::string> out;
+    for (const wxString& name : names) out.push_back(name.utf8_string());
+    return out;
+}
+
+class LanguageTest : public ::testing::Test {
+protected:
+    void TearDown() override { EndInterfaceLanguage(); }
+};
+
+TEST_F(LanguageTest, StoredNumbersMapBothWays) {
+    const std::pair<int, int> table[] = {
+        {177, wxLANGUAGE_ENGLISH}, {387, wxLANGUAGE_GERMAN},  {764, wxLANGUAGE_SPANISH},
+        {302, wxLANGUAGE_FRENCH},  {437, wxLANGUAGE_ITALIAN}, {163, wxLANGUAGE_DUTCH},
+        {637, wxLANGUAGE_PORTUGUESE}};
+    for (const auto& [stored, language] : table) {
+        EXPECT_EQ(StoredToWxLanguage(stored), language) << stored;
+        EXPECT_EQ(WxToStoredLanguage(language), stored) << stored;
+    }
+    EXPECT_EQ(StoredToWxLanguage(1), wxLANGUAGE_UNKNOWN);
+    EXPECT_EQ(StoredToWxLanguage(12345), wxLANGUAGE_UNKNOWN);
+    EXPECT_EQ(WxToStoredLanguage(wxLANGUAGE_JAPANESE), kLanguageUnknown);
+}
+
+TEST_F(LanguageTest, ScanListsInstalledCataloguesSortedWithEnglishAmongThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> folders;
+        std::vector<std::string> names;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"only English", {}, {"English (default)"}, {177}},
+        {"the usual installation",
+         {{"pt", true}, {"de", true}, {"nl", true}, {"it", true}, {"fr", true}, {"es", true}},
+         {"Dutch", "English (default)", "French", "German", "Italian", "Portuguese", "Spanish"},
+         {163, 177, 302, 387, 437, 637, 764}},
+        {"folder without catalogue", {{"de", false}, {"fr", true}}, {"English (default)", "French"}, {177, 302}},
+        {"folders that are no language", {{"webview2", true}, {"locale", true}, {"nl", true}},
+         {"Dutch", "English (default)"}, {163, 177}},
+        {"a language outside the table", {{"ja", true}}, {"English (default)"}, {177}},
+        {"a canonical name", {{"de_DE", true}}, {"English (default)", "German"}, {177, 387}},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder folder;
+        for (const auto& [name, catalogue] : c.folders) folder.Add(name, catalogue);
+        std::vector<wxString> names;
+        std::vector<int> codes = {99};  // emptied first
+        GetAvailableLanguagesIn(folder.Path(), names, codes);
+        EXPECT_EQ(Names(names), c.names) << c.what;
+        EXPECT_EQ(codes, c.codes) << c.what;
+    }
+}
+
+TEST_F(LanguageTest, ChoiceFallsBackToEnglish) {
+    ProgramFolder folder;
+    folder.Add("de", true);
+    folder.Add("fr", false);
+    struct Case {
+        const char* what;
+        int requested;
+        int inForce;
+    };
+    const Case cases[] = {
+        {"German installed", 387, 387},
+        {"French folder without catalogue", 302, 177},
+        {"Spanish not installed", 764, 177},
+        {"unknown language", 1, 177},
+        {"number outside the table", 4242, 177},
+        {"English", 177, 177},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseInterfaceLanguageIn(c.requested, folder.Path()), c.inForce) << c.what;
+        EXPECT_EQ(InterfaceLanguageSection(), c.inForce == 387 ? "DE" : "EN") << c.what;
+    }
+}
+
+TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
+    ASSERT_TRUE(fs::exists(testsupport::BinaryDir() / "de" / "quillora.mo")) << "build quillora_catalogues";
+    ProgramFolder folder;
+    folder.Add("de", true);
+    ASSERT_EQ(ChooseInterfaceLanguageIn(kLanguageGerman, folder.Path()), kLanguageGerman);
+    EXPECT_EQ(wxGetTranslation("&File").utf8_string(), "&Datei");
+    EXPECT_EQ(wxGetTranslation("Preferences...\tF2").utf8_string(), "Einstellungen...\tF2");
+    EXPECT_EQ(wxGetTranslation("About Velmora Quillora").utf8_string(), "Über Velmora Quillora");
+    EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
+    EndInterfaceLanguage();
+    EXPECT_EQ(wxGetTranslation("&File"), "&File");
+}
+
+TEST_F(LanguageTest, SystemLanguageGivesItsBaseAndStoredChoiceWins) {
+    ProgramFolder folder;
+    folder.Add("de", true);
+    folder.Add("fr", true);
+    folder.Add("nl", true);
+    testsupport::TempDir store;
+    const wxString file = wxString::FromUTF8((store / "q.conf").string().c_str());
+    const wxString saved = gProgramFolder;
+    gProgramFolder = folder.Path();
+    struct Case {
+        const char* locale;
+        long stored;  // 0: nothing stored
+        int expected;
+    };
+    const Case cases[] = {
+        {"de_CH.UTF-8", 0, 387},  // base language of Swiss German
+        {"fr_CA.UTF-8", 0, 302},
+        {"de_CH.UTF-8", 163, 163},  // the stored choice wins
+        {"de_CH.UTF-8", 1, 177},    // stored unknown
+        {"ja_JP.UTF-8", 0, 177},    // system language outside the table
+        {"es_ES.UTF-8", 0, 177},    // not installed
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedEnv all("LC_ALL", c.locale);
+        testsupport::ScopedEnv messages("LC_MESSAGES", c.locale);
+        testsupport::ScopedEnv lang("LANG", c.locale);
+        wxFileConfig config("Quillora", "Velmora", file, wxString(), wxCONFIG_USE_LOCAL_FILE);
+        config.DeleteAll();
+        if (c.stored) config.Write("Options/ApplicationLanguage", c.stored);
+        ChooseInterfaceLanguage(config);
+        EXPECT_EQ(gApplicationLanguage, c.expected) << c.locale << " stored " << c.stored;
+    }
+    gProgramFolder = saved;
+}
+
+}  // namespace

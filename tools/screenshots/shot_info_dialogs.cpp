@@ -1,0 +1,25 @@
+// The about box, the language dialog, the edit-with recommendation and the two page dialogs.
+#include "Screenshots.h"
+
+#include "dialogs/AboutDialog.h"
+#include "dialogs/EditWithStelvaneDialog.h"
+#include "dialogs/InfoPageDialogs.h"
+#include "dialogs/LanguageDialog.h"
+#include "utilities/Globals.h"
+
+QUILLORA_SCREENSHOT(about_dialog, wxDefaultSize) { return new vmAboutDialog(host); }
+
+QUILLORA_SCREENSHOT(language_dialog, wxDefaultSize) { return new vmSelectLanguageDialog(host); }
+
+QUILLORA_SCREENSHOT(edit_with_dialog, wxDefaultSize) { return new vmEditWithStelvaneDialog(host); }
+
+QUILLORA_SCREENSHOT_SETTLE(usage_dialog, wxDefaultSize, 2500) { return new vmCmdLineUsageDialog(host); }
+
+QUILLORA_SCREENSHOT_SETTLE(whats_new_dialog, wxDefaultSize, 2500) {
+    // The page the build keeps beside the program stands in for the installed one.
+    const wxString saved = gUserDataFolder;
+    gUserDataFolder = gProgramFolder;
+    auto* dialog = new vmWhatsNewDialog(host);
+    gUserDataFolder = saved;
+    return dialog;
+}
