@@ -295,7 +295,5 @@ extern wxWebView* gIconPanelWebView;
 extern int gScreenPpi;
 /// The saved layout was ignored because the screen's pixels per inch changed since it was saved.
 extern bool gIgnoreSavedLayout;
-/// Set after an update was installed until the what's-new page has been shown.
-extern bool gWhatsNewAfterUpdate;
 /// Set once the main window's constructor has finished.
 extern bool gMainFrameReady;

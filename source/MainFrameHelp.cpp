@@ -1,6 +1,7 @@
 // The main window's commands that inform or configure: about, online help and the Help tool's
 // menu, command-line usage, what's new, suggestions, the interface language and the preferences.
 #include "MainFrame.h"
+#include "Startup.h"
 
 #include "HelpCommands.h"
 #include "Preferences.h"
@@ -18,8 +19,6 @@
 #include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
-
-bool gWhatsNewAfterUpdate = false;
 
 namespace {
 
