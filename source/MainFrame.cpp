@@ -334,6 +334,7 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
         m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
     BrowseTimerTick();
     StartupTimerTick();
+    CacheTimerTick();
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
@@ -357,6 +358,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         delete m_fileHistory;
         m_fileHistory = nullptr;
     }
+    // No timer tick may start a new cache run once the window is going.
+    m_startupTimer.Stop();
     {
         wxCriticalSectionLocker lock(m_cacheThreadLock);
         if (m_cacheThread) {

@@ -155,6 +155,12 @@ private:
     /// Opens the documents of the command line on the first tick after the window is shown.
     void StartupTimerTick();
 
+    // Thumbnail cache housekeeping (MainFrameCache.cpp).
+    /// Starts one background trimming run of the cache folder unless one is running.
+    void LaunchCheckAndDeleteCacheFilesThread();
+    /// Starts a run about every five minutes and on the tick after the cache options changed.
+    void CacheTimerTick();
+
     void InitBrowsing();
     void EndBrowsing();
     void BindBrowseEvents();
