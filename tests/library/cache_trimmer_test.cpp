@@ -70,6 +70,19 @@ struct TrimCase {
 
 constexpr uint64_t kQuarter = 72'089'600;  // four of them make 288,358,400 = 250 MiB + a tenth
 
+// Polls the slot under its lock as the main window's close handler does, for at most ten seconds.
+bool WaitForThreadGone(wxThread*& slot, wxCriticalSection& lock) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        {
+            wxCriticalSectionLocker locker(lock);
+            if (!slot) return true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxMilliSleep(1);
+    }
+}
+
 }  // namespace
 
 TEST(CacheTrimmer, KeepsCurrentFilesWithinTheLimitOldestFirst) {
@@ -193,15 +206,7 @@ TEST(DeleteCacheThread, RunsOnceAtATimeAndClearsItsSlot) {
             EXPECT_FALSE(LaunchCacheTrimThread(slot, lock, Folder(dir), {false, 0}));
         }
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        {
-            wxCriticalSectionLocker locker(lock);
-            if (!slot) break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        wxMilliSleep(1);
-    }
+    ASSERT_TRUE(WaitForThreadGone(slot, lock));
     EXPECT_EQ(gCacheThreadRunning.load(), 0);
     EXPECT_TRUE(Names(dir.path()).empty());
     EXPECT_EQ(DeleteCacheThread::LastResult().currentFilesDeleted, 50u);
@@ -221,15 +226,7 @@ TEST(DeleteCacheThread, HonoursAStopRequestPromptly) {
         wxCriticalSectionLocker locker(lock);
         if (slot) slot->Delete();
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        {
-            wxCriticalSectionLocker locker(lock);
-            if (!slot) break;
-        }
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline);
-        wxMilliSleep(1);
-    }
+    ASSERT_TRUE(WaitForThreadGone(slot, lock));
     EXPECT_EQ(gCacheThreadRunning.load(), 0);
     const auto waited = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked);
     RecordProperty("stop_ms", std::to_string(waited.count()));
