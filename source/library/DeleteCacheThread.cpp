@@ -21,6 +21,8 @@ DeleteCacheThread::DeleteCacheThread(wxThread** slot, wxCriticalSection* slotLoc
 DeleteCacheThread::~DeleteCacheThread() {
     wxCriticalSectionLocker lock(*m_slotLock);
     *m_slot = nullptr;
+    // A thread stopped before its entry ran never cleared the flag; no later run may be blocked.
+    gCacheThreadRunning.store(0);
     wxLogDebug("DeleteCacheThread OBJECT DELETED!");
 }
 
