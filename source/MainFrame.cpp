@@ -334,6 +334,7 @@ void MainFrame::OnStartupTimer(wxTimerEvent&) {
         m_clipboardAsked = wxTheClipboard->IsSupportedAsync(this);
     BrowseTimerTick();
     StartupTimerTick();
+    CacheTimerTick();
 }
 
 void MainFrame::SetCacheThread(wxThread* thread) {
@@ -372,6 +373,8 @@ void MainFrame::OnClose(wxCloseEvent& event) {
         if (m_cacheThread) {
             wxLogDebug("MYFRAME: deleting thread");
             m_cacheThreadStop = true;
+            // A detached thread is only flagged here (its TestDestroy turns true); no wait.
+            if (m_cacheThread->Delete() != wxTHREAD_NO_ERROR) wxLogError("Can't delete the thread!");
         }
     }
     for (;;) {

@@ -238,6 +238,12 @@ private:
     void OnEditIconWith(wxCommandEvent& event);
     void OnEditWithStelvane(wxCommandEvent& event);
 
+    // Thumbnail cache housekeeping (MainFrameCache.cpp).
+    /// Starts one background trimming run of the cache folder unless one is running.
+    void LaunchCheckAndDeleteCacheFilesThread();
+    /// Starts a run about every five minutes and on the tick after the cache options changed.
+    void CacheTimerTick();
+
     void InitBrowsing();
     void EndBrowsing();
     void BindBrowseEvents();
