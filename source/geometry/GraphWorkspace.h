@@ -20,7 +20,7 @@ constexpr std::size_t kMinKeptBytes = 16 * 1024;
 /// Buffers over this many bytes are not kept (a thread does not hoard a huge one-off).
 constexpr std::size_t kMaxKeptBytes = 256u * 1024 * 1024;
 /// Spare buffers kept per record type and thread.
-constexpr int kSparesPerType = 4;
+constexpr int kSparesPerType = 6;
 
 namespace detail {
 
@@ -105,5 +105,18 @@ void GrowTo(std::vector<T>& v, std::size_t count)
     Reserve(v, count);
     v.resize(count);
 }
+
+/// A zero-filled scratch array of n records whose buffer comes from, and goes back to, the
+/// thread's store.
+template <class T>
+class Scratch {
+public:
+    explicit Scratch(std::size_t n) { GrowTo(records, n); }
+    ~Scratch() { Release(records); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+
+    std::vector<T> records;
+};
 
 }  // namespace graph_workspace

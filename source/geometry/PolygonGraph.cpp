@@ -579,7 +579,9 @@ void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
 {
     int n = static_cast<int>(order.size());
     // where[old] = current position of the point that was at old; at[pos] = its old number.
-    std::vector<int> where(n), at(n);
+    graph_workspace::Scratch<int> whereBuffer(n), atBuffer(n);
+    std::vector<int>& where = whereBuffer.records;
+    std::vector<int>& at = atBuffer.records;
     for (int i = 0; i < n; i++) {
         where[i] = i;
         at[i] = i;
@@ -605,7 +607,8 @@ void PolygonGraph::SortPointsOnGrid()
     int n = PointCount();
     if (n == 0 || !hasPointData)
         return;
-    std::vector<int> order(n);
+    graph_workspace::Scratch<int> orderBuffer(n);
+    std::vector<int>& order = orderBuffer.records;
     for (int i = 0; i < n; i++)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -625,7 +628,8 @@ void PolygonGraph::SortPointRange(int first, int last)
     if (first >= last || !hasPointData)
         return;
     int n = last - first + 1;
-    std::vector<int> order(n);
+    graph_workspace::Scratch<int> orderBuffer(n);
+    std::vector<int>& order = orderBuffer.records;
     for (int i = 0; i < n; i++)
         order[i] = first + i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
