@@ -1,5 +1,6 @@
 #include "geometry/PolygonGraph.h"
 
+#include "geometry/GraphWorkspace.h"
 #include "geometry/SweepLine.h"
 
 #include <algorithm>
@@ -17,6 +18,15 @@ PolygonGraph::PolygonGraph() = default;
 PolygonGraph::~PolygonGraph()
 {
     DeleteSweepStructures();
+    // The record buffers serve the thread's next graph (see GraphWorkspace.h).
+    graph_workspace::Release(points);
+    graph_workspace::Release(edges);
+    graph_workspace::Release(pointData);
+    graph_workspace::Release(edgeGeometry);
+    graph_workspace::Release(edgeSweep);
+    graph_workspace::Release(edgeWalk);
+    graph_workspace::Release(origins);
+    graph_workspace::Release(changes);
 }
 
 void PolygonGraph::DeleteSweepStructures()
@@ -34,11 +44,11 @@ void PolygonGraph::Reset(int pointCount, int edgeCount)
     kind = 1;
     if (pointCount > pointCapacity) {
         pointCapacity = pointCount;
-        points.reserve(pointCapacity);
+        graph_workspace::Reserve(points, pointCapacity);
     }
     if (edgeCount > edgeCapacity) {
         edgeCapacity = edgeCount;
-        edges.reserve(edgeCapacity);
+        graph_workspace::Reserve(edges, edgeCapacity);
     }
     GrowPointArrays();
     GrowEdgeArrays();
@@ -71,21 +81,21 @@ void PolygonGraph::CopyFrom(PolygonGraph* other)
 void PolygonGraph::GrowPointArrays()
 {
     size_t n = std::max<size_t>(points.size(), static_cast<size_t>(pointCapacity));
-    if (hasPointData && pointData.size() < n)
-        pointData.resize(n);
+    if (hasPointData)
+        graph_workspace::GrowTo(pointData, n);
 }
 
 void PolygonGraph::GrowEdgeArrays()
 {
     size_t n = std::max<size_t>(edges.size(), static_cast<size_t>(edgeCapacity));
-    if (hasEdgeGeometry && edgeGeometry.size() < n)
-        edgeGeometry.resize(n);
-    if (hasEdgeSweepData && edgeSweep.size() < n)
-        edgeSweep.resize(n);
-    if (hasEdgeWalkData && edgeWalk.size() < n)
-        edgeWalk.resize(n);
-    if (hasOrigins && origins.size() < n)
-        origins.resize(n);
+    if (hasEdgeGeometry)
+        graph_workspace::GrowTo(edgeGeometry, n);
+    if (hasEdgeSweepData)
+        graph_workspace::GrowTo(edgeSweep, n);
+    if (hasEdgeWalkData)
+        graph_workspace::GrowTo(edgeWalk, n);
+    if (hasOrigins)
+        graph_workspace::GrowTo(origins, n);
 }
 
 void PolygonGraph::SetPointData(bool on)
@@ -136,8 +146,10 @@ void PolygonGraph::SetOrigins(bool on)
 int PolygonGraph::AddPoint(double x, double y)
 {
     int n = PointCount();
-    if (n >= pointCapacity)
+    if (n >= pointCapacity) {
         pointCapacity = 2 * n + 1;
+        graph_workspace::Reserve(points, pointCapacity);
+    }
     GraphPoint p;
     p.x = x;
     p.y = y;
@@ -158,8 +170,10 @@ int PolygonGraph::AddEdge(int from, int to)
         return -1;
     kind = 0;
     int n = EdgeCount();
-    if (n >= edgeCapacity)
+    if (n >= edgeCapacity) {
         edgeCapacity = 2 * n + 1;
+        graph_workspace::Reserve(edges, edgeCapacity);
+    }
     GraphEdge e;
     e.dx = points[to].x - points[from].x;
     e.dy = points[to].y - points[from].y;
@@ -565,7 +579,9 @@ void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
 {
     int n = static_cast<int>(order.size());
     // where[old] = current position of the point that was at old; at[pos] = its old number.
-    std::vector<int> where(n), at(n);
+    graph_workspace::Scratch<int> whereBuffer(n), atBuffer(n);
+    std::vector<int>& where = whereBuffer.records;
+    std::vector<int>& at = atBuffer.records;
     for (int i = 0; i < n; i++) {
         where[i] = i;
         at[i] = i;
@@ -591,7 +607,8 @@ void PolygonGraph::SortPointsOnGrid()
     int n = PointCount();
     if (n == 0 || !hasPointData)
         return;
-    std::vector<int> order(n);
+    graph_workspace::Scratch<int> orderBuffer(n);
+    std::vector<int>& order = orderBuffer.records;
     for (int i = 0; i < n; i++)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -611,7 +628,8 @@ void PolygonGraph::SortPointRange(int first, int last)
     if (first >= last || !hasPointData)
         return;
     int n = last - first + 1;
-    std::vector<int> order(n);
+    graph_workspace::Scratch<int> orderBuffer(n);
+    std::vector<int>& order = orderBuffer.records;
     for (int i = 0; i < n; i++)
         order[i] = first + i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {

@@ -1,5 +1,6 @@
 #include "geometry/SweepLine.h"
 
+#include "geometry/GraphWorkspace.h"
 #include "geometry/PolygonGraph.h"
 
 #include <cmath>
@@ -370,12 +371,13 @@ int AvlTreeNode::RebalanceAfterRemove(int side, AvlTreeNode*& root)
 
 SweepTreeList::SweepTreeList(int cap) : capacity(cap > 0 ? cap : 0)
 {
-    nodes = new SweepTreeNode[capacity > 0 ? capacity : 1];
+    graph_workspace::GrowTo(storage, static_cast<size_t>(capacity > 0 ? capacity : 1));
+    nodes = storage.data();
 }
 
 SweepTreeList::~SweepTreeList()
 {
-    delete[] nodes;
+    graph_workspace::Release(storage);
 }
 
 SweepTreeNode* SweepTreeList::push(PolygonGraph* graph, int edge)
@@ -563,11 +565,15 @@ void IntersectionEvent::Detach()
 
 SweepEventQueue::SweepEventQueue(int cap) : capacity(cap > 0 ? cap : 0)
 {
-    heap.resize(capacity);
-    events.resize(capacity);
+    graph_workspace::GrowTo(heap, static_cast<size_t>(capacity));
+    graph_workspace::GrowTo(events, static_cast<size_t>(capacity));
 }
 
-SweepEventQueue::~SweepEventQueue() = default;
+SweepEventQueue::~SweepEventQueue()
+{
+    graph_workspace::Release(heap);
+    graph_workspace::Release(events);
+}
 
 bool SweepEventQueue::Before(int slotA, int slotB) const
 {

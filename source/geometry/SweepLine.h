@@ -80,8 +80,11 @@ public:
 
     int count = 0;
     int capacity = 0;
-    SweepTreeNode* nodes = nullptr;
+    SweepTreeNode* nodes = nullptr;  ///< storage.data()
     AvlTreeNode* root = nullptr;
+
+private:
+    std::vector<SweepTreeNode> storage;
 };
 
 /// A queued crossing of two neighbouring edges.

@@ -88,11 +88,27 @@ void ApplyColourPasses(wxXmlDocument& document, const wxString& path, bool color
         SetDocumentBackground(document, settings->backgroundShow, settings->backgroundColorize, settings->backgroundColor);
 }
 
+/// Largest pixel buffer a thread keeps between renderings (2048 x 2048 pixels).
+constexpr size_t kKeptPixelBufferBytes = size_t{2048} * 2048 * 4;
+
+/// The calling thread's rasteriser, made on first use and kept: its edge, point and coverage
+/// arrays then serve every rendering of the thread instead of being allocated (and their pages
+/// first touched) again for each icon. Every rendering resets the state it uses.
+SvgRasterizer* ThreadRasterizer() {
+    static thread_local RasterizerPtr rasterizer;
+    if (!rasterizer) rasterizer.reset(CreateSvgRasterizer());
+    return rasterizer.get();
+}
+
 /// Rasterises the image into a width x height image with alpha at the given scale.
 wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale, int width, int height) {
-    std::vector<unsigned char> rgba;
+    // The rasteriser clears every pixel it is given, so the thread's buffer is reused as it is.
+    static thread_local std::vector<unsigned char> kept;
+    std::vector<unsigned char> own;
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    std::vector<unsigned char>& rgba = bytes <= kKeptPixelBufferBytes ? kept : own;
     try {
-        rgba.resize(static_cast<size_t>(width) * height * 4);
+        if (rgba.size() < bytes) rgba.resize(bytes);
     } catch (const std::bad_alloc&) {
         return wxImage();
     }
@@ -231,11 +247,11 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
     if (height == 0) height = WholeSide(image->height);
     if (width <= 0 || height <= 0 || width > kMaxRenderSide || height > kMaxRenderSide) return wxImage();
     if (!(image->width > 0.0f)) return wxImage();
-    RasterizerPtr rasterizer(CreateSvgRasterizer());
+    SvgRasterizer* rasterizer = ThreadRasterizer();
     if (!rasterizer) return wxImage();
 
     const double d = static_cast<double>(width) / image->width;
-    if (d >= 1.0) return Rasterize(rasterizer.get(), image.get(), static_cast<float>(d * scale), width, height);
+    if (d >= 1.0) return Rasterize(rasterizer, image.get(), static_cast<float>(d * scale), width, height);
 
     // Smaller icons are drawn at their own size and resampled down, so that thin strokes keep their
     // weight; a document that declares a size far above the request is drawn at a bounded
@@ -246,7 +262,7 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
     const double f = largest > bound ? bound / largest : 1.0;
     const int w0 = WholeSide(image->width * f), h0 = WholeSide(image->height * f);
     if (w0 <= 0 || h0 <= 0) return wxImage();
-    const wxImage full = Rasterize(rasterizer.get(), image.get(), static_cast<float>(scale * f), w0, h0);
+    const wxImage full = Rasterize(rasterizer, image.get(), static_cast<float>(scale * f), w0, h0);
     if (!full.IsOk()) return wxImage();
     if (!trim) return ResampleImage(full, width, height);
     const wxImage square = TrimToSquare(full, 0);

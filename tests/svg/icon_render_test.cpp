@@ -219,6 +219,24 @@ TEST_F(IconRender, RenderSvgIconImageSizesAndTrim) {
     EXPECT_EQ(At(RenderSvgIconImage(bar, 32, 32, 1.0, false, true, wxColour(0, 0, 255), &settings), 16, 16), kRed);
 }
 
+TEST_F(IconRender, ReusedRenderingBuffersLeaveNoTrace) {
+    // The thread's rasteriser and pixel buffer serve every rendering: a larger, fully painted
+    // rendering in between must not show through a later smaller one.
+    const wxString bar = Vmvi("bar.vmvi", Svg(320, "<rect x='80' y='120' width='160' height='80' fill='#FF0000'/>"));
+    const wxString full = MarkedIcon();
+    for (int size : {24, 64, 400}) {
+        const wxImage before = RenderSvgIconImage(bar, size, size, 1.0, false, false, wxColour(255, 0, 0), nullptr);
+        ASSERT_TRUE(before.IsOk());
+        ASSERT_TRUE(RenderSvgIconImage(full, 800, 800, 1.0, false, false, wxColour(255, 0, 0), nullptr).IsOk());
+        const wxImage after = RenderSvgIconImage(bar, size, size, 1.0, false, false, wxColour(255, 0, 0), nullptr);
+        ASSERT_EQ(after.GetSize(), before.GetSize());
+        const size_t n = size_t(size) * size;
+        EXPECT_EQ(memcmp(before.GetData(), after.GetData(), n * 3), 0) << size;
+        EXPECT_EQ(memcmp(before.GetAlpha(), after.GetAlpha(), n), 0) << size;
+        EXPECT_EQ(At(after, 0, 0)[3], 0) << size;
+    }
+}
+
 TEST_F(IconRender, RasterFilesAndWidths) {
     const wxString wide = Png("wide.png", 100, 50, {0, 255, 0, 255});
     EXPECT_EQ(LoadIconImage(wide, 40, 1.0, true, wxColour(255, 0, 0), nullptr).GetSize(), wxSize(40, 20));
