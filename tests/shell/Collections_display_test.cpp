@@ -38,15 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Condition>
-bool SettleUntil(Condition condition) {
-    for (int i = 0; i < 150; ++i) {
-        if (condition()) return true;
-        Settle(20);
-    }
-    return condition();
-}
-
 const std::string kSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"240\">"
                          "<rect x=\"40\" y=\"40\" width=\"160\" height=\"160\" fill=\"#336699\"/></svg>";
 
@@ -383,7 +374,7 @@ TEST(Collections, EditableCopiesEditorsRenameAndDeleteWithSmallTwins) {
 
     MainFrame* frame = Start(&library);
     auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
-    ASSERT_TRUE(SettleUntil([&] { return icons->GetCount() == 2; })) << icons->GetCount();
+    ASSERT_TRUE(SettleUntil([&] { return icons->GetCount() == 2; }, 150)) << icons->GetCount();
     ASSERT_EQ(gIconFilesSmall.size(), 2u);
     ASSERT_FALSE(gCurrentIconSetInfo.Name.empty());
     gVectorEditorPathnameNew = editor.string();
@@ -403,7 +394,7 @@ TEST(Collections, EditableCopiesEditorsRenameAndDeleteWithSmallTwins) {
     EXPECT_EQ(gIconFiles[1], large.string());   // arrow < arrow-2 < star
     EXPECT_EQ(gIconFilesSmall[1], small.string());
     EXPECT_EQ(icons->GetSelections(), std::vector<int>{1});
-    ASSERT_TRUE(SettleUntil([&] { return LineCount(log) == 2; })) << testsupport::ReadFile(log);
+    ASSERT_TRUE(SettleUntil([&] { return LineCount(log) == 2; }, 150)) << testsupport::ReadFile(log);
     EXPECT_EQ(testsupport::ReadFile(log), large.string() + "|\n" + small.string() + "|\n");
     // An independent check of the copy: an SVG document 24 pixels wide.
     const auto width = testsupport::Run({"xmllint", "--xpath", "string(/*/@width)", large.string()});
@@ -511,13 +502,13 @@ TEST(Collections, ClosingStopsTheCacheThreadAndLeavesNoThread) {
     auto* thread = new FakeCacheThread(frame, ended, tid);
     frame->SetCacheThread(thread);
     ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
-    ASSERT_TRUE(SettleUntil([&] { return tid != 0; }));
+    ASSERT_TRUE(SettleUntil([&] { return tid != 0; }, 150));
     EXPECT_TRUE(ThreadExists(tid));
     frame->Close();
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     EXPECT_EQ(gMainFrame, nullptr);
     EXPECT_TRUE(ended) << "the window went only after the thread unregistered";
-    EXPECT_TRUE(SettleUntil([&] { return !ThreadExists(tid); }));
+    EXPECT_TRUE(SettleUntil([&] { return !ThreadExists(tid); }, 150));
     ShutDownProgram();
     fs::remove(platform::UserConfigFile().ToStdString());
 }
