@@ -9,6 +9,7 @@
 #include "Startup.h"
 #include "TestSupport.h"
 #include "controls/MessageBox.h"
+#include "dialogs/InfoPageDialogs.h"
 #include "library/VmIconCollectionView.h"
 #include "platform/Folders.h"
 #include "utilities/CommandIds.h"
@@ -89,6 +90,7 @@ TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
     frame->GetEventHandler()->ProcessEvent(startup);
     EXPECT_TRUE(gAutoUpdateCheck);
     EXPECT_FALSE(gWhatsNewAfterUpdate);
-    Settle(100);
+    // The what's-new page asked for by the first command comes up once the queue runs.
+    wxTEST_DIALOG(Settle(100), wxExpectDismissableModal<vmWhatsNewDialog>(wxID_OK));
     StopMainWindow(frame);
 }
