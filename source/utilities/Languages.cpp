@@ -85,8 +85,9 @@ void GetAvailableLanguagesIn(const wxString& folder, std::vector<wxString>& name
     codes.clear();
     names.push_back("English (default)");
     codes.push_back(kLanguageEnglish);
+    if (folder.empty() || !wxDir::Exists(folder)) return;
     wxDir dir(folder);
-    if (folder.empty() || !dir.IsOpened()) return;
+    if (!dir.IsOpened()) return;
     wxString entry;
     for (bool more = dir.GetFirst(&entry, "*", wxDIR_DIRS); more; more = dir.GetNext(&entry)) {
         const int code = StoredLanguageOfName(entry);

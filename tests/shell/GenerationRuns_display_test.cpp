@@ -142,7 +142,7 @@ TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
     const wxString destination = wxString::FromUTF8((dir / "new" / "icons").string());
     wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
     wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
-                  ExpectExport("Create Collection Icon Files (Sample) - 6 icons",
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
                                [&](vmDlgExportTo* d) { OnlyPngAndIco(d, destination + "  "); }),
                   ExpectMessage("Would you like to create directory", kMessageBoxYesId),
                   ExpectEnd(true, 1001));
@@ -168,7 +168,7 @@ TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
     // and writes nothing.
     gConfig->Write("Options/Export/BitmapIcoIcons", false);
     wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
-                  ExpectExport("Create Collection Icon Files (Sample) - 6 icons",
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
                                [&](vmDlgExportTo* d) {
                                    OnlyPngAndIco(d, wxString::FromUTF8((dir / "cancelled").string()));
                                },
