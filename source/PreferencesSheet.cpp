@@ -179,8 +179,7 @@ wxWindow* PreferencesPropertySheet::CreateGeneralPage(wxWindow* book) {
     row->Add(m_separatorField, 0, wxLEFT, ten);
     row->Add(ScaleByDpi(10), ScaleByDpi(10));
     row->Add(new wxStaticText(panel, wxID_ANY,
-                              wxString::Format(_("(e.g: filename%s32x32px.png)"), gIconFormatSeparatorChar),
-                              wxDefaultPosition, Dip(175, 20)),
+                              wxString::Format(_("(e.g: filename%s32x32px.png)"), gIconFormatSeparatorChar)),
              0, wxLEFT | wxTOP, ScaleByDpi(4));
     inner->Add(row, 0, wxLEFT | wxRIGHT, ScaleByDpi(5));
 
