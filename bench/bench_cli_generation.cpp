@@ -12,6 +12,8 @@
 #include "library/IconCollection.h"
 #include "utilities/Globals.h"
 
+#include "SampleFamilyNames.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -31,10 +33,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kIcons[] = {"arrow-down", "arrow-left", "bell", "calendar", "camera", "chart", "check",
-                              "clock",      "cloud",      "file", "folder",   "gear",   "heart", "home",
-                              "info",       "lock",       "mail", "search",   "star",   "user"};
-const char* const kOverlays[] = {"", "check", "cross", "minus", "plus", "star", "warning", "", "plus", "check"};
+using benchdata::kIcons;
+using benchdata::kOverlays;
 
 const fs::path kStock = QUILLORA_BINARY_DIR "/data/Stock Icons";
 

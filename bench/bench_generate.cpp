@@ -6,6 +6,8 @@
 #include "generation/GenerationOptions.h"
 #include "generation/ItemComposition.h"
 
+#include "SampleFamilyNames.h"
+
 #include <benchmark/benchmark.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -20,10 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kIcons[] = {"arrow-down", "arrow-left", "bell", "calendar", "camera", "chart", "check",
-                              "clock",      "cloud",      "file", "folder",   "gear",   "heart", "home",
-                              "info",       "lock",       "mail", "search",   "star",   "user"};
-const char* const kOverlays[] = {"", "check", "cross", "minus", "plus", "star", "warning", "", "plus", "check"};
+using benchdata::kIcons;
+using benchdata::kOverlays;
 
 GenerationItemList BenchItems() {
     const wxString family = QUILLORA_BINARY_DIR "/data/Stock Icons/Quill Basics";
