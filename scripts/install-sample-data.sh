@@ -2,6 +2,7 @@
 # Puts the packed sample icon family of the build into the user's stock icon folder when that
 # folder is missing or empty (an installer does the same for real installations), so that a first
 # start shows icon sets instead of an empty window. A folder that holds anything is left alone.
+# The what's-new page is copied into the user's data folder when it is not there yet.
 # Usage: install-sample-data.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +19,13 @@ config="$config_home/Velmora/Quillora.conf"
 if [[ -f $config ]]; then
   stored=$(sed -n 's/^StockIconsRootPathname=//p' "$config" | head -n 1)
   [[ -n $stored ]] && target=$stored
+fi
+
+# The what's-new page lives in the user's data folder, like an installation leaves it.
+pages="$data_home/Velmora/Quillora"
+if [[ ! -f $pages/whatsnew.html ]]; then
+  mkdir -p "$pages"
+  cp "$here/data/pages/whatsnew.html" "$pages/whatsnew.html"
 fi
 
 if [[ ! -d $source_root ]] || [[ -z $(ls -A "$source_root" 2>/dev/null) ]]; then

@@ -22,6 +22,7 @@
 #include "utilities/Globals.h"
 #include "utilities/HttpTransfer.h"
 
+#include <algorithm>
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
@@ -209,7 +210,12 @@ void MainFrame::AddPanes() {
 
     gIconPanel = BuildIconPanel();
     gIconPanel->SetBackgroundColour(gColourFrame);
-    m_mgr.AddPane(gIconPanel, wxAuiPaneInfo()
+    // The centre dock shares its height by proportion, not by best size: give the icons and the
+    // overlays their best heights as proportions, so the icons keep the larger part.
+    const int iconsHeight = std::max(gScreenHeight / 2 - S(50), S(200));
+    wxAuiPaneInfo iconsPane;
+    iconsPane.dock_proportion = iconsHeight;
+    m_mgr.AddPane(gIconPanel, iconsPane
                                   .Name("thumbnails_icons")
                                   .Caption(_("Icons"))
                                   .Center()
@@ -223,7 +229,9 @@ void MainFrame::AddPanes() {
     gOverlaysView = DressBrowsingView(new vmOverlayThumbnailCtrl(this, cmd::kOverlaysView, wxDefaultPosition,
                                                                  wxDefaultSize, kBrowsingViewStyle),
                                       S(20));
-    m_mgr.AddPane(gOverlaysView, wxAuiPaneInfo()
+    wxAuiPaneInfo overlaysPane;
+    overlaysPane.dock_proportion = S(200);
+    m_mgr.AddPane(gOverlaysView, overlaysPane
                                      .Name("thumbnails_overlays")
                                      .Caption(_("Overlays"))
                                      .Center()

@@ -6,6 +6,7 @@
 
 #include "EditableIcons.h"
 #include "controls/MessageBox.h"
+#include "dialogs/EditWithStelvaneDialog.h"
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/IconSetLists.h"
@@ -381,10 +382,9 @@ void MainFrame::OnEditIconWith(wxCommandEvent& event) {
 void MainFrame::OnEditWithStelvane(wxCommandEvent&) {
     gCurrentIconSetInfo.LoadInfo(gCurrentIconSetFolder);
     if (!gStelvaneAvailable) {
-        if (ShowMessageBox(_("Velmora Stelvane, the vector editor made for these icons, is not installed.\n"
-                             "Do you want to visit its web page?"),
-                           0x40A, _("Edit in Velmora Stelvane"), wxString()) == 2)
-            platform::OpenWithDefaultApplication(kStelvanePage);
+        vmEditWithStelvaneDialog dialog(this);
+        dialog.CentreOnScreen(wxBOTH);
+        if (dialog.ShowModal() == kEditWithDownloadCode) platform::OpenWithDefaultApplication(kStelvanePage);
         return;
     }
     const std::vector<int> selection = SelectedIcons();

@@ -2,6 +2,7 @@
 
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
+#include "dialogs/ColourChoice.h"
 #include "generation/GenerationOptions.h"
 #include "utilities/Bitmaps.h"
 #include "utilities/Dpi.h"
@@ -9,10 +10,8 @@
 #include "utilities/Globals.h"
 #include "utilities/TextUtils.h"
 
-#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/colordlg.h>
 #include <wx/dirctrl.h>
 #include <wx/filename.h>
 #include <wx/hyperlink.h>
@@ -231,9 +230,12 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     right->Add(Heading(this, "Icon Colors", false), 0, wxTOP | wxBOTTOM, gap);
     auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
     auto colourButton = [&](int id, const wxColour& colour) {
-        auto* button = new wxBitmapButton(
-            this, id, MakeColourBitmap(colour.IsOk() ? colour : wxColour(60, 60, 60), ScaleByDpi(60), ScaleByDpi(14)),
-            wxDefaultPosition, wxSize(ScaleByDpi(80), ScaleByDpi(26)));
+        ColourChoiceOptions options;
+        options.title = wxGetTranslation("Colorize Icons - Color");
+        options.paletteChoiceIsRecent = false;
+        options.lastPaletteId = 8001;
+        auto* button = new vmColourChoiceButton(this, id, colour.IsOk() ? colour : wxColour(60, 60, 60), options,
+                                                wxDefaultPosition, wxSize(ScaleByDpi(80), ScaleByDpi(26)));
         m_controls[id] = button;
         return button;
     };
@@ -282,8 +284,8 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
         Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateControls(); }, id);
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnAddCustomSize, this, kAddSize);
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnRemoveCustomSize, this, kRemoveSize);
-    Bind(wxEVT_BUTTON, &vmDlgExportTo::OnColourButton, this, kIconColour);
-    Bind(wxEVT_BUTTON, &vmDlgExportTo::OnColourButton, this, kOverlayColour);
+    Bind(wxEVT_COLOURPICKER_CHANGED, &vmDlgExportTo::OnColourChanged, this, kIconColour);
+    Bind(wxEVT_COLOURPICKER_CHANGED, &vmDlgExportTo::OnColourChanged, this, kOverlayColour);
 
     m_pathField->SetFocus();
     SetSizer(top);
@@ -457,16 +459,7 @@ void vmDlgExportTo::OnRemoveCustomSize(wxCommandEvent&) {
     if (const int next = SelectionAfterRemoval(count, row); next >= 0) m_customList->SetSelection(next);
 }
 
-void vmDlgExportTo::OnColourButton(wxCommandEvent& event) {
-    const bool icon = event.GetId() == kIconColour;
-    wxColour& target = icon ? gColourMonochromeIcons : gColourMonochromeOverlays;
-    wxColourData data;
-    data.SetColour(target.IsOk() ? target : wxColour(60, 60, 60));
-    wxColourDialog dialog(this, &data);
-    dialog.SetTitle(wxGetTranslation("Colorize Icons - Color"));
-    if (dialog.ShowModal() != wxID_OK) return;
-    target = dialog.GetColourData().GetColour();
-    auto* button = static_cast<wxBitmapButton*>(Control(event.GetId()));
-    button->SetBitmap(MakeColourBitmap(target, ScaleByDpi(60), ScaleByDpi(14)));
-    button->Refresh();
+void vmDlgExportTo::OnColourChanged(wxColourPickerEvent& event) {
+    // The forced colours change their options at once, like the custom sizes.
+    (event.GetId() == kIconColour ? gColourMonochromeIcons : gColourMonochromeOverlays) = event.GetColour();
 }

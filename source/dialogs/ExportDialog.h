@@ -13,6 +13,7 @@
 #include <map>
 
 class wxCheckBox;
+class wxColourPickerEvent;
 class wxGenericDirCtrl;
 class wxListBox;
 class wxButton;
@@ -52,7 +53,7 @@ private:
     void OnShowHidden(wxCommandEvent& event);
     void OnAddCustomSize(wxCommandEvent& event);
     void OnRemoveCustomSize(wxCommandEvent& event);
-    void OnColourButton(wxCommandEvent& event);
+    void OnColourChanged(wxColourPickerEvent& event);
     bool Checked(int id) const;
     /// Ends the modal loop with the code (only records it when the dialog is not modal).
     void Finish(int code);

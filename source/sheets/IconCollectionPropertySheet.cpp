@@ -202,7 +202,7 @@ wxWindow* IconCollectionPropertySheet::CreateGeneralPage(wxWindow* notebook) {
         row->Add(Label(page, _("Overlay Position:")), 0, wxLEFT | wxTOP, ScaleByDpi(10));
         const wxString names[] = {_("Top-Left"), _("Top-Right"), _("Bottom-Left"), _("Bottom-Right")};
         m_overlayChoice = new wxChoice(page, kOverlayChoiceId, wxDefaultPosition,
-                                       wxSize(ScaleByDpi(150), ScaleByDpi(23)), 4, names);
+                                       wxSize(ScaleByDpi(150), -1), 4, names);
         m_overlayChoice->SetSelection(single ? m_item->overlayPosition - 1 : wxNOT_FOUND);
         row->Add(m_overlayChoice, 0, wxALL, ScaleByDpi(5));
         addRow(row);

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "TestSupport.h"
 #include "controls/MessageBox.h"
+#include "dialogs/EditWithStelvaneDialog.h"
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/CollectionClipboard.h"
@@ -511,4 +512,14 @@ TEST(Collections, ClosingStopsTheCacheThreadAndLeavesNoThread) {
     EXPECT_TRUE(SettleUntil([&] { return !ThreadExists(tid); }, 150));
     ShutDownProgram();
     fs::remove(platform::UserConfigFile().ToStdString());
+}
+
+TEST(Collections, EditWithStelvaneRecommendsTheEditorWhenItIsMissing) {
+    Library library;
+    MainFrame* frame = Start(&library);
+    gStelvaneAvailable = false;
+    // The recommendation, not a plain question; "Close" opens nothing.
+    wxTEST_DIALOG(Command(frame, cmd::kEditWithStelvane),
+                  wxExpectDismissableModal<vmEditWithStelvaneDialog>(wxID_OK));
+    Stop(frame);
 }

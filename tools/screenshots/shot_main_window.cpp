@@ -33,11 +33,11 @@ void UsePrivateHome() {
 
 }  // namespace
 
-QUILLORA_SCREENSHOT_SETTLE(main_window, wxSize(1100, 760), 1500) {
+QUILLORA_SCREENSHOT_SETTLE(main_window, wxSize(1300, 950), 1500) {
     UsePrivateHome();
     ConfigureProgram(gInterfaceColorMode);
     shots::UseSampleStockIcons("Quill Basics/Line");
     MainFrame* frame = CreateMainWindow();
-    frame->SetSize(0, 0, 1100, 760);
+    frame->SetSize(0, 0, 1300, 950);
     return frame;
 }
