@@ -9,11 +9,6 @@
 
 #include <wx/filename.h>
 
-CombinationIndices SplitCombinationIndex(int32_t k, int32_t overlayCount) {
-    if (overlayCount > 1) return {k / overlayCount, k % overlayCount};
-    return {k, 0};
-}
-
 namespace {
 
 /// The last component of a folder path ("" for none); trailing separators are ignored.

@@ -4,8 +4,9 @@
 // generation pane shows and the composition settings it shows it with. They read the views'
 // selection lists, the option globals and gCurrentIconSetInfo, and change nothing.
 //
-// The pure pieces (which icon and overlay a combination index names, the family and set of an
-// icon path) are separate so they can be checked without a window.
+// The pure pieces (the family and set of an icon path, file names) are separate so they can be
+// checked without a window; which icon and overlay a combination index names is the generation
+// layout's (library/GenerationLayout.h).
 
 #include "library/GeneratedIcon.h"  // the generated icon shown and its composition
 #include "svg/IconCompositionSettings.h"
@@ -13,14 +14,6 @@
 #include <wx/string.h>
 
 #include <cstdint>
-
-/// The icon and overlay index of combination k with n overlays selected: k / n and k % n when
-/// n > 1, else k and 0.
-struct CombinationIndices {
-    int32_t icon = 0;
-    int32_t overlay = 0;
-};
-CombinationIndices SplitCombinationIndex(int32_t k, int32_t overlayCount);
 
 /// The set and family folder names of an icon path: the set is the icon's folder, or the one above
 /// it when that folder is exactly "large" (or "small"); the family is the folder above the set.

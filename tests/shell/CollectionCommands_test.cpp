@@ -1,7 +1,6 @@
-// The decisions behind the collection and icon-file commands, without windows: which icon and
-// overlay a combination names, family and set from paths, where added items go, the items a
-// selection makes, overlay positions of the commands, the context menu, and the naming rules of
-// editable icons.
+// The decisions behind the collection and icon-file commands, without windows: family and set
+// from paths, where added items go, the items a selection makes, overlay positions of the
+// commands, the context menu, and the naming rules of editable icons.
 #include <gtest/gtest.h>
 
 #include "CollectionCommands.h"
@@ -15,17 +14,6 @@
 #include <sstream>
 
 namespace {
-
-TEST(SelectionQueries, CombinationIndexSplitsByTheOverlayCount) {
-    const struct {
-        int32_t k, overlays, icon, overlay;
-    } cases[] = {{7, 3, 2, 1}, {0, 3, 0, 0}, {5, 2, 2, 1}, {4, 1, 4, 0}, {4, 0, 4, 0}, {9, 10, 0, 9}};
-    for (const auto& c : cases) {
-        const CombinationIndices at = SplitCombinationIndex(c.k, c.overlays);
-        EXPECT_EQ(at.icon, c.icon) << c.k << "/" << c.overlays;
-        EXPECT_EQ(at.overlay, c.overlay) << c.k << "/" << c.overlays;
-    }
-}
 
 TEST(SelectionQueries, FamilyAndSetComeFromTheFolders) {
     const struct {
