@@ -1,5 +1,6 @@
 // Cabinet extraction and the copy engine: cabinets made by gcab (through the build's packing script,
-// which also marks programs), damaged and hostile cabinets, cancelling and failed repairs.
+// which also marks programs) and LZX cabinets of our own, damaged and hostile cabinets, cancelling
+// and failed repairs.
 
 #include "core/Cabinet.h"
 #include "core/CopyEngine.h"
@@ -171,6 +172,41 @@ TEST_F(CopyEngineTest, InstallsFilesModesAndProgress)
         ASSERT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(Mode(out / "quillora.sh"), 0755u);
         EXPECT_EQ(Mode(out / "usage.html"), 0644u);
+    }
+}
+
+TEST_F(CopyEngineTest, ReadsLzxCabinets)
+{
+    // The program cabinet's own method: LZX, here with stored blocks across several 32 KiB frames.
+    std::string big;
+    for (int i = 0; i < 100001; ++i)
+        big += static_cast<char>((i * 2654435761u) >> 24);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"quillora.sh", "#!/bin/sh\n"}, {"de/quillora.mo", big}, {"odd.txt", "odd"}, {"empty", ""}};
+    const fs::path src = m_dir / "lzx-src";
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/installer/make_lzx_cab.py").string(),
+                                     (m_dir / "main.cab").string(), src.string()};
+    for (const auto& [name, content] : files) {
+        fs::create_directories((src / name).parent_path());
+        ASSERT_TRUE(WriteFile(src / name, content));
+        if (name == "quillora.sh")
+            fs::permissions(src / name, fs::perms::owner_exec, fs::perm_options::add);
+        argv.push_back(name);
+    }
+    auto r = testsupport::Run(argv);
+    ASSERT_EQ(r.status, 0) << r.output;
+    if (testsupport::HaveProgram("cabextract")) {
+        r = testsupport::Run({"cabextract", "-t", (m_dir / "main.cab").string()});
+        EXPECT_EQ(r.status, 0) << "cabextract rejects the test cabinet itself: " << r.output;
+    }
+    CopyEngine engine({{CabinetSource::FromFile((m_dir / "main.cab").string()),
+                        (m_dir / "Quillora").string()}});
+    const CopyStatus s = engine.Run();
+    ASSERT_EQ(s.state, CopyState::Done) << s.error;
+    for (const auto& [name, content] : files) {
+        EXPECT_EQ(ReadFile(m_dir / "Quillora" / name), content) << name;
+        EXPECT_EQ(Mode(m_dir / "Quillora" / name), name == "quillora.sh" ? 0755u : 0644u) << name;
     }
 }
 
