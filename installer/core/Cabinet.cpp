@@ -272,26 +272,6 @@ int ReadEntries(mscabd_cabinet* cab, std::vector<CabinetEntry>& entries, std::st
     return kCabinetOk;
 }
 
-/// Creates the folders of `relative` (a checked name) below `root`, 0755, refusing links.
-bool MakeFoldersBelow(const std::string& root, const std::string& relative)
-{
-    std::string path = root;
-    size_t start = 0;
-    for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
-        path += "/" + relative.substr(start, slash - start);
-        struct stat st {};
-        if (lstat(path.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
-        }
-        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        chmod(path.c_str(), 0755);
-    }
-    return true;
-}
-
 } // namespace
 
 CabinetSource CabinetSource::FromMemory(const void* bytes, size_t size)
@@ -368,7 +348,8 @@ int ExtractCabinet(const CabinetSource& source, const std::string& folder, const
         if (hooks.keepGoing && !hooks.keepGoing())
             return Decompressor::Fail(kCabinetCopyFailed, "cancelled", error);
         const std::string path = root + "/" + e.name;
-        if (!MakeFoldersBelow(root, e.name))
+        const size_t slash = e.name.rfind('/');
+        if (slash != std::string::npos && !CreateFoldersBelow(root, e.name.substr(0, slash)))
             return Decompressor::Fail(kCabinetCopyFailed, "the folder of " + path + " cannot be made",
                                       error);
         if (hooks.fileStarted)
