@@ -7,11 +7,17 @@
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "core/PostInstall.h"
+#include "core/Shortcuts.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The packed uninstaller, assembled into this program at build time.
+extern "C" const unsigned char quillora_uninstaller_vmzb[];
+extern "C" const unsigned char quillora_uninstaller_vmzb_end[];
 
 namespace {
 
@@ -46,7 +52,7 @@ public:
         gInstallFailed = true;
         gExitCode = 1; // the error page of the wizard and repair sheets
     }
-    void CreateDesktopShortcut() override {}
+    void CreateDesktopShortcut() override { ::CreateDesktopShortcut(); }
     void LaunchApplication(const std::string&) override {}
 };
 
@@ -65,6 +71,10 @@ std::string ExistingAncestor(const std::string& path)
 int main(int argc, char** argv)
 {
     ResetInstallDefaults();
+    SetUninstallerResource(quillora_uninstaller_vmzb,
+                           static_cast<size_t>(quillora_uninstaller_vmzb_end - quillora_uninstaller_vmzb));
+    std::error_code ec;
+    gInstallerPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     ReadInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     PresetInstallLanguage(UserLocaleFromEnvironment());
     InitInstallTargetDir();
