@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-// The packed uninstaller, assembled into this program at build time.
-extern "C" const unsigned char quillora_uninstaller_vmzb[];
-extern "C" const unsigned char quillora_uninstaller_vmzb_end[];
+// The packed uninstaller, linked into this program as data at build time.
+extern "C" const unsigned char _binary_uninstaller_vmzb_start[];
+extern "C" const unsigned char _binary_uninstaller_vmzb_end[];
 
 namespace {
 
@@ -71,8 +71,8 @@ std::string ExistingAncestor(const std::string& path)
 int main(int argc, char** argv)
 {
     ResetInstallDefaults();
-    SetUninstallerResource(quillora_uninstaller_vmzb,
-                           static_cast<size_t>(quillora_uninstaller_vmzb_end - quillora_uninstaller_vmzb));
+    SetUninstallerResource(_binary_uninstaller_vmzb_start,
+                           static_cast<size_t>(_binary_uninstaller_vmzb_end - _binary_uninstaller_vmzb_start));
     std::error_code ec;
     gInstallerPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     ReadInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));

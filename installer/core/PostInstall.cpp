@@ -189,6 +189,8 @@ void RegisterThumbnailShellExtension() {}
 
 void RunPostInstallSteps()
 {
+    if (gAppDataDir.empty())
+        gAppDataDir = GetAppDataFolder();
     WriteUninstaller();
     WriteInstallRegistry();
     if (gRegisterShellExtension)

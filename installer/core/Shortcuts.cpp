@@ -35,6 +35,10 @@ DesktopEntry ProgramEntry(bool withDocuments)
     }
     e.workingFolder = ShortcutWorkingFolder();
     e.categories = "Graphics;2DGraphics;VectorGraphics;";
+    // The program's picture when the installation carries one (else the desktop's default).
+    for (const char* picture : {"quillora.svg", "quillora.png"})
+        if (e.icon.empty() && IsRegularFile(ProgramFolderWithSlash() + picture))
+            e.icon = ProgramFolderWithSlash() + picture;
     return e;
 }
 
