@@ -1,6 +1,6 @@
 // quillora-setup: installs Quillora. This build runs without a display: it reads the command line,
 // shows the command-line help, and runs quiet and repair installations through the installation
-// order of the core library. The payload and the wizard come with their own steps.
+// order of the core library, extracting the payload it carries. The wizard comes with its own steps.
 
 #include "core/CommandLine.h"
 #include "core/FileUtils.h"
@@ -9,6 +9,7 @@
 #include "core/Macros.h"
 #include "core/PostInstall.h"
 #include "core/Shortcuts.h"
+#include "payload/Payload.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -48,9 +49,22 @@ public:
     }
     void RunCopy() override
     {
-        std::fprintf(stderr, "quillora-setup: this build carries no program files to install\n");
-        gInstallFailed = true;
-        gExitCode = 1; // the error page of the wizard and repair sheets
+        std::vector<CopyPart> parts = PayloadCopyParts();
+        if (parts.empty()) {
+            std::fprintf(stderr, "quillora-setup: this build carries no program files to install\n");
+            gInstallFailed = true;
+            gExitCode = 1; // the error page of the wizard and repair sheets
+            return;
+        }
+        CopyEngine engine(std::move(parts));
+        engine.SetPostInstallHook(RunPostInstallSteps);
+        const CopyStatus status = engine.Run();
+        if (status.state != CopyState::Done) {
+            std::fprintf(stderr, "quillora-setup: the installation failed: %s\n",
+                         status.error.c_str());
+            gInstallFailed = true;
+            gExitCode = 1;
+        }
     }
     void CreateDesktopShortcut() override { ::CreateDesktopShortcut(); }
     void LaunchApplication(const std::string&) override {}
