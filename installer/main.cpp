@@ -100,6 +100,9 @@ int main(int argc, char** argv)
     const std::string existed = ExistingAncestor(target);
     HeadlessSteps steps;
     const int code = RunInstallation(steps);
+    // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
+    // this removes what a failed run listed beyond that, and the folders below keep the rest.
+    DeleteTempCabinets({}, {}, {});
     // A failed run leaves no folder that it made itself.
     if ((gInstallFailed || code == 2) && !gRepairMode)
         RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);

@@ -282,10 +282,8 @@ TEST_F(PostInstall, UninstallRemovesWhatWasInstalledAndNothingElse)
     EXPECT_EQ(result.code, 0);
     EXPECT_TRUE(result.kept.empty());
     EXPECT_EQ(result.refused, (std::vector<std::string>{outside.string(), (target / "docs/victim.txt").string()}));
-    for (const std::string& file : listed) {
-        if (file.find("victim") == std::string::npos)
-            EXPECT_FALSE(fs::exists(file)) << file;
-    }
+    for (const std::string& file : listed)
+        EXPECT_TRUE(file.find("victim") != std::string::npos || !fs::exists(file)) << file;
     EXPECT_EQ(ReadFile(outside), "mine");
     EXPECT_EQ(ReadFile(target / "my notes.txt"), "mine");
     EXPECT_EQ(ReadFile(data / "Color Palettes/mine.vmpal"), "mine");
