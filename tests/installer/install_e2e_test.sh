@@ -26,9 +26,11 @@ listed_files() {
   sed -n '/^\[SOFTWARE\\Velmora\\Quillora\\Files\]$/,/^\[/p' "$hklm" | sed -n 's/^File[0-9]*=sz://p'
 }
 # Every file below the home and work folders, except the MIME and menu caches the refresh tools
-# rebuild.
+# rebuild and the cache folder (helper processes of the toolkit may still write there).
+cache=${XDG_CACHE_HOME:-$HOME/.cache}
 snapshot() {
-  find "$HOME" "$work" \( -type f -o -type l \) | grep -v -e "^$data/mime/[^p]" -e '/mimeinfo.cache$' | sort
+  find "$HOME" "$work" \( -type f -o -type l \) \
+    | grep -v -e "^$data/mime/[^p]" -e '/mimeinfo.cache$' -e "^$cache/" | sort
 }
 
 # 1. Quiet installation with no display at all.
@@ -69,16 +71,19 @@ for _ in $(seq 1 150); do
 done
 [[ -n $window ]] || fail "the installed program showed no main window"
 shown=
+conf=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
 for _ in $(seq 1 100); do
-  # Thumbnails of the family's icons land in the image cache once they are drawn.
-  if [[ -n $(find "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" -type f 2>/dev/null | head -n 1) ]]; then
+  # The program keeps a settings group for the family it loaded, and the thumbnails it draws
+  # land in the image cache.
+  if grep -qF '[IconSets/Quill\ Basics]' "$conf" 2>/dev/null \
+     && [[ -n $(find "$cache/Velmora/Quillora/ImageCache" -type f 2>/dev/null | head -n 1) ]]; then
     shown=1
     break
   fi
   sleep 0.1
 done
 if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
-[[ -n $shown ]] || fail "the main window drew no icon of the sample family"
+[[ -n $shown ]] || fail "the installed program did not load and draw the sample family"
 kill -TERM "$pid"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -9 "$pid" 2>/dev/null
