@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     }
     const std::string target = gRepairMode ? gRepairDir : gTargetDir;
     const std::string existed = ExistingAncestor(target);
+    gProgramFolderBase = existed;
     HeadlessSteps steps;
     const int code = RunInstallation(steps);
     // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;

@@ -17,6 +17,7 @@
 #include <vector>
 
 const char* const kUninstallerName = "quillora-uninstall";
+std::string gProgramFolderBase;
 
 namespace {
 
@@ -43,6 +44,10 @@ void WriteApplicationKey()
     WriteString(key, "InstallDir", gTargetDir);
     WriteString(key, "AppDataDir", gAppDataDir);
     WriteString(key, "RepairFile", gInstallerPath);
+    // Later installations and repairs into the same folder keep what the first one recorded.
+    std::string recorded;
+    if (!gProgramFolderBase.empty() && !ReadRegistryText(kMachine, key, "ProgramFolderBase", recorded))
+        WriteString(key, "ProgramFolderBase", gProgramFolderBase);
 }
 
 void WriteCapabilities()

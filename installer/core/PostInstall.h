@@ -10,6 +10,9 @@
 
 /// The name of the uninstaller program in the program folder.
 extern const char* const kUninstallerName;
+/// The nearest folder above the program folder that existed before the installation; folders
+/// below it that an uninstallation empties are removed. Empty: only the program folder itself.
+extern std::string gProgramFolderBase;
 
 /// Makes the packed uninstaller ("VMZB", 32-bit little-endian unpacked size, one zlib stream)
 /// available to WriteUninstaller. The bytes must live as long as the program.

@@ -134,8 +134,10 @@ std::string RemovalStopFolder(const std::string& installedFile)
     if (!path.is_absolute())
         return {};
     const std::string target = WithoutSlash(gTargetDir);
-    if (target.size() > 1 && IsInside(path, target))
-        return fs::path(target).parent_path().string();
+    if (target.size() > 1 && IsInside(path, target)) {
+        const std::string base = WithoutSlash(gProgramFolderBase);
+        return IsInside(fs::path(target).lexically_normal(), base) ? base : fs::path(target).parent_path().string();
+    }
     const std::string data = XdgFolder("data");
     const std::string appData = WithoutSlash(gAppDataDir.empty() ? GetAppDataFolder() : gAppDataDir);
     if (IsInside(path, appData))

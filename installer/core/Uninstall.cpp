@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "core/PostInstall.h"
 #include "core/Registry.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
@@ -116,6 +117,8 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
     gTargetDir = installDir;
     gAppDataDir.clear();
     ReadRegistryText(kMachine, ApplicationKey(), "AppDataDir", gAppDataDir);
+    gProgramFolderBase.clear();
+    ReadRegistryText(kMachine, ApplicationKey(), "ProgramFolderBase", gProgramFolderBase);
 
     for (const std::string& file : RecordedFiles()) {
         const std::string stop = RemovalStopFolder(file);

@@ -65,6 +65,7 @@ protected:
         ResetInstallDefaults();
         gInstalledFiles.clear();
         SetUninstallerResource(nullptr, 0);
+        gProgramFolderBase.clear();
         gTargetDir = (m_home.path() / "opt/Velmora/Quillora \"$1\" 2/").string();
         fs::create_directories(gTargetDir);
         gAppDataDir = (m_home.path() / ".local/share/Velmora/Quillora/").string();
@@ -249,6 +250,7 @@ TEST_F(PostInstall, UninstallRemovesWhatWasInstalledAndNothingElse)
 {
     const fs::path target = gTargetDir;
     const fs::path data = gAppDataDir;
+    gProgramFolderBase = Home().string(); // "opt/Velmora" was made by the installation
     Extract(target / "quillora");
     Extract(target / "de/quillora.mo");
     Extract(data / "Stock Icons/Sample/large/a.svg");
@@ -286,6 +288,15 @@ TEST_F(PostInstall, UninstallRemovesWhatWasInstalledAndNothingElse)
         EXPECT_TRUE(file.find("victim") != std::string::npos || !fs::exists(file)) << file;
     EXPECT_EQ(ReadFile(outside), "mine");
     EXPECT_EQ(ReadFile(target / "my notes.txt"), "mine");
+    fs::remove(target / "my notes.txt");
+    fs::remove(target / "docs");
+    // Once the user's file is gone, the emptied folders go up to where the installation began.
+    WriteFile(target / "quillora", "payload");
+    WriteRegistryString(kMachine, kAppKey, "InstallDir", gTargetDir);
+    WriteRegistryString(kMachine, kAppKey, "ProgramFolderBase", Home().string());
+    WriteRegistryString(kMachine, kAppKey + "\\Files", "File0000", (target / "quillora").string());
+    EXPECT_EQ(UninstallRecordedInstallation(target.string()).code, 0);
+    EXPECT_FALSE(fs::exists(Home() / "opt"));
     EXPECT_EQ(ReadFile(data / "Color Palettes/mine.vmpal"), "mine");
     EXPECT_FALSE(fs::exists(target / "de"));
     EXPECT_FALSE(fs::exists(data / "Stock Icons"));
