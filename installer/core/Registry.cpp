@@ -250,14 +250,7 @@ bool ReadRegistryString(RegistryRoot root, const std::string& key, const std::st
                         std::string& text)
 {
     std::string raw;
-    if (!ReadRaw(root, key, value, raw))
-        return false;
-    if (!Locate(root, key).appConfig) {
-        if (raw.rfind("sz:", 0) != 0)
-            return false;
-        raw = raw.substr(3);
-    }
-    if (raw.size() > kMaxString)
+    if (!ReadRegistryText(root, key, value, raw) || raw.size() > kMaxString)
         return false;
     text = raw;
     return true;
