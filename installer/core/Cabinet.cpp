@@ -22,7 +22,7 @@ struct CabFile {
     const unsigned char* data = nullptr;
     size_t size = 0;
     size_t pos = 0;
-    bool writing = false;
+    const CabinetHooks* hooks = nullptr; // set on files opened for writing
 };
 
 /// Our I/O callbacks with what they need; `sys` comes first so the library's pointer is ours.
@@ -56,7 +56,7 @@ mspack_file* CabOpen(mspack_system* self, const char* name, int mode)
         f->fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (f->fd < 0)
             return nullptr;
-        f->writing = true;
+        f->hooks = s.hooks;
     } else {
         return nullptr;
     }
@@ -90,21 +90,17 @@ int CabRead(mspack_file* file, void* buffer, int bytes)
     }
 }
 
-// The write callback needs the hooks; the library hands only the file, so the extraction thread
-// keeps them here while it runs.
-thread_local const CabinetHooks* tHooks = nullptr;
-
 int CabWrite(mspack_file* file, void* buffer, int bytes)
 {
     CabFile& f = File(file);
-    if (!f.writing || bytes < 0)
+    if (!f.hooks || bytes < 0)
         return -1;
-    if (tHooks && tHooks->keepGoing && !tHooks->keepGoing())
+    if (f.hooks->keepGoing && !f.hooks->keepGoing())
         return -1;
     if (!WriteAll(f.fd, buffer, static_cast<size_t>(bytes)))
         return -1;
-    if (tHooks && tHooks->bytesWritten)
-        tHooks->bytesWritten(static_cast<size_t>(bytes));
+    if (f.hooks->bytesWritten)
+        f.hooks->bytesWritten(static_cast<size_t>(bytes));
     return bytes;
 }
 
@@ -272,26 +268,6 @@ int ReadEntries(mscabd_cabinet* cab, std::vector<CabinetEntry>& entries, std::st
     return kCabinetOk;
 }
 
-/// Creates the folders of `relative` (a checked name) below `root`, 0755, refusing links.
-bool MakeFoldersBelow(const std::string& root, const std::string& relative)
-{
-    std::string path = root;
-    size_t start = 0;
-    for (size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
-        path += "/" + relative.substr(start, slash - start);
-        struct stat st {};
-        if (lstat(path.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
-        }
-        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        chmod(path.c_str(), 0755);
-    }
-    return true;
-}
-
 } // namespace
 
 CabinetSource CabinetSource::FromMemory(const void* bytes, size_t size)
@@ -358,17 +334,14 @@ int ExtractCabinet(const CabinetSource& source, const std::string& folder, const
     std::string root = folder;
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    struct ScopedHooks {
-        explicit ScopedHooks(const CabinetHooks* h) { tHooks = h; }
-        ~ScopedHooks() { tHooks = nullptr; }
-    } scoped(&hooks);
     size_t index = 0;
     for (mscabd_file* f = d.cab()->files; f; f = f->next, ++index) {
         const CabinetEntry& e = entries[index];
         if (hooks.keepGoing && !hooks.keepGoing())
             return Decompressor::Fail(kCabinetCopyFailed, "cancelled", error);
         const std::string path = root + "/" + e.name;
-        if (!MakeFoldersBelow(root, e.name))
+        const size_t slash = e.name.rfind('/');
+        if (slash != std::string::npos && !CreateFoldersBelow(root, e.name.substr(0, slash)))
             return Decompressor::Fail(kCabinetCopyFailed, "the folder of " + path + " cannot be made",
                                       error);
         if (hooks.fileStarted)

@@ -172,27 +172,6 @@ void CopyEngine::Finish(CopyState state, int result, const std::string& error)
     m_state = state; // last: a poller that sees the end sees everything above
 }
 
-bool CopyEngine::MakeFolder(const std::string& path)
-{
-    const std::string full = WithoutSlash(path);
-    for (size_t i = 1; i <= full.size(); ++i) {
-        if (i < full.size() && full[i] != '/')
-            continue;
-        const std::string prefix = full.substr(0, i);
-        struct stat st {};
-        if (Exists(prefix, st)) {
-            if (!S_ISDIR(st.st_mode))
-                return false;
-            continue;
-        }
-        if (mkdir(prefix.c_str(), 0755) != 0)
-            return false;
-        chmod(prefix.c_str(), 0755);
-        m_createdFolders.push_back(prefix);
-    }
-    return true;
-}
-
 void CopyEngine::Work()
 {
     // Phase 1: every cabinet is read and every name checked before anything is written.
@@ -257,7 +236,7 @@ int CopyEngine::ExtractAll(std::vector<std::vector<std::string>>& names,
         hooks.fileStarted = [this, root](const CabinetEntry& e, const std::string&) {
             SetCurrent(root + "/" + e.name);
         };
-        if (!MakeFolder(root)) {
+        if (!CreateFolderPath(root, &m_createdFolders)) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_error = "the folder " + root + " cannot be made";
             return kCabinetCopyFailed;
@@ -293,9 +272,10 @@ int CopyEngine::PutInPlace(const std::vector<std::vector<std::string>>& names,
                 if (!KeepGoing())
                     return kCabinetCopyFailed;
                 std::string problem;
-                const size_t slash = dest.rfind('/');
+                const size_t slash = name.rfind('/');
                 struct stat st {};
-                if (!MakeFolder(dest.substr(0, slash))) {
+                if (slash != std::string::npos &&
+                    !CreateFoldersBelow(root, name.substr(0, slash), &m_createdFolders)) {
                     problem = "its folder cannot be made";
                 } else if (Exists(dest, st) && S_ISDIR(st.st_mode)) {
                     problem = "a folder of that name is in the way";

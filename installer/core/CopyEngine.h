@@ -93,7 +93,6 @@ private:
     int PutInPlace(const std::vector<std::vector<std::string>>& names,
                    const std::vector<std::string>& staging, std::vector<Move>& moves);
     void RollBack(std::vector<Move>& moves);
-    bool MakeFolder(const std::string& path);
     void SetCurrent(const std::string& path);
     void Finish(CopyState state, int result, const std::string& error);
     bool Stopped() const { return gAbortRequested.load(); }

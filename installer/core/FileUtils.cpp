@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-bool CreateFolderPath(const std::string& path)
+bool CreateFolderPath(const std::string& path, std::vector<std::string>* created)
 {
     if (path.empty())
         return false;
@@ -30,10 +30,44 @@ bool CreateFolderPath(const std::string& path)
                 return false;
             continue;
         }
-        if (mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
+        if (mkdir(prefix.c_str(), 0755) != 0) {
+            if (errno != EEXIST)
+                return false;
+        } else if (created) {
+            created->push_back(prefix);
+        }
     }
     return IsFolder(copy);
+}
+
+bool CreateFoldersBelow(const std::string& root, const std::string& relative,
+                        std::vector<std::string>* created)
+{
+    std::string path = root;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    if (!IsFolder(path))
+        return false;
+    size_t start = 0;
+    while (start < relative.size()) {
+        size_t slash = relative.find('/', start);
+        if (slash == std::string::npos)
+            slash = relative.size();
+        path += "/" + relative.substr(start, slash - start);
+        start = slash + 1;
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            continue;
+        }
+        if (mkdir(path.c_str(), 0755) != 0)
+            return false;
+        chmod(path.c_str(), 0755); // whatever the umask says
+        if (created)
+            created->push_back(path);
+    }
+    return true;
 }
 
 bool CreateParentFolders(const std::string& filePath)

@@ -4,10 +4,17 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 /// Creates every missing folder of `path` (mode 0755). False when a part of the path exists as
-/// something other than a folder or a folder cannot be made.
-bool CreateFolderPath(const std::string& path);
+/// something other than a folder or a folder cannot be made. `created`, when given, receives each
+/// folder made, outermost first.
+bool CreateFolderPath(const std::string& path, std::vector<std::string>* created = nullptr);
+/// Creates the folders of `relative` (a checked relative path, "/" separators) below the existing
+/// folder `root`, mode 0755. Below the root nothing is followed: a part that exists as a link or a
+/// file makes it fail. `created` as for CreateFolderPath.
+bool CreateFoldersBelow(const std::string& root, const std::string& relative,
+                        std::vector<std::string>* created = nullptr);
 /// Creates the folders above the file `filePath`; false when the path has no folder part.
 bool CreateParentFolders(const std::string& filePath);
 /// True for a non-empty path naming an existing file that is not a folder (links are followed).

@@ -3,13 +3,13 @@
 # through the compiler as source. MAIN goes to the program folder, DATA to the user data folder.
 option(QUILLORA_SETUP_PAYLOAD "Carry Quillora's files inside quillora-setup" ON)
 find_program(GCAB_PROGRAM gcab)
-find_program(PYTHON3_DEBIAN /usr/bin/python3 NAMES python3)
+find_program(PYTHON3_DEBIAN NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
 
 add_library(quillora_installer_payload STATIC payload/Payload.cpp)
 target_link_libraries(quillora_installer_payload PUBLIC quillora_installer_core)
 target_compile_options(quillora_installer_payload PRIVATE -Wall -Wextra)
 
-if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND TARGET quillora AND TARGET sample_family)
+if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND PYTHON3_DEBIAN AND TARGET quillora AND TARGET sample_family)
   set(_dir ${CMAKE_CURRENT_BINARY_DIR}/payload)
   set(_pack ${PYTHON3_DEBIAN} ${CMAKE_CURRENT_SOURCE_DIR}/payload/pack_cabinet.py)
   set(_langs de es fr it nl pt)
@@ -57,5 +57,5 @@ if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND TARGET quillora AND TARGET sample
   add_dependencies(quillora_installer_payload quillora_setup_cabinets)
   set(QUILLORA_SETUP_CABINETS ${_dir}/main.cab ${_dir}/data.cab)
 else()
-  message(STATUS "quillora-setup carries no payload (needs gcab and the quillora target)")
+  message(STATUS "quillora-setup carries no payload (needs gcab, /usr/bin/python3 and the quillora target)")
 endif()

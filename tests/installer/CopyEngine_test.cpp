@@ -65,7 +65,7 @@ std::vector<std::string> Listing(const fs::path& root)
     if (!fs::exists(root, ec))
         return out;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        out.push_back(fs::relative(e.path(), root).string());
+        out.push_back(e.path().lexically_relative(root).string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -135,7 +135,11 @@ TEST_F(CopyEngineTest, InstallsFilesModesAndProgress)
     // The same cabinet read from memory and from a file, into a folder that does not exist yet.
     const std::string bytes = ReadFile(cab);
     for (const bool fromMemory : {true, false}) {
-        const fs::path target = m_dir / (fromMemory ? "mem/Quillora" : "file/Quillora");
+        // The chosen folder may be reached through a link (a home folder on another disk).
+        fs::create_directories(m_dir / "real");
+        if (!fs::exists(m_dir / "linked"))
+            fs::create_directory_symlink(m_dir / "real", m_dir / "linked");
+        const fs::path target = m_dir / (fromMemory ? "linked/Quillora" : "file/Quillora");
         const CabinetSource source = fromMemory
                                          ? CabinetSource::FromMemory(bytes.data(), bytes.size())
                                          : CabinetSource::FromFile(cab.string());
@@ -241,6 +245,18 @@ TEST_F(CopyEngineTest, HostileNamesWriteNothingAnywhere)
         EXPECT_FALSE(fs::exists("/tmp/evil.txt") && ReadFile("/tmp/evil.txt") == "evil");
         EXPECT_TRUE(gInstalledFiles.empty());
     }
+}
+
+TEST_F(CopyEngineTest, LinksInsideTheTargetAreNotFollowed)
+{
+    const fs::path cab = MakeCabinet(m_dir, "m.cab", {{"usage.html", "u"}, {"de/quillora.mo", "de"}});
+    fs::create_directories(m_dir / "elsewhere");
+    fs::create_directories(m_dir / "Quillora");
+    fs::create_directory_symlink(m_dir / "elsewhere", m_dir / "Quillora/de");
+    CopyEngine engine({{CabinetSource::FromFile(cab.string()), (m_dir / "Quillora").string()}});
+    EXPECT_EQ(engine.Run().state, CopyState::Failed);
+    EXPECT_TRUE(fs::is_empty(m_dir / "elsewhere"));
+    EXPECT_EQ(Listing(m_dir / "Quillora"), std::vector<std::string>{"de"});
 }
 
 TEST_F(CopyEngineTest, DamagedCabinetsLeaveNothingBehind)
