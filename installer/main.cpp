@@ -7,12 +7,18 @@
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "core/PostInstall.h"
+#include "core/Shortcuts.h"
 #include "payload/Payload.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The packed uninstaller, linked into this program as data at build time.
+extern "C" const unsigned char _binary_uninstaller_vmzb_start[];
+extern "C" const unsigned char _binary_uninstaller_vmzb_end[];
 
 namespace {
 
@@ -51,6 +57,7 @@ public:
             return;
         }
         CopyEngine engine(std::move(parts));
+        engine.SetPostInstallHook(RunPostInstallSteps);
         const CopyStatus status = engine.Run();
         if (status.state != CopyState::Done) {
             std::fprintf(stderr, "quillora-setup: the installation failed: %s\n",
@@ -59,7 +66,7 @@ public:
             gExitCode = 1;
         }
     }
-    void CreateDesktopShortcut() override {}
+    void CreateDesktopShortcut() override { ::CreateDesktopShortcut(); }
     void LaunchApplication(const std::string&) override {}
 };
 
@@ -78,6 +85,10 @@ std::string ExistingAncestor(const std::string& path)
 int main(int argc, char** argv)
 {
     ResetInstallDefaults();
+    SetUninstallerResource(_binary_uninstaller_vmzb_start,
+                           static_cast<size_t>(_binary_uninstaller_vmzb_end - _binary_uninstaller_vmzb_start));
+    std::error_code ec;
+    gInstallerPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     ReadInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     PresetInstallLanguage(UserLocaleFromEnvironment());
     InitInstallTargetDir();
@@ -87,8 +98,12 @@ int main(int argc, char** argv)
     }
     const std::string target = gRepairMode ? gRepairDir : gTargetDir;
     const std::string existed = ExistingAncestor(target);
+    gProgramFolderBase = existed;
     HeadlessSteps steps;
     const int code = RunInstallation(steps);
+    // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
+    // this removes what a failed run listed beyond that, and the folders below keep the rest.
+    DeleteTempCabinets({}, {}, {});
     // A failed run leaves no folder that it made itself.
     if ((gInstallFailed || code == 2) && !gRepairMode)
         RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);

@@ -25,9 +25,12 @@ export XDG_DATA_HOME="$work/share"
 data="$XDG_DATA_HOME/Velmora/Quillora"
 prog="$work/a/b/Quillora"
 "$setup" -q -f "$prog" || fail "quiet install exits $?"
-[ "$(modes "$prog")" = "$(modes "$work/ref/main")" ] || fail "program folder differs from main.cab"
+# Besides the cabinet's files the program folder holds the uninstaller the installation writes.
+[ "$(modes "$prog" | grep -vx '755 quillora-uninstall')" = "$(modes "$work/ref/main")" ] \
+  || fail "program folder differs from main.cab"
+[ "$(stat -c %a "$prog/quillora-uninstall")" = 755 ] || fail "the uninstaller was not written"
 [ "$(modes "$data")" = "$(modes "$work/ref/data")" ] || fail "data folder differs from data.cab"
-diff -r "$work/ref/main" "$prog" >/dev/null || fail "program files differ from main.cab"
+diff -r -x quillora-uninstall "$work/ref/main" "$prog" >/dev/null || fail "program files differ from main.cab"
 diff -r "$work/ref/data" "$data" >/dev/null || fail "data files differ from data.cab"
 for f in quillora usage.html de/quillora.mo es/quillora.mo fr/quillora.mo it/quillora.mo \
          nl/quillora.mo pt/quillora.mo; do
