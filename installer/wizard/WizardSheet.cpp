@@ -166,7 +166,7 @@ WizardSheet::WizardSheet(wxWindow* owner, SheetMode mode)
     const int y = (m_buttonBar->GetClientSize().y - height) / 2;
     const wxRect cancel(bar - gap - width, y, width, height);
     const wxRect next(cancel.x - gap - width, y, width, height);
-    const wxRect back(next.x - width, y, width, height);
+    const wxRect back(next.x - FromDIP(4) - width, y, width, height);
     m_recorded[0] = next;
     m_recorded[1] = next;
     m_recorded[2] = back;
