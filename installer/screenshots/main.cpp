@@ -75,7 +75,7 @@ class StillCopyJob : public CopyJob {
 public:
     void Start() override {}
     State Poll() override { return State::Running; }
-    uint32_t DoneBytes() const override { return gTotalBytes / 5 * 2; }
+    int PercentDone() const override { return 40; }
     bool CurrentFile(std::string& name, std::string& folder) const override
     {
         name = "quillora.mo";

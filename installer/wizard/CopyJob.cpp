@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
+#include "core/WizardFlow.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,7 +54,7 @@ public:
         return m_failed || m_aborted ? State::Failed : State::Succeeded;
     }
 
-    uint32_t DoneBytes() const override { return m_done; }
+    int PercentDone() const override { return CopyProgressPercent(m_done, gTotalBytes); }
 
     bool CurrentFile(std::string& name, std::string& folder) const override
     {

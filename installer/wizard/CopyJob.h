@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CopyJob {
 public:
@@ -21,8 +22,8 @@ public:
     /// Called from the page's timer; says whether the work still runs. Once it has ended, the
     /// files written are appended to gInstalledFiles (on the interface thread).
     virtual State Poll() = 0;
-    /// Bytes handled so far.
-    virtual uint32_t DoneBytes() const = 0;
+    /// Progress of the bar, 0..100.
+    virtual int PercentDone() const = 0;
     /// Name and folder of the file being written; false while the worker is changing them.
     virtual bool CurrentFile(std::string& name, std::string& folder) const = 0;
     /// Holds the worker before its next step while the interface asks a question, and lets it go.
@@ -45,3 +46,8 @@ std::unique_ptr<CopyJob> MakeCopyJob();
 /// in name order. Without a source folder it fails at once (a build without program files).
 /// `delayMs` waits after each file.
 std::unique_ptr<CopyJob> MakeFolderCopyJob(const std::string& sourceFolder, int delayMs = 0);
+
+struct CopyPart;
+/// A job that extracts payload cabinets with the copy engine, and runs the steps after the
+/// installation (uninstaller, registration, menu entries) once every file is in place.
+std::unique_ptr<CopyJob> MakeCabinetCopyJob(std::vector<CopyPart> parts);

@@ -5,6 +5,7 @@
 #include "ModalHook.h"
 #include "Settle.h"
 
+#include "core/CopyEngine.h"
 #include "core/InstallState.h"
 #include "core/WizardFlow.h"
 #include "wizard/CopyErrorDialog.h"
@@ -18,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +372,33 @@ TEST_F(Wizard, RepairEndsOnItsOwnPage)
     EXPECT_TRUE(m_sheet->Ended());
     EXPECT_FALSE(gCreateDesktopShortcut);
     EXPECT_FALSE(gLaunchApplication);
+}
+
+TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
+{
+    // The payload packed by gcab (MSZIP), extracted by the copy engine behind the copy page.
+    const fs::path cabinet = m_root / "main.cab";
+    wxExecuteEnv env;
+    env.cwd = m_payload.string();
+    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html", "de/quillora.mo",
+                             "fr/quillora.mo"};
+    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(), args[4].wc_str(),
+                             args[5].wc_str(), args[6].wc_str(), args[7].wc_str(), nullptr};
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
+    const std::string cab = cabinet.string();
+    SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    ASSERT_TRUE(WaitForPage(kPageFinish));
+    for (const auto& file : kPayload)
+        EXPECT_EQ(ReadFile(m_target / file[0]), file[1]) << file[0];
+    for (const auto& file : kPayload)
+        EXPECT_NE(std::find(gInstalledFiles.begin(), gInstalledFiles.end(), (m_target / file[0]).string()),
+                  gInstalledFiles.end())
+            << file[0];
 }
 
 TEST_F(Wizard, BuildWithoutProgramFilesEndsOnTheErrorPage)
