@@ -2,8 +2,6 @@
 
 #include <strings.h>
 
-extern const EmbeddedResource kEmbeddedResources[];
-
 namespace {
 
 bool SameText(std::string_view a, const char* b)

@@ -14,5 +14,8 @@ struct EmbeddedResource {
     size_t size;
 };
 
+/// The table generated at build time, ended by an entry whose type is null.
+extern const EmbeddedResource kEmbeddedResources[];
+
 /// The bytes of the resource `name` of `type`; empty when there is none.
 std::string_view FindInstallerResource(std::string_view type, std::string_view name);
