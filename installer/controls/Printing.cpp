@@ -1,7 +1,11 @@
 #include "controls/Printing.h"
 
+#include <cairo-pdf.h>
+#include <cairo.h>
+
 #include <wx/cmndata.h>
-#include <wx/dcps.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
 #include <wx/html/htmlpars.h>
 #include <wx/html/htmlwin.h>
 #include <wx/html/htmprint.h>
@@ -88,36 +92,46 @@ bool PrintRichEdit(wxHtmlWindow* box)
     return printer.Print(box, &printout, true);
 }
 
-int PrintHtmlToPostScript(const wxString& html, const wxString& path)
+int PrintHtmlToPdf(const wxString& html, const wxString& path)
 {
-    wxPrintData data;
-    data.SetFilename(path);
-    data.SetPrintMode(wxPRINT_MODE_FILE);
-    data.SetPaperId(wxPAPER_A4);
-    wxPostScriptDC dc(data);
-    if (!dc.IsOk())
+    // A4 at 600 dots per inch, drawn through cairo onto a PDF surface in points.
+    constexpr int kPpi = 600, kWidth = 4960, kHeight = 7016;
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create(path.utf8_str(), kWidth * 72.0 / kPpi, kHeight * 72.0 / kPpi);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
         return 0;
-    int w = 0, h = 0;
-    dc.GetSize(&w, &h);
-    const wxSize dcPpi = dc.GetPPI();
-    TextPrintout printout(html);
-    printout.SetDC(&dc);
-    printout.SetPPIScreen(96, 96);
-    printout.SetPPIPrinter(dcPpi.x, dcPpi.y);
-    printout.SetPageSizePixels(w, h);
-    printout.OnPreparePrinting();
-    const int pages = printout.PageCount();
-    if (pages == 0)
-        return 0;
-    printout.OnBeginPrinting();
-    if (!printout.OnBeginDocument(1, pages)) // starts the document on the device
-        return 0;
-    for (int page = 1; page <= pages; ++page) {
-        dc.StartPage();
-        printout.OnPrintPage(page);
-        dc.EndPage();
     }
-    printout.OnEndDocument(); // ends the document on the device
-    printout.OnEndPrinting();
-    return pages;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 72.0 / kPpi, 72.0 / kPpi);
+    TextPrintout printout(html);
+    printout.SetPPIScreen(96, 96);
+    printout.SetPPIPrinter(kPpi, kPpi);
+    printout.SetPageSizePixels(kWidth, kHeight);
+    int pages = 0;
+    for (int page = 1;; ++page) {
+        // A fresh drawing context per page: the toolkit's clipping resets leave the context's
+        // transformation unusable for the next page.
+        cairo_save(cr);
+        bool printed = false;
+        {
+            wxGCDC dc(wxGraphicsRenderer::GetCairoRenderer()->CreateContextFromNativeContext(cr));
+            printout.SetDC(&dc);
+            if (page == 1)
+                printout.OnPreparePrinting();
+            printed = page <= printout.PageCount() && printout.OnPrintPage(page);
+            dc.GetGraphicsContext()->Flush();
+            printout.SetDC(nullptr);
+        }
+        cairo_restore(cr);
+        if (!printed)
+            break;
+        cairo_show_page(cr);
+        pages = page;
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written ? pages : 0;
 }

@@ -44,6 +44,6 @@ private:
 /// Shows the print dialog for the text of `box` (no page range, no selection) and prints it when
 /// confirmed. False when cancelled or failed.
 bool PrintRichEdit(wxHtmlWindow* box);
-/// Prints `html` into the PostScript file `path` on an A4 page, without a dialog; the number of
-/// pages, or 0 on failure.
-int PrintHtmlToPostScript(const wxString& html, const wxString& path);
+/// Prints `html` into the PDF file `path` on A4 pages at 600 dots per inch, without a dialog (the
+/// printout drawn through cairo); the number of pages, or 0 on failure.
+int PrintHtmlToPdf(const wxString& html, const wxString& path);
