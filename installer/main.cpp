@@ -1,12 +1,13 @@
-// quillora-setup: installs Quillora. This build runs without a display: it reads the command line,
-// shows the command-line help, and runs quiet and repair installations through the installation
-// order of the core library. The payload and the wizard come with their own steps.
+// quillora-setup: installs Quillora. The command-line help and quiet installations run without a
+// display; the wizard and repair runs start the toolkit and show their sheets.
 
 #include "core/CommandLine.h"
+#include "core/CommandLineHelp.h"
 #include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "wizard/InstallApp.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kHelp =
-    "Usage: quillora-setup [options]\n"
-    "\n"
-    "  -h, -?, --help     show this help and install nothing\n"
-    "  -q, --quiet        install without any window; exit code 0 on success, 1 when the\n"
-    "                     installation failed, 2 when the program folder cannot be created\n"
-    "  -s                 with -q: create the desktop shortcut (not created by default)\n"
-    "  -f FOLDER          the program folder (default: {ProgramFilesDir}/Velmora/Quillora)\n"
-    "  -r FOLDER          repair the installation in FOLDER\n"
-    "\n"
-    "Examples:\n"
-    "  quillora-setup -q -f \"$HOME/Apps/Quillora\"\n"
-    "  quillora-setup -q -s\n";
 
 /// The steps this build can take: everything that needs the payload or a display reports that it
 /// is missing, so a run never claims an installation it did not make.
@@ -69,13 +56,13 @@ int main(int argc, char** argv)
     PresetInstallLanguage(UserLocaleFromEnvironment());
     InitInstallTargetDir();
     if (gHelpRequested) {
-        std::fputs(ExpandedText(kHelp).c_str(), stdout);
+        std::fputs(CommandLineHelpText().c_str(), stdout);
         return 0;
     }
     const std::string target = gRepairMode ? gRepairDir : gTargetDir;
     const std::string existed = ExistingAncestor(target);
     HeadlessSteps steps;
-    const int code = RunInstallation(steps);
+    const int code = gQuietMode ? RunInstallation(steps) : RunInstallerGui(argc, argv, steps);
     // A failed run leaves no folder that it made itself.
     if ((gInstallFailed || code == 2) && !gRepairMode)
         RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);

@@ -28,5 +28,5 @@ touch "$work/blocker"
 [ $? -eq 1 ] || fail "a repair that installed nothing must exit 1"
 
 "$setup" 2>/dev/null
-[ $? -eq 1 ] || fail "the wizard is not in this build: exit 1"
+[ $? -eq 1 ] || fail "a wizard without a display must exit 1"
 echo "ok"
