@@ -2,7 +2,9 @@
 
 #include "controls/SvgPicture.h"
 #include "controls/Theme.h"
-#include "controls/UiState.h"
+#include "controls/Fonts.h"
+#include "controls/Scale.h"
+#include "core/UiScale.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>

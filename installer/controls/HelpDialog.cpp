@@ -4,7 +4,9 @@
 #include "controls/Printing.h"
 #include "controls/Texts.h"
 #include "controls/Theme.h"
-#include "controls/UiState.h"
+#include "controls/Fonts.h"
+#include "controls/Scale.h"
+#include "core/UiScale.h"
 #include "core/Macros.h"
 
 #include <wx/button.h>

@@ -2,7 +2,10 @@
 
 #include "controls/SvgPicture.h"
 #include "controls/Theme.h"
-#include "controls/UiState.h"
+#include "controls/Fonts.h"
+#include "controls/Scale.h"
+#include "core/UiScale.h"
+#include "core/WizardFlow.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/window.h>

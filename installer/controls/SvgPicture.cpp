@@ -2,7 +2,9 @@
 
 #include "controls/PicturePlaceholder.h"
 #include "controls/Theme.h"
-#include "controls/UiState.h"
+#include "controls/Fonts.h"
+#include "controls/Scale.h"
+#include "core/UiScale.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/image.h>

@@ -8,7 +8,10 @@
 #include "controls/SvgPicture.h"
 #include "controls/Texts.h"
 #include "controls/Theme.h"
-#include "controls/UiState.h"
+#include "controls/Fonts.h"
+#include "core/UiScale.h"
+#include "core/WizardFlow.h"
+#include "core/StringTable.h"
 
 #include "Settle.h"
 #include "TestSupport.h"
@@ -39,9 +42,10 @@ class InstallerControls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetUiScale(96);
-        CreateInstallerFonts(96);
-        LoadBannerTexts();
+        CreateInstallFonts();
+        SetInstallUiScale(96);
+        gProductDisplayName = LoadResourceText(5006);
+        gEditionLine = LoadResourceText(8004);
         SetThemeMode(1);
         frame = new wxFrame(nullptr, wxID_ANY, "controls", wxDefaultPosition, wxSize(500, 360));
         panel = new wxPanel(frame);
@@ -52,7 +56,7 @@ protected:
     {
         frame->Destroy();
         Settle(20);
-        SetUiScale(96);
+        SetInstallUiScale(96);
         SetThemeMode(1);
     }
 
@@ -62,7 +66,7 @@ protected:
 
 TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
 {
-    SetUiScale(144);
+    SetInstallUiScale(144);
     new wxStaticText(panel, 2001, "IMAGE|ok|1", wxPoint(10, 20), wxSize(30, 30));
     new wxStaticText(panel, 2002, "IMAGE|nothing-here|1", wxPoint(60, 20), wxSize(30, 30));
     new wxStaticText(panel, 2003, "IMAGE|busy|1|4|40", wxPoint(120, 21), wxSize(30, 30));

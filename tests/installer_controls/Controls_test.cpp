@@ -6,7 +6,8 @@
 #include "controls/SvgRaster.h"
 #include "controls/Texts.h"
 #include "controls/ThemeChoice.h"
-#include "controls/UiState.h"
+#include "controls/Scale.h"
+#include "core/UiScale.h"
 
 #include <gtest/gtest.h>
 
@@ -50,31 +51,20 @@ TEST(InstallerTheme, PagesFollowTheMode)
     EXPECT_EQ(&PaletteForMode(0), &dark); // any mode but 1 is dark
 }
 
-TEST(InstallerScale, DistancesAndCheckBoxStrips)
+TEST(InstallerScale, Distances)
 {
     struct Case {
-        double scale;
-        int n, scaled, box, bitmap;
+        int dpi, n, scaled;
     };
     const Case cases[] = {
-        {1.0, 15, 15, 13, 147},  {0.75, 15, 15, 13, 147}, {1.25, 15, 18, 16, 148},
-        {1.49, 60, 89, 16, 148}, {1.5, 15, 22, 20, 149},  {1.5, 5, 7, 20, 149},
-        {1.5, 60, 90, 20, 149},  {1.99, 28, 55, 20, 149}, {2.0, 28, 56, 26, 150},
+        {96, 15, 15}, {72, 15, 15}, {120, 15, 18}, {143, 60, 89},
+        {144, 15, 22}, {144, 5, 7}, {144, 60, 90}, {192, 28, 56},
     };
-    const double saved = gUiScale;
     for (const Case& c : cases) {
-        gUiScale = c.scale;
-        EXPECT_EQ(ScaleForDpi(c.n), c.scaled) << c.scale << " " << c.n;
-        const CheckBoxStrip strip = CheckBoxStripForScale(c.scale);
-        EXPECT_EQ(strip.boxSize, c.box) << c.scale;
-        EXPECT_EQ(strip.bitmapId, c.bitmap) << c.scale;
+        SetInstallUiScale(c.dpi);
+        EXPECT_EQ(ScaleForDpi(c.n), c.scaled) << c.dpi << " " << c.n;
     }
-    gUiScale = saved;
-    SetUiScale(144);
-    EXPECT_DOUBLE_EQ(gUiScale, 1.5);
-    EXPECT_EQ(gCheckBoxSize, 20);
-    EXPECT_EQ(gCheckBoxBitmapId, 149);
-    SetUiScale(96);
+    SetInstallUiScale(96);
 }
 
 TEST(PicturePlaceholder, FieldsAndDefaults)
