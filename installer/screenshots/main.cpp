@@ -14,6 +14,7 @@
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/WizardSheet.h"
+#include "controls/Theme.h"
 
 #include <gtk/gtk.h>
 
@@ -119,6 +120,7 @@ public:
                 SetInstallLanguage(l.index);
         wxInitAllImageHandlers();
         CreateInstallFonts();
+        SetThemeMode(m_theme == "dark" ? 2 : 1);
         ResetInstallDefaults();
         gTargetDir = "/home/user/.local/opt/Velmora/Quillora/";
         gTotalBytes = 125000000;

@@ -5,6 +5,7 @@
 #include "core/Sizes.h"
 #include "core/StringTable.h"
 #include "wizard/InstallFonts.h"
+#include "controls/Theme.h"
 #include "wizard/WizardSheet.h"
 
 #include <wx/app.h>
@@ -69,6 +70,7 @@ public:
         SetAppDisplayName(wxString::FromUTF8(LoadResourceText(57344)));
         wxInitAllImageHandlers();
         CreateInstallFonts();
+        SetupTheme();
         new InstallFrame(m_steps);
         return true;
     }

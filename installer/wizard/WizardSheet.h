@@ -37,7 +37,8 @@ protected:
     wxWindow* AddText(wxSizer* sizer, int control, const wxFont& font, int wrap = 0, int border = 6);
     /// The title 1013 under the banner.
     void AddTitle(wxSizer* sizer);
-    /// A picture in place of the placeholder `control` ("IMAGE|name|frames").
+    /// A picture in place of the placeholder `control` ("IMAGE|name|frames"); call it once the
+    /// page is laid out (the picture takes the placeholder's place).
     wxWindow* AddPicture(wxSizer* sizer, int control, const char* placeholder);
     /// The page's sizer: the banner on top (except on the welcome pages), then the content.
     wxBoxSizer* Content() const { return m_content; }
@@ -45,8 +46,6 @@ protected:
     int TextWidth() const;
 
 private:
-    void OnPaint(wxPaintEvent& event);
-
     WizardSheet* m_sheet;
     wxBoxSizer* m_content = nullptr;
     bool m_banner;

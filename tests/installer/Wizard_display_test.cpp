@@ -13,6 +13,8 @@
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/WizardSheet.h"
+#include "controls/CheckBox.h"
+#include "controls/Theme.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -57,6 +59,7 @@ protected:
         SetInstallLanguage(2);
         gTotalBytes = 125000000;
         CreateInstallFonts();
+        SetThemeMode(1);
         m_root = fs::path(std::getenv("HOME")) / ("wizard-" + std::to_string(++s_count));
         m_payload = m_root / "payload";
         for (const auto& file : kPayload) {
@@ -111,7 +114,8 @@ protected:
 
     void Accept()
     {
-        wxCheckBox* box = Control<wxCheckBox>(kPageAgreement, 1012);
+        VmCheckBox* box = Control<VmCheckBox>(kPageAgreement, 1012);
+        ASSERT_NE(box, nullptr);
         box->SetValue(true);
         wxCommandEvent event(wxEVT_CHECKBOX, 1012);
         event.SetEventObject(box);
@@ -200,7 +204,7 @@ TEST_F(Wizard, InstallsIntoTheChosenFolder)
     EXPECT_NE(finish.GetRight(), nextHome.GetRight());
     EXPECT_FALSE(m_sheet->Button(kButtonCancel)->IsShown());
     EXPECT_FALSE(m_sheet->Button(kButtonBack)->IsShown());
-    Control<wxCheckBox>(kPageFinish, 1014)->SetValue(false);
+    Control<VmCheckBox>(kPageFinish, 1014)->SetValue(false);
     Press(kButtonFinish);
     EXPECT_TRUE(m_sheet->Ended());
     EXPECT_FALSE(gCreateDesktopShortcut);

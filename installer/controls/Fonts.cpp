@@ -1,4 +1,4 @@
-#include "wizard/InstallFonts.h"
+#include "controls/Fonts.h"
 
 #include "core/UiScale.h"
 
