@@ -1,5 +1,6 @@
 #include "wizard/InstallApp.h"
 
+#include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Sizes.h"
@@ -11,6 +12,9 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,7 +34,15 @@ public:
             RunRepairSheet(m_owner);
     }
     void CreateDesktopShortcut() override { m_base.CreateDesktopShortcut(); }
-    void LaunchApplication(const std::string& path) override { m_base.LaunchApplication(path); }
+    /// Starts the installed program without waiting for it, with no shell in between.
+    void LaunchApplication(const std::string& path) override
+    {
+        if (!IsRegularFile(path) || access(path.c_str(), X_OK) != 0)
+            return;
+        const wxString program = wxString::FromUTF8(path);
+        const wchar_t* argv[] = {program.wc_str(), nullptr};
+        wxExecute(argv, wxEXEC_ASYNC);
+    }
 
 private:
     InstallSteps& m_base;
@@ -51,8 +63,7 @@ public:
 private:
     void RunInstall()
     {
-        GuiSteps steps(m_steps, this);
-        RunInstallation(steps);
+        RunInstallation(*MakeGuiSteps(m_steps, this));
         CallAfter([this] { Destroy(); });
     }
 
@@ -86,6 +97,11 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<InstallSteps> MakeGuiSteps(InstallSteps& base, wxWindow* owner)
+{
+    return std::make_unique<GuiSteps>(base, owner);
+}
 
 int RunInstallerGui(int argc, char** argv, InstallSteps& steps)
 {

@@ -6,11 +6,14 @@
 #include "Settle.h"
 
 #include "core/CopyEngine.h"
+#include "core/InstallRun.h"
 #include "core/InstallState.h"
+#include "core/Registry.h"
 #include "core/WizardFlow.h"
 #include "wizard/CopyErrorDialog.h"
 #include "wizard/CopyJob.h"
 #include "wizard/ExitConfirmDialog.h"
+#include "wizard/InstallApp.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/WizardSheet.h"
 #include "controls/CheckBox.h"
@@ -181,6 +184,82 @@ private:
     int m_answer;
     std::function<void()> m_fix;
 };
+
+/// Drives a wizard sheet that the installation shows modally; returns what the driver returns.
+class DriveSheet : public wxExpectModalBase<WizardSheet, DriveSheet> {
+public:
+    explicit DriveSheet(std::function<int(WizardSheet&)> drive) : m_drive(std::move(drive)) {}
+
+protected:
+    int OnInvoked(WizardSheet* sheet) const override
+    {
+        sheet->Show();
+        sheet->Start();
+        Settle(30);
+        const int code = m_drive(*sheet);
+        sheet->Hide();
+        return code;
+    }
+
+private:
+    std::function<int(WizardSheet&)> m_drive;
+};
+
+/// The program's own follow-up steps, recorded.
+class RecordedSteps : public InstallSteps {
+public:
+    void RunWizard() override { ADD_FAILURE() << "the wizard runs in the windowed steps"; }
+    void RunCopy() override { ADD_FAILURE() << "no quiet copy here"; }
+    void CreateDesktopShortcut() override { ++shortcuts; }
+    void LaunchApplication(const std::string&) override {}
+    int shortcuts = 0;
+};
+
+TEST_F(Wizard, WholeRunRebuildsAfterALanguageChangeAndFollowsUp)
+{
+    RecordedSteps base;
+    const std::unique_ptr<InstallSteps> steps = MakeGuiSteps(base, nullptr);
+    wxString rebuiltTitle;
+    wxTEST_DIALOG(RunInstallation(*steps),
+                  DriveSheet([&](WizardSheet& sheet) {
+                      // Deutsch: the sheet closes and is built again in German.
+                      m_sheet = &sheet;
+                      wxChoice* languages = Control<wxChoice>(kPageWelcome, 1092);
+                      languages->SetSelection(0);
+                      wxCommandEvent event(wxEVT_CHOICE, 1092);
+                      event.SetEventObject(languages);
+                      event.SetInt(0);
+                      languages->ProcessWindowEvent(event);
+                      EXPECT_TRUE(SettleUntil([&] { return sheet.Ended(); }));
+                      m_sheet = nullptr;
+                      return int(wxID_CANCEL);
+                  }),
+                  DriveSheet([&](WizardSheet& sheet) {
+                      m_sheet = &sheet;
+                      rebuiltTitle = sheet.GetTitle();
+                      WalkToDestination();
+                      SetFolder(m_target.string());
+                      Press(kButtonNext);
+                      EXPECT_TRUE(WaitForPage(kPageFinish));
+                      Press(kButtonFinish);
+                      m_sheet = nullptr;
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(gLanguageIndex, 1);
+    EXPECT_EQ(rebuiltTitle, wxString::FromUTF8("Velmora Installation - Willkommen"));
+    EXPECT_FALSE(gUserCancelled);
+    EXPECT_EQ(gExitCode, 0);
+    EXPECT_EQ(base.shortcuts, 1);
+    ExpectInstalled();
+    // The installed-file list, in the order of the installation.
+    for (size_t i = 0; i < gInstalledFiles.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "File%04zu", i);
+        std::string listed;
+        EXPECT_TRUE(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files", name, listed));
+        EXPECT_EQ(listed, gInstalledFiles[i]);
+    }
+}
 
 TEST_F(Wizard, InstallsIntoTheChosenFolder)
 {
