@@ -7,8 +7,6 @@
 #include "core/InstallState.h"
 #include "core/PostInstall.h"
 
-#include <condition_variable>
-#include <mutex>
 
 namespace {
 
@@ -61,34 +59,15 @@ public:
     void Resume() override { m_engine.Resume(); }
     void Abort() override { m_engine.RequestCancel(); }
 
-    bool CopyErrorPending() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_question && m_answer == 0;
-    }
-
-    void AnswerCopyError(int answer) override
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_answer = answer;
-        }
-        m_answered.notify_all();
-    }
+    bool CopyErrorPending() const override { return m_question.Pending(); }
+    void AnswerCopyError(int answer) override { m_question.Answer(answer); }
 
 private:
     CopyErrorChoice Ask(const std::string& file, const std::string& folder)
     {
         if (gQuietMode)
             return CopyErrorChoice::Ignore;
-        std::unique_lock lock(m_mutex);
-        gCopyFile = file;
-        gCopyDir = folder;
-        m_answer = 0;
-        m_question = true;
-        m_answered.wait(lock, [this] { return m_answer != 0; });
-        m_question = false;
-        switch (m_answer) {
+        switch (m_question.Ask(file, folder)) {
         case kRetry:
             return CopyErrorChoice::Retry;
         case kIgnore:
@@ -101,10 +80,7 @@ private:
     }
 
     CopyEngine m_engine;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_answered;
-    bool m_question = false;
-    int m_answer = 0;
+    CopyQuestion m_question;
 };
 
 } // namespace

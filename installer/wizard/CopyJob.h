@@ -4,9 +4,11 @@
 // cannot be created is handed to the interface as a pending question, and the worker waits for
 // the answer of the file-copy error dialog.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,22 @@ public:
     virtual bool CopyErrorPending() const = 0;
     /// Hands the answer (an Answer value) to the waiting worker.
     virtual void AnswerCopyError(int answer) = 0;
+};
+
+/// The file-copy error question handed from a worker to the interface thread: the worker asks and
+/// waits; the page's timer sees it pending and answers with the dialog's result.
+class CopyQuestion {
+public:
+    /// On the worker: sets the copy-file macros' values and waits for the answer.
+    int Ask(const std::string& file, const std::string& folder);
+    bool Pending() const;
+    void Answer(int answer);
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_answered;
+    bool m_asked = false;
+    int m_answer = 0;
 };
 
 /// The job the copy page runs; the installer sets what makes it.

@@ -210,6 +210,7 @@ void WizardSheet::Start()
     if (m_started)
         return;
     m_started = true;
+    CenterWindowInWorkArea(this);
     if (!m_pages.empty())
         ShowPage(m_pages.front()->PageId());
 }
