@@ -216,12 +216,7 @@ class FinishPage : public WizardPage {
 public:
     FinishPage(WizardSheet* sheet, int id) : WizardPage(sheet, id)
     {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        if (id == kPageFinish && !gRepairMode)
-            AddPicture(row, 1089, "IMAGE|ok|1");
-        row->Add(s, 1, wxEXPAND);
-        Content()->Add(row, 1, wxEXPAND);
+        wxBoxSizer* s = PictureAndColumn(id == kPageFinish && !gRepairMode ? 1089 : 0, "IMAGE|ok|1");
         AddTitle(s);
         AddText(s, 1026, gFontNormal, TextWidth() - FromDIP(60), 14);
         if (id == kPageFinish) {
@@ -255,12 +250,7 @@ class FailurePage : public WizardPage {
 public:
     FailurePage(WizardSheet* sheet, int id) : WizardPage(sheet, id)
     {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        if (id == kPageError)
-            AddPicture(row, 1088, "IMAGE|error|1");
-        row->Add(s, 1, wxEXPAND);
-        Content()->Add(row, 1, wxEXPAND);
+        wxBoxSizer* s = PictureAndColumn(id == kPageError ? 1088 : 0, "IMAGE|error|1");
         const int wrap = TextWidth() - FromDIP(60);
         AddTitle(s);
         m_text = AddText(s, 1026, id == kPageAborted ? gFontBold : gFontNormal, wrap, 14);

@@ -100,6 +100,17 @@ wxWindow* WizardPage::AddPicture(wxSizer* sizer, int control, const char* placeh
     return VmPicture::ReplacePlaceholder(this, control);
 }
 
+wxBoxSizer* WizardPage::PictureAndColumn(int control, const char* placeholder)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    if (control != 0)
+        AddPicture(row, control, placeholder);
+    row->Add(column, 1, wxEXPAND);
+    m_content->Add(row, 1, wxEXPAND);
+    return column;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sheet
 

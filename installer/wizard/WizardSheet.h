@@ -40,6 +40,8 @@ protected:
     /// A picture in place of the placeholder `control` ("IMAGE|name|frames"); call it once the
     /// page is laid out (the picture takes the placeholder's place).
     wxWindow* AddPicture(wxSizer* sizer, int control, const char* placeholder);
+    /// A row in the content: the picture `control` (none for 0) and beside it the column returned.
+    wxBoxSizer* PictureAndColumn(int control, const char* placeholder);
     /// The page's sizer: the banner on top (except on the welcome pages), then the content.
     wxBoxSizer* Content() const { return m_content; }
     /// The width text is wrapped to.
