@@ -1,5 +1,6 @@
-// quillora-setup: installs Quillora. The command-line help and quiet installations run without a
-// display; the wizard and repair runs start the toolkit and show their sheets.
+// quillora-setup: installs Quillora from the payload it carries. The command-line help and quiet
+// installations run without a display; the wizard and repair runs start the toolkit and show their
+// sheets.
 
 #include "core/CommandLine.h"
 #include "core/CommandLineHelp.h"
@@ -7,9 +8,11 @@
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "wizard/CopyJob.h"
 #include "wizard/InstallApp.h"
 #include "core/PostInstall.h"
 #include "core/Shortcuts.h"
+#include "payload/Payload.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -28,16 +31,29 @@ class HeadlessSteps : public InstallSteps {
 public:
     void RunWizard() override
     {
-        std::fprintf(stderr, "quillora-setup: the installation wizard is not part of this build; "
+        std::fprintf(stderr, "quillora-setup: the installation wizard needs a display; "
                              "use -q for a quiet installation\n");
         gInstallFailed = true;
         gExitCode = 1;
     }
     void RunCopy() override
     {
-        std::fprintf(stderr, "quillora-setup: this build carries no program files to install\n");
-        gInstallFailed = true;
-        gExitCode = 1; // the error page of the wizard and repair sheets
+        std::vector<CopyPart> parts = PayloadCopyParts();
+        if (parts.empty()) {
+            std::fprintf(stderr, "quillora-setup: this build carries no program files to install\n");
+            gInstallFailed = true;
+            gExitCode = 1; // the error page of the wizard and repair sheets
+            return;
+        }
+        CopyEngine engine(std::move(parts));
+        engine.SetPostInstallHook(RunPostInstallSteps);
+        const CopyStatus status = engine.Run();
+        if (status.state != CopyState::Done) {
+            std::fprintf(stderr, "quillora-setup: the installation failed: %s\n",
+                         status.error.c_str());
+            gInstallFailed = true;
+            gExitCode = 1;
+        }
     }
     void CreateDesktopShortcut() override { ::CreateDesktopShortcut(); }
     void LaunchApplication(const std::string&) override {}
@@ -72,7 +88,14 @@ int main(int argc, char** argv)
     const std::string target = gRepairMode ? gRepairDir : gTargetDir;
     const std::string existed = ExistingAncestor(target);
     HeadlessSteps steps;
-    const int code = gQuietMode ? RunInstallation(steps) : RunInstallerGui(argc, argv, steps);
+    // The copy page extracts the payload into the folder the wizard settled on.
+    SetCopyJobFactory([] {
+        std::vector<CopyPart> parts = PayloadCopyParts();
+        return parts.empty() ? MakeFolderCopyJob({}) : MakeCabinetCopyJob(std::move(parts));
+    });
+    // A repair started where there is no display (a terminal session) runs without windows.
+    const bool windowed = !gQuietMode && (!gRepairMode || DisplayAvailable());
+    const int code = windowed ? RunInstallerGui(argc, argv, steps) : RunInstallation(steps);
     // A failed run leaves no folder that it made itself.
     if ((gInstallFailed || code == 2) && !gRepairMode)
         RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);

@@ -103,12 +103,16 @@ std::unique_ptr<InstallSteps> MakeGuiSteps(InstallSteps& base, wxWindow* owner)
     return std::make_unique<GuiSteps>(base, owner);
 }
 
-int RunInstallerGui(int argc, char** argv, InstallSteps& steps)
+bool DisplayAvailable()
 {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool display = (x11 && *x11) || (wayland && *wayland);
-    const int code = display ? (wxApp::SetInstance(new InstallApp(steps)), wxEntry(argc, argv)) : -1;
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int RunInstallerGui(int argc, char** argv, InstallSteps& steps)
+{
+    const int code = DisplayAvailable() ? (wxApp::SetInstance(new InstallApp(steps)), wxEntry(argc, argv)) : -1;
     if (code < 0) {
         // The toolkit could not start (no display): nothing was installed.
         std::fprintf(stderr, "quillora-setup: cannot open a window; use -q for an installation without one\n");

@@ -12,6 +12,9 @@ class wxWindow;
 /// installed program; the desktop shortcut and a quiet copy go to `base`.
 std::unique_ptr<InstallSteps> MakeGuiSteps(InstallSteps& base, wxWindow* owner);
 
+/// True when a display is there to show windows on (DISPLAY or WAYLAND_DISPLAY is set).
+bool DisplayAvailable();
+
 /// Runs the windowed installation with the toolkit; the follow-up steps (desktop shortcut, start
 /// of the installed program) and a quiet copy go to `steps`. Returns the exit code.
 int RunInstallerGui(int argc, char** argv, InstallSteps& steps);

@@ -1,0 +1,15 @@
+#pragma once
+// The two cabinets carried inside quillora-setup: "MAIN" (the program, its pages and catalogues)
+// and "DATA" (the sample stock icons and the what's-new page of the user data folder).
+
+#include "core/Cabinet.h"
+#include "core/CopyEngine.h"
+
+#include <string>
+#include <vector>
+
+/// The embedded cabinet `name` ("MAIN" or "DATA"); false when this build carries no payload.
+bool FindPayloadCabinet(const std::string& name, CabinetSource& cabinet);
+/// What the copy page extracts: MAIN into gTargetDir and DATA into the user data folder (which
+/// also sets gAppDataDir). Empty when this build carries no payload or there is no user folder.
+std::vector<CopyPart> PayloadCopyParts();
