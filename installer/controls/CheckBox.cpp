@@ -175,7 +175,7 @@ void VmCheckBox::OnLeftDown(wxMouseEvent&)
 {
     SetFocus();
     m_state.LeftDown();
-    if (!HasCapture())
+    if (!HasCapture() && IsShownOnScreen())
         CaptureMouse();
     Changed(false);
 }
