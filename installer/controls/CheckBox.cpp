@@ -3,7 +3,6 @@
 #include "controls/SvgPicture.h"
 #include "controls/Theme.h"
 #include "controls/Fonts.h"
-#include "controls/Scale.h"
 #include "core/UiScale.h"
 
 #include <wx/checkbox.h>

@@ -64,6 +64,31 @@ protected:
     wxPanel* panel = nullptr;
 };
 
+TEST_F(InstallerControls, ThemeFollowsTheDesktop)
+{
+    struct Case {
+        const char* gtkTheme;
+        int mode;
+        wxColour background, text;
+    };
+    const Case cases[] = {
+        {"Adwaita:dark", 2, wxColour(44, 44, 44), wxColour(220, 220, 220)},
+        {"Adwaita", 1, wxColour(245, 245, 245), wxColour(30, 30, 30)},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedEnv theme("GTK_THEME", c.gtkTheme);
+        SetupTheme();
+        EXPECT_EQ(gThemeMode, c.mode) << c.gtkTheme;
+        EXPECT_EQ(gBackgroundColour, c.background) << c.gtkTheme;
+        EXPECT_EQ(gTextColour, c.text) << c.gtkTheme;
+    }
+    // The dark theme asks GTK for the dark variant of the stock widgets.
+    gboolean preferDark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark, nullptr);
+    EXPECT_TRUE(preferDark);
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
+}
+
 TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
 {
     SetInstallUiScale(144);
