@@ -75,7 +75,7 @@ bool VmCheckBox::LoadStrip()
 
 VmCheckBox* VmCheckBox::Attach(int controlId, wxWindow* dialog)
 {
-    auto* stock = dialog ? wxDynamicCast(dialog->FindWindow(controlId), wxCheckBox) : nullptr;
+    auto* stock = dialog ? dynamic_cast<wxCheckBox*>(dialog->FindWindow(controlId)) : nullptr;
     if (!stock || !StripCells(gCheckBoxSize > 0 ? gCheckBoxSize : 13))
         return nullptr;
     const bool right = stock->HasFlag(wxALIGN_RIGHT);

@@ -84,7 +84,7 @@ void ColourChildren(wxWindow* window, int pageId)
     for (wxWindow* child : window->GetChildren()) {
         if (child->IsTopLevel())
             continue;
-        if (wxDynamicCast(child, wxTextCtrl) || wxDynamicCast(child, wxHtmlWindow)) {
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxHtmlWindow*>(child)) {
             child->SetBackgroundColour(gEditColour);
             child->SetForegroundColour(gTextColour);
             continue;

@@ -102,7 +102,7 @@ TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
     EXPECT_EQ(ok->GetId(), 2001);
     EXPECT_EQ(ok->GetRect(), wxRect(10, 21, 72, 72)); // 48 × 1.5, top made odd
     EXPECT_EQ(panel->FindWindow(2001), ok);           // the label is gone
-    EXPECT_EQ(wxDynamicCast(panel->FindWindow(2001), wxStaticText), nullptr);
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(panel->FindWindow(2001)), nullptr);
 
     VmPicture* missing = VmPicture::ReplacePlaceholder(panel, 2002);
     ASSERT_TRUE(missing);
@@ -260,7 +260,7 @@ TEST_F(InstallerControls, LabelBecomesLink)
         wxWindow* link = MakeHyperlinkItem(panel, 1018);
         ASSERT_TRUE(link);
         EXPECT_TRUE(IsHyperlink(link));
-        EXPECT_TRUE(wxDynamicCast(link, wxGenericStaticText)); // gets mouse events on GTK
+        EXPECT_TRUE(dynamic_cast<wxGenericStaticText*>(link)); // gets mouse events on GTK
         EXPECT_EQ(panel->FindWindow(1018), link);
         EXPECT_EQ(link->GetLabel(), "Command-line Help");
         EXPECT_TRUE(link->GetFont().GetUnderlined());
