@@ -8,11 +8,17 @@
 #include "core/InstallState.h"
 #include "core/Macros.h"
 #include "wizard/InstallApp.h"
+#include "core/PostInstall.h"
+#include "core/Shortcuts.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The packed uninstaller, linked into this program as data at build time.
+extern "C" const unsigned char _binary_uninstaller_vmzb_start[];
+extern "C" const unsigned char _binary_uninstaller_vmzb_end[];
 
 namespace {
 
@@ -33,7 +39,7 @@ public:
         gInstallFailed = true;
         gExitCode = 1; // the error page of the wizard and repair sheets
     }
-    void CreateDesktopShortcut() override {}
+    void CreateDesktopShortcut() override { ::CreateDesktopShortcut(); }
     void LaunchApplication(const std::string&) override {}
 };
 
@@ -52,6 +58,10 @@ std::string ExistingAncestor(const std::string& path)
 int main(int argc, char** argv)
 {
     ResetInstallDefaults();
+    SetUninstallerResource(_binary_uninstaller_vmzb_start,
+                           static_cast<size_t>(_binary_uninstaller_vmzb_end - _binary_uninstaller_vmzb_start));
+    std::error_code ec;
+    gInstallerPath = std::filesystem::read_symlink("/proc/self/exe", ec).string();
     ReadInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     PresetInstallLanguage(UserLocaleFromEnvironment());
     InitInstallTargetDir();

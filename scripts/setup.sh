@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libmspack-dev libgtk-3-dev xvfb xauth x11-utils xdotool
   inkscape fontforge python3-fontforge python3-fonttools python3-brotli python3-pil python3-shapely
   icoutils icnsutils imagemagick librsvg2-bin libxml2-utils poppler-utils ghostscript gcab cabextract
-  file
+  file desktop-file-utils xdg-utils python3-gi
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 packages+=(libpolyclipping-dev)  # only for the comparison in bench/bench_geometry.cpp

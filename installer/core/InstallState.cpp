@@ -14,6 +14,7 @@ std::string gRepairDir;
 std::string gCopyFile;
 std::string gCopyDir;
 std::string gAppDataDir;
+std::string gInstallerPath;
 std::vector<std::string> gInstalledFiles;
 uint32_t gTotalBytes = 0;
 bool gInstallFailed = false;

@@ -25,6 +25,8 @@ extern std::string gRepairDir;
 extern std::string gCopyFile;
 extern std::string gCopyDir;
 extern std::string gAppDataDir;
+/// Full path of the running installer (stored for repairs).
+extern std::string gInstallerPath;
 extern std::vector<std::string> gInstalledFiles;
 /// Amount the extraction counts as 100 %.
 extern uint32_t gTotalBytes;

@@ -320,3 +320,30 @@ int ReadVendorSettingInt(const std::string& subkey, const std::string& value, in
         return fallback;
     return static_cast<int>(n);
 }
+
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& value)
+{
+    const Location loc = Locate(root, key);
+    auto sections = ReadIni(loc.file);
+    Section* s = FindSection(sections, loc.section);
+    if (!s || (!loc.appConfig && loc.section.empty()))
+        return false;
+    const size_t before = s->entries.size();
+    std::erase_if(s->entries, [&](const auto& entry) { return SameName(entry.first, value); });
+    return s->entries.size() != before && WriteIni(loc.file, sections);
+}
+
+bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& value,
+                      std::string& text)
+{
+    std::string raw;
+    if (!ReadRaw(root, key, value, raw))
+        return false;
+    if (!Locate(root, key).appConfig) {
+        if (raw.rfind("sz:", 0) != 0)
+            return false;
+        raw = raw.substr(3);
+    }
+    text = raw;
+    return true;
+}

@@ -30,3 +30,8 @@ bool DeleteRegistryTree(RegistryRoot root, const std::string& key);
 /// The text value under HKCU "SOFTWARE\Velmora\" + subkey read as a decimal number; `fallback`
 /// when it cannot be read or is not a number.
 int ReadVendorSettingInt(const std::string& subkey, const std::string& value, int fallback);
+/// Removes one value of the key; false when it is missing or the file cannot be written.
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& value);
+/// Like ReadRegistryString without the length limit (for stored paths, which may be longer).
+bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& value,
+                      std::string& text);

@@ -16,6 +16,7 @@
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/WizardSheet.h"
+#include "controls/Theme.h"
 
 #include <gtk/gtk.h>
 
@@ -77,7 +78,7 @@ class StillCopyJob : public CopyJob {
 public:
     void Start() override {}
     State Poll() override { return State::Running; }
-    uint32_t DoneBytes() const override { return gTotalBytes / 5 * 2; }
+    int PercentDone() const override { return 40; }
     bool CurrentFile(std::string& name, std::string& folder) const override
     {
         name = "quillora.mo";
@@ -122,6 +123,7 @@ public:
                 SetInstallLanguage(l.index);
         wxInitAllImageHandlers();
         CreateInstallFonts();
+        SetThemeMode(m_theme == "dark" ? 2 : 1);
         ResetInstallDefaults();
         gTargetDir = "/home/user/.local/opt/Velmora/Quillora/";
         gTotalBytes = 125000000;

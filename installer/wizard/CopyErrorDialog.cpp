@@ -2,11 +2,11 @@
 
 #include "wizard/InstallFonts.h"
 #include "wizard/PageTexts.h"
+#include "controls/SvgPicture.h"
+#include "controls/Theme.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 CopyErrorDialog::CopyErrorDialog(wxWindow* parent)
@@ -14,9 +14,7 @@ CopyErrorDialog::CopyErrorDialog(wxWindow* parent)
 {
     SetFont(gFontNormal);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* picture = new wxStaticBitmap(this, 1088, wxArtProvider::GetBitmapBundle(wxART_ERROR, wxART_MESSAGE_BOX));
-    picture->SetName("IMAGE|error|1");
-    row->Add(picture, 0, wxALL, FromDIP(12));
+    row->Add(new wxStaticText(this, 1088, "IMAGE|error|1"), 0, wxALL, FromDIP(12));
     auto* texts = new wxBoxSizer(wxVERTICAL);
     for (int id : {1002, 1003, 1004, 1008, 1007}) {
         auto* text = new wxStaticText(this, id, wxString::FromUTF8(ExpandedPageText(kDialogCopyError, id)));
@@ -39,6 +37,9 @@ CopyErrorDialog::CopyErrorDialog(wxWindow* parent)
     sizer->Add(buttons, 0, wxEXPAND | wxALL, FromDIP(12));
     SetEscapeId(2);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(2); });
+    VmPicture::ReplacePlaceholder(this, 1088);
     SetSizerAndFit(sizer);
+    // Painted with the plain background: its folder label 1008 is no banner line.
+    ApplyPageColours(this);
     CentreOnParent();
 }

@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
+#include "core/WizardFlow.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,11 +32,7 @@ public:
     ~FolderCopyJob() override
     {
         Abort();
-        {
-            std::lock_guard lock(m_mutex);
-            m_answer = kAbort;
-        }
-        m_wake.notify_all();
+        m_question.Answer(kAbort);
         Collect();
     }
 
@@ -53,7 +50,7 @@ public:
         return m_failed || m_aborted ? State::Failed : State::Succeeded;
     }
 
-    uint32_t DoneBytes() const override { return m_done; }
+    int PercentDone() const override { return CopyProgressPercent(m_done, gTotalBytes); }
 
     bool CurrentFile(std::string& name, std::string& folder) const override
     {
@@ -82,24 +79,15 @@ public:
 
     void Abort() override
     {
-        m_aborted = true;
-        m_wake.notify_all();
-    }
-
-    bool CopyErrorPending() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_question && m_answer == 0;
-    }
-
-    void AnswerCopyError(int answer) override
-    {
         {
             std::lock_guard lock(m_mutex);
-            m_answer = answer;
+            m_aborted = true;
         }
         m_wake.notify_all();
     }
+
+    bool CopyErrorPending() const override { return m_question.Pending(); }
+    void AnswerCopyError(int answer) override { m_question.Answer(answer); }
 
 private:
     /// Waits for the worker and lists what it wrote, once; also after an abort, so that the
@@ -166,7 +154,7 @@ private:
             }
             if (gQuietMode || ignoreAll)
                 return true;
-            const int answer = Ask(name, folder);
+            const int answer = m_question.Ask(name, folder);
             if (answer == kRetry)
                 continue;
             if (answer == kIgnoreAll)
@@ -197,18 +185,6 @@ private:
         return ok;
     }
 
-    int Ask(const std::string& name, const std::string& folder)
-    {
-        std::unique_lock lock(m_mutex);
-        gCopyFile = name;
-        gCopyDir = folder;
-        m_answer = 0;
-        m_question = true;
-        m_wake.wait(lock, [this] { return m_answer != 0; });
-        m_question = false;
-        return m_answer;
-    }
-
     void WaitWhilePaused()
     {
         std::unique_lock lock(m_mutex);
@@ -226,11 +202,37 @@ private:
     std::atomic<uint32_t> m_done{0};
     std::atomic<bool> m_finished{false}, m_failed{false}, m_aborted{false};
     bool m_paused = false;
-    bool m_question = false;
-    int m_answer = 0;
+    CopyQuestion m_question;
 };
 
 } // namespace
+
+int CopyQuestion::Ask(const std::string& file, const std::string& folder)
+{
+    std::unique_lock lock(m_mutex);
+    gCopyFile = file;
+    gCopyDir = folder;
+    m_answer = 0;
+    m_asked = true;
+    m_answered.wait(lock, [this] { return m_answer != 0; });
+    m_asked = false;
+    return m_answer;
+}
+
+bool CopyQuestion::Pending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_asked && m_answer == 0;
+}
+
+void CopyQuestion::Answer(int answer)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_answer = answer;
+    }
+    m_answered.notify_all();
+}
 
 void SetCopyJobFactory(CopyJobFactory factory)
 {

@@ -104,7 +104,7 @@ private:
             CopyErrorDialog dialog(this);
             m_job->AnswerCopyError(dialog.ShowModal());
         }
-        m_bar->SetValue(CopyProgressPercent(m_job->DoneBytes(), gTotalBytes));
+        m_bar->SetValue(m_job->PercentDone());
         m_bar->Update();
         const CopyJob::State state = m_job->Poll();
         if (state != CopyJob::State::Running && !m_finished) {

@@ -3,10 +3,11 @@
 #include "core/WizardFlow.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/PageTexts.h"
+#include "controls/PagePainting.h"
+#include "controls/SvgPicture.h"
+#include "controls/Theme.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -35,10 +36,8 @@ ExitConfirmDialog::ExitConfirmDialog(wxWindow* parent)
         const EdgeRect g = GrowExitDialogChild(child.rect, child.button);
         const wxRect rect(FromDIP(wxPoint(g.left, g.top)), FromDIP(wxSize(g.right - g.left, g.bottom - g.top)));
         if (child.id == 1087) {
-            auto* picture = new wxStaticBitmap(this, child.id,
-                                               wxArtProvider::GetBitmapBundle(wxART_WARNING, wxART_MESSAGE_BOX),
-                                               rect.GetPosition(), rect.GetSize());
-            picture->SetName("IMAGE|warn|1");
+            new wxStaticText(this, child.id, "IMAGE|warn|1", rect.GetPosition(), rect.GetSize());
+            VmPicture::ReplacePlaceholder(this, child.id);
         } else if (child.button) {
             auto* button = new wxButton(this, child.id, wxString::FromUTF8(PageText(kDialogExitConfirm, child.id)),
                                         rect.GetPosition(), rect.GetSize());
@@ -56,6 +55,8 @@ ExitConfirmDialog::ExitConfirmDialog(wxWindow* parent)
     }
     SetEscapeId(2);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(1); });
+    UsePagePainting(this);
+    ApplyPageColours(this);
     CentreOnParent();
 }
 

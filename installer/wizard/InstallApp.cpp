@@ -1,15 +1,20 @@
 #include "wizard/InstallApp.h"
 
+#include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Sizes.h"
 #include "core/StringTable.h"
 #include "wizard/InstallFonts.h"
+#include "controls/Theme.h"
 #include "wizard/WizardSheet.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +34,15 @@ public:
             RunRepairSheet(m_owner);
     }
     void CreateDesktopShortcut() override { m_base.CreateDesktopShortcut(); }
-    void LaunchApplication(const std::string& path) override { m_base.LaunchApplication(path); }
+    /// Starts the installed program without waiting for it, with no shell in between.
+    void LaunchApplication(const std::string& path) override
+    {
+        if (!IsRegularFile(path) || access(path.c_str(), X_OK) != 0)
+            return;
+        const wxString program = wxString::FromUTF8(path);
+        const wchar_t* argv[] = {program.wc_str(), nullptr};
+        wxExecute(argv, wxEXEC_ASYNC);
+    }
 
 private:
     InstallSteps& m_base;
@@ -50,8 +63,7 @@ public:
 private:
     void RunInstall()
     {
-        GuiSteps steps(m_steps, this);
-        RunInstallation(steps);
+        RunInstallation(*MakeGuiSteps(m_steps, this));
         CallAfter([this] { Destroy(); });
     }
 
@@ -69,6 +81,7 @@ public:
         SetAppDisplayName(wxString::FromUTF8(LoadResourceText(57344)));
         wxInitAllImageHandlers();
         CreateInstallFonts();
+        SetupTheme();
         new InstallFrame(m_steps);
         return true;
     }
@@ -84,6 +97,11 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<InstallSteps> MakeGuiSteps(InstallSteps& base, wxWindow* owner)
+{
+    return std::make_unique<GuiSteps>(base, owner);
+}
 
 int RunInstallerGui(int argc, char** argv, InstallSteps& steps)
 {

@@ -3,19 +3,22 @@
 
 #include "wizard/WizardSheet.h"
 
-#include "core/CommandLineHelp.h"
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
 #include "core/StringTable.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/PageTexts.h"
+#include "controls/CheckBox.h"
+#include "controls/HelpDialog.h"
+#include "controls/Hyperlink.h"
+#include "controls/Texts.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
-#include <wx/hyperlink.h>
+#include <wx/html/htmlwin.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -31,19 +34,34 @@ namespace {
 const char* const kWebsite = "https://www.velmora.com/";
 const char* const kDownload32 = "https://www.velmora.com/quillora/download/";
 
-/// Shows the command-line help over `parent`.
-void ShowCommandLineHelp(wxWindow* parent)
+/// The state of a check box of a page, owner-drawn or stock.
+bool IsTicked(wxWindow* box)
 {
-    wxDialog dialog(parent, 112, wxString::FromUTF8(LoadResourceText(57344)));
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* text = new wxTextCtrl(&dialog, 1011, wxString::FromUTF8(CommandLineHelpText()), wxDefaultPosition,
-                                dialog.FromDIP(wxSize(640, 300)), wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP);
-    text->SetFont(wxFont(wxFontInfo(gFontNormal.GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));
-    sizer->Add(text, 1, wxEXPAND | wxALL, dialog.FromDIP(10));
-    sizer->Add(dialog.CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, dialog.FromDIP(10));
-    dialog.SetSizerAndFit(sizer);
-    dialog.CentreOnParent();
-    dialog.ShowModal();
+    if (auto* drawn = dynamic_cast<VmCheckBox*>(box))
+        return drawn->GetValue();
+    auto* stock = dynamic_cast<wxCheckBox*>(box);
+    return stock && stock->GetValue();
+}
+
+void SetTicked(wxWindow* box, bool ticked)
+{
+    if (auto* drawn = dynamic_cast<VmCheckBox*>(box))
+        drawn->SetValue(ticked);
+    else if (auto* stock = dynamic_cast<wxCheckBox*>(box))
+        stock->SetValue(ticked);
+}
+
+/// A check box of the page, drawn in the theme where the box images can be made.
+wxWindow* AddCheckBox(wxWindow* page, wxSizer* sizer, int pageId, int control, bool ticked, int border)
+{
+    auto* stock = new wxCheckBox(page, control, wxString::FromUTF8(PageText(pageId, control)));
+    stock->SetValue(ticked);
+    sizer->Add(stock, 0, wxBOTTOM, page->FromDIP(border));
+    if (VmCheckBox* drawn = VmCheckBox::Attach(control, page)) {
+        drawn->RefreshTheme();
+        return drawn;
+    }
+    return stock;
 }
 
 class WelcomePage : public WizardPage {
@@ -67,9 +85,9 @@ public:
             s->Add(languages, 0, wxBOTTOM, FromDIP(14));
             AddText(s, 1026, gFontNormal, 0, 10);
             AddText(s, 1040, gFontNormal, 0, 10);
-            auto* help = new wxHyperlinkCtrl(this, 1018, wxString::FromUTF8(PageText(id, 1018)), wxString());
-            help->Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent&) { ShowCommandLineHelp(this); });
-            s->Add(help, 0, wxBOTTOM, FromDIP(10));
+            AddText(s, 1018, gFontNormal, 0, 10);
+            MakeHyperlinkItem(this, 1018);
+            Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowCommandLineHelp(this); }, 1018);
             s->AddStretchSpacer();
             AddText(s, 1010, gFontBold, 0, 2);
             AddText(s, 1039, gFontNote, 0, 0);
@@ -91,19 +109,17 @@ public:
     {
         wxBoxSizer* s = Content();
         AddTitle(s);
-        m_text = new wxTextCtrl(this, 1011, wxString::FromUTF8(id == kPageInformation ? InformationText()
-                                                                                      : AgreementText()),
-                                wxDefaultPosition, wxDefaultSize,
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2 | wxVSCROLL | wxTE_NOHIDESEL);
-        s->Add(m_text, 1, wxEXPAND | wxBOTTOM, FromDIP(10));
+        m_text = new wxHtmlWindow(this, 1011, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO);
+        s->Add(m_text, 1, wxEXPAND | wxALL, FromDIP(1)); // room for the frame drawn around it
+        s->AddSpacer(FromDIP(9));
+        ShowTextResource(m_text, GetLanguageResourceName(id == kPageInformation ? "INFORMATION" : "AGREEMENT"));
         if (id == kPageAgreement) {
             AddText(s, 1041, gFontBold, 0, 6);
-            m_accept = new wxCheckBox(this, 1012, wxString::FromUTF8(PageText(id, 1012)));
-            m_accept->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-                gAgreementAccepted = m_accept->GetValue();
+            m_accept = AddCheckBox(this, s, id, 1012, gAgreementAccepted, 10);
+            Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+                gAgreementAccepted = IsTicked(m_accept);
                 Sheet()->ApplyButtons(ButtonsOn(Sheet()->Mode(), PageId(), gAgreementAccepted));
-            });
-            s->Add(m_accept, 0, wxBOTTOM, FromDIP(10));
+            }, 1012);
         }
     }
 
@@ -111,32 +127,14 @@ public:
     {
         WizardPage::OnSetActive();
         if (m_accept)
-            m_accept->SetValue(gAgreementAccepted);
+            SetTicked(m_accept, gAgreementAccepted);
         m_text->SetFocus();
-        m_text->SetInsertionPoint(0);
-        m_text->ShowPosition(0);
+        m_text->Scroll(0, 0);
     }
 
 private:
-    static std::string InformationText()
-    {
-        return LoadResourceText(8003) + ExpandedText("\n\n{AppName}\n\n"
-                                                     "- Browse libraries of vector icons and pick base icons and "
-                                                     "corner overlays.\n"
-                                                     "- Recolour them and generate SVG, XAML, PS, EPS, PDF, icon "
-                                                     "fonts, PNG, BMP, JPEG, ICO and ICNS files.\n");
-    }
-
-    static std::string AgreementText()
-    {
-        return ExpandedText("{AppName} - User License Agreement\n\n"
-                            "Velmora Software grants you the right to install and use this program on your "
-                            "computers. The program is provided as it is, without any warranty. You may not "
-                            "sell, rent or distribute it without the permission of Velmora Software.\n");
-    }
-
-    wxTextCtrl* m_text = nullptr;
-    wxCheckBox* m_accept = nullptr;
+    wxHtmlWindow* m_text = nullptr;
+    wxWindow* m_accept = nullptr;
 };
 
 class DestinationPage : public WizardPage {
@@ -218,21 +216,12 @@ class FinishPage : public WizardPage {
 public:
     FinishPage(WizardSheet* sheet, int id) : WizardPage(sheet, id)
     {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        if (id == kPageFinish && !gRepairMode)
-            AddPicture(row, 1089, "IMAGE|ok|1");
-        row->Add(s, 1, wxEXPAND);
-        Content()->Add(row, 1, wxEXPAND);
+        wxBoxSizer* s = PictureAndColumn(id == kPageFinish && !gRepairMode ? 1089 : 0, "IMAGE|ok|1");
         AddTitle(s);
         AddText(s, 1026, gFontNormal, TextWidth() - FromDIP(60), 14);
         if (id == kPageFinish) {
-            m_shortcut = new wxCheckBox(this, 1014, wxString::FromUTF8(PageText(id, 1014)));
-            m_launch = new wxCheckBox(this, 1015, wxString::FromUTF8(PageText(id, 1015)));
-            m_shortcut->SetValue(gCreateDesktopShortcut);
-            m_launch->SetValue(gLaunchApplication);
-            s->Add(m_shortcut, 0, wxBOTTOM, FromDIP(6));
-            s->Add(m_launch, 0, wxBOTTOM, FromDIP(14));
+            m_shortcut = AddCheckBox(this, s, id, 1014, gCreateDesktopShortcut, 6);
+            m_launch = AddCheckBox(this, s, id, 1015, gLaunchApplication, 14);
             auto* website = new wxButton(this, 1020, wxString::FromUTF8(PageText(id, 1020)));
             website->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { wxLaunchDefaultBrowser(kWebsite); });
             s->Add(website, 0, wxBOTTOM, FromDIP(14));
@@ -247,13 +236,13 @@ public:
 
     void OnWizardFinish() override
     {
-        gCreateDesktopShortcut = m_shortcut && m_shortcut->GetValue();
-        gLaunchApplication = m_launch && m_launch->GetValue();
+        gCreateDesktopShortcut = m_shortcut && IsTicked(m_shortcut);
+        gLaunchApplication = m_launch && IsTicked(m_launch);
     }
 
 private:
-    wxCheckBox* m_shortcut = nullptr;
-    wxCheckBox* m_launch = nullptr;
+    wxWindow* m_shortcut = nullptr;
+    wxWindow* m_launch = nullptr;
 };
 
 /// The error and aborted pages.
@@ -261,12 +250,7 @@ class FailurePage : public WizardPage {
 public:
     FailurePage(WizardSheet* sheet, int id) : WizardPage(sheet, id)
     {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* s = new wxBoxSizer(wxVERTICAL);
-        if (id == kPageError)
-            AddPicture(row, 1088, "IMAGE|error|1");
-        row->Add(s, 1, wxEXPAND);
-        Content()->Add(row, 1, wxEXPAND);
+        wxBoxSizer* s = PictureAndColumn(id == kPageError ? 1088 : 0, "IMAGE|error|1");
         const int wrap = TextWidth() - FromDIP(60);
         AddTitle(s);
         m_text = AddText(s, 1026, id == kPageAborted ? gFontBold : gFontNormal, wrap, 14);

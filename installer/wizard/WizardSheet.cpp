@@ -5,14 +5,17 @@
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/PageTexts.h"
+#include "controls/PagePainting.h"
+#include "controls/Scale.h"
+#include "controls/SvgRaster.h"
+#include "controls/SvgPicture.h"
+#include "controls/Theme.h"
+#include "controls/ThemeChoice.h"
 
-#include <wx/artprov.h>
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/sizer.h>
 #include <wx/simplebook.h>
-#include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
@@ -45,13 +48,15 @@ WizardPage::WizardPage(WizardSheet* sheet, int pageId)
     } else {
         // The welcome pages: a left panel, marked by the vertical line 1019, beside the content.
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->AddSpacer(FromDIP(150));
+        // As wide as the illustration painted in it, with its margin on both sides.
+        const Raster* illustration = PagePicture("ILLUSTRATION");
+        row->AddSpacer(illustration ? illustration->width + 2 * ScaleForDpi(8) : FromDIP(180));
         row->Add(new wxStaticLine(this, 1019, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0, wxEXPAND);
         row->Add(m_content, 1, wxEXPAND | wxALL, FromDIP(20));
         outer->Add(row, 1, wxEXPAND);
     }
     SetSizer(outer);
-    Bind(wxEVT_PAINT, &WizardPage::OnPaint, this);
+    UsePagePainting(this);
 }
 
 void WizardPage::OnSetActive()
@@ -90,27 +95,20 @@ void WizardPage::AddTitle(wxSizer* sizer)
 
 wxWindow* WizardPage::AddPicture(wxSizer* sizer, int control, const char* placeholder)
 {
-    const wxString name = wxString(placeholder).AfterFirst('|').BeforeFirst('|');
-    const wxArtID art = name == "error" ? wxART_ERROR : name == "warn" ? wxART_WARNING : wxART_INFORMATION;
-    auto* picture = new wxStaticBitmap(this, control, wxArtProvider::GetBitmapBundle(art, wxART_MESSAGE_BOX));
-    picture->SetName(placeholder);
-    sizer->Add(picture, 0, wxRIGHT | wxBOTTOM, FromDIP(12));
-    return picture;
+    auto* label = new wxStaticText(this, control, placeholder);
+    sizer->Add(label, 0, wxRIGHT | wxBOTTOM, FromDIP(12));
+    return VmPicture::ReplacePlaceholder(this, control);
 }
 
-void WizardPage::OnPaint(wxPaintEvent&)
+wxBoxSizer* WizardPage::PictureAndColumn(int control, const char* placeholder)
 {
-    wxPaintDC dc(this);
-    if (!m_banner)
-        return;
-    // The banner: the product's name and the edition line.
-    const int x = FromDIP(20);
-    dc.SetTextForeground(GetForegroundColour());
-    dc.SetFont(gFontHeading);
-    dc.DrawText(wxString::FromUTF8(gProductDisplayName), x, FromDIP(8));
-    const int y = FromDIP(8) + dc.GetTextExtent("Ag").y;
-    dc.SetFont(gFontSubheading);
-    dc.DrawText(wxString::FromUTF8(gEditionLine), x, y);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    if (control != 0)
+        AddPicture(row, control, placeholder);
+    row->Add(column, 1, wxEXPAND);
+    m_content->Add(row, 1, wxEXPAND);
+    return column;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -122,6 +120,8 @@ WizardSheet::WizardSheet(wxWindow* owner, SheetMode mode)
       m_mode(mode)
 {
     SetFont(gFontNormal);
+    SetBackgroundColour(ToColour(CurrentPalette().sheet));
+    SetForegroundColour(gTextColour);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_book = new wxSimplebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "book");
     m_book->SetMinSize(FromDIP(wxSize(640, 430)));
@@ -155,6 +155,7 @@ WizardSheet::WizardSheet(wxWindow* owner, SheetMode mode)
 
     for (int pageId : SheetPages(mode)) {
         WizardPage* page = CreateWizardPage(this, pageId);
+        ApplyPageColours(page, pageId);
         m_pages.push_back(page);
         m_book->AddPage(page, wxString());
     }
@@ -166,7 +167,7 @@ WizardSheet::WizardSheet(wxWindow* owner, SheetMode mode)
     const int y = (m_buttonBar->GetClientSize().y - height) / 2;
     const wxRect cancel(bar - gap - width, y, width, height);
     const wxRect next(cancel.x - gap - width, y, width, height);
-    const wxRect back(next.x - width, y, width, height);
+    const wxRect back(next.x - FromDIP(4) - width, y, width, height);
     m_recorded[0] = next;
     m_recorded[1] = next;
     m_recorded[2] = back;
@@ -220,6 +221,7 @@ void WizardSheet::Start()
     if (m_started)
         return;
     m_started = true;
+    CenterWindowInWorkArea(this);
     if (!m_pages.empty())
         ShowPage(m_pages.front()->PageId());
 }

@@ -37,16 +37,17 @@ protected:
     wxWindow* AddText(wxSizer* sizer, int control, const wxFont& font, int wrap = 0, int border = 6);
     /// The title 1013 under the banner.
     void AddTitle(wxSizer* sizer);
-    /// A picture in place of the placeholder `control` ("IMAGE|name|frames").
+    /// A picture in place of the placeholder `control` ("IMAGE|name|frames"); call it once the
+    /// page is laid out (the picture takes the placeholder's place).
     wxWindow* AddPicture(wxSizer* sizer, int control, const char* placeholder);
+    /// A row in the content: the picture `control` (none for 0) and beside it the column returned.
+    wxBoxSizer* PictureAndColumn(int control, const char* placeholder);
     /// The page's sizer: the banner on top (except on the welcome pages), then the content.
     wxBoxSizer* Content() const { return m_content; }
     /// The width text is wrapped to.
     int TextWidth() const;
 
 private:
-    void OnPaint(wxPaintEvent& event);
-
     WizardSheet* m_sheet;
     wxBoxSizer* m_content = nullptr;
     bool m_banner;

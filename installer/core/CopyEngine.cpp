@@ -1,0 +1,362 @@
+#include "core/CopyEngine.h"
+
+#include "core/FileUtils.h"
+#include "core/InstallState.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+std::atomic<int> gCopyPhase{0};
+std::atomic<bool> gAbortRequested{false};
+std::atomic<uint64_t> gProgressDone{0};
+std::atomic<uint64_t> gProgressTotal{0};
+
+namespace fs = std::filesystem;
+
+/// One file put in place: `backup` holds the file it replaced (empty when it was new).
+struct CopyEngine::Move {
+    std::string dest;
+    std::string backup;
+};
+
+namespace {
+
+std::string WithoutSlash(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+/// A new private folder "<parent>/<prefix>XXXXXX"; empty when it cannot be made.
+std::string MakeWorkFolder(const std::string& parent, const char* prefix)
+{
+    std::string templ = WithoutSlash(parent) + "/" + prefix + "XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+void RemoveTree(const std::string& folder)
+{
+    std::error_code ec;
+    if (!folder.empty())
+        fs::remove_all(folder, ec); // never follows links
+}
+
+bool Exists(const std::string& path, struct stat& st) { return lstat(path.c_str(), &st) == 0; }
+
+} // namespace
+
+CopyEngine::CopyEngine(std::vector<CopyPart> parts) : m_parts(std::move(parts)) {}
+
+CopyEngine::~CopyEngine()
+{
+    if (m_worker.joinable()) {
+        RequestCancel();
+        m_worker.join();
+    }
+}
+
+void CopyEngine::Start()
+{
+    Wait();
+    gAbortRequested = false;
+    gProgressDone = 0;
+    gProgressTotal = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_currentFile.clear();
+        m_currentFolder.clear();
+        m_error.clear();
+        m_result = 0;
+    }
+    m_installed.clear();
+    m_createdFolders.clear();
+    m_backupFolders.clear();
+    m_ignoreAll = false;
+    m_state = CopyState::Checking;
+    gCopyPhase = 1;
+    m_worker = std::thread([this] { Work(); });
+}
+
+void CopyEngine::RequestCancel()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        gAbortRequested = true;
+    }
+    m_pauseChanged.notify_all();
+}
+
+void CopyEngine::Pause()
+{
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    m_paused = true;
+}
+
+void CopyEngine::Resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        m_paused = false;
+    }
+    m_pauseChanged.notify_all();
+}
+
+bool CopyEngine::KeepGoing()
+{
+    std::unique_lock<std::mutex> lock(m_pauseMutex);
+    m_pauseChanged.wait(lock, [this] { return !m_paused || gAbortRequested.load(); });
+    return !gAbortRequested.load();
+}
+
+void CopyEngine::Wait()
+{
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+CopyStatus CopyEngine::Run()
+{
+    Start();
+    Wait();
+    return Poll();
+}
+
+CopyStatus CopyEngine::Poll() const
+{
+    CopyStatus s;
+    s.state = m_state.load();
+    s.done = gProgressDone.load();
+    s.total = gProgressTotal.load();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    s.currentFile = m_currentFile;
+    s.currentFolder = m_currentFolder;
+    s.result = m_result;
+    s.error = m_error;
+    return s;
+}
+
+int CopyEngine::PercentDone() const
+{
+    const uint64_t total = gProgressTotal.load();
+    if (total == 0)
+        return m_state.load() == CopyState::Done ? 100 : 0;
+    const double percent = static_cast<double>(gProgressDone.load()) * 100.0 /
+                           static_cast<double>(total);
+    return std::clamp(static_cast<int>(percent), 0, 100);
+}
+
+void CopyEngine::SetCurrent(const std::string& path)
+{
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_currentFile = name;
+    m_currentFolder = folder;
+}
+
+void CopyEngine::Finish(CopyState state, int result, const std::string& error)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_result = result;
+        m_error = error;
+    }
+    gCopyPhase = 3;
+    m_state = state; // last: a poller that sees the end sees everything above
+}
+
+bool CopyEngine::MakeFolder(const std::string& path)
+{
+    const std::string full = WithoutSlash(path);
+    for (size_t i = 1; i <= full.size(); ++i) {
+        if (i < full.size() && full[i] != '/')
+            continue;
+        const std::string prefix = full.substr(0, i);
+        struct stat st {};
+        if (Exists(prefix, st)) {
+            if (!S_ISDIR(st.st_mode))
+                return false;
+            continue;
+        }
+        if (mkdir(prefix.c_str(), 0755) != 0)
+            return false;
+        chmod(prefix.c_str(), 0755);
+        m_createdFolders.push_back(prefix);
+    }
+    return true;
+}
+
+void CopyEngine::Work()
+{
+    // Phase 1: every cabinet is read and every name checked before anything is written.
+    uint64_t total = 0;
+    for (const CopyPart& part : m_parts) {
+        std::vector<CabinetEntry> entries;
+        std::string error;
+        if (const int r = ListCabinet(part.cabinet, entries, &error); r != kCabinetOk)
+            return Finish(CopyState::Failed, r, error);
+        for (const CabinetEntry& e : entries)
+            total += e.size;
+    }
+    gProgressTotal = total;
+    if (Stopped())
+        return Finish(CopyState::Aborted, kCabinetCopyFailed, "cancelled");
+
+    // Phase 2: extract into staging folders, then put every file in place.
+    gCopyPhase = 2;
+    m_state = CopyState::Extracting;
+    std::vector<std::vector<std::string>> names(m_parts.size());
+    std::vector<std::string> staging;
+    std::vector<Move> moves;
+    int r = ExtractAll(names, staging);
+    if (r == kCabinetOk)
+        r = PutInPlace(names, staging, moves);
+    if (r != kCabinetOk) {
+        RollBack(moves);
+        for (const std::string& s : staging)
+            RemoveTree(s);
+        for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
+            rmdir(it->c_str()); // only when empty: never anything of someone else
+        std::string error;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            error = m_error;
+        }
+        return Finish(Stopped() ? CopyState::Aborted : CopyState::Failed, r,
+                      Stopped() ? std::string("cancelled") : error);
+    }
+    for (const std::string& s : staging)
+        RemoveTree(s);
+    for (const std::string& s : m_backupFolders)
+        RemoveTree(s);
+
+    m_state = CopyState::Finishing;
+    gProgressDone = std::max(gProgressDone.load(), gProgressTotal.load());
+    gInstalledFiles = m_installed;
+    if (m_postInstall)
+        m_postInstall();
+    Finish(CopyState::Done, kCabinetOk, {});
+}
+
+int CopyEngine::ExtractAll(std::vector<std::vector<std::string>>& names,
+                           std::vector<std::string>& staging)
+{
+    CabinetHooks hooks;
+    hooks.keepGoing = [this] { return KeepGoing(); };
+    hooks.bytesWritten = [](size_t n) { gProgressDone += n; };
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const CopyPart& part = m_parts[i];
+        const std::string root = WithoutSlash(part.folder);
+        hooks.fileStarted = [this, root](const CabinetEntry& e, const std::string&) {
+            SetCurrent(root + "/" + e.name);
+        };
+        if (!MakeFolder(root)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = "the folder " + root + " cannot be made";
+            return kCabinetCopyFailed;
+        }
+        const std::string work = MakeWorkFolder(root, ".setup-new-");
+        if (work.empty()) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = "no files can be written in " + root;
+            return kCabinetCopyFailed;
+        }
+        staging.push_back(work);
+        std::string error;
+        if (const int r = ExtractCabinet(part.cabinet, work, hooks, names[i], &error);
+            r != kCabinetOk) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = error;
+            return r;
+        }
+    }
+    return kCabinetOk;
+}
+
+int CopyEngine::PutInPlace(const std::vector<std::vector<std::string>>& names,
+                           const std::vector<std::string>& staging, std::vector<Move>& moves)
+{
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const std::string root = WithoutSlash(m_parts[i].folder);
+        std::string backupFolder;
+        for (const std::string& name : names[i]) {
+            const std::string from = staging[i] + "/" + name;
+            const std::string dest = root + "/" + name;
+            for (;;) {
+                if (!KeepGoing())
+                    return kCabinetCopyFailed;
+                std::string problem;
+                const size_t slash = dest.rfind('/');
+                struct stat st {};
+                if (!MakeFolder(dest.substr(0, slash))) {
+                    problem = "its folder cannot be made";
+                } else if (Exists(dest, st) && S_ISDIR(st.st_mode)) {
+                    problem = "a folder of that name is in the way";
+                } else {
+                    Move move{dest, {}};
+                    bool ok = true;
+                    if (Exists(dest, st)) {
+                        // The earlier file is kept aside until the whole run has succeeded.
+                        if (backupFolder.empty()) {
+                            backupFolder = MakeWorkFolder(root, ".setup-old-");
+                            if (!backupFolder.empty())
+                                m_backupFolders.push_back(backupFolder);
+                        }
+                        move.backup = backupFolder.empty() ? std::string()
+                                                           : backupFolder + "/" + name;
+                        ok = !move.backup.empty() && CreateParentFolders(move.backup) &&
+                             rename(dest.c_str(), move.backup.c_str()) == 0;
+                    }
+                    if (ok && rename(from.c_str(), dest.c_str()) == 0) {
+                        moves.push_back(move);
+                        m_installed.push_back(dest);
+                        break;
+                    }
+                    if (ok && !move.backup.empty())
+                        rename(move.backup.c_str(), dest.c_str());
+                    problem = "it cannot be replaced";
+                }
+                std::string folder, file;
+                SplitPath(dest, folder, file);
+                CopyErrorChoice choice = CopyErrorChoice::Abort;
+                if (m_ignoreAll)
+                    choice = CopyErrorChoice::IgnoreAll;
+                else if (m_onError)
+                    choice = m_onError(file, folder);
+                if (choice == CopyErrorChoice::Retry)
+                    continue;
+                if (choice == CopyErrorChoice::Abort) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_error = dest + " cannot be written: " + problem;
+                    return kCabinetCopyFailed;
+                }
+                m_ignoreAll = m_ignoreAll || choice == CopyErrorChoice::IgnoreAll;
+                break; // skipped: counted, not listed
+            }
+        }
+    }
+    return kCabinetOk;
+}
+
+void CopyEngine::RollBack(std::vector<Move>& moves)
+{
+    bool restored = true;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+        unlink(it->dest.c_str());
+        if (!it->backup.empty() && rename(it->backup.c_str(), it->dest.c_str()) != 0)
+            restored = false;
+    }
+    moves.clear();
+    m_installed.clear();
+    // A file that could not be put back stays in its backup folder rather than being lost.
+    if (restored)
+        for (const std::string& s : m_backupFolders)
+            RemoveTree(s);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The work of the copy page without a window: the payload cabinets are extracted on a worker
+// thread, each into a private staging folder inside its destination, and only when every file of
+// every cabinet is there are they moved into place. Files they replace are kept aside until the
+// end, so a run that fails or is cancelled removes what it created, puts back what it replaced and
+// leaves an earlier installation working. The wizard's copy page and the quiet mode both start the
+// engine and poll it.
+
+#include "core/Cabinet.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+/// 0 before the copy page first runs, 1 while the cabinets are checked, 2 while they are
+/// extracted and moved into place, 3 when the work has finished (or failed).
+extern std::atomic<int> gCopyPhase;
+/// The user asked to abort; the worker stops at the next file or write.
+extern std::atomic<bool> gAbortRequested;
+/// Bytes extracted so far and the amount that counts as 100 %.
+extern std::atomic<uint64_t> gProgressDone;
+extern std::atomic<uint64_t> gProgressTotal;
+
+/// One cabinet and the folder it is extracted into.
+struct CopyPart {
+    CabinetSource cabinet;
+    std::string folder;
+};
+
+enum class CopyState { Idle, Checking, Extracting, Finishing, Done, Failed, Aborted };
+
+/// What the caller decides when an extracted file cannot be put in place.
+enum class CopyErrorChoice { Retry, Abort, Ignore, IgnoreAll };
+
+/// A snapshot for the page's timer and the quiet mode.
+struct CopyStatus {
+    CopyState state = CopyState::Idle;
+    uint64_t done = 0;
+    uint64_t total = 0;
+    std::string currentFile;   ///< name of the file being extracted
+    std::string currentFolder; ///< its destination folder
+    int result = 0;            ///< a CabinetResult once the state is Failed or Aborted
+    std::string error;         ///< what went wrong, for the log or the error page
+};
+
+class CopyEngine {
+public:
+    /// Runs on the worker thread after every file is in place and gInstalledFiles is filled
+    /// (uninstaller, registration, shortcuts); its own failures do not fail the installation.
+    using PostInstallHook = std::function<void()>;
+    /// Asked on the worker thread when the extracted file `file` cannot be put into `folder`.
+    /// Without a handler the run fails (quiet mode: nothing half-installed, exit code 1).
+    using ErrorHandler = std::function<CopyErrorChoice(const std::string& file,
+                                                       const std::string& folder)>;
+
+    explicit CopyEngine(std::vector<CopyPart> parts);
+    /// Asks a running worker to stop and waits for it.
+    ~CopyEngine();
+    CopyEngine(const CopyEngine&) = delete;
+    CopyEngine& operator=(const CopyEngine&) = delete;
+
+    void SetPostInstallHook(PostInstallHook hook) { m_postInstall = std::move(hook); }
+    void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
+
+    /// Clears gAbortRequested and the progress, then starts the worker thread.
+    void Start();
+    /// Sets gAbortRequested; the worker rolls back and ends in the Aborted state.
+    void RequestCancel();
+    /// Holds the worker at its next file or write (while the page asks whether to abort) and lets
+    /// it go on; a cancel request also releases it.
+    void Pause();
+    void Resume();
+    /// Waits for the worker (also before any clean-up of the caller).
+    void Wait();
+    /// Start and Wait; returns the final status.
+    CopyStatus Run();
+
+    CopyStatus Poll() const;
+    /// Done of total in per cent, clamped to 0..100.
+    int PercentDone() const;
+    /// The files put in place by a successful run (also copied into gInstalledFiles).
+    const std::vector<std::string>& InstalledFiles() const { return m_installed; }
+
+private:
+    struct Move;
+    void Work();
+    int ExtractAll(std::vector<std::vector<std::string>>& names, std::vector<std::string>& staging);
+    int PutInPlace(const std::vector<std::vector<std::string>>& names,
+                   const std::vector<std::string>& staging, std::vector<Move>& moves);
+    void RollBack(std::vector<Move>& moves);
+    bool MakeFolder(const std::string& path);
+    void SetCurrent(const std::string& path);
+    void Finish(CopyState state, int result, const std::string& error);
+    bool Stopped() const { return gAbortRequested.load(); }
+    /// Waits while paused; false once a cancel was requested.
+    bool KeepGoing();
+
+    std::vector<CopyPart> m_parts;
+    PostInstallHook m_postInstall;
+    ErrorHandler m_onError;
+    std::thread m_worker;
+    std::atomic<CopyState> m_state{CopyState::Idle};
+    mutable std::mutex m_mutex; // guards the texts below
+    std::string m_currentFile;
+    std::string m_currentFolder;
+    std::string m_error;
+    int m_result = 0;
+    std::vector<std::string> m_installed;
+    std::vector<std::string> m_createdFolders; // in creation order
+    std::vector<std::string> m_backupFolders;  // files replaced by this run, until it succeeds
+    bool m_ignoreAll = false;
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseChanged;
+    bool m_paused = false;
+};

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A whole installation as a user meets it, in a fresh home folder:
+#   1. `quillora-setup -q -s -f DIR` with no display installs the program (exec bits kept), the
+#      uninstaller, the menu and desktop entries (desktop-file-validate passes on each) and the
+#      collection document type (the user's MIME database knows ".vmicp");
+#   2. the installed program starts on the (virtual) display and shows the sample family;
+#   3. the uninstaller removes every listed file and nothing else: files the user put into the
+#      program and data folders, and what Quillora itself wrote while it ran, stay;
+#   4. a program folder blocked by a file ends the quiet installation with exit code 2.
+# Usage: install_e2e_test.sh QUILLORA_SETUP
+set -u
+setup=$1
+work=$(mktemp -d)
+pid=
+cleanup() { [[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "install_e2e: $*"; exit 1; }
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}
+hklm=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Installer/HKLM.ini
+target="$work/Apps/Velmora Quillora"
+mkdir -p "$HOME/Desktop"
+
+# The installed-file list as the installer recorded it.
+listed_files() {
+  sed -n '/^\[SOFTWARE\\Velmora\\Quillora\\Files\]$/,/^\[/p' "$hklm" | sed -n 's/^File[0-9]*=sz://p'
+}
+# Every file below the home and work folders, except the MIME and menu caches the refresh tools
+# rebuild.
+snapshot() {
+  find "$HOME" "$work" \( -type f -o -type l \) | grep -v -e "^$data/mime/[^p]" -e '/mimeinfo.cache$' | sort
+}
+
+# 1. Quiet installation with no display at all.
+env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" || fail "quiet installation exit code $?"
+for program in quillora quillora-uninstall; do
+  [[ -f $target/$program && -x $target/$program ]] || fail "$program is not an executable file"
+done
+mapfile -t listed < <(listed_files)
+((${#listed[@]} > 0)) || fail "no installed-file list in $hklm"
+for file in "${listed[@]}"; do [[ -e $file ]] || fail "listed but missing: $file"; done
+while IFS= read -r -d '' file; do
+  printf '%s\n' "${listed[@]}" | grep -qxF -- "$file" || fail "installed but not listed: $file"
+done < <(find "$target" -type f -print0)
+
+entries=("$data/applications/Velmora Software/Velmora Quillora (64-bit).desktop"
+         "$data/applications/Velmora Software/Velmora Quillora Help.desktop"
+         "$data/applications/Velmora Software/Uninstall or repair Velmora Quillora.desktop"
+         "$HOME/Desktop/Velmora Quillora.desktop")
+for entry in "${entries[@]}"; do
+  [[ -f $entry ]] || fail "missing entry $entry"
+  out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $out"
+  [[ -z $out ]] || fail "desktop-file-validate: $out"
+done
+printf '<?xml version="1.0"?>\n<VelmoraIconCollection/>\n' > "$work/set.vmicp"
+type=$(xdg-mime query filetype "$work/set.vmicp")
+[[ $type == application/x-velmora-quillora-collection ]] || fail "set.vmicp has the MIME type \"$type\""
+
+# 2. The installed program on the display, with the installed sample family.
+[[ -d "$data/Velmora/Quillora/Stock Icons/Quill Basics" ]] || fail "the sample family was not installed"
+"$target/quillora" &
+pid=$!
+window=
+for _ in $(seq 1 150); do
+  window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
+  [[ -n $window ]] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+[[ -n $window ]] || fail "the installed program showed no main window"
+shown=
+for _ in $(seq 1 100); do
+  # Thumbnails of the family's icons land in the image cache once they are drawn.
+  if [[ -n $(find "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" -type f 2>/dev/null | head -n 1) ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
+[[ -n $shown ]] || fail "the main window drew no icon of the sample family"
+kill -TERM "$pid"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -9 "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+pid=
+
+# 3. Uninstallation: the user's files stay, and so does everything not on the list.
+echo mine > "$target/my notes.txt"
+mkdir -p "$data/Velmora/Quillora/Color Palettes"
+echo mine > "$data/Velmora/Quillora/Color Palettes/mine.vmpal"
+before=$(snapshot)
+"$target/quillora-uninstall" -q || fail "uninstaller exit code $?"
+after=$(snapshot)
+for file in "${listed[@]}"; do [[ ! -e $file && ! -L $file ]] || fail "not removed: $file"; done
+expected=$(comm -23 <(echo "$before") <(printf '%s\n' "${listed[@]}" | sort))
+[[ $after == "$expected" ]] || fail "the uninstaller changed other files: $(diff <(echo "$expected") <(echo "$after"))"
+[[ $(cat "$target/my notes.txt") == mine ]] || fail "the user's file in the program folder is gone"
+[[ ! -d "$data/applications/Velmora Software" ]] || fail "the emptied menu folder stayed"
+type=$(xdg-mime query filetype "$work/set.vmicp")
+[[ $type != application/x-velmora-quillora-collection ]] || fail "the MIME type is still registered"
+grep -q 'Quillora' "$hklm" && fail "registry entries stayed: $(grep Quillora "$hklm")"
+
+# 4. A program folder blocked by a file.
+touch "$work/blocker"
+env -u DISPLAY "$setup" -q -f "$work/blocker/Quillora" 2>/dev/null
+rc=$?
+[[ $rc == 2 ]] || fail "a folder blocked by a file gave exit code $rc, not 2"
+echo "install_e2e: installed ${#listed[@]} files, program started, uninstalled them and nothing else"
