@@ -1,5 +1,7 @@
 #include "controls/Theme.h"
 
+#include "controls/Hyperlink.h"
+
 #include <gtk/gtk.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
@@ -90,6 +92,8 @@ void ColourChildren(wxWindow* window, int pageId)
             continue;
         }
         child->SetBackgroundColour(gBackgroundColour);
+        if (IsHyperlink(child))
+            continue; // keeps its link colour
         if (child->GetId() == 1013)
             child->SetForegroundColour(gTitleColour);
         else if (pageId == 122 && child->GetId() == 1026)

@@ -266,6 +266,8 @@ TEST_F(InstallerControls, LabelBecomesLink)
         EXPECT_TRUE(link->GetFont().GetUnderlined());
         const ThemePalette& p = CurrentPalette();
         EXPECT_EQ(link->GetForegroundColour(), ToColour(p.link));
+        ApplyPageColours(panel); // colouring the page afterwards keeps the link's colour
+        EXPECT_EQ(link->GetForegroundColour(), ToColour(p.link));
 
         auto mouse = [&](wxEventType type, int x) {
             wxMouseEvent e(type);
