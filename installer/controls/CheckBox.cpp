@@ -3,7 +3,6 @@
 #include "controls/SvgPicture.h"
 #include "controls/Theme.h"
 #include "controls/Fonts.h"
-#include "controls/Scale.h"
 #include "core/UiScale.h"
 
 #include <wx/checkbox.h>
@@ -76,7 +75,7 @@ bool VmCheckBox::LoadStrip()
 
 VmCheckBox* VmCheckBox::Attach(int controlId, wxWindow* dialog)
 {
-    auto* stock = dialog ? wxDynamicCast(dialog->FindWindow(controlId), wxCheckBox) : nullptr;
+    auto* stock = dialog ? dynamic_cast<wxCheckBox*>(dialog->FindWindow(controlId)) : nullptr;
     if (!stock || !StripCells(gCheckBoxSize > 0 ? gCheckBoxSize : 13))
         return nullptr;
     const bool right = stock->HasFlag(wxALIGN_RIGHT);
@@ -175,7 +174,7 @@ void VmCheckBox::OnLeftDown(wxMouseEvent&)
 {
     SetFocus();
     m_state.LeftDown();
-    if (!HasCapture())
+    if (!HasCapture() && IsShownOnScreen())
         CaptureMouse();
     Changed(false);
 }

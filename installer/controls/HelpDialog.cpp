@@ -6,7 +6,6 @@
 #include "controls/Theme.h"
 #include "controls/Fonts.h"
 #include "controls/Scale.h"
-#include "core/UiScale.h"
 #include "core/Macros.h"
 
 #include <wx/button.h>

@@ -2,8 +2,6 @@
 
 #include "controls/PicturePlaceholder.h"
 #include "controls/Theme.h"
-#include "controls/Fonts.h"
-#include "controls/Scale.h"
 #include "core/UiScale.h"
 
 #include <wx/dcbuffer.h>

@@ -1,5 +1,7 @@
 #include "controls/Theme.h"
 
+#include "controls/Hyperlink.h"
+
 #include <gtk/gtk.h>
 #include <wx/html/htmlwin.h>
 #include <wx/settings.h>
@@ -84,12 +86,14 @@ void ColourChildren(wxWindow* window, int pageId)
     for (wxWindow* child : window->GetChildren()) {
         if (child->IsTopLevel())
             continue;
-        if (wxDynamicCast(child, wxTextCtrl) || wxDynamicCast(child, wxHtmlWindow)) {
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxHtmlWindow*>(child)) {
             child->SetBackgroundColour(gEditColour);
             child->SetForegroundColour(gTextColour);
             continue;
         }
         child->SetBackgroundColour(gBackgroundColour);
+        if (IsHyperlink(child))
+            continue; // keeps its link colour
         if (child->GetId() == 1013)
             child->SetForegroundColour(gTitleColour);
         else if (pageId == 122 && child->GetId() == 1026)

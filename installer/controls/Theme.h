@@ -44,5 +44,6 @@ void ApplyDarkModeToTree(wxWindow* window);
 
 /// The colours of a page or dialog and its controls: background on the window, buttons and check
 /// boxes; text colour on labels and controls; title colour on the title 1013; edit colours on text
-/// fields and formatted texts. `pageId` 122 shows its control 1026 in red.
+/// fields and formatted texts; links keep their link colour. `pageId` 122 shows its control 1026
+/// in red.
 void ApplyPageColours(wxWindow* window, int pageId = 0);

@@ -6,6 +6,8 @@
 // Without --theme or --lang it runs itself once for each theme and for English and German.
 // Pictures are named LANG-THEME-NAME.png.
 
+#include "ControlsShots.h"
+#include "controls/Theme.h"
 #include "core/InstallState.h"
 #include "core/StringTable.h"
 #include "core/WizardFlow.h"
@@ -115,6 +117,7 @@ public:
             return false;
         }
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", m_theme == "dark", nullptr);
+        SetThemeMode(m_theme == "dark" ? 2 : 1);
         for (const InstallLanguage& l : InstallLanguages())
             if (m_lang == l.code)
                 SetInstallLanguage(l.index);
@@ -207,6 +210,7 @@ private:
             Save(dialog, "101-copy-error");
             dialog->Destroy();
         }
+        ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
         Settle(50);
         ExitMainLoop();
     }

@@ -64,6 +64,31 @@ protected:
     wxPanel* panel = nullptr;
 };
 
+TEST_F(InstallerControls, ThemeFollowsTheDesktop)
+{
+    struct Case {
+        const char* gtkTheme;
+        int mode;
+        wxColour background, text;
+    };
+    const Case cases[] = {
+        {"Adwaita:dark", 2, wxColour(44, 44, 44), wxColour(220, 220, 220)},
+        {"Adwaita", 1, wxColour(245, 245, 245), wxColour(30, 30, 30)},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScopedEnv theme("GTK_THEME", c.gtkTheme);
+        SetupTheme();
+        EXPECT_EQ(gThemeMode, c.mode) << c.gtkTheme;
+        EXPECT_EQ(gBackgroundColour, c.background) << c.gtkTheme;
+        EXPECT_EQ(gTextColour, c.text) << c.gtkTheme;
+    }
+    // The dark theme asks GTK for the dark variant of the stock widgets.
+    gboolean preferDark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &preferDark, nullptr);
+    EXPECT_TRUE(preferDark);
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", FALSE, nullptr);
+}
+
 TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
 {
     SetInstallUiScale(144);
@@ -77,7 +102,7 @@ TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
     EXPECT_EQ(ok->GetId(), 2001);
     EXPECT_EQ(ok->GetRect(), wxRect(10, 21, 72, 72)); // 48 × 1.5, top made odd
     EXPECT_EQ(panel->FindWindow(2001), ok);           // the label is gone
-    EXPECT_EQ(wxDynamicCast(panel->FindWindow(2001), wxStaticText), nullptr);
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(panel->FindWindow(2001)), nullptr);
 
     VmPicture* missing = VmPicture::ReplacePlaceholder(panel, 2002);
     ASSERT_TRUE(missing);
@@ -235,11 +260,13 @@ TEST_F(InstallerControls, LabelBecomesLink)
         wxWindow* link = MakeHyperlinkItem(panel, 1018);
         ASSERT_TRUE(link);
         EXPECT_TRUE(IsHyperlink(link));
-        EXPECT_TRUE(wxDynamicCast(link, wxGenericStaticText)); // gets mouse events on GTK
+        EXPECT_TRUE(dynamic_cast<wxGenericStaticText*>(link)); // gets mouse events on GTK
         EXPECT_EQ(panel->FindWindow(1018), link);
         EXPECT_EQ(link->GetLabel(), "Command-line Help");
         EXPECT_TRUE(link->GetFont().GetUnderlined());
         const ThemePalette& p = CurrentPalette();
+        EXPECT_EQ(link->GetForegroundColour(), ToColour(p.link));
+        ApplyPageColours(panel); // colouring the page afterwards keeps the link's colour
         EXPECT_EQ(link->GetForegroundColour(), ToColour(p.link));
 
         auto mouse = [&](wxEventType type, int x) {
