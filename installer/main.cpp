@@ -1,12 +1,15 @@
-// quillora-setup: installs Quillora. This build runs without a display: it reads the command line,
-// shows the command-line help, and runs quiet and repair installations through the installation
-// order of the core library, extracting the payload it carries. The wizard comes with its own steps.
+// quillora-setup: installs Quillora from the payload it carries. The command-line help and quiet
+// installations run without a display; the wizard and repair runs start the toolkit and show their
+// sheets.
 
 #include "core/CommandLine.h"
+#include "core/CommandLineHelp.h"
 #include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "wizard/CopyJob.h"
+#include "wizard/InstallApp.h"
 #include "core/PostInstall.h"
 #include "core/Shortcuts.h"
 #include "payload/Payload.h"
@@ -22,27 +25,13 @@ extern "C" const unsigned char _binary_uninstaller_vmzb_end[];
 
 namespace {
 
-const char* const kHelp =
-    "Usage: quillora-setup [options]\n"
-    "\n"
-    "  -h, -?, --help     show this help and install nothing\n"
-    "  -q, --quiet        install without any window; exit code 0 on success, 1 when the\n"
-    "                     installation failed, 2 when the program folder cannot be created\n"
-    "  -s                 with -q: create the desktop shortcut (not created by default)\n"
-    "  -f FOLDER          the program folder (default: {ProgramFilesDir}/Velmora/Quillora)\n"
-    "  -r FOLDER          repair the installation in FOLDER\n"
-    "\n"
-    "Examples:\n"
-    "  quillora-setup -q -f \"$HOME/Apps/Quillora\"\n"
-    "  quillora-setup -q -s\n";
-
 /// The steps this build can take: everything that needs the payload or a display reports that it
 /// is missing, so a run never claims an installation it did not make.
 class HeadlessSteps : public InstallSteps {
 public:
     void RunWizard() override
     {
-        std::fprintf(stderr, "quillora-setup: the installation wizard is not part of this build; "
+        std::fprintf(stderr, "quillora-setup: the installation wizard needs a display; "
                              "use -q for a quiet installation\n");
         gInstallFailed = true;
         gExitCode = 1;
@@ -93,14 +82,21 @@ int main(int argc, char** argv)
     PresetInstallLanguage(UserLocaleFromEnvironment());
     InitInstallTargetDir();
     if (gHelpRequested) {
-        std::fputs(ExpandedText(kHelp).c_str(), stdout);
+        std::fputs(CommandLineHelpText().c_str(), stdout);
         return 0;
     }
     const std::string target = gRepairMode ? gRepairDir : gTargetDir;
     const std::string existed = ExistingAncestor(target);
     gProgramFolderBase = existed;
     HeadlessSteps steps;
-    const int code = RunInstallation(steps);
+    // The copy page extracts the payload into the folder the wizard settled on.
+    SetCopyJobFactory([] {
+        std::vector<CopyPart> parts = PayloadCopyParts();
+        return parts.empty() ? MakeFolderCopyJob({}) : MakeCabinetCopyJob(std::move(parts));
+    });
+    // A repair started where there is no display (a terminal session) runs without windows.
+    const bool windowed = !gQuietMode && (!gRepairMode || DisplayAvailable());
+    const int code = windowed ? RunInstallerGui(argc, argv, steps) : RunInstallation(steps);
     // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
     // this removes what a failed run listed beyond that, and the folders below keep the rest.
     DeleteTempCabinets({}, {}, {});

@@ -68,5 +68,5 @@ touch "$work/blocker"
 [ -f "$work/blocker" ] || fail "the blocking file was touched"
 
 "$setup" 2>/dev/null
-[ $? -eq 1 ] || fail "the wizard is not in this build: exit 1"
+[ $? -eq 1 ] || fail "a wizard without a display must exit 1"
 echo "ok"

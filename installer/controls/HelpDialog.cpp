@@ -1,0 +1,74 @@
+#include "controls/HelpDialog.h"
+
+#include "controls/PagePainting.h"
+#include "controls/Printing.h"
+#include "controls/Texts.h"
+#include "controls/Theme.h"
+#include "controls/Fonts.h"
+#include "controls/Scale.h"
+#include "core/Macros.h"
+
+#include <wx/button.h>
+#include <wx/dcbuffer.h>
+#include <wx/html/htmlwin.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+CommandLineHelpDialog::CommandLineHelpDialog(wxWindow* parent)
+    : wxDialog(parent, wxID_ANY,
+               wxString::FromUTF8(ExpandedText("Velmora Installation - Command-line Help")))
+{
+    const wxFont normal = gFontNormal.IsOk() ? gFontNormal : GetFont();
+    SetFont(normal);
+    auto* title = new wxStaticText(this, kHelpTitleId, "Command-line Help");
+    if (gFontTitle.IsOk())
+        title->SetFont(gFontTitle);
+    auto* line = new wxStaticLine(this, wxID_ANY);
+    m_text = new wxHtmlWindow(this, kHelpTextId, wxDefaultPosition,
+                              wxSize(ScaleForDpi(600), ScaleForDpi(340)),
+                              wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
+    auto* print = new wxButton(this, kHelpPrintId, "&Print");
+    auto* close = new wxButton(this, wxID_CANCEL, "Close");
+    close->SetDefault();
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(print, 0, wxRIGHT, ScaleForDpi(8));
+    buttons->Add(close);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const int gap = ScaleForDpi(12);
+    sizer->Add(title, 0, wxLEFT | wxRIGHT | wxTOP, gap);
+    sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, gap);
+    sizer->Add(m_text, 1, wxEXPAND | wxALL, gap);
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
+    SetSizerAndFit(sizer);
+
+    ApplyDarkModeToTree(this);
+    ApplyPageColours(this);
+    ShowTextResource(m_text, "HELP");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CommandLineHelpDialog::OnPaint, this);
+    // Close, Enter and Escape end the dialog with 1; Print leaves it open.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(1); }, wxID_CANCEL);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PrintRichEdit(m_text); }, kHelpPrintId);
+    SetEscapeId(wxID_CANCEL);
+    CentreOnScreen();
+}
+
+void CommandLineHelpDialog::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    PaintPageBackground(this, dc);
+    wxRect frame = m_text->GetRect();
+    frame.Inflate(1);
+    dc.SetPen(wxPen(wxColour(128, 128, 128)));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawRectangle(frame);
+}
+
+int ShowCommandLineHelp(wxWindow* parent)
+{
+    CommandLineHelpDialog dialog(parent);
+    return dialog.ShowModal();
+}

@@ -1,0 +1,116 @@
+#include "controls/Theme.h"
+
+#include "controls/Hyperlink.h"
+
+#include <gtk/gtk.h>
+#include <wx/html/htmlwin.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+int gThemeMode = 1;
+wxColour gBackgroundColour(245, 245, 245);
+wxColour gTextColour(30, 30, 30);
+wxColour gTitleColour(40, 110, 181);
+wxColour gEditColour(255, 255, 255);
+
+const ThemePalette& CurrentPalette() { return PaletteForMode(gThemeMode); }
+
+DesktopThemeHints ReadDesktopThemeHints()
+{
+    DesktopThemeHints hints;
+    if (const char* env = std::getenv("GTK_THEME"))
+        hints.gtkThemeEnv = env;
+    if (GtkSettings* settings = gtk_settings_get_default()) {
+        gboolean preferDark = FALSE;
+        gchar* name = nullptr;
+        g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name",
+                     &name, nullptr);
+        hints.preferDark = preferDark ? 1 : 0;
+        if (name)
+            hints.gtkThemeName = name;
+        g_free(name);
+    }
+    hints.toolkitDark = wxSystemSettings::GetAppearance().IsDark();
+    return hints;
+}
+
+bool IsAppsLightTheme() { return AppsUseLightTheme(ReadDesktopThemeHints()); }
+
+void SetThemeMode(int mode)
+{
+    gThemeMode = mode == 1 ? 1 : 2;
+    if (gThemeMode == 2)
+        InitDarkMode();
+    const ThemePalette& p = CurrentPalette();
+    gBackgroundColour = ToColour(p.background);
+    gTextColour = ToColour(p.text);
+    gTitleColour = ToColour(p.title);
+    gEditColour = ToColour(p.edit);
+}
+
+void SetupTheme() { SetThemeMode(ThemeModeFor(IsAppsLightTheme())); }
+
+bool InitDarkMode()
+{
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings)
+        return false;
+    g_object_set(settings, "gtk-application-prefer-dark-theme", TRUE, nullptr);
+    return true;
+}
+
+bool IsDarkModeBuild(unsigned build)
+{
+    return (build >= 17763 && build <= 19045) || build >= 22000;
+}
+
+void ApplyDarkModeToControl(wxWindow*) {}
+
+void ApplyDarkModeToTree(wxWindow* window)
+{
+    if (!window || gThemeMode == 1)
+        return;
+    ApplyDarkModeToControl(window);
+    for (wxWindow* child : window->GetChildren())
+        ApplyDarkModeToTree(child);
+}
+
+namespace {
+
+void ColourChildren(wxWindow* window, int pageId)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (dynamic_cast<wxTextCtrl*>(child) || dynamic_cast<wxHtmlWindow*>(child)) {
+            child->SetBackgroundColour(gEditColour);
+            child->SetForegroundColour(gTextColour);
+            continue;
+        }
+        child->SetBackgroundColour(gBackgroundColour);
+        if (IsHyperlink(child))
+            continue; // keeps its link colour
+        if (child->GetId() == 1013)
+            child->SetForegroundColour(gTitleColour);
+        else if (pageId == 122 && child->GetId() == 1026)
+            child->SetForegroundColour(wxColour(220, 80, 80));
+        else
+            child->SetForegroundColour(gTextColour);
+        ColourChildren(child, pageId);
+    }
+}
+
+} // namespace
+
+void ApplyPageColours(wxWindow* window, int pageId)
+{
+    if (!window)
+        return;
+    window->SetBackgroundColour(gBackgroundColour);
+    window->SetForegroundColour(gTextColour);
+    ColourChildren(window, pageId);
+}

@@ -1,0 +1,229 @@
+// quillora-setup-screenshots: saves a picture of every page of the installation wizard and of its
+// dialogs, as the screen shows them.
+//
+//   quillora-setup-screenshots OUTDIR [--theme light|dark] [--lang en|de|...]
+//
+// Without --theme or --lang it runs itself once for each theme and for English and German.
+// Pictures are named LANG-THEME-NAME.png.
+
+#include "ControlsShots.h"
+#include "controls/Theme.h"
+#include "core/InstallState.h"
+#include "core/StringTable.h"
+#include "core/WizardFlow.h"
+#include "wizard/CopyErrorDialog.h"
+#include "wizard/CopyJob.h"
+#include "wizard/ExitConfirmDialog.h"
+#include "wizard/InstallFonts.h"
+#include "wizard/WizardSheet.h"
+#include "controls/Theme.h"
+
+#include <gtk/gtk.h>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+int gResult = 0;
+
+void Settle(int ms)
+{
+    const wxLongLong end = wxGetLocalTimeMillis() + ms;
+    do {
+        if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+            loop->YieldFor(wxEVT_CATEGORY_ALL);
+        while (gtk_events_pending())
+            gtk_main_iteration_do(false);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxMilliSleep(10);
+    } while (wxGetLocalTimeMillis() < end);
+}
+
+/// Saves what the screen shows of the top-level window as PNG.
+bool Capture(wxWindow* top, const wxString& path)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window)
+        return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y,
+                                                   gdk_window_get_width(window), gdk_window_get_height(window));
+    if (!pixbuf)
+        return false;
+    GError* error = nullptr;
+    const bool ok = gdk_pixbuf_save(pixbuf, path.utf8_str(), "png", &error, nullptr);
+    if (error) {
+        std::fprintf(stderr, "quillora-setup-screenshots: %s\n", error->message);
+        g_error_free(error);
+    }
+    g_object_unref(pixbuf);
+    return ok;
+}
+
+/// A copy that stays at 40 % on one file, for the copy page's picture.
+class StillCopyJob : public CopyJob {
+public:
+    void Start() override {}
+    State Poll() override { return State::Running; }
+    int PercentDone() const override { return 40; }
+    bool CurrentFile(std::string& name, std::string& folder) const override
+    {
+        name = "quillora.mo";
+        folder = gTargetDir + "de";
+        return true;
+    }
+    void Pause() override {}
+    void Resume() override {}
+    void Abort() override {}
+    bool CopyErrorPending() const override { return false; }
+    void AnswerCopyError(int) override {}
+};
+
+class ShotsApp : public wxApp {
+public:
+    bool OnInit() override
+    {
+        if (argc < 2) {
+            std::fprintf(stderr, "usage: quillora-setup-screenshots OUTDIR [--theme light|dark] [--lang CODE]\n");
+            gResult = 2;
+            return false;
+        }
+        m_out = argv[1];
+        for (int i = 2; i + 1 < argc; i += 2) {
+            if (argv[i] == "--theme")
+                m_theme = argv[i + 1];
+            else if (argv[i] == "--lang")
+                m_lang = argv[i + 1];
+        }
+        if (!wxFileName::Mkdir(m_out, 0755, wxPATH_MKDIR_FULL)) {
+            gResult = 2;
+            return false;
+        }
+        if (m_theme.empty() || m_lang.empty()) {
+            gResult = RunChildren();
+            return false;
+        }
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", m_theme == "dark", nullptr);
+        SetThemeMode(m_theme == "dark" ? 2 : 1);
+        for (const InstallLanguage& l : InstallLanguages())
+            if (m_lang == l.code)
+                SetInstallLanguage(l.index);
+        wxInitAllImageHandlers();
+        CreateInstallFonts();
+        SetThemeMode(m_theme == "dark" ? 2 : 1);
+        ResetInstallDefaults();
+        gTargetDir = "/home/user/.local/opt/Velmora/Quillora/";
+        gTotalBytes = 125000000;
+        gProductDisplayName = LoadResourceText(5006);
+        gEditionLine = LoadResourceText(8004);
+        SetCopyJobFactory([] { return std::make_unique<StillCopyJob>(); });
+        CallAfter(&ShotsApp::TakeAll);
+        return true;
+    }
+
+    int OnRun() override
+    {
+        wxApp::OnRun();
+        return gResult;
+    }
+
+private:
+    int RunChildren()
+    {
+        const wxString self = wxStandardPaths::Get().GetExecutablePath();
+        std::vector<wxString> themes = m_theme.empty() ? std::vector<wxString>{"light", "dark"}
+                                                       : std::vector<wxString>{m_theme};
+        std::vector<wxString> langs = m_lang.empty() ? std::vector<wxString>{"en", "de"}
+                                                     : std::vector<wxString>{m_lang};
+        int rc = 0;
+        for (const wxString& theme : themes)
+            for (const wxString& lang : langs) {
+                wxString a[7] = {self, m_out, "--theme", theme, "--lang", lang};
+                const wchar_t* wargs[] = {a[0].wc_str(), a[1].wc_str(), a[2].wc_str(), a[3].wc_str(),
+                                          a[4].wc_str(), a[5].wc_str(), nullptr};
+                if (wxExecute(const_cast<wchar_t**>(wargs), wxEXEC_SYNC) != 0)
+                    rc = 1;
+            }
+        return rc;
+    }
+
+    void Save(wxWindow* top, const char* name)
+    {
+        Settle(400);
+        const wxString path = wxString::Format("%s/%s-%s-%s.png", m_out, m_lang, m_theme, name);
+        if (Capture(top, path))
+            std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
+        else {
+            std::fprintf(stderr, "quillora-setup-screenshots: cannot save %s\n", static_cast<const char*>(path.utf8_str()));
+            gResult = 1;
+        }
+    }
+
+    void ShootPage(SheetMode mode, int page, const char* name, std::function<void(WizardSheet&)> prepare = {})
+    {
+        auto* sheet = new WizardSheet(nullptr, mode);
+        sheet->Show();
+        sheet->ShowPage(page);
+        if (prepare)
+            prepare(*sheet);
+        Save(sheet, name);
+        sheet->Destroy();
+        Settle(50);
+    }
+
+    void TakeAll()
+    {
+        ShootPage(SheetMode::Wizard, kPageWelcome, "108-welcome");
+        ShootPage(SheetMode::Wizard32, kPageWelcome32, "122-welcome-32bit");
+        ShootPage(SheetMode::Wizard, kPageInformation, "103-information");
+        ShootPage(SheetMode::Wizard, kPageAgreement, "100-agreement");
+        ShootPage(SheetMode::Wizard, kPageDestination, "102-destination");
+        ShootPage(SheetMode::Wizard, kPageCopy, "104-copy");
+        ShootPage(SheetMode::Wizard, kPageFinish, "105-finish");
+        ShootPage(SheetMode::Repair, kPageRepairEnd, "110-repair-end");
+        ShootPage(SheetMode::Wizard, kPageError, "106-error");
+        ShootPage(SheetMode::Wizard, kPageAborted, "107-aborted");
+        {
+            auto* dialog = new ExitConfirmDialog(nullptr);
+            dialog->Show();
+            Save(dialog, "111-exit-confirmation");
+            dialog->Destroy();
+        }
+        {
+            gCopyFile = "quillora.mo";
+            gCopyDir = gTargetDir + "de";
+            auto* dialog = new CopyErrorDialog(nullptr);
+            dialog->Show();
+            Save(dialog, "101-copy-error");
+            dialog->Destroy();
+        }
+        ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
+        Settle(50);
+        ExitMainLoop();
+    }
+
+    wxString m_out, m_theme, m_lang;
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(ShotsApp);
+
+int main(int argc, char** argv)
+{
+    const int rc = wxEntry(argc, argv);
+    return gResult != 0 ? gResult : rc < 0 ? 0 : rc;
+}

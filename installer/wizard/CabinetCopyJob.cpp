@@ -1,0 +1,91 @@
+// The copy page's job over the copy engine: the engine runs on its worker thread; a file that
+// cannot be put in place becomes a question the page's timer asks on the interface thread.
+
+#include "wizard/CopyJob.h"
+
+#include "core/CopyEngine.h"
+#include "core/InstallState.h"
+#include "core/PostInstall.h"
+
+
+namespace {
+
+class CabinetCopyJob : public CopyJob {
+public:
+    explicit CabinetCopyJob(std::vector<CopyPart> parts) : m_engine(std::move(parts))
+    {
+        m_engine.SetPostInstallHook(RunPostInstallSteps);
+        m_engine.SetErrorHandler([this](const std::string& file, const std::string& folder) {
+            return Ask(file, folder);
+        });
+    }
+
+    ~CabinetCopyJob() override
+    {
+        // A worker abandoned by an abort, or waiting for an answer, is released and waited for.
+        m_engine.RequestCancel();
+        AnswerCopyError(kAbort);
+        m_engine.Wait();
+    }
+
+    void Start() override { m_engine.Start(); }
+
+    State Poll() override
+    {
+        switch (m_engine.Poll().state) {
+        case CopyState::Done:
+            m_engine.Wait();
+            return State::Succeeded;
+        case CopyState::Failed:
+        case CopyState::Aborted:
+            m_engine.Wait();
+            return State::Failed;
+        default:
+            return State::Running;
+        }
+    }
+
+    int PercentDone() const override { return m_engine.PercentDone(); }
+
+    bool CurrentFile(std::string& name, std::string& folder) const override
+    {
+        const CopyStatus status = m_engine.Poll();
+        name = status.currentFile;
+        folder = status.currentFolder;
+        return true;
+    }
+
+    void Pause() override { m_engine.Pause(); }
+    void Resume() override { m_engine.Resume(); }
+    void Abort() override { m_engine.RequestCancel(); }
+
+    bool CopyErrorPending() const override { return m_question.Pending(); }
+    void AnswerCopyError(int answer) override { m_question.Answer(answer); }
+
+private:
+    CopyErrorChoice Ask(const std::string& file, const std::string& folder)
+    {
+        if (gQuietMode)
+            return CopyErrorChoice::Ignore;
+        switch (m_question.Ask(file, folder)) {
+        case kRetry:
+            return CopyErrorChoice::Retry;
+        case kIgnore:
+            return CopyErrorChoice::Ignore;
+        case kIgnoreAll:
+            return CopyErrorChoice::IgnoreAll;
+        default:
+            return CopyErrorChoice::Abort;
+        }
+    }
+
+    CopyEngine m_engine;
+    CopyQuestion m_question;
+};
+
+} // namespace
+
+std::unique_ptr<CopyJob> MakeCabinetCopyJob(std::vector<CopyPart> parts)
+{
+    return std::make_unique<CabinetCopyJob>(std::move(parts));
+}

@@ -1,0 +1,67 @@
+#include "wizard/ExitConfirmDialog.h"
+
+#include "core/WizardFlow.h"
+#include "wizard/InstallFonts.h"
+#include "wizard/PageTexts.h"
+#include "controls/PagePainting.h"
+#include "controls/SvgPicture.h"
+#include "controls/Theme.h"
+
+#include <wx/button.h>
+#include <wx/stattext.h>
+
+namespace {
+
+/// The template, in pixels at 96 pixels per inch: the client size and every child's edges.
+constexpr int kWidth = 400, kHeight = 190;
+struct Child {
+    int id;
+    EdgeRect rect;
+    bool button;
+};
+constexpr Child kChildren[] = {
+    {1087, {12, 12, 44, 44}, false},  {1001, {56, 12, 388, 52}, false}, {1002, {56, 58, 388, 80}, false},
+    {1003, {56, 86, 388, 126}, false}, {1, {196, 146, 286, 170}, true},  {2, {296, 146, 386, 170}, true},
+};
+
+} // namespace
+
+ExitConfirmDialog::ExitConfirmDialog(wxWindow* parent)
+    : wxDialog(parent, kDialogExitConfirm, wxString::FromUTF8(PageText(kDialogExitConfirm, 0)))
+{
+    SetFont(gFontNormal);
+    // The template grows by 12 %; the buttons move down a little more.
+    SetClientSize(FromDIP(wxSize(GrowExitDialogLength(kWidth), GrowExitDialogLength(kHeight))));
+    for (const Child& child : kChildren) {
+        const EdgeRect g = GrowExitDialogChild(child.rect, child.button);
+        const wxRect rect(FromDIP(wxPoint(g.left, g.top)), FromDIP(wxSize(g.right - g.left, g.bottom - g.top)));
+        if (child.id == 1087) {
+            new wxStaticText(this, child.id, "IMAGE|warn|1", rect.GetPosition(), rect.GetSize());
+            VmPicture::ReplacePlaceholder(this, child.id);
+        } else if (child.button) {
+            auto* button = new wxButton(this, child.id, wxString::FromUTF8(PageText(kDialogExitConfirm, child.id)),
+                                        rect.GetPosition(), rect.GetSize());
+            button->SetFont(gFontNormal);
+            Bind(wxEVT_BUTTON, [this, id = child.id](wxCommandEvent&) { EndModal(id == 1 ? 0 : 1); }, child.id);
+            if (child.id == 1)
+                button->SetDefault();
+        } else {
+            auto* text = new wxStaticText(this, child.id,
+                                          wxString::FromUTF8(ExpandedPageText(kDialogExitConfirm, child.id)),
+                                          rect.GetPosition(), rect.GetSize());
+            text->SetFont(gFontNormal);
+            text->Wrap(rect.width);
+        }
+    }
+    SetEscapeId(2);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(1); });
+    UsePagePainting(this);
+    ApplyPageColours(this);
+    CentreOnParent();
+}
+
+bool ConfirmExit(wxWindow* owner)
+{
+    ExitConfirmDialog dialog(owner);
+    return dialog.ShowModal() == 1;
+}

@@ -1,0 +1,124 @@
+#include "wizard/InstallApp.h"
+
+#include "core/FileUtils.h"
+#include "core/InstallRun.h"
+#include "core/InstallState.h"
+#include "core/Sizes.h"
+#include "core/StringTable.h"
+#include "wizard/InstallFonts.h"
+#include "controls/Theme.h"
+#include "wizard/WizardSheet.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+/// The sheets of the windowed run, with the follow-up steps of the program.
+class GuiSteps : public InstallSteps {
+public:
+    GuiSteps(InstallSteps& base, wxWindow* owner) : m_base(base), m_owner(owner) {}
+    void RunWizard() override { RunInstallWizardSheet(m_owner); }
+    void RunCopy() override
+    {
+        if (gQuietMode)
+            m_base.RunCopy();
+        else
+            RunRepairSheet(m_owner);
+    }
+    void CreateDesktopShortcut() override { m_base.CreateDesktopShortcut(); }
+    /// Starts the installed program without waiting for it, with no shell in between.
+    void LaunchApplication(const std::string& path) override
+    {
+        if (!IsRegularFile(path) || access(path.c_str(), X_OK) != 0)
+            return;
+        const wxString program = wxString::FromUTF8(path);
+        const wchar_t* argv[] = {program.wc_str(), nullptr};
+        wxExecute(argv, wxEXEC_ASYNC);
+    }
+
+private:
+    InstallSteps& m_base;
+    wxWindow* m_owner;
+};
+
+/// The hidden main frame: never shown; it runs the installation once its loop has started.
+class InstallFrame : public wxFrame {
+public:
+    explicit InstallFrame(InstallSteps& steps)
+        : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(GetField(LoadResourceText(1), 0, '\n')), wxPoint(0, 2048),
+                  wxSize(1, 1), wxFRAME_NO_TASKBAR),
+          m_steps(steps)
+    {
+        CallAfter(&InstallFrame::RunInstall);
+    }
+
+private:
+    void RunInstall()
+    {
+        RunInstallation(*MakeGuiSteps(m_steps, this));
+        CallAfter([this] { Destroy(); });
+    }
+
+    InstallSteps& m_steps;
+};
+
+class InstallApp : public wxApp {
+public:
+    explicit InstallApp(InstallSteps& steps) : m_steps(steps) {}
+
+    bool OnInit() override
+    {
+        // No command-line parsing of the toolkit: the installer has read its own arguments.
+        SetAppName("quillora-setup");
+        SetAppDisplayName(wxString::FromUTF8(LoadResourceText(57344)));
+        wxInitAllImageHandlers();
+        CreateInstallFonts();
+        SetupTheme();
+        new InstallFrame(m_steps);
+        return true;
+    }
+
+    int OnRun() override
+    {
+        wxApp::OnRun();
+        return gExitCode;
+    }
+
+private:
+    InstallSteps& m_steps;
+};
+
+} // namespace
+
+std::unique_ptr<InstallSteps> MakeGuiSteps(InstallSteps& base, wxWindow* owner)
+{
+    return std::make_unique<GuiSteps>(base, owner);
+}
+
+bool DisplayAvailable()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int RunInstallerGui(int argc, char** argv, InstallSteps& steps)
+{
+    const int code = DisplayAvailable() ? (wxApp::SetInstance(new InstallApp(steps)), wxEntry(argc, argv)) : -1;
+    if (code < 0) {
+        // The toolkit could not start (no display): nothing was installed.
+        std::fprintf(stderr, "quillora-setup: cannot open a window; use -q for an installation without one\n");
+        gInstallFailed = true;
+        gExitCode = 1;
+        return 1;
+    }
+    return code;
+}

@@ -1,0 +1,501 @@
+// The installation wizard under a virtual display: every path through its pages, with real files
+// installed into a temporary folder, the exit confirmation and the abort question answered both
+// ways, and the file-copy error dialog's answers.
+
+#include "ModalHook.h"
+#include "Settle.h"
+
+#include "core/CopyEngine.h"
+#include "core/InstallRun.h"
+#include "core/InstallState.h"
+#include "core/Registry.h"
+#include "core/WizardFlow.h"
+#include "wizard/CopyErrorDialog.h"
+#include "wizard/CopyJob.h"
+#include "wizard/ExitConfirmDialog.h"
+#include "wizard/InstallApp.h"
+#include "wizard/InstallFonts.h"
+#include "wizard/WizardSheet.h"
+#include "controls/CheckBox.h"
+#include "controls/Theme.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The payload the copy page installs in these tests: a few files, one in a sub-folder.
+const char* const kPayload[][2] = {
+    {"quillora", "#!/bin/sh\necho quillora\n"},
+    {"usage.html", "<html><body>usage</body></html>\n"},
+    {"de/quillora.mo", "German catalogue"},
+    {"fr/quillora.mo", "French catalogue"},
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetInstallDefaults();
+        gInstalledFiles.clear();
+        gAgreementAccepted = false;
+        gLanguageChanged = false;
+        SetInstallLanguage(2);
+        gTotalBytes = 125000000;
+        CreateInstallFonts();
+        SetThemeMode(1);
+        m_root = fs::path(std::getenv("HOME")) / ("wizard-" + std::to_string(++s_count));
+        m_payload = m_root / "payload";
+        for (const auto& file : kPayload) {
+            fs::create_directories((m_payload / file[0]).parent_path());
+            std::ofstream(m_payload / file[0], std::ios::binary) << file[1];
+        }
+        m_target = m_root / "Apps" / "Quillora";
+        gTargetDir = m_target.string();
+        UseDelay(0);
+    }
+
+    void TearDown() override
+    {
+        if (m_sheet)
+            m_sheet->Destroy();
+        Settle(20);
+        SetCopyJobFactory({});
+    }
+
+    void UseDelay(int ms)
+    {
+        const std::string payload = m_payload.string();
+        SetCopyJobFactory([payload, ms] { return MakeFolderCopyJob(payload, ms); });
+    }
+
+    WizardSheet& Open(SheetMode mode)
+    {
+        m_sheet = new WizardSheet(nullptr, mode);
+        m_sheet->Show();
+        m_sheet->Start();
+        Settle(30);
+        return *m_sheet;
+    }
+
+    /// Presses a sheet button as a user can: only a shown and enabled one.
+    void Press(int buttonId)
+    {
+        wxButton* button = m_sheet->Button(buttonId);
+        ASSERT_TRUE(button->IsShown()) << buttonId << " on page " << m_sheet->CurrentPageId();
+        ASSERT_TRUE(button->IsEnabled()) << buttonId << " on page " << m_sheet->CurrentPageId();
+        wxCommandEvent event(wxEVT_BUTTON, buttonId);
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+        Settle(20);
+    }
+
+    template <typename T>
+    T* Control(int pageId, int controlId)
+    {
+        return dynamic_cast<T*>(m_sheet->Page(pageId)->FindWindow(controlId));
+    }
+
+    void Accept()
+    {
+        VmCheckBox* box = Control<VmCheckBox>(kPageAgreement, 1012);
+        ASSERT_NE(box, nullptr);
+        box->SetValue(true);
+        wxCommandEvent event(wxEVT_CHECKBOX, 1012);
+        event.SetEventObject(box);
+        event.SetInt(1);
+        box->ProcessWindowEvent(event);
+    }
+
+    /// From the welcome page to the destination page, with the agreement accepted.
+    void WalkToDestination()
+    {
+        EXPECT_EQ(m_sheet->CurrentPageId(), kPageWelcome);
+        Press(kButtonNext);
+        EXPECT_EQ(m_sheet->CurrentPageId(), kPageInformation);
+        Press(kButtonNext);
+        EXPECT_EQ(m_sheet->CurrentPageId(), kPageAgreement);
+        EXPECT_FALSE(m_sheet->Button(kButtonNext)->IsEnabled());
+        Accept();
+        Press(kButtonNext);
+        EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+    }
+
+    void SetFolder(const std::string& folder)
+    {
+        Control<wxTextCtrl>(kPageDestination, 1014)->ChangeValue(wxString::FromUTF8(folder));
+    }
+
+    bool WaitForPage(int pageId)
+    {
+        return SettleUntil([&] { return m_sheet->CurrentPageId() == pageId; }, 300);
+    }
+
+    void ExpectInstalled()
+    {
+        for (const auto& file : kPayload)
+            EXPECT_EQ(ReadFile(m_target / file[0]), file[1]) << file[0];
+        EXPECT_EQ(gInstalledFiles.size(), std::size(kPayload));
+        for (const std::string& path : gInstalledFiles)
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    }
+
+    static inline int s_count = 0;
+    fs::path m_root, m_payload, m_target;
+    WizardSheet* m_sheet = nullptr;
+};
+
+/// Answers the file-copy error dialog after running `fix` (e.g. freeing the blocked file).
+class AnswerCopyError : public wxExpectModalBase<CopyErrorDialog, AnswerCopyError> {
+public:
+    AnswerCopyError(int answer, std::function<void()> fix = {}) : m_answer(answer), m_fix(std::move(fix))
+    {
+    }
+
+protected:
+    int OnInvoked(CopyErrorDialog* dialog) const override
+    {
+        EXPECT_EQ(dialog->FindWindow(1003)->GetLabel(), "usage.html");
+        if (m_fix)
+            m_fix();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    std::function<void()> m_fix;
+};
+
+/// Drives a wizard sheet that the installation shows modally; returns what the driver returns.
+class DriveSheet : public wxExpectModalBase<WizardSheet, DriveSheet> {
+public:
+    explicit DriveSheet(std::function<int(WizardSheet&)> drive) : m_drive(std::move(drive)) {}
+
+protected:
+    int OnInvoked(WizardSheet* sheet) const override
+    {
+        sheet->Show();
+        sheet->Start();
+        Settle(30);
+        const int code = m_drive(*sheet);
+        sheet->Hide();
+        return code;
+    }
+
+private:
+    std::function<int(WizardSheet&)> m_drive;
+};
+
+/// The program's own follow-up steps, recorded.
+class RecordedSteps : public InstallSteps {
+public:
+    void RunWizard() override { ADD_FAILURE() << "the wizard runs in the windowed steps"; }
+    void RunCopy() override { ADD_FAILURE() << "no quiet copy here"; }
+    void CreateDesktopShortcut() override { ++shortcuts; }
+    void LaunchApplication(const std::string&) override {}
+    int shortcuts = 0;
+};
+
+TEST_F(Wizard, WholeRunRebuildsAfterALanguageChangeAndFollowsUp)
+{
+    RecordedSteps base;
+    const std::unique_ptr<InstallSteps> steps = MakeGuiSteps(base, nullptr);
+    wxString rebuiltTitle;
+    wxTEST_DIALOG(RunInstallation(*steps),
+                  DriveSheet([&](WizardSheet& sheet) {
+                      // Deutsch: the sheet closes and is built again in German.
+                      m_sheet = &sheet;
+                      wxChoice* languages = Control<wxChoice>(kPageWelcome, 1092);
+                      languages->SetSelection(0);
+                      wxCommandEvent event(wxEVT_CHOICE, 1092);
+                      event.SetEventObject(languages);
+                      event.SetInt(0);
+                      languages->ProcessWindowEvent(event);
+                      EXPECT_TRUE(SettleUntil([&] { return sheet.Ended(); }));
+                      m_sheet = nullptr;
+                      return int(wxID_CANCEL);
+                  }),
+                  DriveSheet([&](WizardSheet& sheet) {
+                      m_sheet = &sheet;
+                      rebuiltTitle = sheet.GetTitle();
+                      WalkToDestination();
+                      SetFolder(m_target.string());
+                      Press(kButtonNext);
+                      EXPECT_TRUE(WaitForPage(kPageFinish));
+                      Press(kButtonFinish);
+                      m_sheet = nullptr;
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(gLanguageIndex, 1);
+    EXPECT_EQ(rebuiltTitle, wxString::FromUTF8("Velmora Installation - Willkommen"));
+    EXPECT_FALSE(gUserCancelled);
+    EXPECT_EQ(gExitCode, 0);
+    EXPECT_EQ(base.shortcuts, 1);
+    ExpectInstalled();
+    // The installed-file list, in the order of the installation.
+    for (size_t i = 0; i < gInstalledFiles.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "File%04zu", i);
+        std::string listed;
+        EXPECT_TRUE(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files", name, listed));
+        EXPECT_EQ(listed, gInstalledFiles[i]);
+    }
+}
+
+TEST_F(Wizard, InstallsIntoTheChosenFolder)
+{
+    Open(SheetMode::Wizard);
+    EXPECT_FALSE(m_sheet->Button(kButtonBack)->IsShown());
+    const wxRect nextHome = m_sheet->Button(kButtonNext)->GetRect();
+    WalkToDestination();
+    // Back and Next again keep the typed folder and the accepted agreement.
+    Press(kButtonBack);
+    EXPECT_TRUE(m_sheet->Button(kButtonNext)->IsEnabled());
+    Press(kButtonNext);
+    SetFolder(m_target.string()); // without a final separator
+    Press(kButtonNext);
+    EXPECT_EQ(gTargetDir, m_target.string() + "/");
+    ASSERT_TRUE(WaitForPage(kPageFinish));
+    ExpectInstalled();
+
+    // The finish page shows Finish alone, at Cancel's right edge.
+    const wxRect finish = m_sheet->Button(kButtonFinish)->GetRect();
+    EXPECT_EQ(finish.GetRight(), m_sheet->Button(kButtonCancel)->GetRect().GetRight());
+    EXPECT_NE(finish.GetRight(), nextHome.GetRight());
+    EXPECT_FALSE(m_sheet->Button(kButtonCancel)->IsShown());
+    EXPECT_FALSE(m_sheet->Button(kButtonBack)->IsShown());
+    Control<VmCheckBox>(kPageFinish, 1014)->SetValue(false);
+    Press(kButtonFinish);
+    EXPECT_TRUE(m_sheet->Ended());
+    EXPECT_FALSE(gCreateDesktopShortcut);
+    EXPECT_TRUE(gLaunchApplication);
+    EXPECT_FALSE(gUserCancelled);
+    EXPECT_FALSE(gInstallFailed);
+}
+
+TEST_F(Wizard, ExitConfirmationAnsweredBothWays)
+{
+    Open(SheetMode::Wizard);
+    Press(kButtonNext);
+    Press(kButtonNext);
+    wxTEST_DIALOG(Press(kButtonCancel), wxExpectDismissableModal<ExitConfirmDialog>(0)); // Resume
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageAgreement);
+    EXPECT_FALSE(m_sheet->Ended());
+    EXPECT_FALSE(gUserCancelled);
+
+    wxTEST_DIALOG(Press(kButtonCancel), wxExpectDismissableModal<ExitConfirmDialog>(1)); // Exit Install
+    EXPECT_TRUE(m_sheet->Ended());
+    EXPECT_TRUE(gUserCancelled);
+    EXPECT_FALSE(fs::exists(m_target));
+    EXPECT_TRUE(gInstalledFiles.empty());
+}
+
+TEST_F(Wizard, CancelOnTheWelcomePageLeavesWithoutAsking)
+{
+    Open(SheetMode::Wizard);
+    Press(kButtonCancel); // an unexpected dialog would fail the test
+    EXPECT_TRUE(m_sheet->Ended());
+    EXPECT_TRUE(gUserCancelled);
+}
+
+TEST_F(Wizard, LanguageChoiceRebuildsTheSheet)
+{
+    Open(SheetMode::Wizard);
+    wxChoice* languages = Control<wxChoice>(kPageWelcome, 1092);
+    EXPECT_EQ(languages->GetSelection(), 1); // English
+    languages->SetSelection(3);
+    wxCommandEvent event(wxEVT_CHOICE, 1092);
+    event.SetEventObject(languages);
+    event.SetInt(3);
+    languages->ProcessWindowEvent(event);
+    ASSERT_TRUE(SettleUntil([&] { return m_sheet->Ended(); }));
+    EXPECT_TRUE(gLanguageChanged);
+    EXPECT_EQ(gLanguageIndex, 4); // French
+
+    m_sheet->Destroy();
+    Open(SheetMode::Wizard);
+    EXPECT_EQ(Control<wxChoice>(kPageWelcome, 1092)->GetStringSelection(), wxString::FromUTF8("Français"));
+}
+
+TEST_F(Wizard, FolderThatCannotBeMadeKeepsThePage)
+{
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    std::ofstream(m_root / "blocker") << "a file";
+    const struct {
+        std::string folder;
+    } cases[] = {{""}, {"ab"}, {"relative/folder"}, {(m_root / "blocker" / "Quillora").string()}};
+    for (const auto& c : cases) {
+        SetFolder(c.folder);
+        wxTEST_DIALOG(Press(kButtonNext), wxExpectModal<wxMessageDialog>(wxID_OK));
+        EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination) << c.folder;
+    }
+    EXPECT_TRUE(fs::is_regular_file(m_root / "blocker"));
+}
+
+TEST_F(Wizard, AbortQuestionAnsweredBothWays)
+{
+    UseDelay(150);
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    ASSERT_EQ(m_sheet->CurrentPageId(), kPageCopy);
+    EXPECT_FALSE(m_sheet->Button(kButtonBack)->IsShown());
+    EXPECT_FALSE(m_sheet->Button(kButtonNext)->IsShown());
+
+    // No: the copy goes on to its end.
+    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_NO));
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageCopy);
+    ASSERT_TRUE(WaitForPage(kPageFinish));
+    ExpectInstalled();
+    m_sheet->Destroy();
+    m_sheet = nullptr;
+
+    // Yes: the aborted page; Back returns to the destination page with its buttons home again.
+    gInstalledFiles.clear();
+    gAgreementAccepted = false;
+    fs::remove_all(m_target);
+    Open(SheetMode::Wizard);
+    const wxRect homes[] = {m_sheet->Button(kButtonBack)->GetRect(), m_sheet->Button(kButtonNext)->GetRect(),
+                            m_sheet->Button(kButtonCancel)->GetRect()};
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    Settle(100);
+    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_YES));
+    ASSERT_TRUE(WaitForPage(kPageAborted));
+    EXPECT_TRUE(gInstallFailed);
+    // Back and Finish moved right by the same distance, Finish ending where Cancel ends.
+    const int shift = m_sheet->Button(kButtonBack)->GetRect().x - homes[0].x;
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(m_sheet->Button(kButtonFinish)->GetRect().x - homes[1].x, shift);
+    EXPECT_EQ(m_sheet->Button(kButtonFinish)->GetRect().GetRight(), homes[2].GetRight());
+    Press(kButtonBack);
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+    EXPECT_EQ(m_sheet->Button(kButtonBack)->GetRect(), homes[0]);
+    EXPECT_EQ(m_sheet->Button(kButtonNext)->GetRect(), homes[1]);
+    EXPECT_EQ(m_sheet->Button(kButtonCancel)->GetRect(), homes[2]);
+    EXPECT_TRUE(m_sheet->Button(kButtonCancel)->IsShown());
+}
+
+TEST_F(Wizard, CopyErrorAnswers)
+{
+    // A folder where a file must go: the file cannot be created.
+    const struct {
+        int answer;
+        bool freeIt;
+        int endPage;
+        size_t listed;
+    } cases[] = {
+        {CopyJob::kAbort, false, kPageError, 3}, // the three files before it stay listed
+        {CopyJob::kIgnore, false, kPageRepairEnd, std::size(kPayload) - 1},
+        {CopyJob::kIgnoreAll, false, kPageRepairEnd, std::size(kPayload) - 1},
+        {CopyJob::kRetry, true, kPageRepairEnd, std::size(kPayload)}, // retried once the blocker is gone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        gInstalledFiles.clear();
+        gExitCode = 0;
+        fs::remove_all(m_target);
+        fs::create_directories(m_target / "usage.html" / "inside");
+        gTargetDir = m_target.string() + "/";
+        m_sheet = new WizardSheet(nullptr, SheetMode::Repair);
+        m_sheet->Show();
+        const fs::path blocker = m_target / "usage.html";
+        wxTEST_DIALOG(m_sheet->Start(); EXPECT_TRUE(SettleUntil([&] {
+                          return m_sheet->CurrentPageId() != kPageCopy;
+                      }, 300)),
+                      AnswerCopyError(c.answer, [&] {
+                          if (c.freeIt)
+                              fs::remove_all(blocker);
+                      }));
+        EXPECT_EQ(m_sheet->CurrentPageId(), c.endPage);
+        EXPECT_EQ(gInstalledFiles.size(), c.listed);
+        if (c.endPage == kPageError) {
+            EXPECT_EQ(gExitCode, 1);
+            EXPECT_FALSE(m_sheet->Button(kButtonCancel)->IsShown());
+            Press(kButtonBack); // the repair sheet stays where it is
+            EXPECT_EQ(m_sheet->CurrentPageId(), kPageError);
+        }
+        m_sheet->Destroy();
+        m_sheet = nullptr;
+        Settle(20);
+    }
+}
+
+TEST_F(Wizard, RepairEndsOnItsOwnPage)
+{
+    gRepairMode = true;
+    gTargetDir = m_target.string() + "/";
+    Open(SheetMode::Repair);
+    ASSERT_TRUE(WaitForPage(kPageRepairEnd));
+    ExpectInstalled();
+    EXPECT_EQ(m_sheet->Page(kPageRepairEnd)->FindWindow(1014), nullptr);
+    Press(kButtonFinish);
+    EXPECT_TRUE(m_sheet->Ended());
+    EXPECT_FALSE(gCreateDesktopShortcut);
+    EXPECT_FALSE(gLaunchApplication);
+}
+
+TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
+{
+    // The payload packed by gcab (MSZIP), extracted by the copy engine behind the copy page.
+    const fs::path cabinet = m_root / "main.cab";
+    wxExecuteEnv env;
+    env.cwd = m_payload.string();
+    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html", "de/quillora.mo",
+                             "fr/quillora.mo"};
+    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(), args[4].wc_str(),
+                             args[5].wc_str(), args[6].wc_str(), args[7].wc_str(), nullptr};
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
+    const std::string cab = cabinet.string();
+    SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    ASSERT_TRUE(WaitForPage(kPageFinish));
+    for (const auto& file : kPayload)
+        EXPECT_EQ(ReadFile(m_target / file[0]), file[1]) << file[0];
+    for (const auto& file : kPayload)
+        EXPECT_NE(std::find(gInstalledFiles.begin(), gInstalledFiles.end(), (m_target / file[0]).string()),
+                  gInstalledFiles.end())
+            << file[0];
+}
+
+TEST_F(Wizard, BuildWithoutProgramFilesEndsOnTheErrorPage)
+{
+    SetCopyJobFactory({});
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    ASSERT_TRUE(WaitForPage(kPageError));
+    EXPECT_EQ(gExitCode, 1);
+    EXPECT_TRUE(gInstallFailed);
+    Press(kButtonBack);
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+}
+
+} // namespace
