@@ -273,8 +273,8 @@ bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName)
         "  , [\"English (US)\", \"PostScriptName\", \"" + psName + "-Regular\"]",
         "  ]",
         ", \"input\": \".\"",
-        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff\", \"%s.woff2\" ]", file,
-                         file, file, file, file),
+        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff2\" ]", file, file, file,
+                         file),
         ", \"# vim: set et sw=2 ts=2 sts=2:\": false",
         "}",
     };
@@ -283,7 +283,7 @@ bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName)
 }
 
 const std::vector<wxString>& FontForgeOutputExtensions() {
-    static const std::vector<wxString> extensions = {".ttf", ".otf", ".svg", ".woff", ".woff2"};
+    static const std::vector<wxString> extensions = {".ttf", ".otf", ".svg", ".woff2"};
     return extensions;
 }
 

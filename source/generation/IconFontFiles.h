@@ -59,10 +59,11 @@ private:
 /// descent em/4, em, the font's names); null when the file cannot be created.
 std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString& fontName, int em);
 /// Writes the glyph entries (a comma after each but the last), the names, the input folder and
-/// the outputs (TTF, OTF, SVG, WOFF and WOFF2, each named after the font), and saves the file.
+/// the outputs (TTF, OTF, SVG and WOFF2, each named after the font), and saves the file.
 bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName);
 
-/// The outputs FontForge is asked for, with their dots; EOT is made from the TTF by this program.
+/// The outputs FontForge is asked for, with their dots; EOT and WOFF are made from the TTF by this
+/// program (FontForge would wrap uncompressed PostScript outlines in the WOFF).
 const std::vector<wxString>& FontForgeOutputExtensions();
 
 /// Writes the FontForge script. False when the file cannot be written.

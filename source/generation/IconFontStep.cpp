@@ -10,6 +10,7 @@
 #include "generation/IconFontWeb.h"
 #include "generation/InkscapeExport.h"
 #include "generation/OutputFiles.h"
+#include "generation/WoffFont.h"
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -156,6 +157,8 @@ private:
                     ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
             if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
                 ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
+            if (NonEmptyFile(base + ".ttf") && !WriteWoffFile(base + ".ttf", base + ".woff"))
+                ReportFailure(wxString::Format("%s.woff cannot be made from the TrueType font", m_fileName));
             if (!MakeOutputFolder(out)) return true;
             for (const char* extension : {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg", ".afm"}) {
                 const wxString from = base + extension;

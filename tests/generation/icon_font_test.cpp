@@ -5,6 +5,7 @@
 #include "GenerationFixtures.h"
 #include "generation/EotFont.h"
 #include "generation/ExternalPrograms.h"
+#include "generation/WoffFont.h"
 #include "generation/GenerationOptions.h"
 #include "generation/IconFontFiles.h"
 #include "generation/IconFontStep.h"
@@ -140,12 +141,16 @@ TEST(IconFontFiles, FontUrlsAreEscaped) {
     }
 }
 
-TEST(IconFontFiles, EotRefusesWhatIsNotAFont) {
-    EXPECT_TRUE(MakeEotFromTrueType("").empty());
-    EXPECT_TRUE(MakeEotFromTrueType(std::string(64, 'x')).empty());
+TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
     std::string header("\x00\x01\x00\x00\x00\x05", 6);  // claims five tables, holds none
     header.resize(40, '\0');
-    EXPECT_TRUE(MakeEotFromTrueType(header).empty());
+    std::string outside("\x00\x01\x00\x00\x00\x01", 6);  // one table, lying past the end
+    outside.resize(12, '\0');
+    outside += std::string("glyf\0\0\0\0\0\0\x01\0\0\0\0\x10", 16);
+    for (const std::string& data : {std::string(), std::string(64, 'x'), header, outside}) {
+        EXPECT_TRUE(MakeEotFromTrueType(data).empty()) << data.size();
+        EXPECT_TRUE(MakeWoffFromTrueType(data).empty()) << data.size();
+    }
 }
 
 class FontStepRun : public ::testing::Test {
@@ -219,7 +224,7 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
     fs::create_directories(out2 / "font");
     gFontName = "../evil/Name";  // becomes one safe file name inside the output folder
     Run(list, out2 / "font", report2);
-    EXPECT_GE(report2.failures.size(), 5u);  // every missing font is named
+    EXPECT_GE(report2.failures.size(), 4u);  // every font FontForge was to write is named
     const std::set<std::string> files = fixtures::FileTree(out2.path());
     ASSERT_EQ(files.size(), 2u);
     for (const std::string& file : files) {
