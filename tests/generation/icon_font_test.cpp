@@ -153,6 +153,30 @@ TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
     }
 }
 
+// Outlines made together on several threads are byte for byte those made one file at a time.
+TEST(IconFontFiles, GlyphsFlattenedTogetherEqualOneByOne) {
+    const fs::path icons = testsupport::TestIconsDir();
+    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    files.resize(std::min<size_t>(files.size(), 200));
+    testsupport::TempDir one, together;
+    std::vector<wxString> paths;
+    for (const fs::path& file : files) {
+        fs::copy_file(file, one.path() / file.filename());
+        fs::copy_file(file, together.path() / file.filename());
+        ASSERT_TRUE(FlattenGlyphFiles({W(one.path() / file.filename())}));
+        paths.push_back(W(together.path() / file.filename()));
+    }
+    ASSERT_TRUE(FlattenGlyphFiles(paths));
+    for (const fs::path& file : files)
+        EXPECT_EQ(testsupport::ReadFile(one.path() / file.filename()), testsupport::ReadFile(together.path() / file.filename()))
+            << file.filename();
+    EXPECT_FALSE(FlattenGlyphFiles({W(one.path() / "missing.svg")}));
+}
+
 class FontStepRun : public ::testing::Test {
 protected:
     void SetUp() override {
