@@ -41,6 +41,18 @@ testsupport::RunResult CheckFonts(const fs::path& folder, const std::string& fil
     return testsupport::Run(argv);
 }
 
+/// The first limit bootstrap icons in name order; none without the test icon sets.
+std::vector<fs::path> BootstrapIconFiles(size_t limit) {
+    std::vector<fs::path> files;
+    const fs::path icons = testsupport::TestIconsDir();
+    if (icons.empty()) return files;
+    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    files.resize(std::min(files.size(), limit));
+    return files;
+}
+
 }  // namespace
 
 TEST(IconFontFiles, FirstCodeTextsAndRange) {
@@ -155,13 +167,8 @@ TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
 
 // Outlines made together on several threads are byte for byte those made one file at a time.
 TEST(IconFontFiles, GlyphsFlattenedTogetherEqualOneByOne) {
-    const fs::path icons = testsupport::TestIconsDir();
-    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    files.resize(std::min<size_t>(files.size(), 200));
+    const std::vector<fs::path> files = BootstrapIconFiles(200);
+    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
     testsupport::TempDir one, together;
     std::vector<wxString> paths;
     for (const fs::path& file : files) {
@@ -259,13 +266,8 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
 }
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
-    const fs::path icons = testsupport::TestIconsDir();
-    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    files.resize(std::min<size_t>(files.size(), 500));
+    const std::vector<fs::path> files = BootstrapIconFiles(500);
+    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
     GenerationItemList list;
     for (const fs::path& file : files)
         list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
