@@ -1,18 +1,14 @@
 #include "generation/EotFont.h"
 
-#include "generation/OutputFiles.h"
-
-#include <wx/ffile.h>
-#include <wx/log.h>
+#include "generation/SfntTables.h"
 
 namespace {
 
-uint16_t Be16(const std::string& d, size_t at) {
-    return uint16_t((uint8_t(d[at]) << 8) | uint8_t(d[at + 1]));
-}
-uint32_t Be32(const std::string& d, size_t at) {
-    return (uint32_t(Be16(d, at)) << 16) | Be16(d, at + 2);
-}
+using sfnt::Be16;
+using sfnt::Be32;
+using sfnt::FindTable;
+using sfnt::Table;
+
 void Le16(std::string& out, uint32_t v) {
     out.push_back(char(v & 0xFF));
     out.push_back(char((v >> 8) & 0xFF));
@@ -20,27 +16,6 @@ void Le16(std::string& out, uint32_t v) {
 void Le32(std::string& out, uint32_t v) {
     Le16(out, v & 0xFFFF);
     Le16(out, v >> 16);
-}
-
-struct Table {
-    size_t offset = 0, length = 0;
-    bool found = false;
-};
-
-Table FindTable(const std::string& font, const char* tag) {
-    Table table;
-    if (font.size() < 12) return table;
-    const size_t count = Be16(font, 4);
-    for (size_t i = 0; i < count; ++i) {
-        const size_t record = 12 + 16 * i;
-        if (record + 16 > font.size()) break;
-        if (font.compare(record, 4, tag, 4) != 0) continue;
-        table.offset = Be32(font, record + 8);
-        table.length = Be32(font, record + 12);
-        table.found = table.offset <= font.size() && table.length <= font.size() - table.offset;
-        return table;
-    }
-    return table;
 }
 
 /// The name of the id as UTF-16 little-endian bytes, from the Windows Unicode record (English
@@ -77,10 +52,7 @@ void AppendName(std::string& out, const std::string& utf16le) {
 }  // namespace
 
 std::string MakeEotFromTrueType(const std::string& ttf) {
-    if (ttf.size() < 12) return std::string();
-    const uint32_t version = Be32(ttf, 0);
-    if (version != 0x00010000 && ttf.compare(0, 4, "OTTO") != 0 && ttf.compare(0, 4, "true") != 0)
-        return std::string();
+    if (!sfnt::IsFontData(ttf)) return std::string();
     const Table os2 = FindTable(ttf, "OS/2"), head = FindTable(ttf, "head"), name = FindTable(ttf, "name");
     if (!os2.found || !head.found || !name.found || os2.length < 78 || head.length < 12) return std::string();
     const size_t o = os2.offset;
@@ -112,17 +84,8 @@ std::string MakeEotFromTrueType(const std::string& ttf) {
 }
 
 bool WriteEotFile(const wxString& ttfPath, const wxString& eotPath) {
-    wxLogNull quiet;
-    wxFFile in(ttfPath, "rb");
-    if (!in.IsOpened()) return false;
-    const wxFileOffset length = in.Length();
-    if (length <= 0 || length > (wxFileOffset(64) << 20)) return false;
-    std::string ttf(size_t(length), '\0');
-    if (in.Read(ttf.data(), ttf.size()) != ttf.size()) return false;
+    std::string ttf;
+    if (!sfnt::ReadFontFile(ttfPath, ttf)) return false;
     const std::string eot = MakeEotFromTrueType(ttf);
-    if (eot.empty()) return false;
-    WholeFile file(eotPath);
-    wxFFile out(file.TemporaryPath(), "wb");
-    if (!out.IsOpened() || out.Write(eot.data(), eot.size()) != eot.size() || !out.Close()) return false;
-    return file.Commit();
+    return !eot.empty() && sfnt::WriteFontFile(eotPath, eot);
 }

@@ -10,6 +10,11 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <wx/colour.h>
+
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
@@ -180,7 +185,38 @@ wxString PostScriptFontName(const wxString& fontName) {
     return out.empty() ? wxString("Icons") : out.Left(60);
 }
 
-bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName) {
+bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
+    // Colour names are looked up in a table that fills itself on first use: filled here, before
+    // the threads read it.
+    wxColour probe;
+    probe.Set("white");
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < paths.size();) {
+            try {
+                if (!FlattenGlyphFile(paths[i])) ok = false;
+            } catch (...) {
+                ok = false;
+            }
+        }
+    };
+    const size_t threads =
+        std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), size_t(8), (paths.size() + 15) / 16});
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+    return ok;
+}
+
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
+                        std::vector<wxString>* flattenLater) {
+    const auto flatten = [flattenLater](const wxString& path) {
+        if (!flattenLater) return FlattenGlyphFile(path);
+        flattenLater->push_back(path);
+        return true;
+    };
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
     if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
@@ -203,13 +239,13 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
         WorkFileReport report;
         ok = WriteSvgIconFile(item, fileName, item.largeIconPath, item.largeOverlayPath, largeFolder,
                               &item.largeOutputPath, true) &&
-             FlattenGlyphFile(item.largeOutputPath);
+             flatten(item.largeOutputPath);
         if (ok && hasSmall) {
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
             ok = MakeOutputFolder(smallFolder) &&
                  WriteSvgIconFile(item, fileName, item.smallIconPath, item.smallOverlayPath, smallFolder,
                                   &item.smallOutputPath, true) &&
-                 FlattenGlyphFile(item.smallOutputPath);
+                 flatten(item.smallOutputPath);
         }
     }
     item.settings = kept;
@@ -273,8 +309,8 @@ bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName)
         "  , [\"English (US)\", \"PostScriptName\", \"" + psName + "-Regular\"]",
         "  ]",
         ", \"input\": \".\"",
-        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff\", \"%s.woff2\" ]", file,
-                         file, file, file, file),
+        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff2\" ]", file, file, file,
+                         file),
         ", \"# vim: set et sw=2 ts=2 sts=2:\": false",
         "}",
     };
@@ -283,7 +319,7 @@ bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName)
 }
 
 const std::vector<wxString>& FontForgeOutputExtensions() {
-    static const std::vector<wxString> extensions = {".ttf", ".otf", ".svg", ".woff", ".woff2"};
+    static const std::vector<wxString> extensions = {".ttf", ".otf", ".svg", ".woff2"};
     return extensions;
 }
 

@@ -36,8 +36,14 @@ wxString PostScriptFontName(const wxString& fontName);
 /// The glyph is the composition in black with the
 /// icon cut geometrically under the overlay. The paths go into the item's output paths; the
 /// item's settings are the same afterwards. Sets gGenerationErrorCode to 1 when a sub-folder
-/// cannot be made.
-bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName);
+/// cannot be made. With flattenLater the files are written as composed and their paths appended
+/// there, for FlattenGlyphFiles to turn them into glyph outlines together.
+bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
+                        std::vector<wxString>* flattenLater = nullptr);
+
+/// Turns composed glyph files into the single outline a glyph holds, in place, on several
+/// threads; false when any file could not be read or written.
+bool FlattenGlyphFiles(const std::vector<wxString>& paths);
 
 /// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
 /// closing part from EndFontConfig. Lines end with CR LF.
@@ -59,10 +65,11 @@ private:
 /// descent em/4, em, the font's names); null when the file cannot be created.
 std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString& fontName, int em);
 /// Writes the glyph entries (a comma after each but the last), the names, the input folder and
-/// the outputs (TTF, OTF, SVG, WOFF and WOFF2, each named after the font), and saves the file.
+/// the outputs (TTF, OTF, SVG and WOFF2, each named after the font), and saves the file.
 bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName);
 
-/// The outputs FontForge is asked for, with their dots; EOT is made from the TTF by this program.
+/// The outputs FontForge is asked for, with their dots; EOT and WOFF are made from the TTF by this
+/// program (FontForge would wrap uncompressed PostScript outlines in the WOFF).
 const std::vector<wxString>& FontForgeOutputExtensions();
 
 /// Writes the FontForge script. False when the file cannot be written.

@@ -10,6 +10,7 @@
 #include "generation/IconFontWeb.h"
 #include "generation/InkscapeExport.h"
 #include "generation/OutputFiles.h"
+#include "generation/WoffFont.h"
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
@@ -76,7 +77,7 @@ public:
     void WriteItem(GenerationItem& item, const wxString&, size_t index, size_t) override {
         if (!m_config) return;
         const wxString name = UniqueGlyphName(item.name);
-        WriteGlyphSvgFiles(item, m_work->Path(), name);
+        WriteGlyphSvgFiles(item, m_work->Path(), name, &m_unflattened);
         const wxString glyph = item.largeOutputPath.empty() ? name : FileNamePart(item.largeOutputPath);
         m_config->AddGlyph(m_first + uint32_t(index), glyph, m_em);
         m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
@@ -102,6 +103,7 @@ private:
         m_work.reset();  // removes the work folder with everything in it
         m_glyphs.clear();
         m_glyphNames.clear();
+        m_unflattened.clear();
     }
 
     // The item's name made a file name, followed by "-2", "-3"... when an earlier glyph of the
@@ -115,6 +117,9 @@ private:
 
     bool BuildFonts(const wxString& output) {
         const wxString w = m_work->Path();
+        // The glyphs' outlines are made together, on several threads.
+        FlattenGlyphFiles(m_unflattened);
+        m_unflattened.clear();
         if (!EndFontConfig(std::move(m_config), m_fontName)) {
             gGenerationErrorCode = 2;
             ReportFailure("The icon font's configuration cannot be written");
@@ -156,6 +161,8 @@ private:
                     ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
             if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
                 ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
+            if (NonEmptyFile(base + ".ttf") && !WriteWoffFile(base + ".ttf", base + ".woff"))
+                ReportFailure(wxString::Format("%s.woff cannot be made from the TrueType font", m_fileName));
             if (!MakeOutputFolder(out)) return true;
             for (const char* extension : {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg", ".afm"}) {
                 const wxString from = base + extension;
@@ -184,6 +191,7 @@ private:
     std::unique_ptr<FontConfig> m_config;
     std::vector<wxString> m_glyphs;
     std::set<wxString> m_glyphNames;  // lower-case work-file names given so far
+    std::vector<wxString> m_unflattened;  // glyph files written as composed
     wxString m_fontName, m_fileName;
     uint32_t m_first = 0;
     int m_em = 0;

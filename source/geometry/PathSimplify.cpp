@@ -26,7 +26,7 @@ struct FitRangeData {
     double length;
 };
 
-Geom::Point Bezier(const FitRangeData& r, Geom::Point c1, Geom::Point c2, double t)
+[[gnu::always_inline]] inline Geom::Point Bezier(const FitRangeData& r, Geom::Point c1, Geom::Point c2, double t)
 {
     const double s = 1.0 - t;
     return s * s * s * r.q[0] + 3.0 * t * s * s * c1 + 3.0 * t * t * s * c2 + t * t * t * r.q[r.n - 1];
@@ -60,11 +60,18 @@ bool SolveControlPoints(const FitRangeData& r, FitResult& fit)
     return true;
 }
 
-double FitError(const FitRangeData& r, Geom::Point c1, Geom::Point c2)
+// The error measure of the fit; once the running sum shows it is not below limit (the terms are
+// never negative, so it can only grow) the partial value is returned, as good as the whole for a
+// comparison with limit.
+double FitError(const FitRangeData& r, Geom::Point c1, Geom::Point c2, double limit)
 {
     if (r.n > 20) {
         double sum = 0;
-        for (int i = 1; i < r.n - 1; ++i) sum += Geom::L2sq(Bezier(r, c1, c2, r.t[i]) - r.q[i]);
+        for (int i = 1; i < r.n - 1; ++i) {
+            sum += Geom::L2sq(Bezier(r, c1, c2, r.t[i]) - r.q[i]);
+            if (!(sum < limit))
+                return sum;
+        }
         return sum;
     }
     double sum = 0, previous = 0;
@@ -74,6 +81,8 @@ double FitError(const FitRangeData& r, Geom::Point c1, Geom::Point c2)
             Geom::L2sq(Bezier(r, c1, c2, (r.t[i - 1] + r.t[i]) / 2.0) - (r.q[i - 1] + r.q[i]) / 2.0);
         sum += 0.3333 * (middle + delta + previous) * r.l[i];
         previous = delta;
+        if (!(sum / r.length < limit))
+            return sum / r.length;
     }
     return sum / r.length;
 }
@@ -94,7 +103,7 @@ bool FitAndRefine(const FitRangeData& r, double threshold, FitResult& fit)
     if (!SolveControlPoints(r, fit)) return false;
     const Geom::Point q0 = r.q[0], qn = r.q[r.n - 1];
     const Geom::Point c1 = q0 + fit.start / 3.0, c2 = qn - fit.end / 3.0;
-    const double error = FitError(r, c1, c2);
+    const double error = FitError(r, c1, c2, threshold * threshold);
     if (!(error < threshold * threshold)) return false;
     for (int i = 1; i < r.n - 1; ++i) {
         r.t[i] = RefineParameter(r.q[i], q0, c1, c2, qn, r.t[i]);
@@ -105,7 +114,7 @@ bool FitAndRefine(const FitRangeData& r, double threshold, FitResult& fit)
         fit = first;
         return true;
     }
-    if (!(FitError(r, c1, c2) < error + 0.00001)) fit = first;
+    if (!(FitError(r, c1, c2, error + 0.00001) < error + 0.00001)) fit = first;
     return true;
 }
 
@@ -133,9 +142,14 @@ private:
     // Workspace of the current piece.
     std::vector<Geom::Point> m_q;
     std::vector<double> m_l, m_t;
+    std::vector<double> m_sum;  // m_sum[k]: l_1 + ... + l_k
     double m_length = 0;
     int m_loaded = 0;
     int m_previous = 0;
+
+    // Scratch arrays of FitRange, kept between pieces.
+    std::vector<Geom::Point> m_fq;
+    std::vector<double> m_fl, m_ft;
 };
 
 bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
@@ -145,20 +159,19 @@ bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
         m_q.resize(capacity);
         m_l.resize(capacity);
         m_t.resize(capacity);
+        m_sum.resize(capacity);
     }
     for (; m_loaded < n; ++m_loaded) {
         m_q[m_loaded] = Q(start + m_loaded);
         m_l[m_loaded] = m_loaded == 0 ? 0.0 : std::hypot(m_q[m_loaded].x() - m_q[m_loaded - 1].x(),
                                                          m_q[m_loaded].y() - m_q[m_loaded - 1].y());
+        m_sum[m_loaded] = m_loaded == 0 ? 0.0 : m_sum[m_loaded - 1] + m_l[m_loaded];
     }
-    double length = 0;
-    for (int k = 1; k < n; ++k) length += m_l[k];
-    double sum = 0;
+    // The running sums are added in the same order whatever the range, so they are kept.
+    const double length = m_sum[n - 1];
     const int kept = n < m_previous ? 0 : m_previous;
-    for (int k = 0; k < n; ++k) {
-        sum += m_l[k];
-        m_t[k] = k < kept ? m_t[k] * m_length / length : sum / length;
-    }
+    for (int k = 0; k < kept; ++k) m_t[k] = m_t[k] * m_length / length;
+    for (int k = kept; k < n; ++k) m_t[k] = m_sum[k] / length;
     m_previous = n;
     m_length = length;
 
@@ -177,7 +190,8 @@ bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
 void SimplifyRun::FitRange(int start, int n, FitResult& fit)
 {
     if (n == 2) return;
-    std::vector<Geom::Point> q(static_cast<std::size_t>(n));
+    m_fq.resize(std::max(m_fq.size(), static_cast<std::size_t>(n)));
+    Geom::Point* q = m_fq.data();
     for (int k = 0; k < n; ++k) q[k] = Q(start + k);
     fit = FitResult{q[n - 1], Geom::Point(0, 0), Geom::Point(0, 0)};
     if (n == 3) {
@@ -185,7 +199,10 @@ void SimplifyRun::FitRange(int start, int n, FitResult& fit)
         fit.end = q[2] - q[1];
         return;
     }
-    std::vector<double> l(static_cast<std::size_t>(n)), t(static_cast<std::size_t>(n));
+    m_fl.assign(static_cast<std::size_t>(n), 0.0);
+    m_ft.assign(static_cast<std::size_t>(n), 0.0);
+    double* l = m_fl.data();
+    double* t = m_ft.data();
     double length = 0;
     for (int k = 1; k < n; ++k) {
         l[k] = std::hypot(q[k].x() - q[k - 1].x(), q[k].y() - q[k - 1].y());
@@ -197,7 +214,7 @@ void SimplifyRun::FitRange(int start, int n, FitResult& fit)
         sum += l[k];
         t[k] = sum / length;
     }
-    const FitRangeData range{q.data(), t.data(), l.data(), n, length};
+    const FitRangeData range{q, t, l, n, length};
     FitAndRefine(range, m_threshold, fit);
 }
 
@@ -212,18 +229,22 @@ void SimplifyRun::Run(int first, int count)
         FitResult fit;
         m_loaded = 0;
         m_previous = 0;
+        // After a refusal the piece keeps the fit of its accepted range made afresh; a later
+        // acceptance replaces that fit, so it is only made once the search has ended on a refusal.
+        bool refused = false;
         for (int step : {64, 32, 16, 8, 4, 2, 1}) {
             while (cur + m - 1 + step < count) {
                 if (TryFitRange(cur, m + step, fit)) {
                     m += step;
+                    refused = false;
                     continue;
                 }
-                // The workspace already holds the larger attempt; the accepted range is fitted
-                // afresh.
-                FitRange(cur, m, fit);
+                refused = true;
                 break;
             }
         }
+        if (refused)
+            FitRange(cur, m, fit);
         const int end = cur + m - 1;
         if (m > 2)
             m_path.CubicTo(Q(end), fit.start, fit.end);

@@ -160,11 +160,21 @@ bool IntersectEdges(SweepTreeNode* left, SweepTreeNode* right, bool onlyDifferen
         }
         return false;
     }
-    // 8. A proper crossing: compute it along the steeper edge.
+    // 8. A proper crossing, interpolated along the flatter edge. The crossing lies inside both
+    //    edges' bounding boxes; the interpolation's rounding can take it just outside, and a
+    //    crossing on a horizontal edge a hair above its row would then be handled before the
+    //    row's points to its left, leaving the edges out of order until rows later.
     if (gl->edgeGeometry[left->edge].sine > gr->edgeGeometry[right->edge].sine)
         point = (sl * per - el * psr) / (sl - el);
     else
         point = (sr * pel - er * psl) / (sr - er);
+    const double xLow = std::max(lMin, rMin), xHigh = std::min(lMax, rMax);
+    const double yLow = std::max(std::min(psl.y(), pel.y()), std::min(psr.y(), per.y()));
+    const double yHigh = std::min(std::max(psl.y(), pel.y()), std::max(psr.y(), per.y()));
+    if (xLow <= xHigh)
+        point[Geom::X] = std::clamp(point.x(), xLow, xHigh);
+    if (yLow <= yHigh)
+        point[Geom::Y] = std::clamp(point.y(), yLow, yHigh);
     return true;
 }
 

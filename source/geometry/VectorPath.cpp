@@ -60,24 +60,6 @@ void VectorPath::SetBackData(bool on)
     points.clear();
 }
 
-int VectorPath::AddPolylinePoint(Geom::Point q, bool startsSubpath)
-{
-    return AddPolylinePoint(q, -1, 0.0, startsSubpath);
-}
-
-int VectorPath::AddPolylinePoint(Geom::Point q, int piece, double t, bool startsSubpath)
-{
-    if (!startsSubpath && !points.empty() && points.back().x == q.x() && points.back().y == q.y()) return -1;
-    PathPoint point;
-    point.moveFlag = startsSubpath ? 1 : 0;
-    point.x = q.x();
-    point.y = q.y();
-    point.piece = backData ? piece : -1;
-    point.t = backData ? t : 0.0;
-    points.push_back(point);
-    return static_cast<int>(points.size()) - 1;
-}
-
 Geom::Point VectorPath::CommandEndPoint(int i) const
 {
     // A close has no point of its own: walk back to the command that has one.

@@ -56,8 +56,20 @@ public:
     void SetBackData(bool on);
     /// Appends a polyline point unless it repeats the last one exactly (and does not start a
     /// subpath); answers the new index or -1 for a skipped point.
-    int AddPolylinePoint(Geom::Point q, bool startsSubpath);
-    int AddPolylinePoint(Geom::Point q, int piece, double t, bool startsSubpath);
+    int AddPolylinePoint(Geom::Point q, bool startsSubpath) { return AddPolylinePoint(q, -1, 0.0, startsSubpath); }
+    int AddPolylinePoint(Geom::Point q, int piece, double t, bool startsSubpath)
+    {
+        // Defined here: flattening appends points by the hundred thousand.
+        if (!startsSubpath && !points.empty() && points.back().x == q.x() && points.back().y == q.y()) return -1;
+        PathPoint point;
+        point.moveFlag = startsSubpath ? 1 : 0;
+        point.x = q.x();
+        point.y = q.y();
+        point.piece = backData ? piece : -1;
+        point.t = backData ? t : 0.0;
+        points.push_back(point);
+        return static_cast<int>(points.size()) - 1;
+    }
 
     /// The end point of command i; for a close, that of the command before it.
     Geom::Point CommandEndPoint(int i) const;

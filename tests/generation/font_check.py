@@ -48,6 +48,18 @@ for ext in ('ttf', 'otf', 'woff', 'woff2'):
     except Exception as error:
         faults.append('%s: %s' % (ext, error))
 
+# The WOFF carries the TrueType font's own tables (checksums checked), so the same outlines.
+try:
+    ttf = TTFont(os.path.join(folder, base + '.ttf'))
+    woff = TTFont(os.path.join(folder, base + '.woff'), checkChecksums=2)
+    tags = sorted(ttf.reader.keys())
+    if woff.flavor != 'woff' or sorted(woff.reader.keys()) != tags:
+        faults.append('woff: flavor %s, tables %s' % (woff.flavor, sorted(woff.reader.keys())))
+    elif any(woff.reader[tag] != ttf.reader[tag] for tag in tags):
+        faults.append('woff: table data differs from the TTF')
+except Exception as error:
+    faults.append('woff: %s' % error)
+
 # EOT: header version 0x00020001, sizes, magic, then the unchanged TrueType data.
 try:
     data = open(os.path.join(folder, base + '.eot'), 'rb').read()

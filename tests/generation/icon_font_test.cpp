@@ -5,6 +5,7 @@
 #include "GenerationFixtures.h"
 #include "generation/EotFont.h"
 #include "generation/ExternalPrograms.h"
+#include "generation/WoffFont.h"
 #include "generation/GenerationOptions.h"
 #include "generation/IconFontFiles.h"
 #include "generation/IconFontStep.h"
@@ -38,6 +39,18 @@ testsupport::RunResult CheckFonts(const fs::path& folder, const std::string& fil
                                      std::to_string(em), std::to_string(emptyAllowed)};
     if (css) argv.push_back("css");
     return testsupport::Run(argv);
+}
+
+/// The first limit bootstrap icons in name order; none without the test icon sets.
+std::vector<fs::path> BootstrapIconFiles(size_t limit) {
+    std::vector<fs::path> files;
+    const fs::path icons = testsupport::TestIconsDir();
+    if (icons.empty()) return files;
+    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    files.resize(std::min(files.size(), limit));
+    return files;
 }
 
 }  // namespace
@@ -140,12 +153,35 @@ TEST(IconFontFiles, FontUrlsAreEscaped) {
     }
 }
 
-TEST(IconFontFiles, EotRefusesWhatIsNotAFont) {
-    EXPECT_TRUE(MakeEotFromTrueType("").empty());
-    EXPECT_TRUE(MakeEotFromTrueType(std::string(64, 'x')).empty());
+TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
     std::string header("\x00\x01\x00\x00\x00\x05", 6);  // claims five tables, holds none
     header.resize(40, '\0');
-    EXPECT_TRUE(MakeEotFromTrueType(header).empty());
+    std::string outside("\x00\x01\x00\x00\x00\x01", 6);  // one table, lying past the end
+    outside.resize(12, '\0');
+    outside += std::string("glyf\0\0\0\0\0\0\x01\0\0\0\0\x10", 16);
+    for (const std::string& data : {std::string(), std::string(64, 'x'), header, outside}) {
+        EXPECT_TRUE(MakeEotFromTrueType(data).empty()) << data.size();
+        EXPECT_TRUE(MakeWoffFromTrueType(data).empty()) << data.size();
+    }
+}
+
+// Outlines made together on several threads are byte for byte those made one file at a time.
+TEST(IconFontFiles, GlyphsFlattenedTogetherEqualOneByOne) {
+    const std::vector<fs::path> files = BootstrapIconFiles(200);
+    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    testsupport::TempDir one, together;
+    std::vector<wxString> paths;
+    for (const fs::path& file : files) {
+        fs::copy_file(file, one.path() / file.filename());
+        fs::copy_file(file, together.path() / file.filename());
+        ASSERT_TRUE(FlattenGlyphFiles({W(one.path() / file.filename())}));
+        paths.push_back(W(together.path() / file.filename()));
+    }
+    ASSERT_TRUE(FlattenGlyphFiles(paths));
+    for (const fs::path& file : files)
+        EXPECT_EQ(testsupport::ReadFile(one.path() / file.filename()), testsupport::ReadFile(together.path() / file.filename()))
+            << file.filename();
+    EXPECT_FALSE(FlattenGlyphFiles({W(one.path() / "missing.svg")}));
 }
 
 class FontStepRun : public ::testing::Test {
@@ -219,7 +255,7 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
     fs::create_directories(out2 / "font");
     gFontName = "../evil/Name";  // becomes one safe file name inside the output folder
     Run(list, out2 / "font", report2);
-    EXPECT_GE(report2.failures.size(), 5u);  // every missing font is named
+    EXPECT_GE(report2.failures.size(), 4u);  // every font FontForge was to write is named
     const std::set<std::string> files = fixtures::FileTree(out2.path());
     ASSERT_EQ(files.size(), 2u);
     for (const std::string& file : files) {
@@ -230,13 +266,8 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
 }
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
-    const fs::path icons = testsupport::TestIconsDir();
-    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(icons / "bootstrap-icons/icons"))
-        if (entry.path().extension() == ".svg") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    files.resize(std::min<size_t>(files.size(), 500));
+    const std::vector<fs::path> files = BootstrapIconFiles(500);
+    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
     GenerationItemList list;
     for (const fs::path& file : files)
         list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",

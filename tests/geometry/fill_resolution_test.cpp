@@ -209,4 +209,34 @@ TEST(ResolveFill, DistinctPointsAtOneGridPosition)
     }
 }
 
+TEST(ResolveFill, CrossingOnAHorizontalEdgeKeepsItsRow)
+{
+    // Found by fuzzing: a crossing on the horizontal edge y = -222.793, interpolated a hair above
+    // that row, went before the row's points to its left; the edges stayed out of order and
+    // their crossings were found rows later. Areas from shapely (faces of the rings' union,
+    // filled by the winding of a point inside).
+    const std::vector<Ring> rings = {
+        {{-995.137, -222.793}, {927.546, -222.793}, {401.521, 302.542}, {-595.471, -614.819}},
+        {{-790.822, 33.448}, {944.676, -246.638}, {-78.869, 650.997}, {-222.793, -222.793}, {14.654, -222.793}},
+    };
+    const struct {
+        int rule;
+        double area;
+    } cases[] = {{FillOddEven, 493162.74}, {FillNonZero, 698285.22}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        PolygonGraph src, res;
+        for (const Ring& r : rings)
+            AddRing(src, r);
+        ASSERT_EQ(res.ResolveFill(&src, c.rule, false), GeometryOk);
+        EXPECT_TRUE(res.IsBalanced());
+        EXPECT_NEAR(FilledArea(res), c.area, c.area * 1e-4);
+        for (double y = -600.3; y < 650; y += 31.7)
+            for (double x = -990.1; x < 940; x += 29.3) {
+                const int w = WindingAt(res, x, y);
+                EXPECT_TRUE(w == 0 || w == 1) << x << " " << y << " " << w;
+            }
+    }
+}
+
 } // namespace
