@@ -86,8 +86,11 @@ struct SvgRasterizer {
     ActiveEdge* freeList;
     PoolPage* pages;
     PoolPage* currentPage;
-    uint8_t* coverage;
-    int coverageWidth;
+    // Coverage of the current row as differences between neighbouring pixels: a span adds its
+    // partial end pixels and the start and end of its full run, whatever its length, and one
+    // running sum per row gives each pixel's coverage (width + 2 cells, zero between rows).
+    int32_t* cells;
+    int cellsWidth;
     // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
@@ -539,7 +542,9 @@ int64_t ToFixed(double v) {
     return (int64_t)std::llround(v);
 }
 
-void FillSpan(uint8_t* row, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
+// Adds the coverage of the span [x0, x1) (fixed point) of one sub-scanline to the row's cells:
+// partial weights at its end pixels, kCoverageWeight at every pixel in between.
+void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
     int64_t i = x0 >> kFixShift;
     int64_t j = x1 >> kFixShift;
     int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
@@ -548,17 +553,26 @@ void FillSpan(uint8_t* row, int width, int64_t x0, int64_t x1, int* xmin, int* x
     if (cj > *xmax) *xmax = cj;
     if (i >= width || x1 < 0) return;
     if (i == j) {
-        row[i] = (uint8_t)(row[i] + (((x1 - x0) * kCoverageWeight) >> kFixShift));
+        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
+        cells[i] += v;
+        cells[i + 1] -= v;
         return;
     }
-    if (i >= 0) row[i] = (uint8_t)(row[i] + (((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift));
-    else i = -1;
-    if (j < width) row[j] = (uint8_t)(row[j] + (((x1 & kFixMask) * kCoverageWeight) >> kFixShift));
-    else j = width;
-    for (int64_t k = i + 1; k < j; ++k) row[k] = (uint8_t)(row[k] + kCoverageWeight);
+    if (i >= 0) {
+        const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
+        cells[i] += a;
+        cells[i + 1] += kCoverageWeight - a;
+    } else {
+        cells[0] += kCoverageWeight;
+    }
+    if (j < width) {
+        const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
+        cells[j] += b - kCoverageWeight;
+        cells[j + 1] -= b;
+    }
 }
 
-void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
+void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
     if (fillRule == SvgFillNonZero) {
         int64_t x0 = 0;
         int winding = 0;
@@ -568,11 +582,11 @@ void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillR
                 winding += e->dir;
             } else {
                 winding += e->dir;
-                if (winding == 0) FillSpan(row, width, x0, e->x, xmin, xmax);
+                if (winding == 0) FillSpan(cells, width, x0, e->x, xmin, xmax);
             }
         }
     } else {
-        for (; e && e->next; e = e->next->next) FillSpan(row, width, e->x, e->next->x, xmin, xmax);
+        for (; e && e->next; e = e->next->next) FillSpan(cells, width, e->x, e->next->x, xmin, xmax);
     }
 }
 
@@ -595,13 +609,35 @@ inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
     dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
 }
 
+// Paints the pixels xmin..xmax of row y with the coverage the running sum of the row's cells gives
+// (eight bits, as the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
+// coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
     uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
-    const uint8_t* cover = r->coverage + xmin;
+    int32_t* cell = r->cells + xmin;
+    int32_t sum = 0;
     if (cache.kind == SvgPaintColour) {
         const uint32_t c = cache.colours[0];
-        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover)
-            if (*cover) BlendPixel(dst, *cover, c);
+        const bool opaque = (c >> 24) == 255;
+        const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
+        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell) {
+            sum += *cell;
+            *cell = 0;
+            const uint32_t v = (uint8_t)sum;
+            if (v == 255 && opaque) {
+                std::memcpy(dst, solid, 4);
+                // The run of full coverage lasts as long as the cells stay zero.
+                while (x < xmax && cell[1] == 0) {
+                    ++x;
+                    dst += 4;
+                    ++cell;
+                    std::memcpy(dst, solid, 4);
+                }
+            } else if (v) {
+                BlendPixel(dst, v, c);
+            }
+        }
+        *cell = 0;
         return;
     }
     // The gradient position t (0 at the start, 1 at the end) mapped into [0, 1] by the spread method.
@@ -621,8 +657,10 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     float fx = ((float)xmin - tx) * inv;
     float fy = ((float)y - ty) * inv;
     const float* m = cache.xform;
-    for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover, fx += inv) {
-        uint32_t v = *cover;
+    for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell, fx += inv) {
+        sum += *cell;
+        *cell = 0;
+        uint32_t v = (uint8_t)sum;
         if (v == 0) continue;
         float u;
         if (cache.kind == SvgPaintLinearGradient) {
@@ -635,6 +673,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         }
         BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }
+    *cell = 0;
 }
 
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
@@ -700,7 +739,6 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
     if (r->edgeCount == 0) return;
     // Rows above the first edge and below the last active one get no coverage.
     int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
-    std::memset(r->coverage, 0, (size_t)width);
     for (int y = firstRow; y < r->height; ++y) {
         if (!active && index >= r->edgeCount) break;
         int xmin = width, xmax = 0;
@@ -734,7 +772,7 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 r->joinList[joining++] = e;
             }
             if (joining > 0) active = JoinActive(r, active, joining);
-            if (active) FillActiveEdges(r->coverage, width, active, fillRule, &xmin, &xmax);
+            if (active) FillActiveEdges(r->cells, width, active, fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
@@ -743,7 +781,6 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
             int* range = &r->rowRange[y * 2];
             range[0] = std::min(range[0], xmin);
             range[1] = std::max(range[1], xmax);
-            std::memset(r->coverage + xmin, 0, (size_t)(xmax - xmin + 1));  // only spans touch the row
         }
     }
 }
@@ -904,7 +941,7 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->edges);
     std::free(r->points);
     std::free(r->points2);
-    std::free(r->coverage);
+    std::free(r->cells);
     std::free(r->rowRange);
     std::free(r->sortList);
     std::free(r->joinList);
@@ -918,14 +955,15 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
     r->width = width;
     r->height = height;
     r->stride = stride;
-    if (width > r->coverageWidth) {
-        auto* grown = static_cast<uint8_t*>(std::realloc(r->coverage, (size_t)width));
+    if (width > r->cellsWidth) {
+        auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
         if (!grown) {
             r->bitmap = nullptr;
             return;
         }
-        r->coverage = grown;
-        r->coverageWidth = width;
+        r->cells = grown;
+        r->cellsWidth = width;
+        std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
     if (height > r->rowRangeCapacity) {
         auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 2 * (size_t)height));
