@@ -7,10 +7,14 @@
 #include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <utility>
 #include <vector>
@@ -19,15 +23,31 @@
 
 namespace {
 
-// Reads the rest of an open file.
-bool ReadFileToEnd(wxFile& file, std::string& data) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = file.Read(buffer, sizeof buffer);
-        if (got == wxInvalidOffset) return false;
-        if (got == 0) return true;
-        data.append(buffer, size_t(got));
+// The whole of a regular file of at most kMaxIconDocument bytes (a larger one is refused with a
+// warning naming it); false when it cannot be opened or read.
+bool ReadPlainFile(const wxString& path, std::string& data) {
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              !IconDocumentTooLarge(path, static_cast<unsigned long long>(st.st_size));
+    if (ok) {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        for (;;) {
+            if (got == data.size()) data.resize(data.size() + 4096);  // the file grew meanwhile
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += size_t(n);
+        }
+        data.resize(got);
     }
+    ::close(fd);
+    return ok;
 }
 
 // Names the passes compare for every element, made once: a wxString made from 8-bit text goes
@@ -185,8 +205,9 @@ int IconElementDepth(const wxXmlNode* root, int limit) {
 }
 
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
-    if (!FileExists(path)) return false;
-    if (GetImageFileType(path) == IMAGE_FILE_VMVI) {
+    const bool vmvi = GetImageFileType(path) == IMAGE_FILE_VMVI;
+    if (vmvi && !FileExists(path)) return false;
+    if (vmvi) {
         std::string data;
         {
             wxLogNull quiet;
@@ -195,14 +216,10 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
         if (IconDocumentTooLarge(path, data.size())) return false;
         if (!ParseIconText(data.data(), data.size(), document)) return false;
     } else {
-        const wxULongLong size = wxFileName::GetSize(path);
-        if (size == wxInvalidSize || IconDocumentTooLarge(path, size.GetValue())) return false;
+        // The path is converted to the file system's form once: open, then size and kind from
+        // the open file.
         std::string data;
-        {
-            wxLogNull quiet;
-            wxFile file;
-            if (!file.Open(path) || !ReadFileToEnd(file, data)) return false;
-        }
+        if (!ReadPlainFile(path, data)) return false;
         if (!ParseXmlText(data.data(), data.size(), document) || !document.GetRoot()) return false;
     }
     wxXmlNode* root = document.GetRoot();
