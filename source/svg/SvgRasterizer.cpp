@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -868,24 +872,67 @@ void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
     std::sort(r->edges, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 }
 
+// Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
+// same value).
+inline void Unpremultiply(uint8_t* p) {
+    int a = p[3];
+    if (a != 0 && a != 255) {
+        p[0] = (uint8_t)(p[0] * 255 / a);
+        p[1] = (uint8_t)(p[1] * 255 / a);
+        p[2] = (uint8_t)(p[2] * 255 / a);
+    }
+}
+
+// A transparent pixel takes the mean colour of its opaque direct neighbours.
+inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
+    if (p[3] != 0) return;
+    int sr = 0, sg = 0, sb = 0, n = 0;
+    auto take = [&](const uint8_t* q) {
+        int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
+        sr += q[0] & mask;
+        sg += q[1] & mask;
+        sb += q[2] & mask;
+        n -= mask;
+    };
+    if (x > 0) take(p - 4);
+    if (x < w - 1) take(p + 4);
+    if (y > 0) take(p - stride);
+    if (y < h - 1) take(p + stride);
+    if (n > 0) {
+        p[0] = (uint8_t)(sr / n);
+        p[1] = (uint8_t)(sg / n);
+        p[2] = (uint8_t)(sb / n);
+    }
+}
+
+#ifdef __SSE2__
+inline __m128i AlphaOf(const uint8_t* p) {
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32((int)0xFF000000u));
+}
+#endif
+
 void UnpremultiplyAndDefringe(SvgRasterizer* r) {
     const int w = r->width, h = r->height, stride = r->stride;
     uint8_t* image = r->bitmap;
     const int* range = r->rowRange;
     for (int y = 0; y < h; ++y) {
         uint8_t* row = image + (size_t)y * stride;
-        for (int x = range[y * 2]; x <= range[y * 2 + 1]; ++x) {
-            uint8_t* p = row + x * 4;
-            int a = p[3];
-            if (a != 0 && a != 255) {  // 255 divides to the same value
-                p[0] = (uint8_t)(p[0] * 255 / a);
-                p[1] = (uint8_t)(p[1] * 255 / a);
-                p[2] = (uint8_t)(p[2] * 255 / a);
-            }
+        int x = range[y * 2];
+        const int end = range[y * 2 + 1];
+#ifdef __SSE2__
+        // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
+        // around them nearly all are).
+        for (; x + 3 <= end; x += 4) {
+            const __m128i a = AlphaOf(row + x * 4);
+            const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
+                                              _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
+            if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
+            for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
         }
+#endif
+        for (; x <= end; ++x) Unpremultiply(row + x * 4);
     }
-    // A transparent pixel takes the mean colour of its opaque direct neighbours. Only pixels next to
-    // a touched range can have one.
+    // Only pixels next to a touched range can have an opaque neighbour.
     for (int y = 0; y < h; ++y) {
         int x0 = w, x1 = -1;
         for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
@@ -896,27 +943,28 @@ void UnpremultiplyAndDefringe(SvgRasterizer* r) {
         x0 = std::max(x0, 0);
         x1 = std::min(x1, w - 1);
         uint8_t* row = image + (size_t)y * stride;
-        for (int x = x0; x <= x1; ++x) {
-            uint8_t* p = row + x * 4;
-            if (p[3] != 0) continue;
-            int sr = 0, sg = 0, sb = 0, n = 0;
-            auto take = [&](const uint8_t* q) {
-                int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
-                sr += q[0] & mask;
-                sg += q[1] & mask;
-                sb += q[2] & mask;
-                n -= mask;
-            };
-            if (x > 0) take(p - 4);
-            if (x < w - 1) take(p + 4);
-            if (y > 0) take(p - stride);
-            if (y < h - 1) take(p + stride);
-            if (n > 0) {
-                p[0] = (uint8_t)(sr / n);
-                p[1] = (uint8_t)(sg / n);
-                p[2] = (uint8_t)(sb / n);
+        int x = x0;
+#ifdef __SSE2__
+        // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
+        // neighbour that is not (the neighbours' alpha never changes here).
+        if (y > 0 && y < h - 1) {
+            if (x == 0 && x <= x1) {
+                Defringe(row, 0, y, w, h, stride);
+                x = 1;
+            }
+            for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
+                const uint8_t* p = row + x * 4;
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
+                                                    _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
+                const __m128i fringe =
+                    _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
+                if (_mm_movemask_epi8(fringe) == 0) continue;
+                for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
             }
         }
+#endif
+        for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
     }
 }
 
