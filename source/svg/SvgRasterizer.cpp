@@ -99,6 +99,10 @@ struct SvgRasterizer {
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
     int rowRangeCapacity;
+    // Per row, the pixels cleared to transparent black in this call (2 x height ints after the
+    // ranges): the touched ranges widened by two pixels and rows, all the final passes read. The
+    // rest of the buffer is not read, and is cleared (or not copied) only at the end.
+    int* cleared;
     // Scratch lists of active edges for sorting (grown as needed, kept between calls).
     ActiveEdge** sortList;
     int sortCapacity;
@@ -736,6 +740,26 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
     return head;
 }
 
+// Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
+void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
+    int* c = &r->cleared[y * 2];
+    uint8_t* row = r->bitmap + (size_t)y * (size_t)r->stride;
+    if (c[0] > c[1]) {
+        std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
+        c[0] = a;
+        c[1] = b;
+        return;
+    }
+    if (a < c[0]) {
+        std::memset(row + (size_t)a * 4, 0, (size_t)(c[0] - a) * 4);
+        c[0] = a;
+    }
+    if (b > c[1]) {
+        std::memset(row + (size_t)(c[1] + 1) * 4, 0, (size_t)(b - c[1]) * 4);
+        c[1] = b;
+    }
+}
+
 void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
     ActiveEdge* active = nullptr;
     int index = 0;
@@ -781,6 +805,9 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
         if (xmin <= xmax) {
+            // The final passes look at most two pixels and rows around what shapes touch.
+            const int a = std::max(0, xmin - 2), b = std::min(width - 1, xmax + 2);
+            for (int k = std::max(0, y - 2); k <= std::min(r->height - 1, y + 2); ++k) EnsureCleared(r, k, a, b);
             BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
             int* range = &r->rowRange[y * 2];
             range[0] = std::min(range[0], xmin);
@@ -911,60 +938,102 @@ inline __m128i AlphaOf(const uint8_t* p) {
 }
 #endif
 
-void UnpremultiplyAndDefringe(SvgRasterizer* r) {
-    const int w = r->width, h = r->height, stride = r->stride;
-    uint8_t* image = r->bitmap;
-    const int* range = r->rowRange;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = image + (size_t)y * stride;
-        int x = range[y * 2];
-        const int end = range[y * 2 + 1];
+void UnpremultiplyRow(SvgRasterizer* r, int y) {
+    uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    int x = r->rowRange[y * 2];
+    const int end = r->rowRange[y * 2 + 1];
 #ifdef __SSE2__
-        // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
-        // around them nearly all are).
-        for (; x + 3 <= end; x += 4) {
-            const __m128i a = AlphaOf(row + x * 4);
-            const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
-                                              _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
-            if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
-            for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
-        }
-#endif
-        for (; x <= end; ++x) Unpremultiply(row + x * 4);
+    // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
+    // around them nearly all are).
+    for (; x + 3 <= end; x += 4) {
+        const __m128i a = AlphaOf(row + x * 4);
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
+        if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
+        for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
     }
-    // Only pixels next to a touched range can have an opaque neighbour.
-    for (int y = 0; y < h; ++y) {
-        int x0 = w, x1 = -1;
-        for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
-            if (range[k * 2] > range[k * 2 + 1]) continue;
-            x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
-            x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
-        }
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, w - 1);
-        uint8_t* row = image + (size_t)y * stride;
-        int x = x0;
-#ifdef __SSE2__
-        // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
-        // neighbour that is not (the neighbours' alpha never changes here).
-        if (y > 0 && y < h - 1) {
-            if (x == 0 && x <= x1) {
-                Defringe(row, 0, y, w, h, stride);
-                x = 1;
-            }
-            for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
-                const uint8_t* p = row + x * 4;
-                const __m128i zero = _mm_setzero_si128();
-                const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
-                                                    _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
-                const __m128i fringe =
-                    _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
-                if (_mm_movemask_epi8(fringe) == 0) continue;
-                for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
-            }
-        }
 #endif
-        for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
+    for (; x <= end; ++x) Unpremultiply(row + x * 4);
+}
+
+// Only pixels next to a touched range can have an opaque neighbour. Rows y - 1 and y + 1 must be
+// unpremultiplied already.
+void DefringeRow(SvgRasterizer* r, int y) {
+    const int w = r->width, h = r->height, stride = r->stride;
+    const int* range = r->rowRange;
+    int x0 = w, x1 = -1;
+    for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
+        if (range[k * 2] > range[k * 2 + 1]) continue;
+        x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
+        x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, w - 1);
+    uint8_t* row = r->bitmap + (size_t)y * stride;
+    int x = x0;
+#ifdef __SSE2__
+    // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
+    // neighbour that is not (the neighbours' alpha never changes here).
+    if (y > 0 && y < h - 1) {
+        if (x == 0 && x <= x1) {
+            Defringe(row, 0, y, w, h, stride);
+            x = 1;
+        }
+        for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
+            const uint8_t* p = row + x * 4;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
+                                                _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
+            const __m128i fringe = _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
+            if (_mm_movemask_epi8(fringe) == 0) continue;
+            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
+        }
+    }
+#endif
+    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
+}
+
+// Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
+// pixels never cleared as transparent black; without, those pixels cleared in the buffer itself.
+void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
+    const int w = r->width;
+    const int* c = &r->cleared[y * 2];
+    const int c0 = c[0] <= c[1] ? c[0] : w, c1 = c[0] <= c[1] ? c[1] : w - 1;
+    const uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    if (!rgb) {
+        uint8_t* out = r->bitmap + (size_t)y * r->stride;
+        std::memset(out, 0, (size_t)c0 * 4);
+        std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
+        return;
+    }
+    uint8_t* colour = rgb + (size_t)y * w * 3;
+    uint8_t* opacity = alpha + (size_t)y * w;
+    std::memset(colour, 0, (size_t)c0 * 3);
+    std::memset(opacity, 0, (size_t)c0);
+    // Four bytes stored a pixel, the fourth overwritten by the next one; the run's last pixel
+    // byte by byte.
+    int x = c0;
+    for (; x < c1; ++x) {
+        std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 4);
+        opacity[x] = row[(size_t)x * 4 + 3];
+    }
+    if (x == c1) {
+        std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
+        opacity[x] = row[(size_t)x * 4 + 3];
+    }
+    std::memset(colour + (size_t)(c1 + 1) * 3, 0, (size_t)(w - 1 - c1) * 3);
+    std::memset(opacity + c1 + 1, 0, (size_t)(w - 1 - c1));
+}
+
+// Straight colours, the defringe pass and the output, a row behind the unpremultiplying so that
+// the rows are still in the cache.
+void FinishRows(SvgRasterizer* r, uint8_t* rgb, uint8_t* alpha) {
+    const int h = r->height;
+    UnpremultiplyRow(r, 0);
+    for (int y = 0; y < h; ++y) {
+        if (y + 1 < h) UnpremultiplyRow(r, y + 1);
+        DefringeRow(r, y);
+        EmitRow(r, y, rgb, alpha);
     }
 }
 
@@ -996,9 +1065,12 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r);
 }
 
-void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* buffer, int width, int height, int stride) {
-    if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return;
+namespace {
+
+// Paints the image into buffer as premultiplied colours, clearing only what the final passes read.
+bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* buffer, int width,
+           int height, int stride) {
+    if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return false;
     r->bitmap = buffer;
     r->width = width;
     r->height = height;
@@ -1007,26 +1079,26 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
         auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
         if (!grown) {
             r->bitmap = nullptr;
-            return;
+            return false;
         }
         r->cells = grown;
         r->cellsWidth = width;
         std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
     if (height > r->rowRangeCapacity) {
-        auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 2 * (size_t)height));
+        auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 4 * (size_t)height));
         if (!grown) {
             r->bitmap = nullptr;
-            return;
+            return false;
         }
         r->rowRange = grown;
         r->rowRangeCapacity = height;
     }
+    r->cleared = r->rowRange + 2 * (size_t)height;
     for (int y = 0; y < height; ++y) {
-        r->rowRange[y * 2] = width;
-        r->rowRange[y * 2 + 1] = -1;
+        r->rowRange[y * 2] = r->cleared[y * 2] = width;
+        r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
-    for (int y = 0; y < height; ++y) std::memset(buffer + (size_t)y * stride, 0, (size_t)width * 4);
     PaintCache cache;
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
@@ -1047,7 +1119,28 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
             ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);
         }
     }
-    UnpremultiplyAndDefringe(r);
+    return true;
+}
+
+void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
+    r->cleared = nullptr;
     r->width = r->height = r->stride = 0;
+}
+
+}  // namespace
+
+void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* buffer, int width, int height, int stride) {
+    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride)) return;
+    FinishRows(r, nullptr, nullptr);
+    EndPaint(r);
+}
+
+bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* scratch, int scratchStride, uint8_t* rgb, uint8_t* alpha, int width, int height) {
+    if (!rgb || !alpha || !Paint(r, image, tx, ty, scale, scratch, width, height, scratchStride)) return false;
+    FinishRows(r, rgb, alpha);
+    EndPaint(r);
+    return true;
 }
