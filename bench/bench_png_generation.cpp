@@ -77,7 +77,7 @@ for (const size of sizes.split(',').map(Number)) {
   fs.mkdirSync(folder, { recursive: true });
   for (const file of files) {
     const svg = fs.readFileSync(file);
-    const png = new Resvg(svg, { fitTo: { mode: 'width', value: size } }).render().asPng();
+    const png = new Resvg(svg, { fitTo: { mode: 'width', value: size }, font: { loadSystemFonts: false } }).render().asPng();
     fs.writeFileSync(path.join(folder, path.basename(file, '.svg') + '.png'), png);
   }
 }
@@ -141,6 +141,6 @@ void BM_PngGenerationVsResvgJs(benchmark::State& state) {
     state.counters["resvg_js_ms"] = t;
     state.counters["resvg_js_over_ours"] = o > 0 ? t / o : 0;
 }
-BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
