@@ -141,6 +141,6 @@ void BM_PngGenerationVsResvgJs(benchmark::State& state) {
     state.counters["resvg_js_ms"] = t;
     state.counters["resvg_js_over_ours"] = o > 0 ? t / o : 0;
 }
-BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
