@@ -1,7 +1,10 @@
 // Parse + rasterise a sample of open-source icons with our vector image engine and, in the same run,
 // with librsvg (new handle from the text + render onto a cairo surface). Per-icon medians of both
-// and their ratio are reported as counters. Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files)
-// or the npm icon sets of scripts/test-icons.sh.
+// and their ratio are reported as counters. BM_IconPathVsRsvg times the program's whole rendering
+// path from the file to the image (RenderSvgIconImage: reading, XML clean-up, parse, rasterise,
+// image) beside librsvg's from the same file (reading, handle, render onto a new surface).
+// Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files) or the npm icon sets of
+// scripts/test-icons.sh.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,14 +17,18 @@
 #include <vector>
 
 #include "../tests/svg/RsvgReference.cpp"  // the reference renderer the tests compare against
+#include "svg/IconRender.h"
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
+
+#include <wx/image.h>
+#include <wx/init.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> LoadSample() {
+std::vector<fs::path> SampleFiles() {
     std::vector<fs::path> folders;
     if (const char* env = std::getenv("QUILLORA_BENCH_ICONS")) {
         folders.push_back(env);
@@ -30,7 +37,7 @@ std::vector<std::string> LoadSample() {
         for (const char* f : {"bootstrap-icons/icons", "@mdi/svg/svg", "@tabler/icons/icons/outline"})
             folders.push_back(root / f);
     }
-    std::vector<std::string> texts;
+    std::vector<fs::path> chosen;
     for (const fs::path& folder : folders) {
         std::vector<fs::path> files;
         std::error_code ec;
@@ -38,13 +45,26 @@ std::vector<std::string> LoadSample() {
             if (e.path().extension() == ".svg") files.push_back(e.path());
         std::sort(files.begin(), files.end());
         size_t step = std::max<size_t>(1, files.size() / 100);
-        for (size_t i = 0; i < files.size() && texts.size() < 100 * folders.size(); i += step) {
-            std::ifstream in(files[i], std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            texts.push_back(ss.str());
-        }
+        for (size_t i = 0, n = 0; i < files.size() && n < 100; i += step, ++n) chosen.push_back(files[i]);
     }
+    return chosen;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+const std::vector<fs::path>& SamplePaths() {
+    static const std::vector<fs::path> paths = SampleFiles();
+    return paths;
+}
+
+std::vector<std::string> LoadSample() {
+    std::vector<std::string> texts;
+    for (const fs::path& path : SamplePaths()) texts.push_back(ReadText(path));
     return texts;
 }
 
@@ -109,6 +129,52 @@ void BM_RasteriseIcons(benchmark::State& state) {
     state.counters["rsvg_over_ours"] = o > 0 ? r / o : 0;
 }
 BENCHMARK(BM_RasteriseIcons)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The program's rendering path from the file against librsvg's from the same file, icon by icon
+// in turn; per-icon medians of each and librsvg's time over ours.
+void BM_IconPathVsRsvg(benchmark::State& state) {
+    static wxInitializer init;
+    const int size = (int)state.range(0);
+    const auto& paths = SamplePaths();
+    if (paths.empty()) {
+        state.SkipWithError("no icons (run scripts/test-icons.sh or set QUILLORA_BENCH_ICONS)");
+        return;
+    }
+    std::vector<wxString> names;
+    for (const fs::path& path : paths) names.push_back(wxString::FromUTF8(path.string()));
+    std::vector<std::vector<double>> ours(paths.size()), rsvg(paths.size());
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        for (size_t i = 0; i < paths.size(); ++i) {
+            auto t0 = Clock::now();
+            {
+                const wxImage image = RenderSvgIconImage(names[i], size, size, 1.0, false, false, *wxBLACK, nullptr);
+                benchmark::DoNotOptimize(image.GetData());
+            }
+            auto t1 = Clock::now();
+            bool drawn = RenderWithRsvgOnly(ReadText(paths[i]), size);
+            auto t2 = Clock::now();
+            benchmark::DoNotOptimize(drawn);
+            ours[i].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            rsvg[i].push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        }
+    }
+    std::vector<double> oursMedians, rsvgMedians;
+    double oursTotal = 0, rsvgTotal = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        oursMedians.push_back(Median(ours[i]));
+        rsvgMedians.push_back(Median(rsvg[i]));
+        oursTotal += oursMedians.back();
+        rsvgTotal += rsvgMedians.back();
+    }
+    double o = Median(oursMedians), r = Median(rsvgMedians);
+    state.counters["icons"] = (double)paths.size();
+    state.counters["ours_median_us"] = o;
+    state.counters["rsvg_median_us"] = r;
+    state.counters["rsvg_over_ours"] = o > 0 ? r / o : 0;
+    state.counters["rsvg_over_ours_total"] = oursTotal > 0 ? rsvgTotal / oursTotal : 0;
+}
+BENCHMARK(BM_IconPathVsRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Ours alone: parse + rasterise every icon of the sample once per iteration.
 void BM_OursOnly(benchmark::State& state) {

@@ -7,9 +7,14 @@
 #include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <utility>
 #include <vector>
@@ -18,26 +23,47 @@
 
 namespace {
 
-// Reads the rest of an open file.
-bool ReadFileToEnd(wxFile& file, std::string& data) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = file.Read(buffer, sizeof buffer);
-        if (got == wxInvalidOffset) return false;
-        if (got == 0) return true;
-        data.append(buffer, size_t(got));
+// The whole of a regular file of at most kMaxIconDocument bytes (a larger one is refused with a
+// warning naming it); false when it cannot be opened or read.
+bool ReadPlainFile(const wxString& path, std::string& data) {
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              !IconDocumentTooLarge(path, static_cast<unsigned long long>(st.st_size));
+    if (ok) {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        for (;;) {
+            if (got == data.size()) data.resize(data.size() + 4096);  // the file grew meanwhile
+            const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            got += size_t(n);
+        }
+        data.resize(got);
     }
+    ::close(fd);
+    return ok;
 }
 
+// Names the passes compare for every element, made once: a wxString made from 8-bit text goes
+// through the locale's converter each time, which cost more than the rest of the passes.
+const wxString kFill(L"fill"), kStroke(L"stroke"), kStyle(L"style"), kColor(L"color"), kNone(L"none");
+const wxString kFillEntry(L"fill:"), kStrokeEntry(L"stroke:");
+
 // Presentation attributes that children inherit from the root.
-const char* const kInheritedPaint[] = {"fill",           "fill-rule",         "fill-opacity",
-                                       "stroke",         "stroke-width",      "stroke-linecap",
-                                       "stroke-linejoin", "stroke-miterlimit", "stroke-opacity"};
+const wxString kInheritedPaint[] = {L"fill",           L"fill-rule",         L"fill-opacity",
+                                    L"stroke",         L"stroke-width",      L"stroke-linecap",
+                                    L"stroke-linejoin", L"stroke-miterlimit", L"stroke-opacity"};
 
 }  // namespace
 
 void HandDownRootPaint(wxXmlNode* root) {
-    for (const char* name : kInheritedPaint) {
+    for (const wxString& name : kInheritedPaint) {
         const wxString value = root->GetAttribute(name);
         if (value.empty()) continue;
         for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
@@ -50,14 +76,14 @@ void HandDownRootPaint(wxXmlNode* root) {
 namespace {
 
 bool IsShape(const wxString& lowerName) {
-    static const char* const shapes[] = {"rect", "circle", "ellipse", "line", "polyline",
-                                         "polygon", "path", "text", "image"};
-    for (const char* shape : shapes)
+    static const wxString shapes[] = {L"rect", L"circle", L"ellipse", L"line", L"polyline",
+                                      L"polygon", L"path", L"text", L"image"};
+    for (const wxString& shape : shapes)
         if (lowerName == shape) return true;
     return false;
 }
 
-bool HasPaint(const wxString& value) { return !value.empty() && value != "none"; }
+bool HasPaint(const wxString& value) { return !value.empty() && value != kNone; }
 
 // Visits the elements below parent in document order without recursion, handing each the state its
 // parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
@@ -88,10 +114,10 @@ void AddDefaultFills(wxXmlNode* element) {
         bool stroke;
     };
     auto paintOf = [](const wxXmlNode* node, Inherited inherited) {
-        const wxString style = node->GetAttribute("style").Lower();
-        inherited.fillSet = inherited.fillSet || node->HasAttribute("fill") || style.Contains("fill:");
-        inherited.stroke = inherited.stroke || HasPaint(node->GetAttribute("stroke").Lower()) ||
-                           style.Contains("stroke:");
+        const wxString style = node->GetAttribute(kStyle).Lower();
+        inherited.fillSet = inherited.fillSet || node->HasAttribute(kFill) || style.Contains(kFillEntry);
+        inherited.stroke = inherited.stroke || HasPaint(node->GetAttribute(kStroke).Lower()) ||
+                           style.Contains(kStrokeEntry);
         return inherited;
     };
     WalkElements(element, Inherited{false, false}, [&](wxXmlNode* node, const Inherited& parent) {
@@ -104,10 +130,11 @@ void AddDefaultFills(wxXmlNode* element) {
 }
 
 void ResolveCurrentColour(wxXmlNode* root) {
-    static const char* const kPaints[] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
+    static const wxString kPaints[] = {L"fill", L"stroke", L"stop-color", L"flood-color", L"lighting-color"};
+    static const size_t kCurrentColourLength = std::strlen("currentcolor");
     // The colour text an element's "color" property gives.
     const auto colourOf = [](const wxXmlNode* node, const wxString& inherited) {
-        const wxString value = node->GetAttribute("color");
+        const wxString value = node->GetAttribute(kColor);
         uint32_t rgb = 0;
         float alpha = 1.0f;
         if (value.empty() || !ReadSvgColour(value.utf8_str(), &rgb, &alpha)) return inherited;
@@ -115,11 +142,14 @@ void ResolveCurrentColour(wxXmlNode* root) {
         return wxString::Format("#%02x%02x%02x", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
     };
     const auto resolve = [](wxXmlNode* node, const wxString& colour) {
-        for (const char* name : kPaints) {
+        for (const wxString& name : kPaints) {
             wxXmlAttribute* attribute = node->GetAttributes();
             for (; attribute; attribute = attribute->GetNext())
                 if (attribute->GetName() == name) break;
-            if (attribute && IsSvgCurrentColour(attribute->GetValue().utf8_str())) attribute->SetValue(colour);
+            // Shorter values cannot name the current colour.
+            if (attribute && attribute->GetValue().length() >= kCurrentColourLength &&
+                IsSvgCurrentColour(attribute->GetValue().utf8_str()))
+                attribute->SetValue(colour);
         }
     };
     const wxString rootColour = colourOf(root, "#000000");
@@ -175,8 +205,9 @@ int IconElementDepth(const wxXmlNode* root, int limit) {
 }
 
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
-    if (!FileExists(path)) return false;
-    if (GetImageFileType(path) == IMAGE_FILE_VMVI) {
+    const bool vmvi = GetImageFileType(path) == IMAGE_FILE_VMVI;
+    if (vmvi && !FileExists(path)) return false;
+    if (vmvi) {
         std::string data;
         {
             wxLogNull quiet;
@@ -185,14 +216,10 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
         if (IconDocumentTooLarge(path, data.size())) return false;
         if (!ParseIconText(data.data(), data.size(), document)) return false;
     } else {
-        const wxULongLong size = wxFileName::GetSize(path);
-        if (size == wxInvalidSize || IconDocumentTooLarge(path, size.GetValue())) return false;
+        // The path is converted to the file system's form once: open, then size and kind from
+        // the open file.
         std::string data;
-        {
-            wxLogNull quiet;
-            wxFile file;
-            if (!file.Open(path) || !ReadFileToEnd(file, data)) return false;
-        }
+        if (!ReadPlainFile(path, data)) return false;
         if (!ParseXmlText(data.data(), data.size(), document) || !document.GetRoot()) return false;
     }
     wxXmlNode* root = document.GetRoot();

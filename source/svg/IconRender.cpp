@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -102,18 +103,33 @@ SvgRasterizer* ThreadRasterizer() {
 
 /// Rasterises the image into a width x height image with alpha at the given scale.
 wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale, int width, int height) {
-    // The rasteriser clears every pixel it is given, so the thread's buffer is reused as it is.
+    // The rasteriser clears what it reads of its work buffer, so the thread's is reused as it is,
+    // and writes the image's planes itself.
     static thread_local std::vector<unsigned char> kept;
     std::vector<unsigned char> own;
-    const size_t bytes = static_cast<size_t>(width) * height * 4;
-    std::vector<unsigned char>& rgba = bytes <= kKeptPixelBufferBytes ? kept : own;
+    const size_t pixels = static_cast<size_t>(width) * height;
+    std::vector<unsigned char>& rgba = pixels * 4 <= kKeptPixelBufferBytes ? kept : own;
     try {
-        if (rgba.size() < bytes) rgba.resize(bytes);
+        if (rgba.size() < pixels * 4) rgba.resize(pixels * 4);
     } catch (const std::bad_alloc&) {
         return wxImage();
     }
-    RasterizeSvgImageBuffer(rasterizer, image, 0.0f, 0.0f, scale, rgba.data(), width, height, width * 4);
-    return ImageFromRgba(rgba.data(), width, height, static_cast<size_t>(width) * 4);
+    auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
+    auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
+    if (!rgb || !alpha) {
+        std::free(rgb);
+        std::free(alpha);
+        return wxImage();
+    }
+    if (!RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, rgba.data(), width * 4, rgb, alpha, width,
+                                 height)) {
+        std::free(rgb);
+        std::free(alpha);
+        return wxImage();
+    }
+    wxImage result(width, height, rgb, false);  // takes over both planes
+    result.SetAlpha(alpha, false);
+    return result;
 }
 
 /// The identity of a file's present content: device, inode, size and modification time to the

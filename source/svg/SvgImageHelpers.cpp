@@ -96,6 +96,20 @@ void ScaleCoordinate(float& v, double s) {
     if (v != kSvgNoHandle) v = (float)(v * s);
 }
 
+/// The text as UTF-8 into out, reusing out's storage: ASCII text (names and values of icons
+/// nearly always are) is copied character by character without a converter.
+void AssignUtf8(std::string& out, const wxString& text) {
+    out.clear();
+    for (wxString::const_iterator c = text.begin(); c != text.end(); ++c) {
+        const wxUniChar u = *c;
+        if (u.GetValue() >= 0x80) {
+            out = text.utf8_string();
+            return;
+        }
+        out.push_back(static_cast<char>(u.GetValue()));
+    }
+}
+
 }  // namespace
 
 SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
@@ -104,21 +118,24 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
     SvgElementParse* parse = BeginSvgElementParse("px", 96.0f);
     if (!parse) return nullptr;
     // Walks the elements in document order without recursion, so nesting depth costs no stack.
+    // The texts keep their storage from element to element.
     std::vector<std::string> texts;
     std::vector<const char*> attributes;
+    std::string name;
     const wxXmlNode* node = root;
     while (node) {
         if (node->GetType() == wxXML_ELEMENT_NODE) {
-            texts.clear();
+            size_t used = 0;
             for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-                texts.emplace_back(a->GetName().utf8_str());
-                texts.emplace_back(a->GetValue().utf8_str());
+                if (texts.size() < used + 2) texts.resize(used + 2);
+                AssignUtf8(texts[used++], a->GetName());
+                AssignUtf8(texts[used++], a->GetValue());
             }
             attributes.clear();
-            for (const std::string& text : texts) attributes.push_back(text.c_str());
+            for (size_t i = 0; i < used; ++i) attributes.push_back(texts[i].c_str());
             attributes.push_back(nullptr);
             attributes.push_back(nullptr);
-            const std::string name(node->GetName().utf8_str());
+            AssignUtf8(name, node->GetName());
             StartSvgElement(parse, name.c_str(), attributes.data());
             if (node->GetChildren()) {
                 node = node->GetChildren();
@@ -129,7 +146,10 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
         // Up to the next sibling, ending every element left on the way.
         while (node && node != root && !node->GetNext()) {
             node = node->GetParent();
-            if (node) EndSvgElement(parse, node->GetName().utf8_str().data());
+            if (node) {
+                AssignUtf8(name, node->GetName());
+                EndSvgElement(parse, name.c_str());
+            }
         }
         node = node && node != root ? node->GetNext() : nullptr;
     }

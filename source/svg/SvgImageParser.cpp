@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 
@@ -673,9 +674,14 @@ struct SvgElementParse {
 };
 
 SvgElementParse* BeginSvgElementParse(const char* units, float dpi) {
-    auto* parse = static_cast<SvgElementParse*>(std::calloc(1, sizeof(SvgElementParse)));
+    // Style levels above the first are copied from the level below before they are read, so only
+    // the first level and the rest of the state start zeroed (the 128 levels are most of it).
+    auto* parse = static_cast<SvgElementParse*>(std::malloc(sizeof(SvgElementParse)));
     if (!parse) return nullptr;
     SvgParser* parser = &parse->parser;
+    std::memset(&parser->styles[0], 0, sizeof(SvgStyleState));
+    std::memset(&parser->level, 0, sizeof(SvgParser) - offsetof(SvgParser, level));
+    std::memset(parse->units, 0, sizeof parse->units);
     InitSvgStyleState(parser->styles[0]);
     parser->dpi = dpi;
     parser->image = NewSvgImage();

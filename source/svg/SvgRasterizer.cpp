@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -86,12 +90,19 @@ struct SvgRasterizer {
     ActiveEdge* freeList;
     PoolPage* pages;
     PoolPage* currentPage;
-    uint8_t* coverage;
-    int coverageWidth;
+    // Coverage of the current row as differences between neighbouring pixels: a span adds its
+    // partial end pixels and the start and end of its full run, whatever its length, and one
+    // running sum per row gives each pixel's coverage (width + 2 cells, zero between rows).
+    int32_t* cells;
+    int cellsWidth;
     // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
     int rowRangeCapacity;
+    // Per row, the pixels cleared to transparent black in this call (2 x height ints after the
+    // ranges): the touched ranges widened by two pixels and rows, all the final passes read. The
+    // rest of the buffer is not read, and is cleared (or not copied) only at the end.
+    int* cleared;
     // Scratch lists of active edges for sorting (grown as needed, kept between calls).
     ActiveEdge** sortList;
     int sortCapacity;
@@ -539,7 +550,9 @@ int64_t ToFixed(double v) {
     return (int64_t)std::llround(v);
 }
 
-void FillSpan(uint8_t* row, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
+// Adds the coverage of the span [x0, x1) (fixed point) of one sub-scanline to the row's cells:
+// partial weights at its end pixels, kCoverageWeight at every pixel in between.
+void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
     int64_t i = x0 >> kFixShift;
     int64_t j = x1 >> kFixShift;
     int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
@@ -548,17 +561,26 @@ void FillSpan(uint8_t* row, int width, int64_t x0, int64_t x1, int* xmin, int* x
     if (cj > *xmax) *xmax = cj;
     if (i >= width || x1 < 0) return;
     if (i == j) {
-        row[i] = (uint8_t)(row[i] + (((x1 - x0) * kCoverageWeight) >> kFixShift));
+        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
+        cells[i] += v;
+        cells[i + 1] -= v;
         return;
     }
-    if (i >= 0) row[i] = (uint8_t)(row[i] + (((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift));
-    else i = -1;
-    if (j < width) row[j] = (uint8_t)(row[j] + (((x1 & kFixMask) * kCoverageWeight) >> kFixShift));
-    else j = width;
-    for (int64_t k = i + 1; k < j; ++k) row[k] = (uint8_t)(row[k] + kCoverageWeight);
+    if (i >= 0) {
+        const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
+        cells[i] += a;
+        cells[i + 1] += kCoverageWeight - a;
+    } else {
+        cells[0] += kCoverageWeight;
+    }
+    if (j < width) {
+        const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
+        cells[j] += b - kCoverageWeight;
+        cells[j + 1] -= b;
+    }
 }
 
-void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
+void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
     if (fillRule == SvgFillNonZero) {
         int64_t x0 = 0;
         int winding = 0;
@@ -568,11 +590,11 @@ void FillActiveEdges(uint8_t* row, int width, const ActiveEdge* e, uint8_t fillR
                 winding += e->dir;
             } else {
                 winding += e->dir;
-                if (winding == 0) FillSpan(row, width, x0, e->x, xmin, xmax);
+                if (winding == 0) FillSpan(cells, width, x0, e->x, xmin, xmax);
             }
         }
     } else {
-        for (; e && e->next; e = e->next->next) FillSpan(row, width, e->x, e->next->x, xmin, xmax);
+        for (; e && e->next; e = e->next->next) FillSpan(cells, width, e->x, e->next->x, xmin, xmax);
     }
 }
 
@@ -595,13 +617,35 @@ inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
     dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
 }
 
+// Paints the pixels xmin..xmax of row y with the coverage the running sum of the row's cells gives
+// (eight bits, as the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
+// coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
     uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
-    const uint8_t* cover = r->coverage + xmin;
+    int32_t* cell = r->cells + xmin;
+    int32_t sum = 0;
     if (cache.kind == SvgPaintColour) {
         const uint32_t c = cache.colours[0];
-        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover)
-            if (*cover) BlendPixel(dst, *cover, c);
+        const bool opaque = (c >> 24) == 255;
+        const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
+        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell) {
+            sum += *cell;
+            *cell = 0;
+            const uint32_t v = (uint8_t)sum;
+            if (v == 255 && opaque) {
+                std::memcpy(dst, solid, 4);
+                // The run of full coverage lasts as long as the cells stay zero.
+                while (x < xmax && cell[1] == 0) {
+                    ++x;
+                    dst += 4;
+                    ++cell;
+                    std::memcpy(dst, solid, 4);
+                }
+            } else if (v) {
+                BlendPixel(dst, v, c);
+            }
+        }
+        *cell = 0;
         return;
     }
     // The gradient position t (0 at the start, 1 at the end) mapped into [0, 1] by the spread method.
@@ -621,8 +665,10 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     float fx = ((float)xmin - tx) * inv;
     float fy = ((float)y - ty) * inv;
     const float* m = cache.xform;
-    for (int x = xmin; x <= xmax; ++x, dst += 4, ++cover, fx += inv) {
-        uint32_t v = *cover;
+    for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell, fx += inv) {
+        sum += *cell;
+        *cell = 0;
+        uint32_t v = (uint8_t)sum;
         if (v == 0) continue;
         float u;
         if (cache.kind == SvgPaintLinearGradient) {
@@ -635,6 +681,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         }
         BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }
+    *cell = 0;
 }
 
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
@@ -693,6 +740,26 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
     return head;
 }
 
+// Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
+void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
+    int* c = &r->cleared[y * 2];
+    uint8_t* row = r->bitmap + (size_t)y * (size_t)r->stride;
+    if (c[0] > c[1]) {
+        std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
+        c[0] = a;
+        c[1] = b;
+        return;
+    }
+    if (a < c[0]) {
+        std::memset(row + (size_t)a * 4, 0, (size_t)(c[0] - a) * 4);
+        c[0] = a;
+    }
+    if (b > c[1]) {
+        std::memset(row + (size_t)(c[1] + 1) * 4, 0, (size_t)(b - c[1]) * 4);
+        c[1] = b;
+    }
+}
+
 void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
     ActiveEdge* active = nullptr;
     int index = 0;
@@ -700,7 +767,6 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
     if (r->edgeCount == 0) return;
     // Rows above the first edge and below the last active one get no coverage.
     int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
-    std::memset(r->coverage, 0, (size_t)width);
     for (int y = firstRow; y < r->height; ++y) {
         if (!active && index >= r->edgeCount) break;
         int xmin = width, xmax = 0;
@@ -734,16 +800,18 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 r->joinList[joining++] = e;
             }
             if (joining > 0) active = JoinActive(r, active, joining);
-            if (active) FillActiveEdges(r->coverage, width, active, fillRule, &xmin, &xmax);
+            if (active) FillActiveEdges(r->cells, width, active, fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
         if (xmin <= xmax) {
+            // The final passes look at most two pixels and rows around what shapes touch.
+            const int a = std::max(0, xmin - 2), b = std::min(width - 1, xmax + 2);
+            for (int k = std::max(0, y - 2); k <= std::min(r->height - 1, y + 2); ++k) EnsureCleared(r, k, a, b);
             BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
             int* range = &r->rowRange[y * 2];
             range[0] = std::min(range[0], xmin);
             range[1] = std::max(range[1], xmax);
-            std::memset(r->coverage + xmin, 0, (size_t)(xmax - xmin + 1));  // only spans touch the row
         }
     }
 }
@@ -831,55 +899,141 @@ void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
     std::sort(r->edges, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
 }
 
-void UnpremultiplyAndDefringe(SvgRasterizer* r) {
+// Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
+// same value).
+inline void Unpremultiply(uint8_t* p) {
+    int a = p[3];
+    if (a != 0 && a != 255) {
+        p[0] = (uint8_t)(p[0] * 255 / a);
+        p[1] = (uint8_t)(p[1] * 255 / a);
+        p[2] = (uint8_t)(p[2] * 255 / a);
+    }
+}
+
+// A transparent pixel takes the mean colour of its opaque direct neighbours.
+inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
+    if (p[3] != 0) return;
+    int sr = 0, sg = 0, sb = 0, n = 0;
+    auto take = [&](const uint8_t* q) {
+        int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
+        sr += q[0] & mask;
+        sg += q[1] & mask;
+        sb += q[2] & mask;
+        n -= mask;
+    };
+    if (x > 0) take(p - 4);
+    if (x < w - 1) take(p + 4);
+    if (y > 0) take(p - stride);
+    if (y < h - 1) take(p + stride);
+    if (n > 0) {
+        p[0] = (uint8_t)(sr / n);
+        p[1] = (uint8_t)(sg / n);
+        p[2] = (uint8_t)(sb / n);
+    }
+}
+
+#ifdef __SSE2__
+inline __m128i AlphaOf(const uint8_t* p) {
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32((int)0xFF000000u));
+}
+#endif
+
+void UnpremultiplyRow(SvgRasterizer* r, int y) {
+    uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    int x = r->rowRange[y * 2];
+    const int end = r->rowRange[y * 2 + 1];
+#ifdef __SSE2__
+    // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
+    // around them nearly all are).
+    for (; x + 3 <= end; x += 4) {
+        const __m128i a = AlphaOf(row + x * 4);
+        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
+                                          _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
+        if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
+        for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
+    }
+#endif
+    for (; x <= end; ++x) Unpremultiply(row + x * 4);
+}
+
+// Only pixels next to a touched range can have an opaque neighbour. Rows y - 1 and y + 1 must be
+// unpremultiplied already.
+void DefringeRow(SvgRasterizer* r, int y) {
     const int w = r->width, h = r->height, stride = r->stride;
-    uint8_t* image = r->bitmap;
     const int* range = r->rowRange;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* row = image + (size_t)y * stride;
-        for (int x = range[y * 2]; x <= range[y * 2 + 1]; ++x) {
-            uint8_t* p = row + x * 4;
-            int a = p[3];
-            if (a != 0 && a != 255) {  // 255 divides to the same value
-                p[0] = (uint8_t)(p[0] * 255 / a);
-                p[1] = (uint8_t)(p[1] * 255 / a);
-                p[2] = (uint8_t)(p[2] * 255 / a);
-            }
+    int x0 = w, x1 = -1;
+    for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
+        if (range[k * 2] > range[k * 2 + 1]) continue;
+        x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
+        x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, w - 1);
+    uint8_t* row = r->bitmap + (size_t)y * stride;
+    int x = x0;
+#ifdef __SSE2__
+    // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
+    // neighbour that is not (the neighbours' alpha never changes here).
+    if (y > 0 && y < h - 1) {
+        if (x == 0 && x <= x1) {
+            Defringe(row, 0, y, w, h, stride);
+            x = 1;
+        }
+        for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
+            const uint8_t* p = row + x * 4;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
+                                                _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
+            const __m128i fringe = _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
+            if (_mm_movemask_epi8(fringe) == 0) continue;
+            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
         }
     }
-    // A transparent pixel takes the mean colour of its opaque direct neighbours. Only pixels next to
-    // a touched range can have one.
+#endif
+    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
+}
+
+// Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
+// pixels never cleared as transparent black; without, those pixels cleared in the buffer itself.
+void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
+    const int w = r->width;
+    const int* c = &r->cleared[y * 2];
+    const int c0 = c[0] <= c[1] ? c[0] : w, c1 = c[0] <= c[1] ? c[1] : w - 1;
+    const uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    if (!rgb) {
+        uint8_t* out = r->bitmap + (size_t)y * r->stride;
+        std::memset(out, 0, (size_t)c0 * 4);
+        std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
+        return;
+    }
+    uint8_t* colour = rgb + (size_t)y * w * 3;
+    uint8_t* opacity = alpha + (size_t)y * w;
+    std::memset(colour, 0, (size_t)c0 * 3);
+    std::memset(opacity, 0, (size_t)c0);
+    // Four bytes stored a pixel, the fourth overwritten by the next one; the run's last pixel
+    // byte by byte.
+    int x = c0;
+    for (; x < c1; ++x) {
+        std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 4);
+        opacity[x] = row[(size_t)x * 4 + 3];
+    }
+    if (x == c1) {
+        std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
+        opacity[x] = row[(size_t)x * 4 + 3];
+    }
+    std::memset(colour + (size_t)(c1 + 1) * 3, 0, (size_t)(w - 1 - c1) * 3);
+    std::memset(opacity + c1 + 1, 0, (size_t)(w - 1 - c1));
+}
+
+// Straight colours, the defringe pass and the output, a row behind the unpremultiplying so that
+// the rows are still in the cache.
+void FinishRows(SvgRasterizer* r, uint8_t* rgb, uint8_t* alpha) {
+    const int h = r->height;
+    UnpremultiplyRow(r, 0);
     for (int y = 0; y < h; ++y) {
-        int x0 = w, x1 = -1;
-        for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
-            if (range[k * 2] > range[k * 2 + 1]) continue;
-            x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
-            x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
-        }
-        x0 = std::max(x0, 0);
-        x1 = std::min(x1, w - 1);
-        uint8_t* row = image + (size_t)y * stride;
-        for (int x = x0; x <= x1; ++x) {
-            uint8_t* p = row + x * 4;
-            if (p[3] != 0) continue;
-            int sr = 0, sg = 0, sb = 0, n = 0;
-            auto take = [&](const uint8_t* q) {
-                int mask = -(int)(q[3] != 0);  // branch-free: neighbours alternate unpredictably
-                sr += q[0] & mask;
-                sg += q[1] & mask;
-                sb += q[2] & mask;
-                n -= mask;
-            };
-            if (x > 0) take(p - 4);
-            if (x < w - 1) take(p + 4);
-            if (y > 0) take(p - stride);
-            if (y < h - 1) take(p + stride);
-            if (n > 0) {
-                p[0] = (uint8_t)(sr / n);
-                p[1] = (uint8_t)(sg / n);
-                p[2] = (uint8_t)(sb / n);
-            }
-        }
+        if (y + 1 < h) UnpremultiplyRow(r, y + 1);
+        DefringeRow(r, y);
+        EmitRow(r, y, rgb, alpha);
     }
 }
 
@@ -904,43 +1058,47 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->edges);
     std::free(r->points);
     std::free(r->points2);
-    std::free(r->coverage);
+    std::free(r->cells);
     std::free(r->rowRange);
     std::free(r->sortList);
     std::free(r->joinList);
     std::free(r);
 }
 
-void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* buffer, int width, int height, int stride) {
-    if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return;
+namespace {
+
+// Paints the image into buffer as premultiplied colours, clearing only what the final passes read.
+bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* buffer, int width,
+           int height, int stride) {
+    if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return false;
     r->bitmap = buffer;
     r->width = width;
     r->height = height;
     r->stride = stride;
-    if (width > r->coverageWidth) {
-        auto* grown = static_cast<uint8_t*>(std::realloc(r->coverage, (size_t)width));
+    if (width > r->cellsWidth) {
+        auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
         if (!grown) {
             r->bitmap = nullptr;
-            return;
+            return false;
         }
-        r->coverage = grown;
-        r->coverageWidth = width;
+        r->cells = grown;
+        r->cellsWidth = width;
+        std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
     if (height > r->rowRangeCapacity) {
-        auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 2 * (size_t)height));
+        auto* grown = static_cast<int*>(std::realloc(r->rowRange, sizeof(int) * 4 * (size_t)height));
         if (!grown) {
             r->bitmap = nullptr;
-            return;
+            return false;
         }
         r->rowRange = grown;
         r->rowRangeCapacity = height;
     }
+    r->cleared = r->rowRange + 2 * (size_t)height;
     for (int y = 0; y < height; ++y) {
-        r->rowRange[y * 2] = width;
-        r->rowRange[y * 2 + 1] = -1;
+        r->rowRange[y * 2] = r->cleared[y * 2] = width;
+        r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
-    for (int y = 0; y < height; ++y) std::memset(buffer + (size_t)y * stride, 0, (size_t)width * 4);
     PaintCache cache;
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
@@ -961,7 +1119,28 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
             ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);
         }
     }
-    UnpremultiplyAndDefringe(r);
+    return true;
+}
+
+void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
+    r->cleared = nullptr;
     r->width = r->height = r->stride = 0;
+}
+
+}  // namespace
+
+void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* buffer, int width, int height, int stride) {
+    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride)) return;
+    FinishRows(r, nullptr, nullptr);
+    EndPaint(r);
+}
+
+bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* scratch, int scratchStride, uint8_t* rgb, uint8_t* alpha, int width, int height) {
+    if (!rgb || !alpha || !Paint(r, image, tx, ty, scale, scratch, width, height, scratchStride)) return false;
+    FinishRows(r, rgb, alpha);
+    EndPaint(r);
+    return true;
 }

@@ -75,12 +75,16 @@ void ParseSheet(const wxString& text, StyleRules& rules) {
     }
 }
 
+// Names compared for every element, made once (a wxString from 8-bit text goes through the
+// locale's converter each time).
+const wxString kDefs(L"defs"), kStyle(L"style"), kClass(L"class"), kStroke(L"stroke"), kStrokeWidth(L"stroke-width");
+
 void CollectSvgStyleRules(const wxXmlNode* element, StyleRules& rules) {
     for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        if (child->GetName() == "defs") {
+        if (child->GetName() == kDefs) {
             CollectSvgStyleRules(child, rules);
-        } else if (child->GetName() == "style") {
+        } else if (child->GetName() == kStyle) {
             ParseSheet(TextContent(child), rules);
             return;
         }
@@ -109,7 +113,7 @@ void ApplyDeclarations(wxXmlNode* element, const wxString& declarations) {
 void ApplySvgStyleRules(wxXmlNode* element, const StyleRules& rules) {
     for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
-        const wxString classes = child->GetAttribute("class");
+        const wxString classes = child->GetAttribute(kClass);
         if (!classes.empty()) {
             bool applied = false;
             wxStringTokenizer names(classes, " \t\r\n");
@@ -120,15 +124,15 @@ void ApplySvgStyleRules(wxXmlNode* element, const StyleRules& rules) {
                     applied = true;
                 }
             }
-            if (applied) child->DeleteAttribute("class");
+            if (applied) child->DeleteAttribute(kClass);
         }
-        const wxString style = child->GetAttribute("style");
+        const wxString style = child->GetAttribute(kStyle);
         if (!style.empty()) {
             ApplyDeclarations(child, style);
-            child->DeleteAttribute("style");
+            child->DeleteAttribute(kStyle);
         }
-        if (!child->GetAttribute("stroke").empty() && child->GetAttribute("stroke-width").empty())
-            SetAttribute(child, "stroke-width", "1.0");
+        if (!child->GetAttribute(kStroke).empty() && child->GetAttribute(kStrokeWidth).empty())
+            SetAttribute(child, kStrokeWidth, "1.0");
         if (child->GetChildren()) ApplySvgStyleRules(child, rules);
     }
 }

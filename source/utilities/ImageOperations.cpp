@@ -263,7 +263,15 @@ wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t s
     unsigned char* a = alpha;
     for (int y = 0; y < height; ++y) {
         const unsigned char* p = rgba + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < width; ++x, p += 4) {
+        // Whole pixels are stored four bytes at a time, each store's fourth byte overwritten by
+        // the next pixel; the image's very last pixel goes byte by byte.
+        const int whole = y == height - 1 ? width - 1 : width;
+        int x = 0;
+        for (; x < whole; ++x, p += 4, c += 3) {
+            std::memcpy(c, p, 4);
+            *a++ = p[3];
+        }
+        for (; x < width; ++x, p += 4) {
             *c++ = p[0];
             *c++ = p[1];
             *c++ = p[2];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -16,12 +17,22 @@ struct RgbaBuffer {
     std::vector<uint8_t> pixels;
 
     RgbaBuffer(int w, int h) : width(w), height(h), pixels(static_cast<size_t>(w) * h * 4, 0) {}
+    /// Over the given storage, grown when too small; the pixels are not cleared.
+    RgbaBuffer(int w, int h, std::vector<uint8_t>&& storage) : width(w), height(h), pixels(std::move(storage)) {
+        const size_t bytes = static_cast<size_t>(w) * h * 4;
+        if (pixels.size() < bytes) pixels.resize(bytes);
+    }
     uint8_t* At(int x, int y) { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
     const uint8_t* At(int x, int y) const { return pixels.data() + (static_cast<size_t>(y) * width + x) * 4; }
 };
 
-RgbaBuffer ToRgba(const wxImage& image) {
-    RgbaBuffer buf(image.GetWidth(), image.GetHeight());
+/// Largest work buffer a thread keeps between resamplings (2048 x 2048 pixels).
+constexpr size_t kKeptBufferBytes = size_t{2048} * 2048 * 4;
+
+/// Every pixel of the image, in storage kept from the calling thread's earlier resamplings: a
+/// fresh buffer of a large image costs more in first touches of its pages than the copy.
+RgbaBuffer ToRgba(const wxImage& image, std::vector<uint8_t>&& storage) {
+    RgbaBuffer buf(image.GetWidth(), image.GetHeight(), std::move(storage));
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.GetAlpha();
     const size_t n = static_cast<size_t>(buf.width) * buf.height;
@@ -41,11 +52,13 @@ constexpr int kFillReach = 8;     // how far a faint pixel looks for them
 /// Gives every pixel with alpha below 8 the mean colour of the pixels with alpha 8 or more in
 /// the window of rows max(0, y - 8) .. min(y + 8, H - 1) - 1 and the same columns (black when
 /// there is none). Only the pixels that keep their own colour are averaged, so running sums over
-/// the source stay valid while pixels are filled: per column over the band of rows, then slid
-/// along the row. A band is at most 16 rows high, so 32-bit sums cannot overflow.
+/// the source stay valid while pixels are filled: per column over the band of rows, then totals
+/// along the row that give any window's sum by one subtraction. A band is at most 16 rows high,
+/// so 32-bit sums cannot overflow.
 void FillFaintColours(RgbaBuffer& buf) {
     const int w = buf.width, h = buf.height;
     std::vector<int32_t> column(static_cast<size_t>(w) * 4, 0);  // R, G, B, count over the row band
+    std::vector<int32_t> prefix(static_cast<size_t>(w + 1) * 4, 0);  // the band's sums of columns [0, x)
     auto addRow = [&](int row, int sign) {
         const uint8_t* p = buf.At(0, row);
         int32_t* c = column.data();
@@ -72,20 +85,19 @@ void FillFaintColours(RgbaBuffer& buf) {
         while (bandStart < r0) addRow(bandStart++, -1);
         if (bandEnd < bandStart) bandEnd = bandStart;
         while (bandEnd < r1) addRow(bandEnd++, +1);
-        // Window of columns [c0, c1) slides right by at most one column at each end.
-        int32_t sum[4] = {0, 0, 0, 0};
-        int c0 = 0, c1 = 0;
+        // Sums over the window of columns [n0, n1) from running totals along the row.
+        prefix[0] = prefix[1] = prefix[2] = prefix[3] = 0;
+        for (size_t i = 0; i < static_cast<size_t>(w) * 4; ++i) prefix[i + 4] = prefix[i] + column[i];
         int32_t lastCount = -1, lastSum[3] = {0, 0, 0};
         uint8_t lastColour[3] = {0, 0, 0};
         for (int x = 0; x < w; ++x) {
-            const int n0 = std::max(0, x - kFillReach);
-            const int n1 = std::max(n0, std::min(x + kFillReach, w - 1));
-            for (; c1 < n1; ++c1)
-                for (int c = 0; c < 4; ++c) sum[c] += column[static_cast<size_t>(c1) * 4 + c];
-            for (; c0 < n0; ++c0)
-                for (int c = 0; c < 4; ++c) sum[c] -= column[static_cast<size_t>(c0) * 4 + c];
             uint8_t* p = buf.At(x, y);
             if (p[3] >= kOpaqueEnough) continue;
+            const int n0 = std::max(0, x - kFillReach);
+            const int n1 = std::max(n0, std::min(x + kFillReach, w - 1));
+            const int32_t* a = &prefix[static_cast<size_t>(n0) * 4];
+            const int32_t* b = &prefix[static_cast<size_t>(n1) * 4];
+            const int32_t sum[4] = {b[0] - a[0], b[1] - a[1], b[2] - a[2], b[3] - a[3]};
             if (sum[3] != lastCount || sum[0] != lastSum[0] || sum[1] != lastSum[1] || sum[2] != lastSum[2]) {
                 lastCount = sum[3];
                 for (int c = 0; c < 3; ++c) {
@@ -226,7 +238,8 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     if (wd == w && hd == h) return image;
     const double sx = static_cast<double>(w) / wd;
     const double sy = static_cast<double>(h) / hd;
-    RgbaBuffer src = ToRgba(image);
+    static thread_local std::vector<uint8_t> kept;
+    RgbaBuffer src = ToRgba(image, std::move(kept));
     RgbaBuffer dst(0, 0);
     if (w > wd && h > hd) {
         FillFaintColours(src);
@@ -234,6 +247,7 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     } else {
         dst = StretchBilinear(src, wd, hd, sx, sy);
     }
+    if (src.pixels.size() <= kKeptBufferBytes) kept = std::move(src.pixels);
     wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));
     return result;

@@ -18,6 +18,19 @@ bool IsWhiteOnly(const std::string& text) {
     return true;
 }
 
+// The parser's UTF-8 text as a string: ASCII (element and attribute names and nearly all values)
+// widened directly, other text through the UTF-8 converter.
+wxString FromParserText(const char* text) {
+    const char* end = text;
+    bool ascii = true;
+    for (; *end; ++end) ascii = ascii && static_cast<unsigned char>(*end) < 0x80;
+    if (!ascii) return wxString::FromUTF8(text, size_t(end - text));
+    wxString out;
+    out.reserve(size_t(end - text));
+    for (const char* c = text; c != end; ++c) out.append(1, static_cast<wchar_t>(*c));
+    return out;
+}
+
 // Builds the tree as the parser reports it. Children are linked behind the last child of their
 // parent (the toolkit's AddChild walks the whole sibling list, which costs the square of the
 // sibling count), and text runs are gathered and made into one node when they end.
@@ -31,11 +44,11 @@ public:
 
     void StartElement(const char* name, const char** attributes) {
         EndText();
-        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::FromUTF8(name), wxString(), Line());
+        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, FromParserText(name), wxString(), Line());
         wxXmlAttribute* first = nullptr;
         wxXmlAttribute* last = nullptr;
         for (int i = 0; attributes[i]; i += 2) {
-            auto* attribute = new wxXmlAttribute(wxString::FromUTF8(attributes[i]), wxString::FromUTF8(attributes[i + 1]));
+            auto* attribute = new wxXmlAttribute(FromParserText(attributes[i]), FromParserText(attributes[i + 1]));
             if (last) last->SetNext(attribute);
             else first = attribute;
             last = attribute;

@@ -4,6 +4,7 @@
 #include "svg/IconRender.h"
 #include "svg/ImageCacheKey.h"
 #include "utilities/Globals.h"
+#include "utilities/Sha256.h"
 
 #include "IconFileFixture.h"
 #include "packtool/PackWriter.h"
@@ -15,6 +16,8 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -355,4 +358,73 @@ TEST_F(IconRender, CacheKey) {
     const wxString off = BuildImageCacheKey(32, 32, icon, wxString(), settings);
     settings.darkModeToColors[0] = wxColour(5, 5, 5);
     EXPECT_EQ(BuildImageCacheKey(32, 32, icon, wxString(), settings), off);
+}
+
+TEST_F(IconRender, RenderingsKeepTheirPixels) {
+    // Whole renderings (file, clean-up, parse, scan conversion, resampling) of icons that cover
+    // overlapping and touching spans, both fill rules, shapes past every border, strokes with
+    // dashes, joins and caps, gradients and translucency, fixed by their SHA-256: a faster path
+    // must give the very same bytes.
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* digest[4];  // at 16, 32, 256 and 1024 pixels
+    };
+    const Case cases[] = {
+        {"rings",
+         "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
+         "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#d73a49' fill-opacity='0.7'/>"
+         "<path d='M2 20L12 3L22 20zM6 18L12 8L18 18z' fill='#2ea043' opacity='0.5'/>",
+         {"abb047790850c2ed015bcb550932074a55b3ea6bf91cbcd5c910336dcf285c5f",
+          "1431e7813e981d142a900e48e384485f4e31c0eeb9547474c4fec13bd46ddf80",
+          "be9f173b8dece169db4e7529dd19d7bc99893d5f26ba6246161059d937da3689",
+          "3246bb1d1c2a0f5bca0122f96eb70e17f29d0dea09842321b313756a229fbf25"}},
+        {"borders",
+         "<rect x='-6' y='-3' width='14' height='9' fill='#6f42c1'/>"
+         "<circle cx='23' cy='23' r='5' fill='#f66a0a'/>"
+         "<path d='M0 12h24v0.3H0zM11.9 0v24h0.2V0z' fill='#000'/>"
+         "<rect x='3.3' y='14.7' width='5.4' height='5.4' rx='1.2' fill='#0366d6'/>",
+         {"bb97729588e5181de7bb0a0b5b3d8f94a746c704d7827c22ba2189ac752ef967",
+          "2295ad542430397186f633d7c3bb3ed1ea0df41337b11d2ffd6a51aa1de7a96a",
+          "b113a9fcc871807a783b63ee3880633d6cc945cdbb6e900e255882a613d9cec0",
+          "f0122cf5eba32b1494c3a8a2676697b109697b5c3fa1a20e418726821362ad73"}},
+        {"strokes",
+         "<path d='M3 6h18M3 12h18M3 18h12' stroke='#24292e' stroke-width='2' stroke-linecap='round' fill='none'/>"
+         "<path d='M4 21L12 3L20 21' stroke='#e36209' stroke-width='1.5' stroke-linejoin='miter' fill='none' "
+         "stroke-dasharray='3 1.5' stroke-opacity='0.8'/>"
+         "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#28a745' stroke-width='0.6' fill='none' "
+         "stroke-linejoin='round'/>",
+         {"a3cc9a9582c768f8c89edd17aa0abec20c172a61de7153b0ae700e9dba510cde",
+          "60645593c59298f4ae78a2c361065f5ef9e0657bfbf7745795de7b1e2c43f5ec",
+          "1b0cd71212e14a91d4df413359f506de351ab5460e86d1787160d5fb4b4f62b8",
+          "d051b5eeb910178bb6fc4b253278ba9334c9519b4afe4ae53fda5d55be2eaaa1"}},
+        {"gradients",
+         "<defs><linearGradient id='a' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#ff0080'/>"
+         "<stop offset='0.5' stop-color='#ffd700' stop-opacity='0.6'/><stop offset='1' stop-color='#00c0ff'/>"
+         "</linearGradient><radialGradient id='b' cx='0.5' cy='0.5' r='0.5' spreadMethod='reflect'>"
+         "<stop offset='0' stop-color='#fff'/><stop offset='1' stop-color='#000' stop-opacity='0.2'/>"
+         "</radialGradient></defs>"
+         "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
+         "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
+         {"911936766fb1d3b239c41b787738a8272f6c287b4f13f4b6855f993fe52efc39",
+          "fbb1793d1d6f2768dbd8c995cb0e536f6b4827a591526d976c9fd114c94d5211",
+          "f44f5b99b94631412ba68fbaedb21ef456464e067e1e2cac22fc43b748a69a35",
+          "82bf8b9804af9ce8c497afaddc8f62cdb44191dc1eb22d2589bb06ed52ac4e9d"}},
+    };
+    const int sizes[] = {16, 32, 256, 1024};
+    for (const Case& c : cases) {
+        const wxString path = Plain(std::string(c.name) + ".svg", Svg(24, c.body));
+        for (int i = 0; i < 4; ++i) {
+            const wxImage image =
+                RenderSvgIconImage(path, sizes[i], sizes[i], 1.0, false, false, wxColour(0, 0, 0), nullptr);
+            ASSERT_TRUE(image.IsOk() && image.HasAlpha()) << c.name << " " << sizes[i];
+            const size_t n = size_t(sizes[i]) * sizes[i];
+            std::vector<uint8_t> bytes(image.GetData(), image.GetData() + n * 3);
+            bytes.insert(bytes.end(), image.GetAlpha(), image.GetAlpha() + n);
+            const Sha256Digest digest = Sha256(bytes.data(), bytes.size());
+            std::string hex;
+            for (uint8_t b : digest) hex += wxString::Format("%02x", b).ToStdString();
+            EXPECT_EQ(hex, c.digest[i]) << c.name << " at " << sizes[i] << " px";
+        }
+    }
 }
