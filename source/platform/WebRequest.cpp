@@ -21,6 +21,7 @@ struct WebRequest::Shared {
     bool httpAllowed = false;
     WebTimeouts timeouts;
     std::string folder;  // store the body in a file here when not empty
+    std::string caFile;  // the only trusted authorities when not empty
 
     std::atomic<WebRequestStatus> state{WebRequestStatus::Idle};
     std::atomic<bool> cancel{false};
@@ -38,6 +39,8 @@ struct WebRequest::Shared {
 namespace {
 
 std::once_flag gCurlInit;
+std::mutex gCaFileMutex;
+std::string gCaFile;
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<WebRequest::Shared*>(user);
@@ -104,6 +107,12 @@ void Perform(WebRequest::Shared& s) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &s);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillora");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, s.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
 
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
@@ -138,6 +147,11 @@ void Perform(WebRequest::Shared& s) {
 }
 
 }  // namespace
+
+void SetTrustedCaFile(const wxString& path) {
+    std::lock_guard<std::mutex> lock(gCaFileMutex);
+    gCaFile = path.utf8_string();
+}
 
 bool IsLoopbackHost(const std::string& host) {
     if (host == "localhost" || host == "[::1]" || host == "::1") return true;
@@ -175,6 +189,10 @@ std::unique_ptr<WebRequest> WebRequest::Create(wxEvtHandler* receiver, const wxS
     request->m_shared->id = id;
     request->m_shared->url = text;
     request->m_shared->httpAllowed = http;
+    {
+        std::lock_guard<std::mutex> lock(gCaFileMutex);
+        request->m_shared->caFile = gCaFile;
+    }
     return request;
 }
 

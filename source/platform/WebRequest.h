@@ -89,6 +89,11 @@ private:
     std::shared_ptr<Shared> m_shared;
 };
 
+/// Trusts only the certificate authorities of this PEM file, instead of the system's store, in the
+/// requests created from now on; empty = the system's store again. Only tests set it (to trust
+/// the certificate of a local test server); the program always verifies against the system.
+void SetTrustedCaFile(const wxString& path);
+
 /// True for the host part of a URL that names this machine's loopback interface.
 bool IsLoopbackHost(const std::string& host);
 
