@@ -1,5 +1,7 @@
 #include "UpdateState.h"
 
+#include <cstdlib>
+
 bool gUpdateApplication = false;
 bool gUpdateIconSets = false;
 int gIconSetUpdateCount = 0;
@@ -29,4 +31,9 @@ UpdateServerAddress ParseUpdateServer(const wxString& address) {
     if (rest.empty() || rest.find_first_of("/\\@?# \t") != wxString::npos) return result;
     result.host = rest;
     return result;
+}
+
+wxString UpdateServerInEffect() {
+    if (const char* value = std::getenv("QUILLORA_UPDATE_SERVER"); value && *value) return wxString::FromUTF8(value);
+    return gUpdateServer;
 }

@@ -40,3 +40,8 @@ struct UpdateServerAddress {
 /// Splits an address "[scheme://]host[:port][/]": no scheme means https; a scheme other than
 /// https and http, a path, user details or an empty host give an empty host.
 UpdateServerAddress ParseUpdateServer(const wxString& address);
+
+/// The update server in effect: the environment value QUILLORA_UPDATE_SERVER when it is set (the
+/// test launcher points it at a closed local port, so no test reaches the outside), otherwise
+/// gUpdateServer. Peers are verified the same way whichever address is used.
+wxString UpdateServerInEffect();

@@ -103,6 +103,7 @@ UpdateCheckWaitScope::UpdateCheckWaitScope(wxWindow* parent) : m_dialog(new Chec
 }
 
 UpdateCheckWaitScope::~UpdateCheckWaitScope() {
+    if (!m_dialog) return;
     // A hidden window without a parent would keep the program alive: that one goes at once.
     if (m_dialog->GetParent())
         m_dialog->Close();

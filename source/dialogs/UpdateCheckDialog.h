@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxAnimatedBitmapCtrl;
 class wxStaticText;
@@ -51,8 +52,9 @@ public:
     UpdateCheckWaitScope(const UpdateCheckWaitScope&) = delete;
     UpdateCheckWaitScope& operator=(const UpdateCheckWaitScope&) = delete;
 
-    CheckForUpdateProgressDialog* GetDialog() const { return m_dialog; }
+    /// The wait window; null once it is gone (with its parent, say).
+    CheckForUpdateProgressDialog* GetDialog() const { return m_dialog.get(); }
 
 private:
-    CheckForUpdateProgressDialog* m_dialog;
+    wxWeakRef<CheckForUpdateProgressDialog> m_dialog;
 };
