@@ -28,6 +28,14 @@ wxEvtHandler* gReceiver = nullptr;
 int gCurrentRequestId = 0;
 int gLastRequestId = 0;
 
+/// "Web Request failed: <why>" as an error, or only at the verbose level when failures are quiet.
+void LogFailure(const wxString& why) {
+    if (gWebRequestState.quietFailures)
+        wxLogVerbose("Web Request failed: %s", why);
+    else
+        wxLogError("Web Request failed: %s", why);
+}
+
 bool AskCancelDownload() {
     return wxMessageBox(_("Do you really want to cancel download?"), wxString(), wxYES_NO | wxICON_WARNING) == wxYES;
 }
@@ -93,7 +101,7 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
             }
             break;
         case WebRequestStatus::Failed:
-            wxLogError("Web Request failed: %s", event.GetErrorDescription());
+            LogFailure(event.GetErrorDescription());
             state.responseText.clear();
             break;
         case WebRequestStatus::Cancelled:
@@ -122,7 +130,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
         state.responseText.clear();
         std::unique_ptr<platform::WebRequest> request = NewRequest(MakeUrl(host, path, useHttps), gHttpTextTimeoutMs);
         if (!request || !request->Start()) {
-            if (!request) wxLogError("Web Request failed: %s", "address not allowed");
+            if (!request) LogFailure("address not allowed");
             gCurrentRequestId = 0;
             if (attempt == 2) {
                 state.outcome = 1;
