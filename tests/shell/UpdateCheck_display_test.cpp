@@ -63,14 +63,10 @@ const wxString kNoIconSetsFile =
 class UpdateCheckWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        files = new testsupport::TempDir;
-        fs::create_directories(*files / "quillora/updates");
-        server = new testsupport::HttpsTestServer(files->path());
+        server = new testsupport::HttpsTestServer;
+        fs::create_directories(server->Folder() / "quillora/updates");
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete files;
-    }
+    static void TearDownTestSuite() { delete server; }
 
     void SetUp() override {
         ASSERT_TRUE(server->Running());
@@ -101,7 +97,7 @@ protected:
         const std::pair<const char*, const char*> published[] = {{"application_version.txt", version},
                                                                  {"iconset_versions.txt", sets}};
         for (const auto& [name, text] : published) {
-            const fs::path path = *files / "quillora/updates" / name;
+            const fs::path path = server->Folder() / "quillora/updates" / name;
             if (text)
                 testsupport::WriteFile(path, text);
             else
@@ -126,7 +122,6 @@ protected:
             EXPECT_EQ(dynamic_cast<CheckForUpdateProgressDialog*>(child), nullptr);
     }
 
-    static inline testsupport::TempDir* files = nullptr;
     static inline testsupport::HttpsTestServer* server = nullptr;
     MainFrame* frame = nullptr;
     std::optional<testsupport::ScopedEnv> env;
