@@ -27,6 +27,8 @@ wxEvtHandler* gReceiver = nullptr;
 // Id of the request whose events count; events of an earlier request that arrive late are ignored.
 int gCurrentRequestId = 0;
 int gLastRequestId = 0;
+// The request a helper waits for; it loses its receiver when the receiver changes meanwhile.
+platform::WebRequest* gWaitedRequest = nullptr;
 
 /// "Web Request failed: <why>" as an error, or only at the verbose level when failures are quiet.
 void LogFailure(const wxString& why) {
@@ -67,6 +69,12 @@ std::unique_ptr<platform::WebRequest> NewRequest(const wxString& url, long total
 bool (*gConfirmDownloadCancel)() = AskCancelDownload;
 
 void SetWebRequestReceiver(wxEvtHandler* receiver) {
+    if (gWaitedRequest && receiver != gReceiver) {
+        // The window that was to hear of the request goes: the waiting helper ends as failed.
+        gWaitedRequest->DetachReceiver();
+        gWebRequestState.responseText.clear();
+        gWebRequestState.done = true;
+    }
     gReceiver = receiver;
 }
 
@@ -125,6 +133,7 @@ void UpdateDownloadProgress() {
 wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) {
     WebRequestState& state = gWebRequestState;
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!gReceiver) break;  // no one would hear of the request
         state.done = false;
         state.kind = 1;
         state.responseText.clear();
@@ -138,7 +147,9 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
             }
             continue;
         }
+        gWaitedRequest = request.get();
         while (!state.done) RunEventLoopOnce();
+        gWaitedRequest = nullptr;
         request.reset();
         gCurrentRequestId = 0;
         if (!state.responseText.empty() || attempt == 2) {
@@ -146,6 +157,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
             return state.responseText;
         }
     }
+    state.outcome = 1;
     return wxString();
 }
 
@@ -154,6 +166,10 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
     WebRequestState& state = gWebRequestState;
     const wxFileName target(targetPath);
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!gReceiver) {
+            state.outcome = 1;
+            return false;
+        }
         state.done = false;
         state.kind = 2;
         state.downloadTargetPath = targetPath;
@@ -172,6 +188,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
             continue;
         }
         state.activeDownload = request.get();
+        gWaitedRequest = request.get();
         if (!progressTitle.empty()) {
             wxWindow* parent = dynamic_cast<wxWindow*>(gReceiver);
             state.progressDialog = new wxProgressDialog(progressTitle, progressMessage, 100, parent,
@@ -195,6 +212,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
         }
 
         state.activeDownload = nullptr;
+        gWaitedRequest = nullptr;
         if (state.progressDialog) {
             state.progressDialog->Destroy();
             state.progressDialog = nullptr;
