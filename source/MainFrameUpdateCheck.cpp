@@ -13,6 +13,7 @@
 #include "utilities/HttpTransfer.h"
 #include "utilities/IconSetInfo.h"
 
+#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/weakref.h>
 
@@ -72,7 +73,9 @@ void MainFrame::OnCheckForUpdates(wxCommandEvent&) {
     // The window may be closed while the files are fetched (the event loop runs meanwhile): then
     // the check ends quietly.
     const wxWeakRef<wxWindow> self(this);
-    const auto closing = [&] { return !self || self->IsBeingDeleted(); };
+    const auto closing = [&] {
+        return !self || self->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(self.get()));
+    };
     auto wait = std::make_unique<UpdateCheckWaitScope>(this);
     const auto fail = [&](bool iconSetsFile) {
         wait.reset();

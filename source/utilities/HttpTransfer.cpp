@@ -30,6 +30,29 @@ int gLastRequestId = 0;
 // The request a helper waits for; it loses its receiver when the receiver changes meanwhile.
 platform::WebRequest* gWaitedRequest = nullptr;
 
+void RunEventLoopOnce();
+
+/// The receiving window is closed and waits for its deletion: nobody waits for its requests.
+bool ReceiverGoing() {
+    return !gReceiver || (wxTheApp && wxTheApp->IsScheduledForDestruction(gReceiver));
+}
+
+/// Runs the event loop until the request in `gWaitedRequest` has ended, or until its receiver is
+/// closed (the request is then detached and the wait ends as a failure).
+void EndWaitIfReceiverGoes() {
+    if (gWebRequestState.done || !gWaitedRequest || !ReceiverGoing()) return;
+    gWaitedRequest->DetachReceiver();
+    gWebRequestState.responseText.clear();
+    gWebRequestState.done = true;
+}
+
+void WaitForRequest() {
+    while (!gWebRequestState.done) {
+        RunEventLoopOnce();
+        EndWaitIfReceiverGoes();
+    }
+}
+
 /// "Web Request failed: <why>" as an error, or only at the verbose level when failures are quiet.
 void LogFailure(const wxString& why) {
     if (gWebRequestState.quietFailures)
@@ -133,7 +156,7 @@ void UpdateDownloadProgress() {
 wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) {
     WebRequestState& state = gWebRequestState;
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (!gReceiver) break;  // no one would hear of the request
+        if (ReceiverGoing()) break;  // no one would hear of the request
         state.done = false;
         state.kind = 1;
         state.responseText.clear();
@@ -148,7 +171,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
             continue;
         }
         gWaitedRequest = request.get();
-        while (!state.done) RunEventLoopOnce();
+        WaitForRequest();
         gWaitedRequest = nullptr;
         request.reset();
         gCurrentRequestId = 0;
@@ -166,7 +189,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
     WebRequestState& state = gWebRequestState;
     const wxFileName target(targetPath);
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (!gReceiver) {
+        if (ReceiverGoing()) {
             state.outcome = 1;
             return false;
         }
@@ -209,6 +232,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
                 if (state.progressDialog) state.progressDialog->Resume();
             }
             RunEventLoopOnce();
+            EndWaitIfReceiverGoes();
         }
 
         state.activeDownload = nullptr;

@@ -86,7 +86,13 @@ protected:
     }
     void TearDown() override {
         env.reset();
-        StopMainWindow(frame);
+        if (frame) {
+            StopMainWindow(frame);
+        } else {  // the test closed it
+            for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
+            ShutDownProgram();
+            fs::remove(platform::UserConfigFile().ToStdString());
+        }
         platform::SetTrustedCaFile(wxString());
         gAutoUpdateCheck = false;
         gUpdateAutoApplication = gUpdateAutoStockIcons = true;
@@ -239,6 +245,26 @@ TEST_F(UpdateCheckWindow, OneCheckAtATime) {
     const std::string path = kApplicationVersionPath;
     EXPECT_EQ(server->TakeRequests(), (std::vector<std::string>{path, path}));
     gHttpTextTimeoutMs = 60000;
+}
+
+TEST_F(UpdateCheckWindow, ClosingTheWindowEndsACheck) {
+    // The window closes while the slow server is awaited: the check ends at once, quietly, and
+    // tries no second time.
+    Publish("2;11", kOneSet);
+    ASSERT_TRUE(server->SetDelay(30000));
+    const wxWeakRef<MainFrame> window(frame);
+    frame->CallAfter([this] { frame->Close(true); });
+    {
+        GTestModalHook hook(__FILE__, __LINE__, "ClosingTheWindowEndsACheck");
+        wxCommandEvent command(wxEVT_MENU, cmd::kCheckForUpdates);
+        frame->GetEventHandler()->ProcessEvent(command);
+        frame = nullptr;
+        EXPECT_TRUE(SettleUntil([&] { return !window; }));
+        hook.CheckUnmetExpectations();
+    }
+    EXPECT_EQ(downloads, 0);
+    // The first attempt may have been stopped before it reached the server; there is no second.
+    EXPECT_LE(server->TakeRequests().size(), 1u);
 }
 
 }  // namespace
