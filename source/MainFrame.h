@@ -193,6 +193,10 @@ private:
     void OnCreateCollectionIconFiles(wxCommandEvent& event);
     void OnCreateGeneratedIconFiles(wxCommandEvent& event);
 
+    // The update check (MainFrameUpdateCheck.cpp).
+    void BindUpdateCheckCommands();
+    void OnCheckForUpdates(wxCommandEvent& event);
+
     // Deferred start-up work (MainFrameStartup.cpp).
     void BindStartupCommands();
     void OnStartupCommand(wxCommandEvent& event);

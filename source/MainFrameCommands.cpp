@@ -51,6 +51,7 @@ void MainFrame::BindCommands() {
     BindIconFileCommands();
     BindSheetCommands();
     BindHelpCommands();
+    BindUpdateCheckCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

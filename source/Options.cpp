@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
+#include "UpdateState.h"
 
 #include <wx/confbase.h>
 #include <wx/filefn.h>
@@ -118,6 +119,7 @@ const std::vector<OptionEntry>& OptionTable() {
         Row("Options/IconDisplaySize", &gIconDisplaySize, 72),
         Row("Options/UpdateAutoApplication", &gUpdateAutoApplication, true, false),
         Row("Options/UpdateAutoStockIcons", &gUpdateAutoStockIcons, true, false),
+        Row("Options/UpdateServer", &gUpdateServer, wxString(kDefaultUpdateServer), false),
         Row("Options/UseImageCache", &gUseImageCache, true),
         Row("Options/ImageCacheSpace", &gImageCacheSpace, 250),
         Row("Options/IconPanelDarkMode", &gIconPanelDarkMode, false),

@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxAnimatedBitmapCtrl;
 class wxStaticText;
@@ -42,8 +43,8 @@ private:
     int m_maxShownMs;
 };
 
-/// Shows a wait window for the life of the object and closes it (a close request, which hides
-/// it) when the object goes, on every way out of the check: updates found, none, or an error.
+/// Shows a wait window for the life of the object and closes it for good (destroyed) when the
+/// object goes, on every way out of the check: updates found, none, or an error.
 class UpdateCheckWaitScope {
 public:
     explicit UpdateCheckWaitScope(wxWindow* parent);
@@ -51,8 +52,9 @@ public:
     UpdateCheckWaitScope(const UpdateCheckWaitScope&) = delete;
     UpdateCheckWaitScope& operator=(const UpdateCheckWaitScope&) = delete;
 
-    CheckForUpdateProgressDialog* GetDialog() const { return m_dialog; }
+    /// The wait window; null once it is gone (with its parent, say).
+    CheckForUpdateProgressDialog* GetDialog() const { return m_dialog.get(); }
 
 private:
-    CheckForUpdateProgressDialog* m_dialog;
+    wxWeakRef<CheckForUpdateProgressDialog> m_dialog;
 };

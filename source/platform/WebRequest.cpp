@@ -15,12 +15,14 @@ wxDEFINE_EVENT(platform::EVT_WEB_REQUEST_STATE, platform::WebRequestEvent);
 namespace platform {
 
 struct WebRequest::Shared {
+    std::mutex receiverMutex;  // held while an event is queued, so a detached receiver gets none
     wxEvtHandler* receiver = nullptr;
     int id = wxID_ANY;
     std::string url;
     bool httpAllowed = false;
     WebTimeouts timeouts;
     std::string folder;  // store the body in a file here when not empty
+    std::string caFile;  // the only trusted authorities when not empty
 
     std::atomic<WebRequestStatus> state{WebRequestStatus::Idle};
     std::atomic<bool> cancel{false};
@@ -38,6 +40,8 @@ struct WebRequest::Shared {
 namespace {
 
 std::once_flag gCurlInit;
+std::mutex gCaFileMutex;
+std::string gCaFile;
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<WebRequest::Shared*>(user);
@@ -63,6 +67,7 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 
 void Post(WebRequest::Shared& s, WebRequestStatus state, const wxString& error = wxString(), int status = 0) {
     s.state = state;
+    std::lock_guard<std::mutex> lock(s.receiverMutex);
     if (!s.receiver) return;
     auto* event = new WebRequestEvent(EVT_WEB_REQUEST_STATE, s.id, state);
     if (state == WebRequestStatus::Completed)
@@ -104,6 +109,12 @@ void Perform(WebRequest::Shared& s) {
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &s);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Quillora");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, s.caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+    }
 
     const CURLcode result = curl_easy_perform(curl);
     long status = 0;
@@ -138,6 +149,11 @@ void Perform(WebRequest::Shared& s) {
 }
 
 }  // namespace
+
+void SetTrustedCaFile(const wxString& path) {
+    std::lock_guard<std::mutex> lock(gCaFileMutex);
+    gCaFile = path.utf8_string();
+}
 
 bool IsLoopbackHost(const std::string& host) {
     if (host == "localhost" || host == "[::1]" || host == "::1") return true;
@@ -175,6 +191,10 @@ std::unique_ptr<WebRequest> WebRequest::Create(wxEvtHandler* receiver, const wxS
     request->m_shared->id = id;
     request->m_shared->url = text;
     request->m_shared->httpAllowed = http;
+    {
+        std::lock_guard<std::mutex> lock(gCaFileMutex);
+        request->m_shared->caFile = gCaFile;
+    }
     return request;
 }
 
@@ -215,6 +235,14 @@ bool WebRequest::Start() {
     std::shared_ptr<Shared> keep = m_shared;
     s.worker = std::thread([keep] { Perform(*keep); });
     return true;
+}
+
+void WebRequest::DetachReceiver() {
+    {
+        std::lock_guard<std::mutex> lock(m_shared->receiverMutex);
+        m_shared->receiver = nullptr;
+    }
+    m_shared->cancel = true;
 }
 
 void WebRequest::Cancel() {

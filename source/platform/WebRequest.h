@@ -76,6 +76,8 @@ public:
     bool Start();
     /// Asks the transfer to stop; the Cancelled event follows.
     void Cancel();
+    /// Sends no further events (the receiver is going away) and stops the transfer.
+    void DetachReceiver();
 
     WebRequestStatus GetState() const;
     int64_t GetBytesReceived() const;
@@ -88,6 +90,11 @@ private:
     WebRequest() = default;
     std::shared_ptr<Shared> m_shared;
 };
+
+/// Trusts only the certificate authorities of this PEM file, instead of the system's store, in the
+/// requests created from now on; empty = the system's store again. Only tests set it (to trust
+/// the certificate of a local test server); the program always verifies against the system.
+void SetTrustedCaFile(const wxString& path);
 
 /// True for the host part of a URL that names this machine's loopback interface.
 bool IsLoopbackHost(const std::string& host);

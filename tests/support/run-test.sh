@@ -10,6 +10,8 @@ export XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_
 export XDG_RUNTIME_DIR=$home/runtime XDG_DOCUMENTS_DIR=$home/Documents
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
+# The update check never reaches the outside from a test: a local port where nothing listens.
+export QUILLORA_UPDATE_SERVER=https://127.0.0.1:9
 export LC_ALL=${QUILLORA_TEST_LOCALE:-C.UTF-8}
 # No GTK accessibility bus or settings daemon under test.
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
