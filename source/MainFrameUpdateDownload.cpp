@@ -77,7 +77,7 @@ void MainFrame::OnDownloadUpdates(wxCommandEvent&) {
         }
     }
 
-    const UpdateServerAddress server = ParseUpdateServer(gUpdateServer);
+    const UpdateServerAddress server = ParseUpdateServer(UpdateServerInEffect());
     UpdatePlan plan;
     plan.automatic = gAutoUpdateCheck;
     plan.iconSets = gUpdateIconSets;
