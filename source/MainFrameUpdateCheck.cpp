@@ -28,16 +28,19 @@ constexpr long kVersionFileTimeoutMs = 20000;
 
 bool gUpdateCheckRunning = false;
 
-/// Marks the check as running for its life and restores the text time limit.
+/// Marks the check as running for its life, bounds the text time limit, and keeps the failures
+/// of an automatic check out of the error window (they reach the verbose log only).
 class RunningCheck {
 public:
-    RunningCheck() : m_timeout(gHttpTextTimeoutMs) {
+    explicit RunningCheck(bool automatic) : m_timeout(gHttpTextTimeoutMs) {
         gUpdateCheckRunning = true;
         gHttpTextTimeoutMs = std::min(gHttpTextTimeoutMs, kVersionFileTimeoutMs);
+        gWebRequestState.quietFailures = automatic;
     }
     ~RunningCheck() {
         gUpdateCheckRunning = false;
         gHttpTextTimeoutMs = m_timeout;
+        gWebRequestState.quietFailures = false;
     }
     RunningCheck(const RunningCheck&) = delete;
     RunningCheck& operator=(const RunningCheck&) = delete;
@@ -62,8 +65,8 @@ void MainFrame::BindUpdateCheckCommands() { BindCommand(cmd::kCheckForUpdates, &
 void MainFrame::OnCheckForUpdates(wxCommandEvent&) {
     // One check at a time, and none while a download holds the one request record.
     if (gUpdateCheckRunning || gWebRequestState.activeDownload) return;
-    RunningCheck running;
     const bool automatic = gAutoUpdateCheck;
+    RunningCheck running(automatic);
     ResetUpdateState();
 
     // The window may be closed while the files are fetched (the event loop runs meanwhile): then

@@ -103,10 +103,6 @@ UpdateCheckWaitScope::UpdateCheckWaitScope(wxWindow* parent) : m_dialog(new Chec
 }
 
 UpdateCheckWaitScope::~UpdateCheckWaitScope() {
-    if (!m_dialog) return;
-    // A hidden window without a parent would keep the program alive: that one goes at once.
-    if (m_dialog->GetParent())
-        m_dialog->Close();
-    else
-        m_dialog->Destroy();
+    // Closed and gone: a hidden wait window kept per check would pile up under the main window.
+    if (m_dialog) m_dialog->Destroy();
 }

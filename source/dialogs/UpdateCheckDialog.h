@@ -43,8 +43,8 @@ private:
     int m_maxShownMs;
 };
 
-/// Shows a wait window for the life of the object and closes it (a close request, which hides
-/// it) when the object goes, on every way out of the check: updates found, none, or an error.
+/// Shows a wait window for the life of the object and closes it for good (destroyed) when the
+/// object goes, on every way out of the check: updates found, none, or an error.
 class UpdateCheckWaitScope {
 public:
     explicit UpdateCheckWaitScope(wxWindow* parent);

@@ -15,6 +15,7 @@ wxDEFINE_EVENT(platform::EVT_WEB_REQUEST_STATE, platform::WebRequestEvent);
 namespace platform {
 
 struct WebRequest::Shared {
+    std::mutex receiverMutex;  // held while an event is queued, so a detached receiver gets none
     wxEvtHandler* receiver = nullptr;
     int id = wxID_ANY;
     std::string url;
@@ -66,6 +67,7 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 
 void Post(WebRequest::Shared& s, WebRequestStatus state, const wxString& error = wxString(), int status = 0) {
     s.state = state;
+    std::lock_guard<std::mutex> lock(s.receiverMutex);
     if (!s.receiver) return;
     auto* event = new WebRequestEvent(EVT_WEB_REQUEST_STATE, s.id, state);
     if (state == WebRequestStatus::Completed)
@@ -233,6 +235,14 @@ bool WebRequest::Start() {
     std::shared_ptr<Shared> keep = m_shared;
     s.worker = std::thread([keep] { Perform(*keep); });
     return true;
+}
+
+void WebRequest::DetachReceiver() {
+    {
+        std::lock_guard<std::mutex> lock(m_shared->receiverMutex);
+        m_shared->receiver = nullptr;
+    }
+    m_shared->cancel = true;
 }
 
 void WebRequest::Cancel() {

@@ -76,6 +76,8 @@ public:
     bool Start();
     /// Asks the transfer to stop; the Cancelled event follows.
     void Cancel();
+    /// Sends no further events (the receiver is going away) and stops the transfer.
+    void DetachReceiver();
 
     WebRequestStatus GetState() const;
     int64_t GetBytesReceived() const;

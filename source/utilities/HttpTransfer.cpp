@@ -27,6 +27,16 @@ wxEvtHandler* gReceiver = nullptr;
 // Id of the request whose events count; events of an earlier request that arrive late are ignored.
 int gCurrentRequestId = 0;
 int gLastRequestId = 0;
+// The request a helper waits for; it loses its receiver when the receiver changes meanwhile.
+platform::WebRequest* gWaitedRequest = nullptr;
+
+/// "Web Request failed: <why>" as an error, or only at the verbose level when failures are quiet.
+void LogFailure(const wxString& why) {
+    if (gWebRequestState.quietFailures)
+        wxLogVerbose("Web Request failed: %s", why);
+    else
+        wxLogError("Web Request failed: %s", why);
+}
 
 bool AskCancelDownload() {
     return wxMessageBox(_("Do you really want to cancel download?"), wxString(), wxYES_NO | wxICON_WARNING) == wxYES;
@@ -59,6 +69,12 @@ std::unique_ptr<platform::WebRequest> NewRequest(const wxString& url, long total
 bool (*gConfirmDownloadCancel)() = AskCancelDownload;
 
 void SetWebRequestReceiver(wxEvtHandler* receiver) {
+    if (gWaitedRequest && receiver != gReceiver) {
+        // The window that was to hear of the request goes: the waiting helper ends as failed.
+        gWaitedRequest->DetachReceiver();
+        gWebRequestState.responseText.clear();
+        gWebRequestState.done = true;
+    }
     gReceiver = receiver;
 }
 
@@ -98,7 +114,7 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
             state.responseText.clear();
             break;
         case WebRequestStatus::Failed:
-            wxLogError("Web Request failed: %s", event.GetErrorDescription());
+            LogFailure(event.GetErrorDescription());
             state.responseText.clear();
             break;
         case WebRequestStatus::Cancelled:
@@ -126,12 +142,13 @@ void UpdateDownloadProgress() {
 wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) {
     WebRequestState& state = gWebRequestState;
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!gReceiver) break;  // no one would hear of the request
         state.done = false;
         state.kind = 1;
         state.responseText.clear();
         std::unique_ptr<platform::WebRequest> request = NewRequest(MakeUrl(host, path, useHttps), gHttpTextTimeoutMs);
         if (!request || !request->Start()) {
-            if (!request) wxLogError("Web Request failed: %s", "address not allowed");
+            if (!request) LogFailure("address not allowed");
             gCurrentRequestId = 0;
             if (attempt == 2) {
                 state.outcome = 1;
@@ -139,7 +156,9 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
             }
             continue;
         }
+        gWaitedRequest = request.get();
         while (!state.done) RunEventLoopOnce();
+        gWaitedRequest = nullptr;
         request.reset();
         gCurrentRequestId = 0;
         if (!state.responseText.empty() || attempt == 2) {
@@ -147,6 +166,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
             return state.responseText;
         }
     }
+    state.outcome = 1;
     return wxString();
 }
 
@@ -155,6 +175,10 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
     WebRequestState& state = gWebRequestState;
     const wxFileName target(targetPath);
     for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (!gReceiver) {
+            state.outcome = 1;
+            return false;
+        }
         state.done = false;
         state.kind = 2;
         state.downloadTargetPath = targetPath;
@@ -173,6 +197,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
             continue;
         }
         state.activeDownload = request.get();
+        gWaitedRequest = request.get();
         if (!progressTitle.empty()) {
             wxWindow* parent = dynamic_cast<wxWindow*>(gReceiver);
             state.progressDialog = new wxProgressDialog(progressTitle, progressMessage, 100, parent,
@@ -196,6 +221,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
         }
 
         state.activeDownload = nullptr;
+        gWaitedRequest = nullptr;
         if (state.progressDialog) {
             state.progressDialog->Destroy();
             state.progressDialog = nullptr;

@@ -27,6 +27,8 @@ struct WebRequestState {
     wxString responseText;
     wxString downloadTargetPath;
     bool downloadMoved = false;    ///< the handler moved this download's data file into place
+    /// Failures go to the log only at the verbose level (an automatic check stays silent).
+    bool quietFailures = false;
 };
 
 extern WebRequestState gWebRequestState;

@@ -24,7 +24,7 @@ struct ThemeScope {
 
 }  // namespace
 
-TEST(UpdateWait, LooksAsSpecifiedAndHidesOnClose) {
+TEST(UpdateWait, LooksAsSpecifiedAndGoesWhenTheCheckEnds) {
     ThemeScope theme(1);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(800, 600));
     frame->Show();
@@ -54,12 +54,9 @@ TEST(UpdateWait, LooksAsSpecifiedAndHidesOnClose) {
         EXPECT_NEAR(a.x, b.x, 40);
         EXPECT_NEAR(a.y, b.y, 60);
     }
-    // Closed by the end of the check: hidden, still a child of the main window.
+    // Closed by the end of the check: no wait window is left under the main window.
     Settle(50);
-    int hiddenWaits = 0;
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* d = wxDynamicCast(child, CheckForUpdateProgressDialog)) hiddenWaits += d->IsShown() ? 100 : 1;
-    EXPECT_EQ(hiddenWaits, 1);
+    for (wxWindow* child : frame->GetChildren()) EXPECT_EQ(wxDynamicCast(child, CheckForUpdateProgressDialog), nullptr);
     frame->Destroy();
     Settle(20);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HttpsTestServer.h"
+#include "LogCapture.h"
 #include "ModalHook.h"
 #include "Startup.h"
 #include "TestSupport.h"
@@ -62,14 +63,10 @@ const wxString kNoIconSetsFile =
 class UpdateCheckWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        files = new testsupport::TempDir;
-        fs::create_directories(*files / "quillora/updates");
-        server = new testsupport::HttpsTestServer(files->path());
+        server = new testsupport::HttpsTestServer;
+        fs::create_directories(server->Folder() / "quillora/updates");
     }
-    static void TearDownTestSuite() {
-        delete server;
-        delete files;
-    }
+    static void TearDownTestSuite() { delete server; }
 
     void SetUp() override {
         ASSERT_TRUE(server->Running());
@@ -100,7 +97,7 @@ protected:
         const std::pair<const char*, const char*> published[] = {{"application_version.txt", version},
                                                                  {"iconset_versions.txt", sets}};
         for (const auto& [name, text] : published) {
-            const fs::path path = *files / "quillora/updates" / name;
+            const fs::path path = server->Folder() / "quillora/updates" / name;
             if (text)
                 testsupport::WriteFile(path, text);
             else
@@ -109,7 +106,7 @@ protected:
     }
 
     /// Runs the check as the menu does, with at most one message box expected, and lets a posted
-    /// command arrive. No wait window stays on screen afterwards.
+    /// command arrive. No wait window is left afterwards.
     void Check(bool automatic, const ExpectMessage* expected) {
         gAutoUpdateCheck = automatic;
         downloads = 0;
@@ -122,15 +119,13 @@ protected:
             hook.CheckUnmetExpectations();
         }
         for (wxWindow* child : frame->GetChildren())
-            if (dynamic_cast<CheckForUpdateProgressDialog*>(child)) {
-                EXPECT_FALSE(child->IsShown());
-            }
+            EXPECT_EQ(dynamic_cast<CheckForUpdateProgressDialog*>(child), nullptr);
     }
 
-    static inline testsupport::TempDir* files = nullptr;
     static inline testsupport::HttpsTestServer* server = nullptr;
     MainFrame* frame = nullptr;
     std::optional<testsupport::ScopedEnv> env;
+    testsupport::LogCapture log;
     int downloads = 0;
 };
 
@@ -204,12 +199,13 @@ TEST_F(UpdateCheckWindow, ServerFailuresEndWithTheirMessage) {
         int delayMs;
         bool down;
         const ExpectMessage* manual;
+        bool requestFailed;  // an empty answer is no failed request
     } cases[] = {
-        {"no version file", nullptr, kOneSet, 0, false, &noApplicationFile},
-        {"no icon-set list", "2;11", nullptr, 0, false, &noIconSetsFile},
-        {"empty version file", "", kOneSet, 0, false, &noApplicationFile},
-        {"slow server", "2;11", kOneSet, 30000, false, &noApplicationFile},
-        {"server down", "2;11", kOneSet, 0, true, &noApplicationFile},
+        {"no version file", nullptr, kOneSet, 0, false, &noApplicationFile, true},
+        {"no icon-set list", "2;11", nullptr, 0, false, &noIconSetsFile, true},
+        {"empty version file", "", kOneSet, 0, false, &noApplicationFile, false},
+        {"slow server", "2;11", kOneSet, 30000, false, &noApplicationFile, true},
+        {"server down", "2;11", kOneSet, 0, true, &noApplicationFile, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,8 +214,12 @@ TEST_F(UpdateCheckWindow, ServerFailuresEndWithTheirMessage) {
         testsupport::ScopedEnv address("QUILLORA_UPDATE_SERVER",
                                        c.down ? testsupport::HttpsTestServer::ClosedPortUrl() : server->Url());
         for (bool automatic : {false, true}) {
-            // Manual: the message; automatic: silence. Nothing is posted either way.
+            // Manual: the message, and the failure in the error log; automatic: silence. Nothing
+            // is posted either way.
+            log.text.clear();
             Check(automatic, automatic ? nullptr : c.manual);
+            EXPECT_EQ(log.text.find("Web Request failed: ") != std::string::npos, c.requestFailed && !automatic)
+                << log.text;
             EXPECT_EQ(downloads, 0);
             EXPECT_FALSE(gUpdateApplication || gUpdateIconSets);
             EXPECT_FALSE(gAutoUpdateCheck);

@@ -14,7 +14,8 @@ extern char** environ;
 
 namespace testsupport {
 
-HttpsTestServer::HttpsTestServer(const std::filesystem::path& folder) {
+HttpsTestServer::HttpsTestServer(const std::filesystem::path& folder)
+    : m_folder(folder.empty() ? m_ownFolder.path() : folder) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -27,7 +28,7 @@ HttpsTestServer::HttpsTestServer(const std::filesystem::path& folder) {
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     const std::string script = (SourceDir() / "tests/support/https_test_server.py").string();
-    const std::string served = folder.string();
+    const std::string served = m_folder.string();
     const std::string certs = m_certs.path().string();
     char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
                     const_cast<char*>(served.c_str()), const_cast<char*>(certs.c_str()), nullptr};

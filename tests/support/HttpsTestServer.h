@@ -16,12 +16,16 @@ public:
     /// Starts the server on the files below `folder` (GET /a/b answers folder/a/b, anything else
     /// 404). Check Running(): false when python3 or openssl failed.
     explicit HttpsTestServer(const std::filesystem::path& folder);
+    /// Starts the server on a temporary folder of its own (Folder()), removed with the server.
+    HttpsTestServer() : HttpsTestServer(std::filesystem::path()) {}
     /// Stops the server.
     ~HttpsTestServer();
     HttpsTestServer(const HttpsTestServer&) = delete;
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    /// The folder served.
+    const std::filesystem::path& Folder() const { return m_folder; }
     /// "127.0.0.1:PORT" and "https://127.0.0.1:PORT" (the address stays known after Stop()).
     std::string HostPort() const;
     std::string Url() const { return "https://" + HostPort(); }
@@ -51,6 +55,8 @@ private:
     std::string Command(const std::string& line);
 
     TempDir m_certs;
+    TempDir m_ownFolder;
+    std::filesystem::path m_folder;
     int m_pid = -1;
     int m_port = 0;
     int m_toServer = -1;
