@@ -11,6 +11,7 @@
 #include "library/VmIconCollectionView.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
+#include "utilities/HttpTransfer.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/fileconf.h>
@@ -94,10 +95,13 @@ void MainFrame::OnDownloadUpdates(wxCommandEvent&) {
     plan.config = gConfig;
 
     WindowUpdateUi ui(this);
+    // An automatic update stays silent: its failures reach the verbose log only.
+    gWebRequestState.quietFailures = plan.automatic;
     // Archives and programs come over https only, whatever scheme the server address names.
     if (!plan.host.empty())
         RunUpdateDownload(plan, ui);
     else if (!plan.automatic)
         ShowMessageBox(_("Can't connect to server."), wxOK | wxICON_ERROR, wxString(), wxString());
+    gWebRequestState.quietFailures = false;
     gAutoUpdateCheck = false;
 }

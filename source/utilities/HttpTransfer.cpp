@@ -110,7 +110,7 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
             break;
         case WebRequestStatus::Unauthorized:
             // No credentials are ever sent: a server or proxy that asks for them ends the request.
-            wxLogError("Web Request failed: %s", "the server asks for credentials");
+            LogFailure("the server asks for credentials");
             state.responseText.clear();
             break;
         case WebRequestStatus::Failed:
