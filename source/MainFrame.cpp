@@ -17,6 +17,7 @@
 #include "library/BrowsingViews.h"
 #include "library/IconSetTree.h"
 #include "platform/WebRequest.h"
+#include "UpdateDownload.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
 #include "utilities/Globals.h"
@@ -82,6 +83,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     gMainWindow = this;
     Bind(platform::EVT_WEB_REQUEST_STATE, &MainFrame::OnWebRequestState, this);
     SetWebRequestReceiver(this);
+    RemoveLeftoverUpdateDownload(gLocalDataFolder);
 
     // Screen scale: GTK may already scale every window; gDpiScale covers only what it does not.
     {

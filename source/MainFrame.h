@@ -242,6 +242,12 @@ private:
     void OnEditIconWith(wxCommandEvent& event);
     void OnEditWithStelvane(wxCommandEvent& event);
 
+    // Downloading and installing updates (MainFrameUpdateDownload.cpp).
+    void BindUpdateDownloadCommands();
+    void OnDownloadUpdates(wxCommandEvent& event);
+    /// True when a page of the documents notebook holds a modified collection.
+    bool HasUnsavedCollections();
+
     // Thumbnail cache housekeeping (MainFrameCache.cpp).
     /// Starts one background trimming run of the cache folder unless one is running.
     void LaunchCheckAndDeleteCacheFilesThread();

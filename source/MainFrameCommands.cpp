@@ -52,6 +52,7 @@ void MainFrame::BindCommands() {
     BindSheetCommands();
     BindHelpCommands();
     BindUpdateCheckCommands();
+    BindUpdateDownloadCommands();
 
     // Every id of the table that no handler took yet says so when chosen.
     std::vector<int> pending = {cmd::kHelp, cmd::kAbout, cmd::kPreferences};

@@ -131,6 +131,11 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
                 }
             }
             break;
+        case WebRequestStatus::Unauthorized:
+            // No credentials are ever sent: a server or proxy that asks for them ends the request.
+            LogFailure("the server asks for credentials");
+            state.responseText.clear();
+            break;
         case WebRequestStatus::Failed:
             LogFailure(event.GetErrorDescription());
             state.responseText.clear();
@@ -148,9 +153,13 @@ void UpdateDownloadProgress() {
     if (!state.activeDownload || !state.progressDialog) return;
     const int64_t expected = state.activeDownload->GetBytesExpectedToReceive();
     const int64_t received = state.activeDownload->GetBytesReceived();
-    int percent = expected > 0 ? int(received * 100 / expected) : 0;
-    percent = std::max(0, std::min(100, percent));
-    if (!state.progressDialog->Update(percent, wxString())) state.cancelRequested = true;
+    // A server that announces no length gets a moving bar instead of a percentage.
+    bool goOn = true;
+    if (expected > 0)
+        goOn = state.progressDialog->Update(int(std::clamp<int64_t>(received * 100 / expected, 0, 100)), wxString());
+    else
+        goOn = state.progressDialog->Pulse(wxString());
+    if (!goOn) state.cancelRequested = true;
 }
 
 wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) {

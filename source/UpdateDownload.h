@@ -1,0 +1,115 @@
+#pragma once
+// Downloading and installing what an update check found: icon-set archives unpacked into the
+// stock icons root, and the application's update program, which is started only when its SHA-256
+// matches the digest the update server publishes beside it. The run talks to the user through
+// UpdateUi, so it runs the same under the main window and in tests without a display.
+//
+// Files of the update server (below kUpdateServerFolder, fetched over https only):
+//   <archive name>             an icon set's ZIP archive, its entries relative to the set's folder
+//   update_linux_x64           the update program, started as: program "<path of Quillora>"
+//   update_linux_x64.sha256    the program's digest: 64 hexadecimal digits first (the line
+//                              `sha256sum update_linux_x64` prints is accepted as it stands)
+
+#include <wx/string.h>
+
+#include <vector>
+
+class wxConfigBase;
+
+/// The folder of the update files on the server.
+extern const char kUpdateServerFolder[];
+/// The update program and its published digest, names on the server.
+extern const char kUpdateProgramName[];
+extern const char kUpdateProgramDigestName[];
+
+/// Where an icon-set update goes on disk.
+struct IconSetUpdatePaths {
+    wxString folder;   ///< the set's folder below the stock icons root
+    wxString archive;  ///< the downloaded archive, inside that folder
+};
+
+/// The set's folder and archive path for the server's "family\set" and archive name. False when
+/// either is not plain: the folder must be exactly two names (family, set) and the archive one
+/// name, none of them empty, ".", ".." or holding separators or control characters. Existing
+/// folders are found whatever the case of their names.
+bool IconSetUpdateTarget(const wxString& stockRoot, const wxString& familyAndSet, const wxString& archiveName,
+                         IconSetUpdatePaths& paths);
+
+/// Unpacks the archive into a new folder beside the set's folder and, only when every entry was
+/// unpacked, puts it in place of the set's folder (whose old content, the archive included, is
+/// then removed). On failure the set's folder is left as it was. Nothing is ever written outside
+/// the set's parent folder.
+bool InstallIconSetArchive(const wxString& archivePath, const wxString& setFolder);
+
+/// The files of an application update, all in one private folder.
+struct UpdateProgramFiles {
+    wxString folder;      ///< private folder (0700) below the local data folder
+    wxString downloaded;  ///< where the download lands
+    wxString started;     ///< the copy that is checked and started
+};
+
+/// The update files below the local data folder.
+UpdateProgramFiles UpdateProgramFilesIn(const wxString& localDataFolder);
+
+/// Creates the folder when missing and makes it private (0700). False when it cannot be made, is a
+/// symbolic link or belongs to another user.
+bool MakePrivateFolder(const wxString& folder);
+
+/// The digest of a published digest file in lower case, or empty when it does not start with 64
+/// hexadecimal digits followed by the end, a blank or a line break.
+wxString ParsePublishedDigest(const wxString& text);
+
+/// What PrepareUpdateProgram found.
+enum class UpdateProgramCheck { Ready, Unreadable, CopyFailed, DigestMismatch };
+
+/// Copies the downloaded program to the started name (replacing an earlier copy, even a read-only
+/// one), removes the download, and checks the copy against the digest. Only Ready leaves an
+/// executable copy (0700); on every other result the copy is removed again.
+UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const wxString& digest);
+
+/// The argument vector that starts the update program: its path, then the running program's.
+std::vector<wxString> UpdateProgramArguments(const UpdateProgramFiles& files, const wxString& executablePath);
+
+/// How the update run reaches the user and the main window.
+class UpdateUi {
+public:
+    virtual ~UpdateUi() = default;
+    /// A message box (ShowMessageBox style); returns its result code.
+    virtual int Message(const wxString& text, long style) = 0;
+    /// The icon sets' progress window: opened, moved (false when Cancel was pressed since the last
+    /// move), resumed after the user chose to go on, closed.
+    virtual void OpenProgress(const wxString& title, const wxString& message, int maximum) = 0;
+    virtual bool MoveProgress(int value) = 0;
+    virtual void ResumeProgress() = 0;
+    virtual void CloseProgress() = 0;
+    /// True when downloads may show their own progress window.
+    virtual bool DownloadWindows() = 0;
+    /// Shows the installed sets: the icon-set tree is built again.
+    virtual void RebuildTree() = 0;
+    /// The update program was started: the main window is asked to close.
+    virtual void CloseMainWindow() = 0;
+};
+
+/// What to download and where things are.
+struct UpdatePlan {
+    bool automatic = false;     ///< started by the automatic check: failures stay silent
+    bool iconSets = false;
+    bool application = false;
+    std::vector<wxString> folders;   ///< "family\set" of each set to update
+    std::vector<wxString> archives;  ///< archive name of each set, parallel to folders
+    wxString host;                   ///< the update server (host or host:port)
+    wxString stockRoot;
+    wxString localDataFolder;
+    wxString executablePath;
+    wxConfigBase* config = nullptr;  ///< receives "Folders/CurrentStockIcons"
+};
+
+/// How an update run ended.
+enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted };
+
+/// Carries out the plan: each icon set downloaded and installed (a failed set is skipped), then
+/// the update program downloaded, checked, started and the main window asked to close.
+UpdateEnd RunUpdateDownload(const UpdatePlan& plan, UpdateUi& ui);
+
+/// Removes a download of the update program left by an earlier run (at start-up).
+void RemoveLeftoverUpdateDownload(const wxString& localDataFolder);

@@ -1,0 +1,233 @@
+// The update download against a local HTTPS server whose certificate only this test trusts.
+#include "UpdateDownload.h"
+
+#include "HttpsTestServer.h"
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "ZipFixture.h"
+#include "platform/WebRequest.h"
+#include "utilities/HttpTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fileconf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+using testsupport::TempDir;
+
+namespace {
+
+class Receiver : public wxEvtHandler {
+public:
+    Receiver() {
+        Bind(platform::EVT_WEB_REQUEST_STATE, [](platform::WebRequestEvent& e) { HandleWebRequestStateEvent(e); });
+        SetWebRequestReceiver(this);
+    }
+    ~Receiver() override { SetWebRequestReceiver(nullptr); }
+};
+
+/// Records what the run shows; Cancel is "pressed" at one progress value and the questions get
+/// the scripted answer.
+class FakeUi : public UpdateUi {
+public:
+    int Message(const wxString& text, long style) override {
+        messages.push_back(text.utf8_string());
+        styles.push_back(style);
+        return answer;
+    }
+    void OpenProgress(const wxString&, const wxString&, int maximum) override { progressMax = maximum; }
+    bool MoveProgress(int value) override {
+        progress.push_back(value);
+        return value != cancelAt;
+    }
+    void ResumeProgress() override {}
+    void CloseProgress() override { progressClosed = true; }
+    bool DownloadWindows() override { return false; }
+    void RebuildTree() override { ++rebuilds; }
+    void CloseMainWindow() override { closed = true; }
+
+    std::vector<std::string> messages;
+    std::vector<long> styles;
+    std::vector<int> progress;
+    int progressMax = -1;
+    int cancelAt = -1;
+    int answer = 4;
+    bool progressClosed = false;
+    int rebuilds = 0;
+    bool closed = false;
+};
+
+const char kCantConnect[] = "Can't connect to server.";
+const char kNoUpdateFile[] = "Can't connect to server or unable to find\nthe update file on the server.";
+const char kNotVerified[] = "The downloaded update could not be verified and was not started.";
+
+class UpdateDownloadTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        files = new TempDir;
+        const fs::path updates = *files / "quillora/updates";
+        fs::create_directories(updates);
+        MakeZip(updates / "outline.zip", {"_iconset=Version=2", "large/", "large/new.svg=<svg/>"});
+        MakeZip(updates / "filled.zip", {"_iconset=Version=3", "large/", "large/f.svg=<svg/>"});
+        MakeZip(updates / "evil.zip", {"ok.svg=x", "../../../escaped.svg=e"});
+        testsupport::WriteFile(updates / "damaged.zip", "PK\x03\x04 not really an archive");
+        server = new testsupport::HttpsTestServer(files->path());
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        delete files;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->Running());
+        ASSERT_TRUE(server->Reset());
+        platform::SetTrustedCaFile(server->CaFile().string());
+        gHttpTextTimeoutMs = 10000;
+        gHttpDownloadTimeoutMs = 10000;
+        fs::create_directories(stock / "Fam/Outline/large");
+        testsupport::WriteFile(stock / "Fam/Outline/large/old.svg", "<svg/>");
+        config = std::make_unique<wxFileConfig>(wxString(), wxString(), (home / "test.conf").string(), wxString(),
+                                                wxCONFIG_USE_LOCAL_FILE);
+        plan.host = server->HostPort();
+        plan.stockRoot = stock.string();
+        plan.localDataFolder = home.path().string();
+        plan.executablePath = "/opt/Quillora/quillora";
+        plan.config = config.get();
+    }
+    void TearDown() override { platform::SetTrustedCaFile(wxString()); }
+
+    /// Publishes an update program that writes its arguments to argv.log, and its digest (or a
+    /// wrong one).
+    void PublishProgram(bool rightDigest) {
+        const fs::path program = *files / "quillora/updates/update_linux_x64";
+        testsupport::WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + (home / "argv.part").string() +
+                                            "' && mv '" + (home / "argv.part").string() + "' '" + Log().string() +
+                                            "'\n");
+        std::string line = testsupport::Run({"sha256sum", program.string()}).output;
+        ASSERT_GE(line.size(), 64u);
+        if (!rightDigest) line[5] = line[5] == 'a' ? 'b' : 'a';
+        testsupport::WriteFile(*files / "quillora/updates/update_linux_x64.sha256", line);
+    }
+    fs::path Log() const { return home / "argv.log"; }
+    bool WaitForLog() const {
+        for (int i = 0; i < 500 && !fs::exists(Log()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return fs::exists(Log());
+    }
+
+    static inline TempDir* files = nullptr;
+    static inline testsupport::HttpsTestServer* server = nullptr;
+    Receiver receiver;
+    TempDir home;
+    fs::path stock = home / "Stock Icons";
+    std::unique_ptr<wxFileConfig> config;
+    UpdatePlan plan;
+    FakeUi ui;
+    testsupport::LogCapture log;
+};
+
+}  // namespace
+
+TEST_F(UpdateDownloadTest, IconSetsInstalledAndFailuresSkipped) {
+    plan.iconSets = true;
+    plan.folders = {"Fam\\Outline", "Fam\\Filled", "Fam\\Evil", "Fam\\Damaged", "Fam\\Gone", "..\\Fam"};
+    plan.archives = {"outline.zip", "filled.zip", "evil.zip", "damaged.zip", "missing.zip", "outline.zip"};
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Done);
+
+    EXPECT_EQ(testsupport::ReadFile(stock / "Fam/Outline/_iconset"), "Version=2");
+    EXPECT_TRUE(fs::exists(stock / "Fam/Outline/large/new.svg"));
+    EXPECT_FALSE(fs::exists(stock / "Fam/Outline/large/old.svg"));
+    EXPECT_FALSE(fs::exists(stock / "Fam/Outline/outline.zip"));
+    EXPECT_EQ(testsupport::ReadFile(stock / "Fam/Filled/_iconset"), "Version=3");
+    // Refused and failed sets leave no folder, no archive and nothing outside the stock root.
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(home.path())) left.push_back(e.path().filename().string());
+    for (const char* gone : {"Evil", "Damaged", "Gone", "escaped.svg", "ok.svg", "evil.zip", "damaged.zip"})
+        EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0) << gone;
+    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 0);
+
+    const std::vector<std::string> shown = {"ERROR! Can't install \"evil.zip\".", "ERROR! Can't install \"damaged.zip\".",
+                                            kCantConnect, "ERROR! Can't install \"outline.zip\"."};
+    EXPECT_EQ(ui.messages, shown);
+    EXPECT_EQ(ui.styles, std::vector<long>(4, 516));
+    EXPECT_EQ(ui.progressMax, 12);
+    EXPECT_EQ(ui.progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_TRUE(ui.progressClosed);
+    EXPECT_EQ(config->Read("Folders/CurrentStockIcons", wxString()).utf8_string(), (stock / "Fam/Outline").string());
+    EXPECT_EQ(ui.rebuilds, 1);
+    EXPECT_NE(log.text.find("Web Request failed: HTTP status 404"), std::string::npos) << log.text;
+}
+
+TEST_F(UpdateDownloadTest, CancelKeepsTheFirstSetAndSkipsTheRest) {
+    PublishProgram(true);
+    plan.iconSets = plan.application = true;
+    plan.folders = {"Fam\\Overlays", "Fam\\Filled", "Fam\\Outline"};
+    plan.archives = {"filled.zip", "filled.zip", "outline.zip"};
+    ui.cancelAt = 3;
+    ui.answer = 2;  // Yes, stop
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Cancelled);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Do you really want to cancel update?"});
+    EXPECT_EQ(ui.styles, std::vector<long>{266});
+    EXPECT_TRUE(fs::exists(stock / "Fam/Overlays/large/f.svg"));
+    EXPECT_FALSE(fs::exists(stock / "Fam/Filled"));
+    EXPECT_TRUE(fs::exists(stock / "Fam/Outline/large/old.svg"));
+    EXPECT_EQ(ui.rebuilds, 0);
+    EXPECT_FALSE(ui.closed);
+    EXPECT_FALSE(fs::exists(home / "updates/quillora-update"));
+    EXPECT_FALSE(config->HasEntry("Folders/CurrentStockIcons"));
+}
+
+TEST_F(UpdateDownloadTest, ProgramStartedOnlyWithTheRightDigest) {
+    plan.application = true;
+    PublishProgram(false);
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Failed);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kNotVerified});
+    EXPECT_FALSE(ui.closed);
+    EXPECT_TRUE(fs::is_empty(home / "updates"));
+
+    ui = FakeUi();
+    PublishProgram(true);
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.closed);
+    ASSERT_TRUE(WaitForLog());
+    const fs::path started = home / "updates/quillora-update";
+    EXPECT_EQ(testsupport::ReadFile(Log()), started.string() + "\n/opt/Quillora/quillora\n");
+    EXPECT_FALSE(fs::exists(home / "updates/quillora-update.download"));
+    EXPECT_EQ(fs::status(home / "updates").permissions() & fs::perms::all, fs::perms(0700));
+}
+
+TEST_F(UpdateDownloadTest, UnreachableServerEndsWithAMessage) {
+    PublishProgram(true);
+    const std::string closed = testsupport::HttpsTestServer::ClosedPortUrl().substr(8);
+    struct Case {
+        const char* what;
+        int status;
+        int delayMs;
+        bool down;
+    } cases[] = {{"404", 404, 0, false}, {"slow", 0, 3000, false}, {"down", 0, 0, true}};
+    for (const Case& c : cases) {
+        for (bool automatic : {false, true}) {
+            server->Reset();
+            if (c.status) server->SetStatus(c.status);
+            if (c.delayMs) server->SetDelay(c.delayMs);
+            gHttpTextTimeoutMs = gHttpDownloadTimeoutMs = 500;
+            plan.host = c.down ? wxString(closed) : wxString(server->HostPort());
+            plan.automatic = automatic;
+            plan.iconSets = plan.application = true;
+            plan.folders = {"Fam\\Filled"};
+            plan.archives = {"filled.zip"};
+            ui = FakeUi();
+            EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Failed) << c.what;
+            const std::vector<std::string> manual = {kCantConnect, kNoUpdateFile};
+            EXPECT_EQ(ui.messages, automatic ? std::vector<std::string>() : manual) << c.what;
+            EXPECT_FALSE(fs::exists(stock / "Fam/Filled")) << c.what;
+            EXPECT_FALSE(ui.closed) << c.what;
+        }
+    }
+    server->Reset();
+    EXPECT_FALSE(fs::exists(Log()));
+}
