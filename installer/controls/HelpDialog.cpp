@@ -6,6 +6,7 @@
 #include "controls/Theme.h"
 #include "controls/Fonts.h"
 #include "controls/Scale.h"
+#include "core/InstallState.h"
 #include "core/Macros.h"
 
 #include <wx/button.h>
@@ -15,21 +16,51 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+namespace {
+
+/// The dialog's own words in one interface language.
+struct HelpWords {
+    const char* windowTitle;
+    const char* heading;
+    const char* print;
+    const char* close;
+};
+
+/// The words in gLanguageIndex's language (English for an unknown index).
+const HelpWords& Words()
+{
+    static const HelpWords kWords[] = {
+        {"Velmora Installation - Hilfe zur Befehlszeile", "Hilfe zur Befehlszeile", "&Drucken", "Schließen"},
+        {"Velmora Installation - Command-line Help", "Command-line Help", "&Print", "Close"},
+        {"Instalación de Velmora - Ayuda de la línea de comandos", "Ayuda de la línea de comandos", "&Imprimir",
+         "Cerrar"},
+        {"Installation de Velmora - Aide de la ligne de commande", "Aide de la ligne de commande", "&Imprimer",
+         "Fermer"},
+        {"Installazione di Velmora - Guida della riga di comando", "Guida della riga di comando", "&Stampa",
+         "Chiudi"},
+        {"Velmora-installatie - Hulp bij de opdrachtregel", "Hulp bij de opdrachtregel", "Af&drukken", "Sluiten"},
+        {"Instalação da Velmora - Ajuda da linha de comando", "Ajuda da linha de comando", "&Imprimir", "Fechar"},
+    };
+    const int index = gLanguageIndex >= 1 && gLanguageIndex <= 7 ? gLanguageIndex : 2;
+    return kWords[index - 1];
+}
+
+} // namespace
+
 CommandLineHelpDialog::CommandLineHelpDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY,
-               wxString::FromUTF8(ExpandedText("Velmora Installation - Command-line Help")))
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(ExpandedText(Words().windowTitle)))
 {
     const wxFont normal = gFontNormal.IsOk() ? gFontNormal : GetFont();
     SetFont(normal);
-    auto* title = new wxStaticText(this, kHelpTitleId, "Command-line Help");
+    auto* title = new wxStaticText(this, kHelpTitleId, wxString::FromUTF8(Words().heading));
     if (gFontTitle.IsOk())
         title->SetFont(gFontTitle);
     auto* line = new wxStaticLine(this, wxID_ANY);
     m_text = new wxHtmlWindow(this, kHelpTextId, wxDefaultPosition,
                               wxSize(ScaleForDpi(600), ScaleForDpi(340)),
                               wxHW_SCROLLBAR_AUTO | wxBORDER_NONE);
-    auto* print = new wxButton(this, kHelpPrintId, "&Print");
-    auto* close = new wxButton(this, wxID_CANCEL, "Close");
+    auto* print = new wxButton(this, kHelpPrintId, wxString::FromUTF8(Words().print));
+    auto* close = new wxButton(this, wxID_CANCEL, wxString::FromUTF8(Words().close));
     close->SetDefault();
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -46,7 +77,9 @@ CommandLineHelpDialog::CommandLineHelpDialog(wxWindow* parent)
 
     ApplyDarkModeToTree(this);
     ApplyPageColours(this);
-    ShowTextResource(m_text, "HELP");
+    // The help in the interface language, English where a language has none.
+    if (!ShowTextResource(m_text, GetLanguageResourceName("HELP")))
+        ShowTextResource(m_text, "HELP");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CommandLineHelpDialog::OnPaint, this);
     // Close, Enter and Escape end the dialog with 1; Print leaves it open.

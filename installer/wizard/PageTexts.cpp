@@ -2,14 +2,12 @@
 
 #include "core/InstallState.h"
 #include "core/Macros.h"
-
-#include <map>
-#include <utility>
+#include "wizard/PageTextTables.h"
 
 namespace {
 
 using Key = std::pair<int, int>;
-using Texts = std::map<Key, const char*>;
+using Texts = PageTextTable;
 
 const Texts& English()
 {
@@ -192,7 +190,9 @@ const Texts& German()
         {{111, 2}, "Installation beenden"},
         {{101, 0}, "FEHLER : Datei kopieren"},
         {{101, 1002}, "Beim Kopieren der folgenden Datei ist ein Fehler aufgetreten:"},
+        {{101, 1003}, "{CopyFile}"},
         {{101, 1004}, "In den Ordner :"},
+        {{101, 1008}, "{CopyDir}"},
         {{101, 1007}, "Bitte prüfen Sie, ob die Datei gerade verwendet wird (laufende Anwendung) oder ob das "
                       "Laufwerk {TargetDrive} voll oder schreibgeschützt ist."},
         {{101, 4}, "Wiederholen"},
@@ -207,16 +207,47 @@ const Texts& German()
     return t;
 }
 
+/// The table of a language index of the installer's language table; null for an unknown index.
+const Texts* TableOf(int languageIndex)
+{
+    switch (languageIndex) {
+    case 1: return &German();
+    case 2: return &English();
+    case 3: return &SpanishPageTexts();
+    case 4: return &FrenchPageTexts();
+    case 5: return &ItalianPageTexts();
+    case 6: return &DutchPageTexts();
+    case 7: return &PortuguesePageTexts();
+    default: return nullptr;
+    }
+}
+
 } // namespace
+
+std::vector<std::pair<int, int>> PageTextKeys()
+{
+    std::vector<std::pair<int, int>> keys;
+    for (const auto& [key, text] : English())
+        keys.push_back(key);
+    return keys;
+}
+
+std::optional<std::string> OwnPageText(int page, int control, int languageIndex)
+{
+    const Texts* table = TableOf(languageIndex);
+    if (!table)
+        return std::nullopt;
+    auto it = table->find(Key{page, control});
+    if (it == table->end())
+        return std::nullopt;
+    return std::string(it->second);
+}
 
 std::string PageText(int page, int control)
 {
-    const Key key{page, control};
-    if (gLanguageIndex == 1)
-        if (auto it = German().find(key); it != German().end())
-            return it->second;
-    auto it = English().find(key);
-    return it == English().end() ? std::string() : std::string(it->second);
+    if (auto own = OwnPageText(page, control, gLanguageIndex))
+        return *own;
+    return OwnPageText(page, control, 2).value_or(std::string());
 }
 
 std::string ExpandedPageText(int page, int control)

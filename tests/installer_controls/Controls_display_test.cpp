@@ -9,6 +9,7 @@
 #include "controls/Texts.h"
 #include "controls/Theme.h"
 #include "controls/Fonts.h"
+#include "core/InstallState.h"
 #include "core/UiScale.h"
 #include "core/WizardFlow.h"
 #include "core/StringTable.h"
@@ -312,6 +313,31 @@ TEST_F(InstallerControls, HelpDialogShowsTheHelpInTheTheme)
         });
         EXPECT_EQ(dialog.ShowModal(), 1);
     }
+}
+
+TEST_F(InstallerControls, HelpDialogSpeaksTheInterfaceLanguage)
+{
+    const struct {
+        int language;
+        const char* heading;
+        const char* close;
+        const char* inText; // a word of that language's help text
+    } cases[] = {
+        {1, "Hilfe zur Befehlszeile", "Schließen", "Beispiele"},
+        {4, "Aide de la ligne de commande", "Fermer", "Exemples"},
+        {7, "Ajuda da linha de comando", "Fechar", "Exemplos"},
+        {2, "Command-line Help", "Close", "Examples"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetInstallLanguage(c.language);
+        CommandLineHelpDialog dialog(frame);
+        EXPECT_EQ(dialog.FindWindow(kHelpTitleId)->GetLabel(), wxString::FromUTF8(c.heading));
+        EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), wxString::FromUTF8(c.close));
+        const wxString source = *dialog.TextBox()->GetParser()->GetSource();
+        EXPECT_NE(source.Find(wxString::FromUTF8(c.inText)), wxNOT_FOUND);
+    }
+    SetInstallLanguage(2);
 }
 
 TEST_F(InstallerControls, HelpPrintsOnAsManyPagesAsItNeeds)
