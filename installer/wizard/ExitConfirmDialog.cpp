@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
 
 /// The template, in pixels at 96 pixels per inch: the client size and every child's edges.
@@ -53,11 +55,32 @@ ExitConfirmDialog::ExitConfirmDialog(wxWindow* parent)
             text->Wrap(rect.width);
         }
     }
+    FitButtonsToLabels();
     SetEscapeId(2);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(1); });
     UsePagePainting(this);
     ApplyPageColours(this);
     CentreOnParent();
+}
+
+void ExitConfirmDialog::FitButtonsToLabels()
+{
+    // Longer labels of other languages widen their button leftwards from the right edge, keeping
+    // the template's gap between the two buttons.
+    auto* resume = FindWindow(1);
+    auto* exit = FindWindow(2);
+    if (!resume || !exit)
+        return;
+    const int padding = FromDIP(16);
+    const int gap = exit->GetRect().GetLeft() - resume->GetRect().GetRight() - 1;
+    int right = exit->GetRect().GetRight() + 1;
+    for (wxWindow* button : {exit, resume}) {
+        wxRect r = button->GetRect();
+        r.width = std::max(r.width, button->GetBestSize().x + padding);
+        r.x = right - r.width;
+        button->SetSize(r);
+        right = r.x - gap;
+    }
 }
 
 bool ConfirmExit(wxWindow* owner)

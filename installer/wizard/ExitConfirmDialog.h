@@ -6,6 +6,9 @@
 class ExitConfirmDialog : public wxDialog {
 public:
     explicit ExitConfirmDialog(wxWindow* parent);
+
+private:
+    void FitButtonsToLabels();
 };
 
 /// Shows the exit confirmation; true when the user chose to leave ("Exit Install" or closing).

@@ -227,7 +227,7 @@ public:
             s->Add(website, 0, wxBOTTOM, FromDIP(14));
             s->AddStretchSpacer();
             AddText(s, 1010, gFontBold, 0, 2);
-            AddText(s, 1027, gFontNormal, TextWidth() - FromDIP(60), 0);
+            AddText(s, 1027, gFontNormal, TextWidth() - FromDIP(60));
         } else {
             s->AddStretchSpacer();
             AddText(s, 1040, gFontNormal);
