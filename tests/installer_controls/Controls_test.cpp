@@ -216,12 +216,12 @@ TEST(InstallerTexts, LanguageNamesAndThemes)
     for (int i = 1; i <= 7; ++i) {
         EXPECT_EQ(LanguageResourceName("AGREEMENT", i), names[i - 1]);
         EXPECT_FALSE(TextResource(LanguageResourceName("INFORMATION", i)).empty()) << i;
+        EXPECT_NE(TextResource(LanguageResourceName("HELP", i)).find("-q"), std::string::npos) << i;
         EXPECT_FALSE(TextResource(names[i - 1]).empty()) << i;
     }
     EXPECT_EQ(LanguageResourceName("INFORMATION", 0), "INFORMATION");
     EXPECT_EQ(LanguageResourceName("INFORMATION", 8), "INFORMATION");
     EXPECT_NE(TextResource("help").find("-q"), std::string::npos);
-    EXPECT_TRUE(TextResource("HELP_DU").empty()); // the help exists in English only
 
     const std::string dark = ThemedHtml("<html><body><p>x</p></body></html>", 2);
     EXPECT_NE(dark.find(R"(bgcolor="#141414")"), std::string::npos);
