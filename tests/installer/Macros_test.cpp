@@ -46,7 +46,6 @@ TEST_F(InstallMacros, EveryMacro)
         {"{AD}", XdgFolder("data") + "/Velmora/Quillora/"},
         {"{TargetDrive}", "/"},
         {"{EspaceRequis}", "190,7 Mb"},
-        {"{EspaceLibre}", FormatMegabytesFromKB(GetDiskFreeKB(gTargetDir))},
         {"{CopyDir}/{CopyFile}", gCopyDir + "/quillora.png"},
         {"{productname}", "##UNKNOWN MACRO##"},
         {"a{}b", "a##UNKNOWN MACRO##b"},
@@ -58,7 +57,19 @@ TEST_F(InstallMacros, EveryMacro)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExpandedText(c.text), c.expected) << c.text;
-    EXPECT_NE(ExpandedText("{EspaceLibre}"), "0,0 Mb");
+    // Free space moves while other programs write to the disk: the expansion has the megabyte
+    // form and lies within 256 MB of a measurement taken just after it.
+    const std::string free = ExpandedText("{EspaceLibre}");
+    ASSERT_GE(free.size(), 6u) << free;
+    EXPECT_EQ(free.substr(free.size() - 3), " Mb") << free;
+    std::string digits = free.substr(0, free.size() - 3);
+    const size_t comma = digits.find(',');
+    ASSERT_NE(comma, std::string::npos) << free;
+    digits[comma] = '.';
+    const double shown = std::stod(digits);
+    const double measured = double(GetDiskFreeKB(gTargetDir)) / 1024.0;
+    EXPECT_GT(shown, 0.0) << free;
+    EXPECT_NEAR(shown, measured, 256.0) << free;
 }
 
 TEST_F(InstallMacros, DefaultTargetAndDocumentStrings)

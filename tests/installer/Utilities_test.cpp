@@ -78,7 +78,8 @@ TEST(InstallSizes, FreeSpaceMatchesDf)
     long long dfKb = -1;
     ASSERT_EQ(fscanf(p, "%lld", &dfKb), 1);
     pclose(p);
-    EXPECT_NEAR(static_cast<double>(kb), static_cast<double>(dfKb), 1024.0 * 64);
+    // Other programs write while this runs: a loose bound.
+    EXPECT_NEAR(static_cast<double>(kb), static_cast<double>(dfKb), 1024.0 * 256);
     EXPECT_EQ(GetDiskFreeKB(""), -1);
 }
 
