@@ -15,6 +15,7 @@
 #include "generation/InkscapeExport.h"
 #include "platform/Process.h"
 #include "utilities/Globals.h"
+#include "NpmPackage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,17 +116,13 @@ void BM_FontStep(benchmark::State& state) {
 }
 BENCHMARK(BM_FontStep)->Arg(2000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-/// The fantasticon command: from QUILLORA_FANTASTICON_DIR, else installed once into a fixed
-/// temporary folder with npm. Empty when neither works.
+/// The fantasticon command: from QUILLORA_FANTASTICON_DIR, else installed once with npm. Empty when
+/// neither works.
 fs::path Fantasticon() {
-    const char* given = std::getenv("QUILLORA_FANTASTICON_DIR");
-    const fs::path dir = given && *given ? fs::path(given) : fs::temp_directory_path() / "quillora-bench-fantasticon";
-    const fs::path program = dir / "node_modules/.bin/fantasticon";
-    if (fs::exists(program)) return program;
-    if (given && *given) return {};
-    fs::create_directories(dir);
-    platform::RunProcess({"npm", "install", "--no-audit", "--no-fund", "--silent", "--prefix", W(dir), "fantasticon"});
-    return fs::exists(program) ? program : fs::path();
+    const fs::path program = "node_modules/.bin/fantasticon";
+    const fs::path dir = bench::NpmPackageFolder("QUILLORA_FANTASTICON_DIR", "quillora-bench-fantasticon", "fantasticon",
+                                                 program);
+    return dir.empty() ? fs::path() : dir / program;
 }
 
 void BM_FantasticonFontStep(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "generation/GenerationItem.h"
 #include "generation/GenerationOptions.h"
 #include "platform/Process.h"
+#include "NpmPackage.h"
 
 #include <benchmark/benchmark.h>
 #include <wx/image.h>
@@ -51,17 +52,11 @@ fs::path MakeTemp() {
     return fs::path(mkdtemp(name.data()));
 }
 
-/// The resvg-js module folder: $QUILLORA_RESVG_JS_DIR, else installed once into a fixed temporary
-/// folder with npm. Empty when neither works.
+/// The resvg-js module folder: $QUILLORA_RESVG_JS_DIR, else installed once with npm. Empty when
+/// neither works.
 fs::path ResvgJs() {
-    const char* given = std::getenv("QUILLORA_RESVG_JS_DIR");
-    const fs::path dir = given && *given ? fs::path(given) : fs::temp_directory_path() / "quillora-bench-resvg-js";
-    const fs::path module = dir / "node_modules/@resvg/resvg-js";
-    if (fs::exists(module)) return dir;
-    if (given && *given) return {};
-    fs::create_directories(dir);
-    platform::RunProcess({"npm", "install", "--no-audit", "--no-fund", "--silent", "--prefix", W(dir), "@resvg/resvg-js"});
-    return fs::exists(module) ? dir : fs::path();
+    return bench::NpmPackageFolder("QUILLORA_RESVG_JS_DIR", "quillora-bench-resvg-js", "@resvg/resvg-js",
+                                   "node_modules/@resvg/resvg-js");
 }
 
 // Renders every file named on the command line after the output folder at every size and writes
