@@ -22,6 +22,8 @@
 
 namespace {
 
+using testsupport::MakeZip;
+
 namespace fs = std::filesystem;
 
 class AnswerMessage : public wxExpectModalBase<vmMessageBoxDialog, AnswerMessage> {

@@ -18,6 +18,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using testsupport::MakeZip;
 using testsupport::TempDir;
 
 namespace {

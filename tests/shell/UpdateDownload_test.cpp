@@ -17,6 +17,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using testsupport::MakeZip;
 using testsupport::TempDir;
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "ZipFixture.h"
 
 #include <wx/log.h>
 
@@ -18,48 +19,10 @@ using testsupport::TempDir;
 namespace {
 
 using testsupport::LogCapture;
+using testsupport::MakeZip;
+using testsupport::MakeZips;
+using testsupport::ZipSpec;
 
-// Writes ZIP archives with Python's zipfile module, all in one run. Each entry is "name",
-// "name=content" or "name->target" (a symbolic link); names ending in "/" are folder entries.
-using ZipSpec = std::pair<fs::path, std::vector<std::string>>;
-void MakeZips(const std::vector<ZipSpec>& zips) {
-    const char* script = R"(
-import sys, zipfile
-args = sys.argv[1:]
-while args:
-  path, count = args[0], int(args[1])
-  entries, args = args[2:2 + count], args[2 + count:]
-  with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-    for e in entries:
-        if '->' in e:
-            name, target = e.split('->', 1)
-            info = zipfile.ZipInfo(name)
-            info.create_system = 3
-            info.external_attr = 0o120777 << 16
-            z.writestr(info, target)
-        elif e.endswith('/'):
-            info = zipfile.ZipInfo(e)
-            info.create_system = 3
-            info.external_attr = (0o40755 << 16) | 0x10
-            z.writestr(info, '')
-        else:
-            name, _, content = e.partition('=')
-            info = zipfile.ZipInfo(name)
-            info.create_system = 3
-            info.external_attr = 0o100600 << 16
-            z.writestr(info, content)
-)";
-    std::vector<std::string> argv = {"/usr/bin/python3", "-c", script};
-    for (const auto& [zip, entries] : zips) {
-        argv.push_back(zip.string());
-        argv.push_back(std::to_string(entries.size()));
-        argv.insert(argv.end(), entries.begin(), entries.end());
-    }
-    const auto result = testsupport::Run(argv);
-    ASSERT_EQ(result.status, 0) << result.output;
-}
-
-void MakeZip(const fs::path& zip, const std::vector<std::string>& entries) { MakeZips({{zip, entries}}); }
 
 std::map<std::string, std::string> FilesBelow(const fs::path& root) {
     std::map<std::string, std::string> files;
