@@ -10,6 +10,7 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <string>
 
 int gThemeMode = 1;
 wxColour gBackgroundColour(245, 245, 245);
@@ -77,6 +78,45 @@ void ApplyDarkModeToTree(wxWindow* window)
     ApplyDarkModeToControl(window);
     for (wxWindow* child : window->GetChildren())
         ApplyDarkModeToTree(child);
+}
+
+namespace {
+
+std::string CssColour(Rgb c)
+{
+    return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+} // namespace
+
+void StyleProgressBar(wxWindow* gauge)
+{
+    GtkWidget* widget = gauge ? static_cast<GtkWidget*>(gauge->GetHandle()) : nullptr;
+    if (!widget || !GTK_IS_PROGRESS_BAR(widget))
+        return;
+    const ThemePalette& p = CurrentPalette();
+    const std::string height = std::to_string(gauge->FromDIP(8)) + "px";
+    // The trough: a fifth of the way from the page colour to the text colour.
+    const auto mix = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * 4 + b) / 5); };
+    const Rgb trough = {mix(p.background.r, p.text.r), mix(p.background.g, p.text.g), mix(p.background.b, p.text.b)};
+    const std::string name = "vm-progress-" + std::to_string(gThemeMode);
+    const std::string css = "#" + name + " trough { min-height: " + height + "; background-color: " +
+                            CssColour(trough) + "; background-image: none; border-color: " + CssColour(trough) +
+                            "; }\n#" + name + " progress { min-height: " + height + "; background-color: " +
+                            CssColour(p.title) + "; background-image: none; border-color: " + CssColour(p.title) +
+                            "; }\n";
+    gtk_widget_set_name(widget, name.c_str());
+    static std::string loaded;
+    if (loaded.find(css) != std::string::npos)
+        return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr)) {
+        // Above the page colours the toolkit gives every control.
+        gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(widget), GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_USER);
+        loaded += css;
+    }
+    g_object_unref(provider);
 }
 
 namespace {

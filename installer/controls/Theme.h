@@ -42,6 +42,10 @@ bool IsDarkModeBuild(unsigned build);
 void ApplyDarkModeToControl(wxWindow* window);
 void ApplyDarkModeToTree(wxWindow* window);
 
+/// Draws the GTK progress bar of `gauge` thicker and in the theme's title colour over its frame
+/// colour: the stock bar is a hairline that nearly vanishes on the dark page.
+void StyleProgressBar(wxWindow* gauge);
+
 /// The colours of a page or dialog and its controls: background on the window, buttons and check
 /// boxes; text colour on labels and controls; title colour on the title 1013; edit colours on text
 /// fields and formatted texts; links keep their link colour. `pageId` 122 shows its control 1026

@@ -4,6 +4,7 @@
 #include "wizard/WizardSheet.h"
 
 #include "core/InstallState.h"
+#include "controls/Theme.h"
 #include "core/StringTable.h"
 #include "wizard/CopyErrorDialog.h"
 #include "wizard/CopyJob.h"
@@ -34,6 +35,7 @@ public:
         s->Add(m_file, 0, wxEXPAND | wxBOTTOM, FromDIP(4));
         s->Add(m_folder, 0, wxEXPAND | wxBOTTOM, FromDIP(14));
         m_bar = new wxGauge(this, 1016, 100);
+        StyleProgressBar(m_bar);
         s->Add(m_bar, 0, wxEXPAND);
         Bind(wxEVT_TIMER, &CopyPage::OnTick, this);
     }
