@@ -1,6 +1,7 @@
 // The installer's command line: switches, folders and the repair form over real argument vectors.
 
 #include "core/CommandLine.h"
+#include "core/CommandLineHelp.h"
 #include "core/InstallState.h"
 
 #include <gtest/gtest.h>
@@ -133,3 +134,32 @@ TEST(InstallLanguageTable, CodesAndFallback)
 }
 
 } // namespace
+
+// The help text: every language lists the same switches in the same order and the same examples,
+// with every macro expanded; an unknown language reads English.
+TEST(CommandLineHelp, EveryLanguageListsTheSameSwitches)
+{
+    const auto shape = [](const std::string& text) {
+        std::string lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = text.substr(start, end - start);
+            if (line.rfind("  -", 0) == 0)
+                lines += line.substr(0, line.find(' ', 3)) + "|";
+            else if (line.rfind("  quillora-setup", 0) == 0)
+                lines += line + "|";
+        }
+        return lines;
+    };
+    const std::string english = CommandLineHelpText(2);
+    ASSERT_NE(english.find("Usage: quillora-setup"), std::string::npos);
+    EXPECT_EQ(CommandLineHelpText(0), english);
+    EXPECT_EQ(CommandLineHelpText(8), english);
+    for (int language = 1; language <= 7; ++language) {
+        SCOPED_TRACE(language);
+        const std::string text = CommandLineHelpText(language);
+        EXPECT_EQ(shape(text), shape(english));
+        EXPECT_EQ(text.find('{'), std::string::npos) << text;
+        EXPECT_EQ(language == 2, text == english);
+    }
+}

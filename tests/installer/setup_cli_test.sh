@@ -14,6 +14,8 @@ modes() { (cd "$1" && find . -type f -printf '%m %P\n' | sort); }
 out=$("$setup" -? -q -f "$work/help") || fail "help exits non-zero"
 echo "$out" | grep -q -- "-q, --quiet" || fail "help text missing"
 [ ! -e "$work/help" ] || fail "help installed something"
+out=$(LC_ALL= LANG=nl_NL.UTF-8 "$setup" --help) || fail "Dutch help exits non-zero"
+echo "$out" | grep -q "^Gebruik: quillora-setup" || fail "help not in the user's language: $out"
 
 # The payload cabinets pass an independent reader, which also gives the expected file set.
 for cab in main data; do
