@@ -9,6 +9,7 @@
 #   4. a program folder blocked by a file ends the quiet installation with exit code 2.
 # Usage: install_e2e_test.sh QUILLORA_SETUP
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 setup=$1
 work=$(mktemp -d)
 pid=
@@ -62,13 +63,7 @@ type=$(xdg-mime query filetype "$work/set.vmicp")
 [[ -d "$data/Velmora/Quillora/Stock Icons/Quill Basics" ]] || fail "the sample family was not installed"
 "$target/quillora" &
 pid=$!
-window=
-for _ in $(seq 1 150); do
-  window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
-  [[ -n $window ]] && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+window=$(wait_for_window 'Velmora Quillora' "$pid")
 [[ -n $window ]] || fail "the installed program showed no main window"
 shown=
 conf=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf

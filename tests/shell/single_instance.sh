@@ -10,6 +10,7 @@
 # The documents an instance opened are read back from its recent-file list at exit.
 # Usage: single_instance.sh QUILLORA WM_CLOSE
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 program=$1
 wm_close=$2
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
@@ -25,13 +26,8 @@ done
 start_first() {
   QUILLORA_NO_WEBVIEW=1 "$program" &
   pid=$!
-  window=
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the first instance ended early"
-    sleep 0.1
-  done
+  window=$(wait_for_window 'Velmora Quillora' "$pid")
+  kill -0 "$pid" 2>/dev/null || fail "the first instance ended early"
   [[ -n $window ]] || fail "the main window did not appear"
   sleep 0.5
 }

@@ -7,6 +7,7 @@
 #      (end of session) also ends it with exit code 0.
 # Usage: smoke.sh QUILLORA WM_CLOSE
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 program=$1
 wm_close=$2
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
@@ -16,13 +17,7 @@ fail() { echo "smoke: $*"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null; exit
 start() {
   "$program" &
   pid=$!
-  window=
-  for _ in $(seq 1 150); do
-    window=$(xdotool search --onlyvisible --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
-    [[ -n $window ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  window=$(wait_for_window 'Velmora Quillora' "$pid")
   [[ -n $window ]] || fail "the main window \"Velmora Quillora\" did not appear"
   sleep 0.5  # let the first idle time pass
 }
@@ -52,7 +47,8 @@ if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREEN
 
 xdotool windowmove "$window" 40 30
 xdotool windowsize "$window" 1000 750
-sleep 0.5
+# The toolkit takes the new size in its next layout pass, which a busy program may hold back.
+sleep 2
 "$wm_close" "$window" || fail "could not send the close request"
 expect_exit_0 "the window manager's close request"
 for key in '^IconDisplaySize=72' '^InkscapeExePathname=' '^CurrentOpenSaveDir=' '^perspective4=' \
