@@ -4,6 +4,7 @@
 #include "packtool/PackWriter.h"
 #include "svg/IconDocument.h"
 #include "svg/SvgIconForm.h"
+#include "utilities/XmlTree.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -88,11 +89,14 @@ TEST(IconDocument, DefaultFills) {
         EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), c.expected) << c.element;
     }
     // A group's paint is inherited: its shapes without paint keep it ("none" included).
+    const std::string text = "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g>"
+                             "<g fill='none' stroke='#000'><path d='M0 0'/></g>"
+                             "<g stroke='none'><rect/></g><g><g><g><path/></g></g></g></svg>";
+    XmlTree tree;
+    ASSERT_TRUE(tree.Parse(text.data(), text.size()));
+    AddDefaultFills(tree, tree.Root());
     wxXmlDocument doc;
-    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g>"
-                                    "<g fill='none' stroke='#000'><path d='M0 0'/></g>"
-                                    "<g stroke='none'><rect/></g><g><g><g><path/></g></g></g></svg>"));
-    AddDefaultFills(doc.GetRoot());
+    tree.ToDocument(doc);
     const wxXmlNode* group = Child(doc.GetRoot(), 0);
     EXPECT_EQ(Attributes(group), "fill=red");
     EXPECT_EQ(Attributes(Child(group, 0)), "");
