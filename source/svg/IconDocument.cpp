@@ -28,7 +28,18 @@ namespace {
 // The whole of a regular file of at most kMaxIconDocument bytes (a larger one is refused with a
 // warning naming it); false when it cannot be opened or read.
 bool ReadPlainFile(const wxString& path, std::string& data) {
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    // An ASCII path is its own file-system form; others go through the file-name converter
+    // (which costs more than reading a small icon).
+    char ascii[512];
+    size_t n = 0;
+    for (wxString::const_iterator c = path.begin(); c != path.end() && n < sizeof ascii; ++c, ++n) {
+        const wxUniChar u = *c;
+        if (u.GetValue() == 0 || u.GetValue() >= 0x80) break;
+        ascii[n] = static_cast<char>(u.GetValue());
+    }
+    const bool plain = n == path.length() && n < sizeof ascii;
+    if (plain) ascii[n] = 0;
+    const int fd = plain ? ::open(ascii, O_RDONLY | O_CLOEXEC) : ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&

@@ -85,6 +85,197 @@ private:
     bool inCdata_ = false;
 };
 
+// Reads the plainest and commonest form of icon text without the XML parser: ASCII without
+// carriage returns, character or entity references, CDATA sections, document types or processing
+// instructions (an XML declaration naming UTF-8 or no encoding excepted). Builds the tree the
+// parser's handlers build, line numbers included. Any other text, and any text whose
+// well-formedness this reader does not check itself, is left to the parser: Read is false then
+// (and the tree must be cleared).
+class PlainReader {
+public:
+    PlainReader(const char* data, size_t length, XmlTree& tree)
+        : at_(data), end_(data + length), tree_(tree), open_{tree.Document()} {}
+
+    bool Read() {
+        if (Starts("<?xml") && !Declaration()) return false;
+        bool rootSeen = false;
+        for (;;) {
+            const char* text = at_;
+            if (!SkipText()) return false;
+            const std::string_view run(text, size_t(at_ - text));
+            const bool white = IsWhite(run);
+            if (open_.size() == 1 && !white) return false;  // text outside the root
+            if (at_ == end_) return rootSeen && open_.size() == 1;
+            const int line = line_;  // the markup's line, which the parser gives the text too
+            if (!white) XmlTree::Append(open_.back(), tree_.NewNode(XmlKind::kText, "text", run, line));
+            if (Starts("<!--")) {
+                if (!Comment(line)) return false;
+            } else if (Starts("</")) {
+                if (!EndTag()) return false;
+            } else {
+                if (rootSeen && open_.size() == 1) return false;  // a second root
+                if (!StartTag(line)) return false;
+                rootSeen = true;
+            }
+        }
+    }
+
+private:
+    static bool IsWhite(std::string_view text) {
+        for (char c : text)
+            if (c != ' ' && c != '\t' && c != '\n') return false;
+        return true;
+    }
+    static bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; }
+    static bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    // A character this reader takes as it stands: printable ASCII, tab and line feed.
+    static bool IsPlain(char c) { return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n'; }
+
+    bool Starts(std::string_view prefix) const {
+        return size_t(end_ - at_) >= prefix.size() && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
+    }
+    void SkipSpace() {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\t' || *at_ == '\n')) {
+            if (*at_ == '\n') ++line_;
+            ++at_;
+        }
+    }
+    // Moves to the next '<' (or the end) over plain character data ("]]>" is not).
+    bool SkipText() {
+        const char* start = at_;
+        for (; at_ != end_ && *at_ != '<'; ++at_) {
+            const char c = *at_;
+            if (!IsPlain(c) || c == '&') return false;
+            if (c == '\n') ++line_;
+            if (c == '>' && at_ - start >= 2 && at_[-1] == ']' && at_[-2] == ']') return false;
+        }
+        return true;
+    }
+    std::string_view Name() {
+        const char* start = at_;
+        if (at_ == end_ || !IsNameStart(*at_)) return std::string_view();
+        while (at_ != end_ && IsNameChar(*at_)) ++at_;
+        return std::string_view(start, size_t(at_ - start));
+    }
+    // A quoted value after '=', with tabs and line feeds turned into spaces as the parser does:
+    // a view of the text itself, or of buffer when a character changed.
+    bool Value(std::string& buffer, std::string_view& value) {
+        if (at_ == end_ || (*at_ != '"' && *at_ != '\'')) return false;
+        const char quote = *at_++;
+        const char* start = at_;
+        bool changed = false;
+        for (; at_ != end_ && *at_ != quote; ++at_) {
+            const char c = *at_;
+            if (!IsPlain(c) || c == '<' || c == '&') return false;
+            if (c == '\n') ++line_;
+            changed = changed || c == '\t' || c == '\n';
+        }
+        if (at_ == end_) return false;
+        value = std::string_view(start, size_t(at_ - start));
+        ++at_;
+        if (changed) {
+            buffer.assign(value);
+            for (char& c : buffer)
+                if (c == '\t' || c == '\n') c = ' ';
+            value = buffer;
+        }
+        return true;
+    }
+    bool Declaration() {
+        at_ += 5;
+        static constexpr std::string_view kNames[] = {"version", "encoding", "standalone"};
+        size_t next = 0;
+        std::string buffer;
+        std::string_view value;
+        for (;;) {
+            const char* before = at_;
+            SkipSpace();
+            if (Starts("?>")) {
+                at_ += 2;
+                return next > 0;  // a version is required
+            }
+            if (at_ == before) return false;
+            const std::string_view name = Name();
+            if (next == 0 && name != "version") return false;
+            while (next < 3 && kNames[next] != name) ++next;
+            if (next == 3) return false;
+            SkipSpace();
+            if (at_ == end_ || *at_ != '=') return false;
+            ++at_;
+            SkipSpace();
+            if (!Value(buffer, value)) return false;
+            if (name == "version" && value != "1.0") return false;
+            if (name == "encoding" && value != "UTF-8" && value != "utf-8") return false;
+            if (name == "standalone" && value != "yes" && value != "no") return false;
+            ++next;
+        }
+    }
+    bool Comment(int line) {
+        at_ += 4;
+        const char* start = at_;
+        for (; at_ != end_; ++at_) {
+            const char c = *at_;
+            if (!IsPlain(c)) return false;
+            if (c == '\n') ++line_;
+            if (c == '-' && at_ + 1 != end_ && at_[1] == '-') break;
+        }
+        // "--" may only close the comment.
+        if (at_ == end_ || at_ + 2 == end_ || at_[2] != '>') return false;
+        XmlTree::Append(open_.back(), tree_.NewNode(XmlKind::kComment, "comment",
+                                                    std::string_view(start, size_t(at_ - start)), line));
+        at_ += 3;
+        return true;
+    }
+    bool StartTag(int line) {
+        ++at_;
+        const std::string_view name = Name();
+        if (name.empty()) return false;
+        XmlNode* element = tree_.NewNode(XmlKind::kElement, name, std::string_view(), line);
+        std::string buffer;
+        std::string_view value;
+        for (;;) {
+            const char* before = at_;
+            SkipSpace();
+            if (at_ == end_) return false;
+            if (*at_ == '>' || *at_ == '/') break;
+            if (at_ == before) return false;  // attributes are apart
+            const std::string_view attribute = Name();
+            if (attribute.empty() || element->HasAttribute(attribute)) return false;
+            SkipSpace();
+            if (at_ == end_ || *at_ != '=') return false;
+            ++at_;
+            SkipSpace();
+            if (!Value(buffer, value)) return false;
+            tree_.AddAttribute(element, attribute, value);
+        }
+        XmlTree::Append(open_.back(), element);
+        if (*at_ == '/') {
+            if (end_ - at_ < 2 || at_[1] != '>') return false;
+            at_ += 2;
+            return true;
+        }
+        ++at_;
+        open_.push_back(element);
+        return true;
+    }
+    bool EndTag() {
+        at_ += 2;
+        const std::string_view name = Name();
+        if (open_.size() < 2 || name != open_.back()->name) return false;
+        SkipSpace();
+        if (at_ == end_ || *at_ != '>') return false;
+        ++at_;
+        open_.pop_back();
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+    XmlTree& tree_;
+    std::vector<XmlNode*> open_;
+    int line_ = 1;
+};
+
 TreeBuilder& Builder(void* data) { return *static_cast<TreeBuilder*>(data); }
 
 // Single-byte encodings other than those the parser knows, mapped through the toolkit's
@@ -280,6 +471,10 @@ bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::
     if (length > size_t(INT_MAX)) {
         if (error) *error = "the text is too long";
         return false;
+    }
+    if (!encoding || std::strcmp(encoding, "UTF-8") == 0) {
+        if (PlainReader(data, length, *this).Read()) return true;
+        Clear();
     }
     static thread_local ParserPtr kept;
     XML_Parser parser = ThreadParser(kept, encoding);
