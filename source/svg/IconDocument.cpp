@@ -63,6 +63,9 @@ bool ReadPlainFile(const wxString& path, std::string& data) {
     return ok;
 }
 
+/// Largest text buffer a thread keeps for the next icon.
+constexpr size_t kKeptTextBytes = size_t(1) << 20;
+
 // Presentation attributes that children inherit from the root.
 constexpr std::string_view kInheritedPaint[] = {"fill",           "fill-rule",         "fill-opacity",
                                                 "stroke",         "stroke-width",      "stroke-linecap",
@@ -284,10 +287,12 @@ bool LoadIconTree(const wxString& path, XmlTree& tree) {
         if (!ParseIconText(data.data(), data.size(), tree)) return false;
     } else {
         // The path is converted to the file system's form once: open, then size and kind from
-        // the open file.
-        std::string data;
-        if (!ReadPlainFile(path, data)) return false;
-        if (!tree.Parse(data.data(), data.size()) || !tree.Root()) return false;
+        // the open file. The text is needed only while the tree is built, so one buffer per
+        // thread serves every icon (a large one is given back).
+        static thread_local std::string data;
+        const bool read = ReadPlainFile(path, data) && tree.Parse(data.data(), data.size()) && tree.Root();
+        if (data.capacity() > kKeptTextBytes) std::string().swap(data);
+        if (!read) return false;
     }
     XmlNode* root = tree.Root();
     if (root->name != "svg") return false;

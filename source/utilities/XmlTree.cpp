@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -130,6 +131,13 @@ private:
     static bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
     // A character this reader takes as it stands: printable ASCII, tab and line feed.
     static bool IsPlain(char c) { return (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\n'; }
+    // Printable ASCII other than the characters text and values look at.
+    static constexpr std::array<bool, 256> kOrdinary = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0x20; c < 0x7f; ++c) table[size_t(c)] = true;
+        for (char c : {'<', '>', '&', '"', '\''}) table[static_cast<unsigned char>(c)] = false;
+        return table;
+    }();
 
     bool Starts(std::string_view prefix) const {
         return size_t(end_ - at_) >= prefix.size() && std::memcmp(at_, prefix.data(), prefix.size()) == 0;
@@ -143,13 +151,15 @@ private:
     // Moves to the next '<' (or the end) over plain character data ("]]>" is not).
     bool SkipText() {
         const char* start = at_;
-        for (; at_ != end_ && *at_ != '<'; ++at_) {
+        for (;;) {
+            while (at_ != end_ && kOrdinary[static_cast<unsigned char>(*at_)]) ++at_;
+            if (at_ == end_ || *at_ == '<') return true;
             const char c = *at_;
-            if (!IsPlain(c) || c == '&') return false;
             if (c == '\n') ++line_;
-            if (c == '>' && at_ - start >= 2 && at_[-1] == ']' && at_[-2] == ']') return false;
+            else if (c == '>' && at_ - start >= 2 && at_[-1] == ']' && at_[-2] == ']') return false;
+            else if (!IsPlain(c) || c == '&') return false;
+            ++at_;
         }
-        return true;
     }
     std::string_view Name() {
         const char* start = at_;
@@ -164,11 +174,14 @@ private:
         const char quote = *at_++;
         const char* start = at_;
         bool changed = false;
-        for (; at_ != end_ && *at_ != quote; ++at_) {
+        for (;;) {
+            while (at_ != end_ && kOrdinary[static_cast<unsigned char>(*at_)]) ++at_;
+            if (at_ == end_ || *at_ == quote) break;
             const char c = *at_;
             if (!IsPlain(c) || c == '<' || c == '&') return false;
             if (c == '\n') ++line_;
             changed = changed || c == '\t' || c == '\n';
+            ++at_;
         }
         if (at_ == end_) return false;
         value = std::string_view(start, size_t(at_ - start));
