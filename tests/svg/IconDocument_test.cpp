@@ -65,6 +65,12 @@ TEST(IconDocument, LoadsVmviAndUtf16) {
     EXPECT_EQ(Attributes(Child(wideDoc.GetRoot(), 1)), "width=2 fill=#000000");
     // White-space text between the elements is dropped.
     EXPECT_EQ(wideDoc.GetRoot()->GetChildren()->GetNext()->GetType(), wxXML_ELEMENT_NODE);
+
+    // A file name beyond ASCII opens as well as a plain one.
+    ASSERT_TRUE(testsupport::WriteFile(dir / "gr\xc3\xbcn \xe2\x98\x83.svg", "<svg><rect width='2'/></svg>"));
+    wxXmlDocument named;
+    ASSERT_TRUE(LoadIconDocument(Path(dir / "gr\xc3\xbcn \xe2\x98\x83.svg"), named));
+    EXPECT_EQ(Attributes(Child(named.GetRoot(), 0)), "width=2 fill=#000000");
 }
 
 TEST(IconDocument, DefaultFills) {
