@@ -4,7 +4,7 @@
 #include "svg/SvgColour.h"
 #include "svg/SvgStyleSheet.h"
 #include "utilities/FileUtils.h"
-#include "utilities/XmlText.h"
+#include "utilities/XmlTree.h"
 #include "utilities/ZlibBlock.h"
 
 #include <fcntl.h>
@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <string>
 #include <wx/filename.h>
 #include <utility>
@@ -26,7 +28,18 @@ namespace {
 // The whole of a regular file of at most kMaxIconDocument bytes (a larger one is refused with a
 // warning naming it); false when it cannot be opened or read.
 bool ReadPlainFile(const wxString& path, std::string& data) {
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    // An ASCII path is its own file-system form; others go through the file-name converter
+    // (which costs more than reading a small icon).
+    char ascii[512];
+    size_t n = 0;
+    for (wxString::const_iterator c = path.begin(); c != path.end() && n < sizeof ascii; ++c, ++n) {
+        const wxUniChar u = *c;
+        if (u.GetValue() == 0 || u.GetValue() >= 0x80) break;
+        ascii[n] = static_cast<char>(u.GetValue());
+    }
+    const bool plain = n == path.length() && n < sizeof ascii;
+    if (plain) ascii[n] = 0;
+    const int fd = plain ? ::open(ascii, O_RDONLY | O_CLOEXEC) : ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
@@ -50,120 +63,182 @@ bool ReadPlainFile(const wxString& path, std::string& data) {
     return ok;
 }
 
-// Names the passes compare for every element, made once: a wxString made from 8-bit text goes
-// through the locale's converter each time, which cost more than the rest of the passes.
-const wxString kFill(L"fill"), kStroke(L"stroke"), kStyle(L"style"), kColor(L"color"), kNone(L"none");
-const wxString kFillEntry(L"fill:"), kStrokeEntry(L"stroke:");
+/// Largest text buffer a thread keeps for the next icon.
+constexpr size_t kKeptTextBytes = size_t(1) << 20;
 
 // Presentation attributes that children inherit from the root.
-const wxString kInheritedPaint[] = {L"fill",           L"fill-rule",         L"fill-opacity",
-                                    L"stroke",         L"stroke-width",      L"stroke-linecap",
-                                    L"stroke-linejoin", L"stroke-miterlimit", L"stroke-opacity"};
+constexpr std::string_view kInheritedPaint[] = {"fill",           "fill-rule",         "fill-opacity",
+                                                "stroke",         "stroke-width",      "stroke-linecap",
+                                                "stroke-linejoin", "stroke-miterlimit", "stroke-opacity"};
 
-}  // namespace
-
-void HandDownRootPaint(wxXmlNode* root) {
-    for (const wxString& name : kInheritedPaint) {
-        const wxString value = root->GetAttribute(name);
-        if (value.empty()) continue;
-        for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
-            if (child->GetType() == wxXML_ELEMENT_NODE && !child->HasAttribute(name))
-                child->AddAttribute(name, value);
-        }
-    }
+bool IsAscii(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
-namespace {
+// The text in lower case: ASCII directly, other text through the toolkit's case mapping (which
+// also maps some letters outside ASCII to ASCII ones).
+std::string Lowered(std::string_view text) {
+    if (!IsAscii(text)) return std::string(wxString::FromUTF8(text.data(), text.size()).Lower().utf8_str());
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
 
-bool IsShape(const wxString& lowerName) {
-    static const wxString shapes[] = {L"rect", L"circle", L"ellipse", L"line", L"polyline",
-                                      L"polygon", L"path", L"text", L"image"};
-    for (const wxString& shape : shapes)
-        if (lowerName == shape) return true;
+bool IsShape(std::string_view name) {
+    static constexpr std::string_view shapes[] = {"rect",    "circle", "ellipse", "line", "polyline",
+                                                  "polygon", "path",   "text",    "image"};
+    const std::string lower = Lowered(name);
+    for (std::string_view shape : shapes)
+        if (lower == shape) return true;
     return false;
 }
 
-bool HasPaint(const wxString& value) { return !value.empty() && value != kNone; }
+// A paint that shows something: neither empty nor "none" in any case.
+bool HasPaint(std::string_view value) { return !value.empty() && Lowered(value) != "none"; }
 
-// Visits the elements below parent in document order without recursion, handing each the state its
-// parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
-template <typename State, typename Visit>
-void WalkElements(wxXmlNode* parent, State start, Visit visit) {
-    std::vector<std::pair<wxXmlNode*, State>> pending;
-    pending.emplace_back(parent->GetChildren(), std::move(start));
+// The children and next sibling of either kind of tree, for the walks both share.
+const wxXmlNode* FirstChild(const wxXmlNode* node) { return node->GetChildren(); }
+const wxXmlNode* NextSibling(const wxXmlNode* node) { return node->GetNext(); }
+bool IsElementNode(const wxXmlNode* node) { return node->GetType() == wxXML_ELEMENT_NODE; }
+const XmlNode* FirstChild(const XmlNode* node) { return node->children; }
+const XmlNode* NextSibling(const XmlNode* node) { return node->next; }
+bool IsElementNode(const XmlNode* node) { return node->IsElement(); }
+
+template <typename Node>
+int ElementDepth(const Node* root, int limit) {
+    if (!root) return 0;
+    int deepest = 1;
+    // Each entry: the next sibling to visit at that depth.
+    std::vector<const Node*> pending = {FirstChild(root)};
     while (!pending.empty()) {
-        wxXmlNode* node = pending.back().first;
+        const Node* node = pending.back();
         if (!node) {
             pending.pop_back();
             continue;
         }
-        pending.back().first = node->GetNext();
-        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
+        pending.back() = NextSibling(node);
+        if (!IsElementNode(node)) continue;
+        const int depth = int(pending.size()) + 1;
+        deepest = std::max(deepest, depth);
+        if (deepest > limit) return deepest;
+        if (FirstChild(node)) pending.push_back(FirstChild(node));
+    }
+    return deepest;
+}
+
+// Visits the elements below parent in document order without recursion, handing each the state its
+// parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
+template <typename State, typename Visit>
+void WalkElements(XmlNode* parent, State start, Visit visit) {
+    std::vector<std::pair<XmlNode*, State>> pending;
+    pending.emplace_back(parent->children, std::move(start));
+    while (!pending.empty()) {
+        XmlNode* node = pending.back().first;
+        if (!node) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back().first = node->next;
+        if (!node->IsElement()) continue;
         State own = visit(node, pending.back().second);
-        if (node->GetChildren()) pending.emplace_back(node->GetChildren(), std::move(own));
+        if (node->children) pending.emplace_back(node->children, std::move(own));
+    }
+}
+
+// Hands the root's paint down to its element children (see HandDownRootPaint).
+void HandDownTreeRootPaint(XmlTree& tree, XmlNode* root) {
+    for (std::string_view name : kInheritedPaint) {
+        const std::string_view value = root->Attribute(name);
+        if (value.empty()) continue;
+        for (XmlNode* child = root->children; child; child = child->next) {
+            if (child->IsElement() && !child->HasAttribute(name)) tree.AddAttribute(child, name, value);
+        }
     }
 }
 
 }  // namespace
 
-void AddDefaultFills(wxXmlNode* element) {
+void HandDownRootPaint(wxXmlNode* root) {
+    for (std::string_view name : kInheritedPaint) {
+        const wxString key = wxString::FromAscii(name.data(), name.size());
+        const wxString value = root->GetAttribute(key);
+        if (value.empty()) continue;
+        for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() == wxXML_ELEMENT_NODE && !child->HasAttribute(key)) child->AddAttribute(key, value);
+        }
+    }
+}
+
+void AddDefaultFills(XmlTree& tree, XmlNode* element) {
     // What a shape inherits: whether an ancestor set a fill (any value, "none" included) or a
     // visible stroke. Walked with an explicit stack so that deep nesting cannot exhaust the stack.
     struct Inherited {
         bool fillSet;
         bool stroke;
     };
-    auto paintOf = [](const wxXmlNode* node, Inherited inherited) {
-        const wxString style = node->GetAttribute(kStyle).Lower();
-        inherited.fillSet = inherited.fillSet || node->HasAttribute(kFill) || style.Contains(kFillEntry);
-        inherited.stroke = inherited.stroke || HasPaint(node->GetAttribute(kStroke).Lower()) ||
-                           style.Contains(kStrokeEntry);
+    auto paintOf = [](const XmlNode* node, Inherited inherited) {
+        const std::string_view style = node->Attribute("style");
+        const std::string lowerStyle = style.empty() ? std::string() : Lowered(style);
+        inherited.fillSet = inherited.fillSet || node->HasAttribute("fill") || lowerStyle.find("fill:") != std::string::npos;
+        inherited.stroke = inherited.stroke || HasPaint(node->Attribute("stroke")) ||
+                           lowerStyle.find("stroke:") != std::string::npos;
         return inherited;
     };
-    WalkElements(element, Inherited{false, false}, [&](wxXmlNode* node, const Inherited& parent) {
+    WalkElements(element, Inherited{false, false}, [&](XmlNode* node, const Inherited& parent) {
         const Inherited own = paintOf(node, parent);
         // A shape whose fill is "none" keeps it (an invisible frame stays invisible), and so does
         // one inside a group that paints it.
-        if (IsShape(node->GetName().Lower()) && !own.fillSet && !own.stroke) node->AddAttribute("fill", "#000000");
+        if (!own.fillSet && !own.stroke && IsShape(node->name)) tree.AddAttribute(node, "fill", "#000000");
         return own;
     });
 }
 
-void ResolveCurrentColour(wxXmlNode* root) {
-    static const wxString kPaints[] = {L"fill", L"stroke", L"stop-color", L"flood-color", L"lighting-color"};
-    static const size_t kCurrentColourLength = std::strlen("currentcolor");
+void ResolveCurrentColour(XmlTree& tree, XmlNode* root) {
+    static constexpr std::string_view kPaints[] = {"fill", "stroke", "stop-color", "flood-color", "lighting-color"};
+    static constexpr size_t kCurrentColourLength = std::string_view("currentcolor").size();
     // The colour text an element's "color" property gives.
-    const auto colourOf = [](const wxXmlNode* node, const wxString& inherited) {
-        const wxString value = node->GetAttribute(kColor);
+    const auto colourOf = [&tree](const XmlNode* node, std::string_view inherited) {
+        std::string_view value = node->Attribute("color");
         uint32_t rgb = 0;
         float alpha = 1.0f;
-        if (value.empty() || !ReadSvgColour(value.utf8_str(), &rgb, &alpha)) return inherited;
-        if (alpha < 1.0f) return value.Strip(wxString::both);
-        return wxString::Format("#%02x%02x%02x", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
+        if (value.empty() || !ReadSvgColour(value.data(), &rgb, &alpha)) return inherited;
+        if (alpha < 1.0f) {
+            const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+            while (!value.empty() && space(value.front())) value.remove_prefix(1);
+            while (!value.empty() && space(value.back())) value.remove_suffix(1);
+            return tree.Keep(value);
+        }
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
+        return tree.Keep(text);
     };
-    const auto resolve = [](wxXmlNode* node, const wxString& colour) {
-        for (const wxString& name : kPaints) {
-            wxXmlAttribute* attribute = node->GetAttributes();
-            for (; attribute; attribute = attribute->GetNext())
-                if (attribute->GetName() == name) break;
+    const auto resolve = [&tree](XmlNode* node, std::string_view colour) {
+        for (std::string_view name : kPaints) {
+            XmlAttribute* attribute = node->FindAttribute(name);
             // Shorter values cannot name the current colour.
-            if (attribute && attribute->GetValue().length() >= kCurrentColourLength &&
-                IsSvgCurrentColour(attribute->GetValue().utf8_str()))
-                attribute->SetValue(colour);
+            if (attribute && attribute->value.size() >= kCurrentColourLength && IsSvgCurrentColour(attribute->value.data()))
+                tree.SetValue(attribute, colour);
         }
     };
-    const wxString rootColour = colourOf(root, "#000000");
+    const std::string_view rootColour = colourOf(root, "#000000");
     resolve(root, rootColour);
-    WalkElements(root, rootColour, [&](wxXmlNode* node, const wxString& inherited) {
-        const wxString own = colourOf(node, inherited);
+    WalkElements(root, rootColour, [&](XmlNode* node, std::string_view inherited) {
+        const std::string_view own = colourOf(node, inherited);
         resolve(node, own);
         return own;
     });
 }
 
-bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
+namespace {
+
+// The 8-bit text of a vector icon file as UTF-8 without its XML declaration: the bytes are
+// decoded already, so the declaration's encoding must not be applied again. False when the
+// declaration does not end.
+bool DecodedIconText(const char* data, size_t length, std::string& utf8) {
     wxString text = platform::DecodeText(data, length);
-    // The bytes are decoded already: drop the declaration so its encoding is not applied again.
     wxString trimmed = text;
     trimmed.Trim(false);
     if (trimmed.StartsWith("<?xml")) {
@@ -171,8 +246,22 @@ bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
         if (end == wxString::npos) return false;
         text = trimmed.Mid(end + 2);
     }
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return ParseXmlText(utf8.data(), utf8.length(), document, "UTF-8") && document.GetRoot();
+    utf8 = text.utf8_string();
+    return true;
+}
+
+}  // namespace
+
+bool ParseIconText(const char* data, size_t length, XmlTree& tree) {
+    std::string utf8;
+    return DecodedIconText(data, length, utf8) && tree.Parse(utf8.data(), utf8.size(), "UTF-8") && tree.Root();
+}
+
+bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
+    XmlTree tree;
+    if (!ParseIconText(data, length, tree)) return false;
+    tree.ToDocument(document);
+    return true;
 }
 
 bool IconDocumentTooLarge(const wxString& path, unsigned long long size) {
@@ -183,28 +272,9 @@ bool IconDocumentTooLarge(const wxString& path, unsigned long long size) {
     return true;
 }
 
-int IconElementDepth(const wxXmlNode* root, int limit) {
-    if (!root) return 0;
-    int deepest = 1;
-    // Each entry: the next sibling to visit at that depth.
-    std::vector<const wxXmlNode*> pending = {root->GetChildren()};
-    while (!pending.empty()) {
-        const wxXmlNode* node = pending.back();
-        if (!node) {
-            pending.pop_back();
-            continue;
-        }
-        pending.back() = node->GetNext();
-        if (node->GetType() != wxXML_ELEMENT_NODE) continue;
-        const int depth = int(pending.size()) + 1;
-        deepest = std::max(deepest, depth);
-        if (deepest > limit) return deepest;
-        if (node->GetChildren()) pending.push_back(node->GetChildren());
-    }
-    return deepest;
-}
+int IconElementDepth(const wxXmlNode* root, int limit) { return ElementDepth(root, limit); }
 
-bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
+bool LoadIconTree(const wxString& path, XmlTree& tree) {
     const bool vmvi = GetImageFileType(path) == IMAGE_FILE_VMVI;
     if (vmvi && !FileExists(path)) return false;
     if (vmvi) {
@@ -214,24 +284,33 @@ bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
             if (!ReadVmviFile(path, data) || data.empty()) return false;
         }
         if (IconDocumentTooLarge(path, data.size())) return false;
-        if (!ParseIconText(data.data(), data.size(), document)) return false;
+        if (!ParseIconText(data.data(), data.size(), tree)) return false;
     } else {
         // The path is converted to the file system's form once: open, then size and kind from
-        // the open file.
-        std::string data;
-        if (!ReadPlainFile(path, data)) return false;
-        if (!ParseXmlText(data.data(), data.size(), document) || !document.GetRoot()) return false;
+        // the open file. The text is needed only while the tree is built, so one buffer per
+        // thread serves every icon (a large one is given back).
+        static thread_local std::string data;
+        const bool read = ReadPlainFile(path, data) && tree.Parse(data.data(), data.size()) && tree.Root();
+        if (data.capacity() > kKeptTextBytes) std::string().swap(data);
+        if (!read) return false;
     }
-    wxXmlNode* root = document.GetRoot();
-    if (root->GetName() != "svg") return false;
+    XmlNode* root = tree.Root();
+    if (root->name != "svg") return false;
     // The passes below and the writers walk the tree; no icon nests anywhere near this deep.
-    if (IconElementDepth(root, kMaxIconElementDepth) > kMaxIconElementDepth) {
+    if (ElementDepth<XmlNode>(root, kMaxIconElementDepth) > kMaxIconElementDepth) {
         wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", path, kMaxIconElementDepth);
         return false;
     }
-    HandDownRootPaint(root);
-    InlineSvgStyleSheet(document);
-    ResolveCurrentColour(root);
-    AddDefaultFills(root);
+    HandDownTreeRootPaint(tree, root);
+    InlineSvgStyleSheet(tree);
+    ResolveCurrentColour(tree, root);
+    AddDefaultFills(tree, root);
+    return true;
+}
+
+bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
+    XmlTree tree;
+    if (!LoadIconTree(path, tree)) return false;
+    tree.ToDocument(document);
     return true;
 }

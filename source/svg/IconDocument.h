@@ -8,6 +8,8 @@
 
 class wxXmlDocument;
 class wxXmlNode;
+class XmlTree;
+struct XmlNode;
 
 /// Largest icon document the engine reads: the bytes of an ".svg" file or the inflated text of a
 /// ".vmvi" file. Real icons are a few kilobytes; a larger file is refused, not drawn for seconds.
@@ -32,16 +34,20 @@ int IconElementDepth(const wxXmlNode* root, int limit);
 /// must not be used then.
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document);
 
+/// LoadIconDocument into the compact tree, which is how the renderer reads icons: the same
+/// document, without the toolkit's tree.
+bool LoadIconTree(const wxString& path, XmlTree& tree);
+
 /// Gives every shape below element (rect, circle, ellipse, line, polyline, polygon, path, text,
 /// image) that has neither a fill nor a stroke (attribute or style entry), on itself or on an
 /// ancestor below element, the fill "#000000", appended after its other attributes. A shape whose
 /// fill is "none", or that inherits a fill ("none" included), keeps it.
-void AddDefaultFills(wxXmlNode* element);
+void AddDefaultFills(XmlTree& tree, XmlNode* element);
 
 /// Replaces the paints (fill, stroke, stop-color, flood-color, lighting-color) that are
 /// "currentColor" in root and below by the colour the element's inherited "color" property gives
 /// (black when none does): "#rrggbb", or the colour's own text when it is translucent.
-void ResolveCurrentColour(wxXmlNode* root);
+void ResolveCurrentColour(XmlTree& tree, XmlNode* root);
 
 /// Hands the paint attributes the root sets (fill, stroke and their settings) down to the root's
 /// child elements that do not set them, so that passes looking at attributes only, and rebuilds
@@ -51,3 +57,4 @@ void HandDownRootPaint(wxXmlNode* root);
 /// Parses the 8-bit text of a vector icon file (UTF-8, or Windows-1252 when it is not valid
 /// UTF-8; an XML declaration's encoding is not followed) into document. False on a parse error.
 bool ParseIconText(const char* data, size_t length, wxXmlDocument& document);
+bool ParseIconText(const char* data, size_t length, XmlTree& tree);

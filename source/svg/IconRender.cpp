@@ -11,6 +11,7 @@
 #include "utilities/IconSetInfo.h"
 #include "utilities/ImageOperations.h"
 #include "utilities/ImageResample.h"
+#include "utilities/XmlTree.h"
 #include "utilities/ZlibBlock.h"
 
 #include <wx/filename.h>
@@ -67,6 +68,14 @@ SvgImagePtr ParseText(const char* text, size_t length) {
     std::vector<char> buffer(text, text + length);
     buffer.push_back('\0');
     return SvgImagePtr(ParseSvgImage(buffer.data(), "px", 96.0f));
+}
+
+/// Whether the settings or the colorize flag ask for any of ApplyColourPasses' passes.
+bool ChangesColours(bool colorize, const IconCompositionSettings* settings) {
+    if (colorize) return true;
+    if (!settings) return false;
+    return (settings->darkMode != 0 && !settings->darkModeFromColors.empty()) || settings->lineStroke != 0.0 ||
+           settings->colorizeMode == COLORIZE_MONOCHROME_BG;
 }
 
 /// The colour passes of the settings and the colorize flag, in the renderer's order.
@@ -253,10 +262,19 @@ wxImage Centre(const wxImage& image, int side, int inner) {
 
 wxImage RenderSvgIconImage(const wxString& path, int width, int height, double scale, bool trim, bool colorize,
                            const wxColour& colour, const IconCompositionSettings* settings) {
-    wxXmlDocument document;
-    if (!LoadIconDocument(path, document)) return wxImage();
-    ApplyColourPasses(document, path, colorize, colour, settings);
-    SvgImagePtr image(ParseSvgDocument(document));
+    XmlTree tree;
+    if (!LoadIconTree(path, tree)) return wxImage();
+    SvgImagePtr image;
+    if (ChangesColours(colorize, settings)) {
+        // The colour passes work on the toolkit's tree; an icon drawn as it is parses from the
+        // compact one directly.
+        wxXmlDocument document;
+        tree.ToDocument(document);
+        ApplyColourPasses(document, path, colorize, colour, settings);
+        image.reset(ParseSvgDocument(document));
+    } else {
+        image.reset(ParseSvgTree(tree));
+    }
     if (!image) return wxImage();
 
     if (width == 0) width = WholeSide(image->width);

@@ -9,6 +9,7 @@
 #include <wx/xml/xml.h>
 
 #include "svg/IconDocument.h"
+#include "utilities/XmlTree.h"
 
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
@@ -156,11 +157,45 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
     return FinishSvgElementParse(parse);
 }
 
+SvgImage* ParseSvgTree(const XmlTree& tree) {
+    const XmlNode* root = tree.Root();
+    if (!root) return nullptr;
+    SvgElementParse* parse = BeginSvgElementParse("px", 96.0f);
+    if (!parse) return nullptr;
+    // The names and values are NUL-terminated UTF-8 already: the parser reads them in place.
+    std::vector<const char*> attributes;
+    const XmlNode* node = root;
+    while (node) {
+        if (node->IsElement()) {
+            attributes.clear();
+            for (const XmlAttribute* a = node->attributes; a; a = a->next) {
+                attributes.push_back(a->name.data());
+                attributes.push_back(a->value.data());
+            }
+            attributes.push_back(nullptr);
+            attributes.push_back(nullptr);
+            StartSvgElement(parse, node->name.data(), attributes.data());
+            if (node->children) {
+                node = node->children;
+                continue;
+            }
+            EndSvgElement(parse, node->name.data());
+        }
+        // Up to the next sibling, ending every element left on the way.
+        while (node && node != root && !node->next) {
+            node = node->parent;
+            if (node) EndSvgElement(parse, node->name.data());
+        }
+        node = node && node != root ? node->next : nullptr;
+    }
+    return FinishSvgElementParse(parse);
+}
+
 SvgImage* LoadSvgImage(const wxString& path) {
     if (!wxFileName::FileExists(path)) return nullptr;
-    wxXmlDocument document;
-    if (!LoadIconDocument(path, document)) return nullptr;
-    return ParseSvgDocument(document);
+    XmlTree tree;
+    if (!LoadIconTree(path, tree)) return nullptr;
+    return ParseSvgTree(tree);
 }
 
 wxImage RasterizeSvgImage(const SvgImage* image, int width, int height) {

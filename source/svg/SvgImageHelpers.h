@@ -10,11 +10,12 @@
 #include "svg/SvgImage.h"
 
 class wxXmlDocument;
+class XmlTree;
 
 /// Largest raster side RasterizeSvgImage paints; larger requests give an empty image.
 inline constexpr int kMaxSvgRasterSide = 16384;
 
-/// Loads an icon file (".vmvi" or plain SVG, through LoadIconDocument) as an image in pixels at
+/// Loads an icon file (".vmvi" or plain SVG, through LoadIconTree) as an image in pixels at
 /// 96 dpi; null when the path is not a readable icon document. Released with DeleteSvgImage.
 SvgImage* LoadSvgImage(const wxString& path);
 
@@ -22,6 +23,9 @@ SvgImage* LoadSvgImage(const wxString& path);
 /// 96 dpi, as ParseSvgImage would parse the document written out; null when the document has no
 /// root or the image can't be allocated. Released with DeleteSvgImage.
 SvgImage* ParseSvgDocument(const wxXmlDocument& document);
+
+/// ParseSvgDocument of a loaded icon in the compact tree (LoadIconTree).
+SvgImage* ParseSvgTree(const XmlTree& tree);
 
 /// Paints an image into a new wxImage with alpha. Width or height 0 take the image's own size; only
 /// the width sets the scale. Empty (invalid) image for a null image or an impossible size.

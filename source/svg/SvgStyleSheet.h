@@ -3,6 +3,7 @@
 // into plain presentation attributes.
 
 class wxXmlDocument;
+class XmlTree;
 
 /// Collects the class rules of the style sheets found among the root's children (and inside
 /// "defs" there) and applies them, then every element's own "style" attribute, as presentation
@@ -11,3 +12,4 @@ class wxXmlDocument;
 /// attributes that were applied are removed. An element with a "stroke" and no "stroke-width"
 /// receives stroke-width "1.0". The root's own attributes are left alone.
 void InlineSvgStyleSheet(wxXmlDocument& document);
+void InlineSvgStyleSheet(XmlTree& tree);

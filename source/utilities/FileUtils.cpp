@@ -42,19 +42,20 @@ bool CopyFileData(wxFile& source, wxFile& destination, int32_t* count) {
 }
 
 ImageFileType GetImageFileType(const wxString& path) {
-    wxString name, folder;
-    SplitFolderAndName(path, folder, name);
-    const size_t dot = name.rfind('.');
-    if (dot == wxString::npos) return IMAGE_FILE_UNKNOWN;
-    const wxString ext = name.Mid(dot + 1).Lower();
-    if (ext == "svg") return IMAGE_FILE_SVG;
-    if (ext == "vmvi") return IMAGE_FILE_VMVI;
-    if (ext == "jpg" || ext == "jpeg") return 17;
-    if (ext == "gif") return 13;
-    if (ext == "bmp") return 1;
-    if (ext == "png") return 15;
-    if (ext == "pcx") return 21;
-    if (ext == "tif" || ext == "tiff") return 11;
+    // The extension of the name after the last separator, compared with wide literals: no copy
+    // of the path and no conversion of the literals (renderers ask this for every icon).
+    const size_t at = path.rfind(platform::kPathSeparator);
+    const size_t dot = path.rfind('.');
+    if (dot == wxString::npos || (at != wxString::npos && dot < at)) return IMAGE_FILE_UNKNOWN;
+    const wxString ext = path.Mid(dot + 1).Lower();
+    if (ext == L"svg") return IMAGE_FILE_SVG;
+    if (ext == L"vmvi") return IMAGE_FILE_VMVI;
+    if (ext == L"jpg" || ext == L"jpeg") return 17;
+    if (ext == L"gif") return 13;
+    if (ext == L"bmp") return 1;
+    if (ext == L"png") return 15;
+    if (ext == L"pcx") return 21;
+    if (ext == L"tif" || ext == L"tiff") return 11;
     return IMAGE_FILE_UNKNOWN;
 }
 

@@ -4,6 +4,7 @@
 #include "packtool/PackWriter.h"
 #include "svg/IconDocument.h"
 #include "svg/SvgIconForm.h"
+#include "utilities/XmlTree.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -64,6 +65,12 @@ TEST(IconDocument, LoadsVmviAndUtf16) {
     EXPECT_EQ(Attributes(Child(wideDoc.GetRoot(), 1)), "width=2 fill=#000000");
     // White-space text between the elements is dropped.
     EXPECT_EQ(wideDoc.GetRoot()->GetChildren()->GetNext()->GetType(), wxXML_ELEMENT_NODE);
+
+    // A file name beyond ASCII opens as well as a plain one.
+    ASSERT_TRUE(testsupport::WriteFile(dir / "gr\xc3\xbcn \xe2\x98\x83.svg", "<svg><rect width='2'/></svg>"));
+    wxXmlDocument named;
+    ASSERT_TRUE(LoadIconDocument(Path(dir / "gr\xc3\xbcn \xe2\x98\x83.svg"), named));
+    EXPECT_EQ(Attributes(Child(named.GetRoot(), 0)), "width=2 fill=#000000");
 }
 
 TEST(IconDocument, DefaultFills) {
@@ -88,11 +95,14 @@ TEST(IconDocument, DefaultFills) {
         EXPECT_EQ(Attributes(Child(doc.GetRoot(), 0)), c.expected) << c.element;
     }
     // A group's paint is inherited: its shapes without paint keep it ("none" included).
+    const std::string text = "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g>"
+                             "<g fill='none' stroke='#000'><path d='M0 0'/></g>"
+                             "<g stroke='none'><rect/></g><g><g><g><path/></g></g></g></svg>";
+    XmlTree tree;
+    ASSERT_TRUE(tree.Parse(text.data(), text.size()));
+    AddDefaultFills(tree, tree.Root());
     wxXmlDocument doc;
-    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g fill='red'><path/><g><circle fill='blue'/></g></g>"
-                                    "<g fill='none' stroke='#000'><path d='M0 0'/></g>"
-                                    "<g stroke='none'><rect/></g><g><g><g><path/></g></g></g></svg>"));
-    AddDefaultFills(doc.GetRoot());
+    tree.ToDocument(doc);
     const wxXmlNode* group = Child(doc.GetRoot(), 0);
     EXPECT_EQ(Attributes(group), "fill=red");
     EXPECT_EQ(Attributes(Child(group, 0)), "");

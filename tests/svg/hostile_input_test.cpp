@@ -7,6 +7,7 @@
 #include "svg/SvgIconForm.h"
 #include "svg/SvgImageHelpers.h"
 #include "svg/XamlComposition.h"
+#include "utilities/XmlTree.h"
 
 #include "IconFileFixture.h"
 #include "LogCapture.h"
@@ -71,8 +72,9 @@ TEST_F(HostileIcon, HugeDeclaredSizeRendersSmallRequests) {
     }
 }
 
-// The renderer hands the loaded tree to the vector parser: the image equals the one parsed from the
-// document's text, and nesting depth costs linear time instead of indented text of quadratic size.
+// The renderer hands the loaded tree (the toolkit's or the compact one) to the vector parser: the
+// image equals the one parsed from the document's text, and nesting depth costs linear time
+// instead of indented text of quadratic size.
 TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
     const std::string svg =
         "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 320 320'>"
@@ -87,24 +89,29 @@ TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
     wxMemoryInputStream input(svg.data(), svg.size());
     ASSERT_TRUE(document.Load(input));
     const SvgImagePtr fromTree(ParseSvgDocument(document));
+    XmlTree compact;
+    ASSERT_TRUE(compact.Parse(svg.data(), svg.size()));
+    const SvgImagePtr fromCompact(ParseSvgTree(compact));
     const SvgImagePtr fromText = ParseSvgText(svg);
-    ASSERT_TRUE(fromTree && fromText);
-    EXPECT_EQ(fromTree->width, fromText->width);
-    EXPECT_EQ(fromTree->height, fromText->height);
-    ASSERT_EQ(CountShapes(fromTree.get()), CountShapes(fromText.get()));
-    ASSERT_EQ(CountShapes(fromTree.get()), 5);
-    for (const SvgShape *a = fromTree->shapes, *b = fromText->shapes; a && b; a = a->next, b = b->next) {
-        EXPECT_EQ(a->fill.kind, b->fill.kind);
-        EXPECT_EQ(a->stroke.kind, b->stroke.kind);
-        if (a->fill.kind == SvgPaintColour) EXPECT_EQ(a->fill.colour, b->fill.colour);
-        if (a->stroke.kind == SvgPaintColour) EXPECT_EQ(a->stroke.colour, b->stroke.colour);
-        EXPECT_EQ(a->strokeWidth, b->strokeWidth);
-        const SvgSubpath *p = a->paths, *q = b->paths;
-        for (; p && q; p = p->next, q = q->next) {
-            ASSERT_EQ(p->pointCount, q->pointCount);
-            for (int i = 0; i < p->pointCount * 2; ++i) EXPECT_EQ(p->points[i], q->points[i]);
+    ASSERT_TRUE(fromTree && fromCompact && fromText);
+    for (const SvgImage* parsed : {fromTree.get(), fromCompact.get()}) {
+        EXPECT_EQ(parsed->width, fromText->width);
+        EXPECT_EQ(parsed->height, fromText->height);
+        ASSERT_EQ(CountShapes(parsed), CountShapes(fromText.get()));
+        ASSERT_EQ(CountShapes(parsed), 5);
+        for (const SvgShape *a = parsed->shapes, *b = fromText->shapes; a && b; a = a->next, b = b->next) {
+            EXPECT_EQ(a->fill.kind, b->fill.kind);
+            EXPECT_EQ(a->stroke.kind, b->stroke.kind);
+            if (a->fill.kind == SvgPaintColour) EXPECT_EQ(a->fill.colour, b->fill.colour);
+            if (a->stroke.kind == SvgPaintColour) EXPECT_EQ(a->stroke.colour, b->stroke.colour);
+            EXPECT_EQ(a->strokeWidth, b->strokeWidth);
+            const SvgSubpath *p = a->paths, *q = b->paths;
+            for (; p && q; p = p->next, q = q->next) {
+                ASSERT_EQ(p->pointCount, q->pointCount);
+                for (int i = 0; i < p->pointCount * 2; ++i) EXPECT_EQ(p->points[i], q->points[i]);
+            }
+            EXPECT_EQ(p, q);  // same number of subpaths
         }
-        EXPECT_EQ(p, q);  // same number of subpaths
     }
 
     // Nested groups up to the icon depth limit still draw the square; thousands of them are

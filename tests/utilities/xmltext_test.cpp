@@ -39,6 +39,10 @@ TEST(XmlText, SameTreeAsTheToolkitsLoader) {
         "<t>K\xC3\xA4se &lt;&#65;&gt;</t><e x='&quot;q&quot;'/>   </r>",
         "<?xml version='1.0' encoding='ISO-8859-1'?><r n='K\xE4se'>\xE4</r>",
         "<?xml version='1.0' encoding='windows-1252'?><r n='\x80'>\x93q\x94</r>",
+        // Plain ASCII text, read without the XML parser: the same tree.
+        "<?xml version=\"1.0\" encoding=\"utf-8\" standalone='no' ?>\n<!--a-b-->\n<svg\n  x = '1'\ty=\"a\tb\nc\"\n>"
+        "\n <g/>t1<!---->t2 > ] ]> <path\td='M0 0'\n/>  <e></e ><f>x</f\n></svg>\n<!-- after -->\n",
+        "<r/>",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -51,7 +55,9 @@ TEST(XmlText, SameTreeAsTheToolkitsLoader) {
 }
 
 TEST(XmlText, ErrorsAndUnexpandedEntities) {
-    const char* bad[] = {"", "<a>", "<a></b>", "<a x='1' x='2'/>", "text", "<a/><b/>"};
+    const char* bad[] = {"", "<a>", "<a></b>", "<a x='1' x='2'/>", "text", "<a/><b/>", "<a x='1'y='2'/>",
+                         "<a>]]></a>", "<a><!-- a -- b --></a>", "<a x='<'/>", "<a/>x", "<a></a", "<1a/>",
+                         "<a/ >", "<?xml version='1.0' encoding='UTF-8' version='1.0'?><a/>", " <?xml version='1.0'?><a/>"};
     for (const char* text : bad) {
         wxXmlDocument document;
         wxString error;
