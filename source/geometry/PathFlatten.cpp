@@ -16,20 +16,31 @@ Geom::Point Rotate(Geom::Point u, Geom::Point r)
     return Geom::Point(r.x() * u.x() - r.y() * u.y(), r.x() * u.y() + r.y() * u.x());
 }
 
+// A cubic piece is measured by how far its tangents leave the chord: for a short chord the
+// squared tangent lengths, else the distances of the tangent tips from the chord's line. A piece
+// whose measures are not finite (coordinates so large that their products overflow, or not
+// numbers at all) cannot be judged flat at any depth and no polygon graph holds it: it is taken
+// as its chord at once instead of being cut to the deepest level.
+bool Measurable(double deviation0, double deviation1)
+{
+    return std::isfinite(deviation0) && std::isfinite(deviation1);
+}
+
 void SubdivideCubic(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1, double tolerance,
                     int level, double maxLength)
 {
     const Geom::Point d = e - s;
     const double length = Geom::L2(d);
-    bool flat;
+    const bool shortChord = length < 0.01;
+    const double deviation0 = shortChord ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length;
+    const double deviation1 = shortChord ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length;
+    if (!Measurable(deviation0, deviation1)) return;
+    const bool flat = tolerance > deviation0 && tolerance > deviation1;
     bool cut;
-    if (length < 0.01) {
-        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
+    if (shortChord)
         cut = !flat && level >= 1;
-    } else {
-        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
+    else
         cut = flat ? (maxLength > 0 && length > maxLength && level > 0) : level >= 1;
-    }
     if (!cut) return;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
@@ -44,14 +55,17 @@ void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0,
     if (level < 1) return;
     const Geom::Point d = e - s;
     const double sq = Geom::L2sq(d);
-    bool flat;
+    double deviation0, deviation1;
     if (sq < 0.0001) {
-        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
+        deviation0 = Geom::L2sq(d0);
+        deviation1 = Geom::L2sq(d1);
     } else {
         const double length = std::sqrt(sq);
-        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
+        deviation0 = std::fabs(Cross(d0, d)) / length;
+        deviation1 = std::fabs(Cross(d1, d)) / length;
     }
-    if (flat) return;
+    if (!Measurable(deviation0, deviation1)) return;
+    if (tolerance > deviation0 && tolerance > deviation1) return;
     const double tm = (ts + te) / 2.0;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
@@ -84,7 +98,9 @@ bool ArcAngles(Geom::Point s, const PathDescrArcTo& arc, double tolerance, doubl
     return true;
 }
 
-void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance)
+// The arc flatteners add at most budget inner points: an arc that needs more takes fewer, longer
+// steps over its whole sweep.
+void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance, int budget)
 {
     double a0, a1;
     Geom::Point c;
@@ -93,7 +109,7 @@ void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, doub
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (!(step <= M_PI / 2)) step = M_PI / 2;  // also when undefined (NaN)
     const double sweep = a1 - a0;
-    const int n = std::max(1, StepCount(std::fabs(sweep) / step + 1.0));
+    const int n = std::max(1, std::min(StepCount(std::fabs(sweep) / step + 1.0), budget + 1));
     const double incr = sweep / n;
     Geom::Point u = Geom::Point::polar(a0);
     const Geom::Point r = Geom::Point::polar(incr);
@@ -107,7 +123,7 @@ void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, doub
 }
 
 void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance,
-                              int piece)
+                              int piece, int budget)
 {
     double a0, a1;
     Geom::Point c;
@@ -116,7 +132,7 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (std::isnan(step)) return;
     if (step > M_PI / 2) step = M_PI / 2;
-    const int n = StepCount(std::ceil(std::fabs(a1 - a0) / step));
+    const int n = std::min(StepCount(std::ceil(std::fabs(a1 - a0) / step)), budget + 1);
     if (n <= 1) return;
     const double dA = (a1 - a0) / n;
     const double dt = 1.0 / n;
@@ -132,9 +148,8 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
 }
 
 // Even flattening cuts one straight stretch into at most kMaxEvenPieces pieces and a whole path's
-// stretches into kMaxEvenPoints points in all; icons need a few thousand.
+// stretches into VectorPath::MaxEvenPoints points in all; icons need a few thousand.
 constexpr int kMaxEvenPieces = 1 << 16;
-constexpr int kMaxEvenPoints = 1 << 18;
 
 // Appends the points that cut a straight stretch into pieces of length step, taking them from the
 // budget: longer pieces where the stretch would need more than its share, none for an infinite or
@@ -157,6 +172,14 @@ void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double ste
     }
 }
 
+// The deepest cubic subdivision level whose inner points (2^level - 1) fit into the budget.
+int LevelWithin(int budget)
+{
+    int level = 8;
+    while (level > 0 && (1 << level) - 1 > budget) --level;
+    return level;
+}
+
 void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
 {
     path.flags &= ~VectorPath::SubpathOpen;
@@ -165,7 +188,8 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
     if (path.commands.empty()) return;
     const bool back = mode == FlattenMode::BackData;
     const bool even = mode == FlattenMode::Even;
-    int budget = kMaxEvenPoints;
+    int budget = VectorPath::MaxEvenPoints;
+    int curveBudget = VectorPath::MaxCurvePoints;
 
     std::size_t i = 0;
     Geom::Point cur(0, 0);
@@ -193,20 +217,27 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
         case KindCubicTo: {
             const auto* cubic = static_cast<const PathDescrCubicTo*>(command);
             end = cubic->p;
+            const std::size_t before = path.points.size();
+            const int level = LevelWithin(curveBudget);
             if (back)
-                SubdivideCubicWithBackData(path, cur, cubic->start, end, cubic->end, tolerance, 8, 0.0, 1.0, piece);
+                SubdivideCubicWithBackData(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
+                                           piece);
             else
-                SubdivideCubic(path, cur, cubic->start, end, cubic->end, tolerance, 8, even ? 4.0 * tolerance : -1.0);
+                SubdivideCubic(path, cur, cubic->start, end, cubic->end, tolerance, level,
+                               even ? 4.0 * tolerance : -1.0);
+            curveBudget -= static_cast<int>(path.points.size() - before);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         }
         case KindArcTo: {
             const auto* arc = static_cast<const PathDescrArcTo*>(command);
             end = arc->p;
+            const std::size_t before = path.points.size();
             if (back)
-                AddArcPointsWithBackData(path, cur, *arc, tolerance, piece);
+                AddArcPointsWithBackData(path, cur, *arc, tolerance, piece, curveBudget);
             else
-                FlattenArc(path, cur, *arc, tolerance);
+                FlattenArc(path, cur, *arc, tolerance, curveBudget);
+            curveBudget -= static_cast<int>(path.points.size() - before);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         }
