@@ -98,23 +98,40 @@ double RefineParameter(Geom::Point q, Geom::Point q0, Geom::Point c1, Geom::Poin
     return t;
 }
 
-bool FitAndRefine(const FitRangeData& r, double threshold, FitResult& fit)
+// The first fit of a range, its error test and the Newton step on its parameters: false when the
+// range is refused. error receives the first fit's error.
+bool FitAndRefineParameters(const FitRangeData& r, double threshold, FitResult& fit, double& error)
 {
     if (!SolveControlPoints(r, fit)) return false;
     const Geom::Point q0 = r.q[0], qn = r.q[r.n - 1];
     const Geom::Point c1 = q0 + fit.start / 3.0, c2 = qn - fit.end / 3.0;
-    const double error = FitError(r, c1, c2, threshold * threshold);
+    error = FitError(r, c1, c2, threshold * threshold);
     if (!(error < threshold * threshold)) return false;
     for (int i = 1; i < r.n - 1; ++i) {
         r.t[i] = RefineParameter(r.q[i], q0, c1, c2, qn, r.t[i]);
         if (r.t[i] < r.t[i - 1]) r.t[i] = r.t[i - 1];
     }
+    return true;
+}
+
+// The second fit of an accepted range over its refined parameters, kept unless its parameters fit
+// the first curve worse; fit holds the first fit (of error) on entry.
+void RefitAccepted(const FitRangeData& r, FitResult& fit, double error)
+{
     const FitResult first = fit;
     if (!SolveControlPoints(r, fit)) {
         fit = first;
-        return true;
+        return;
     }
+    const Geom::Point c1 = r.q[0] + first.start / 3.0, c2 = r.q[r.n - 1] - first.end / 3.0;
     if (!(FitError(r, c1, c2, error + 0.00001) < error + 0.00001)) fit = first;
+}
+
+bool FitAndRefine(const FitRangeData& r, double threshold, FitResult& fit)
+{
+    double error = 0;
+    if (!FitAndRefineParameters(r, threshold, fit, error)) return false;
+    RefitAccepted(r, fit, error);
     return true;
 }
 
@@ -134,6 +151,7 @@ private:
     }
     bool TryFitRange(int start, int n, FitResult& fit);
     void FitRange(int start, int n, FitResult& fit);
+    void FinishAcceptedFit(FitResult& fit);
 
     VectorPath& m_path;
     double m_threshold;
@@ -146,6 +164,10 @@ private:
     double m_length = 0;
     int m_loaded = 0;
     int m_previous = 0;
+    // Set when the last attempt was accepted by the least-squares fit, whose second fit is made
+    // only if no later attempt replaces it (FinishAcceptedFit); m_error is its first fit's error.
+    bool m_refitPending = false;
+    double m_error = 0;
 
     // Scratch arrays of FitRange, kept between pieces.
     std::vector<Geom::Point> m_fq;
@@ -174,6 +196,7 @@ bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
     for (int k = kept; k < n; ++k) m_t[k] = m_sum[k] / length;
     m_previous = n;
     m_length = length;
+    m_refitPending = false;
 
     fit = FitResult{m_q[n - 1], Geom::Point(0, 0), Geom::Point(0, 0)};
     if (n <= 2) return true;
@@ -184,7 +207,19 @@ bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
         return true;
     }
     const FitRangeData range{m_q.data(), m_t.data(), m_l.data(), n, length};
-    return FitAndRefine(range, m_threshold, fit);
+    m_refitPending = FitAndRefineParameters(range, m_threshold, fit, m_error);
+    return m_refitPending;
+}
+
+// An accepted attempt's second fit only matters for the fit the piece ends with: a later accepted
+// attempt replaces the fit, and after a refusal the piece is fitted afresh. So it is made here,
+// for the last attempt, whose refined parameters no later attempt has touched.
+void SimplifyRun::FinishAcceptedFit(FitResult& fit)
+{
+    if (!m_refitPending) return;
+    m_refitPending = false;
+    const FitRangeData range{m_q.data(), m_t.data(), m_l.data(), m_previous, m_length};
+    RefitAccepted(range, fit, m_error);
 }
 
 void SimplifyRun::FitRange(int start, int n, FitResult& fit)
@@ -229,6 +264,7 @@ void SimplifyRun::Run(int first, int count)
         FitResult fit;
         m_loaded = 0;
         m_previous = 0;
+        m_refitPending = false;
         // After a refusal the piece keeps the fit of its accepted range made afresh; a later
         // acceptance replaces that fit, so it is only made once the search has ended on a refusal.
         bool refused = false;
@@ -245,6 +281,8 @@ void SimplifyRun::Run(int first, int count)
         }
         if (refused)
             FitRange(cur, m, fit);
+        else
+            FinishAcceptedFit(fit);
         const int end = cur + m - 1;
         if (m > 2)
             m_path.CubicTo(Q(end), fit.start, fit.end);
