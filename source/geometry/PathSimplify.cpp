@@ -243,7 +243,7 @@ private:
         return Geom::Point(point.x, point.y);
     }
     bool TryFitRange(int start, int n, FitResult& fit);
-    void FitRange(int start, int n, FitResult& fit);
+    void FitRange(int n, FitResult& fit);
     void FinishAcceptedFit(FitResult& fit);
 
     VectorPath& m_path;
@@ -262,9 +262,8 @@ private:
     bool m_refitPending = false;
     double m_error = 0;
 
-    // Scratch arrays of FitRange, kept between pieces.
-    std::vector<Geom::Point> m_fq;
-    std::vector<double> m_fl, m_ft;
+    // Parameters of FitRange, kept between pieces.
+    std::vector<double> m_ft;
 };
 
 bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
@@ -285,8 +284,19 @@ bool SimplifyRun::TryFitRange(int start, int n, FitResult& fit)
     // The running sums are added in the same order whatever the range, so they are kept.
     const double length = m_sum[n - 1];
     const int kept = n < m_previous ? 0 : m_previous;
-    for (int k = 0; k < kept; ++k) m_t[k] = m_t[k] * m_length / length;
-    for (int k = kept; k < n; ++k) m_t[k] = m_sum[k] / length;
+    int k = 0;
+    for (; k + 1 < kept; k += 2) {
+        const DoublePair rescaled = DoublePair{m_t[k], m_t[k + 1]} * m_length / length;
+        m_t[k] = rescaled[0];
+        m_t[k + 1] = rescaled[1];
+    }
+    for (; k < kept; ++k) m_t[k] = m_t[k] * m_length / length;
+    for (; k + 1 < n; k += 2) {
+        const DoublePair fresh = DoublePair{m_sum[k], m_sum[k + 1]} / length;
+        m_t[k] = fresh[0];
+        m_t[k + 1] = fresh[1];
+    }
+    for (; k < n; ++k) m_t[k] = m_sum[k] / length;
     m_previous = n;
     m_length = length;
     m_refitPending = false;
@@ -315,34 +325,24 @@ void SimplifyRun::FinishAcceptedFit(FitResult& fit)
     RefitAccepted(range, fit, m_error);
 }
 
-void SimplifyRun::FitRange(int start, int n, FitResult& fit)
+// The piece's first n points are loaded: a refused attempt on more points came before. Their
+// chord lengths and running sums are those a fit from scratch would add up, in the same order.
+void SimplifyRun::FitRange(int n, FitResult& fit)
 {
     if (n == 2) return;
-    m_fq.resize(std::max(m_fq.size(), static_cast<std::size_t>(n)));
-    Geom::Point* q = m_fq.data();
-    for (int k = 0; k < n; ++k) q[k] = Q(start + k);
+    const Geom::Point* q = m_q.data();
     fit = FitResult{q[n - 1], Geom::Point(0, 0), Geom::Point(0, 0)};
     if (n == 3) {
         fit.start = q[1] - q[0];
         fit.end = q[2] - q[1];
         return;
     }
-    m_fl.assign(static_cast<std::size_t>(n), 0.0);
-    m_ft.assign(static_cast<std::size_t>(n), 0.0);
-    double* l = m_fl.data();
-    double* t = m_ft.data();
-    double length = 0;
-    for (int k = 1; k < n; ++k) {
-        l[k] = std::hypot(q[k].x() - q[k - 1].x(), q[k].y() - q[k - 1].y());
-        length += l[k];
-    }
+    const double length = m_sum[n - 1];
     if (length < 0.00001) return;
-    double sum = 0;
-    for (int k = 0; k < n; ++k) {
-        sum += l[k];
-        t[k] = sum / length;
-    }
-    const FitRangeData range{q, t, l, n, length};
+    m_ft.resize(std::max(m_ft.size(), static_cast<std::size_t>(n)));
+    double* t = m_ft.data();
+    for (int k = 0; k < n; ++k) t[k] = m_sum[k] / length;
+    const FitRangeData range{q, t, m_l.data(), n, length};
     FitAndRefine(range, m_threshold, fit);
 }
 
@@ -373,7 +373,7 @@ void SimplifyRun::Run(int first, int count)
             }
         }
         if (refused)
-            FitRange(cur, m, fit);
+            FitRange(m, fit);
         else
             FinishAcceptedFit(fit);
         const int end = cur + m - 1;
