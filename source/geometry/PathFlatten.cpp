@@ -26,52 +26,74 @@ bool Measurable(double deviation0, double deviation1)
     return std::isfinite(deviation0) && std::isfinite(deviation1);
 }
 
+// True when every coordinate of the cubic's end points and tangents is below 1e150 in magnitude
+// (not a NaN). Halving keeps the pieces' differences within those of the whole, so every measure
+// of such a cubic is finite and the subdivision need not look (Checked false); other cubics are
+// checked at every level.
+bool WithinMeasure(Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1)
+{
+    constexpr double kLimit = 1e150;
+    for (const Geom::Point& p : {s, d0, e, d1})
+        if (!(std::fabs(p.x()) < kLimit && std::fabs(p.y()) < kLimit)) return false;
+    return true;
+}
+
+template <bool Checked>
 void SubdivideCubic(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1, double tolerance,
                     int level, double maxLength)
 {
     const Geom::Point d = e - s;
     const double length = Geom::L2(d);
-    const bool shortChord = length < 0.01;
-    const double deviation0 = shortChord ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length;
-    const double deviation1 = shortChord ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length;
-    if (!Measurable(deviation0, deviation1)) return;
-    const bool flat = tolerance > deviation0 && tolerance > deviation1;
+    if (Checked) {
+        const bool shortChord = length < 0.01;
+        if (!Measurable(shortChord ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length,
+                        shortChord ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length))
+            return;
+    }
+    bool flat;
     bool cut;
-    if (shortChord)
+    if (length < 0.01) {
+        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
         cut = !flat && level >= 1;
-    else
+    } else {
+        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
         cut = flat ? (maxLength > 0 && length > maxLength && level > 0) : level >= 1;
+    }
     if (!cut) return;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
-    SubdivideCubic(path, s, d0 / 2.0, m, dm, tolerance, level - 1, maxLength);
+    SubdivideCubic<Checked>(path, s, d0 / 2.0, m, dm, tolerance, level - 1, maxLength);
     path.AddPolylinePoint(m, false);
-    SubdivideCubic(path, m, dm, e, d1 / 2.0, tolerance, level - 1, maxLength);
+    SubdivideCubic<Checked>(path, m, dm, e, d1 / 2.0, tolerance, level - 1, maxLength);
 }
 
+template <bool Checked>
 void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1,
                                 double tolerance, int level, double ts, double te, int piece)
 {
     if (level < 1) return;
     const Geom::Point d = e - s;
     const double sq = Geom::L2sq(d);
-    double deviation0, deviation1;
+    if (Checked) {
+        const double length = std::sqrt(sq);
+        if (!Measurable(sq < 0.0001 ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length,
+                        sq < 0.0001 ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length))
+            return;
+    }
+    bool flat;
     if (sq < 0.0001) {
-        deviation0 = Geom::L2sq(d0);
-        deviation1 = Geom::L2sq(d1);
+        flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
     } else {
         const double length = std::sqrt(sq);
-        deviation0 = std::fabs(Cross(d0, d)) / length;
-        deviation1 = std::fabs(Cross(d1, d)) / length;
+        flat = tolerance > std::fabs(Cross(d0, d)) / length && tolerance > std::fabs(Cross(d1, d)) / length;
     }
-    if (!Measurable(deviation0, deviation1)) return;
-    if (tolerance > deviation0 && tolerance > deviation1) return;
+    if (flat) return;
     const double tm = (ts + te) / 2.0;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
-    SubdivideCubicWithBackData(path, s, d0 / 2.0, m, dm, tolerance, level - 1, ts, tm, piece);
+    SubdivideCubicWithBackData<Checked>(path, s, d0 / 2.0, m, dm, tolerance, level - 1, ts, tm, piece);
     path.AddPolylinePoint(m, piece, tm, false);
-    SubdivideCubicWithBackData(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
+    SubdivideCubicWithBackData<Checked>(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
 }
 
 // A number of arc steps as a whole number: none for a non-number (end points that coincide), at
@@ -219,12 +241,18 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
             end = cubic->p;
             const std::size_t before = path.points.size();
             const int level = LevelWithin(curveBudget);
-            if (back)
-                SubdivideCubicWithBackData(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
-                                           piece);
+            const bool plain = WithinMeasure(cur, cubic->start, end, cubic->end);
+            const double maxLength = even ? 4.0 * tolerance : -1.0;
+            if (back && plain)
+                SubdivideCubicWithBackData<false>(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
+                                                  piece);
+            else if (back)
+                SubdivideCubicWithBackData<true>(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
+                                                 piece);
+            else if (plain)
+                SubdivideCubic<false>(path, cur, cubic->start, end, cubic->end, tolerance, level, maxLength);
             else
-                SubdivideCubic(path, cur, cubic->start, end, cubic->end, tolerance, level,
-                               even ? 4.0 * tolerance : -1.0);
+                SubdivideCubic<true>(path, cur, cubic->start, end, cubic->end, tolerance, level, maxLength);
             curveBudget -= static_cast<int>(path.points.size() - before);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
