@@ -1,10 +1,28 @@
-// Flattening, stroking and simplification of paths with growing numbers of segments.
+// Flattening, stroking and simplification of paths with growing numbers of segments, and the
+// glyph outlines of the icon-font step (FlattenGlyphShapes: shape areas, their union, the outline
+// flattened evenly and refitted) over open icons, with the share of each stage.
+// Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files) or bootstrap-icons of scripts/test-icons.sh.
+// $QUILLORA_BENCH_GLYPH_OUT names a file that receives the path data of every outline of the first
+// pass (to compare the outlines of two builds).
 
 #include "geometry/VectorPath.h"
+#include "svg/ClipProfile.h"
+#include "svg/OverlayClip.h"
 
 #include <benchmark/benchmark.h>
 
+#include <wx/init.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -65,5 +83,64 @@ void BM_Simplify(benchmark::State& state)
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_Simplify)->RangeMultiplier(10)->Range(100, 10000)->Complexity(benchmark::oN);
+
+// The texts of n icons spread over the icon folder, in name order.
+std::vector<std::string> IconTexts(size_t n)
+{
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("QUILLORA_BENCH_ICONS");
+    const fs::path folder = env ? fs::path(env)
+                                : fs::path(QUILLORA_BINARY_DIR) / "test-icons/node_modules/bootstrap-icons/icons";
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error))
+        if (entry.path().extension() == ".svg") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<std::string> texts;
+    const size_t step = std::max<size_t>(1, files.size() / std::max<size_t>(1, n));
+    for (size_t i = 0; i < files.size() && texts.size() < n; i += step) {
+        std::ifstream in(files[i], std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        texts.push_back(text.str());
+    }
+    return texts;
+}
+
+void BM_GlyphOutlines(benchmark::State& state)
+{
+    static wxInitializer init;
+    const std::vector<std::string> texts = IconTexts(static_cast<size_t>(state.range(0)));
+    if (texts.empty()) return state.SkipWithError("no icons (run scripts/test-icons.sh or set QUILLORA_BENCH_ICONS)");
+    ClipProfile profile;
+    SetClipProfile(&profile);
+    size_t bytes = 0;
+    const char* dump = std::getenv("QUILLORA_BENCH_GLYPH_OUT");
+    std::ofstream out;
+    if (dump) out.open(dump, std::ios::binary);
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            state.PauseTiming();
+            wxXmlDocument document;
+            wxStringInputStream in(wxString::FromUTF8(text));
+            document.Load(in);
+            state.ResumeTiming();
+            FlattenGlyphShapes(document.GetRoot());
+            const wxXmlNode* path = document.GetRoot() ? document.GetRoot()->GetChildren() : nullptr;
+            if (path) bytes += path->GetAttribute("d").length();
+            if (out.is_open()) out << (path ? path->GetAttribute("d").utf8_string() : std::string()) << '\n';
+        }
+        out.close();
+    }
+    SetClipProfile(nullptr);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["icons"] = static_cast<double>(texts.size());
+    state.counters["path_bytes"] = static_cast<double>(bytes) / iterations;
+    for (const auto& [name, seconds] : {std::pair{"stroke_ms", profile.stroke}, {"resolve_ms", profile.resolve},
+                                        {"boolean_ms", profile.boolean}, {"flatten_ms", profile.flatten},
+                                        {"simplify_ms", profile.simplify}})
+        state.counters[name] = seconds * 1000 / iterations;
+}
+BENCHMARK(BM_GlyphOutlines)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

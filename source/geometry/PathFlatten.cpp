@@ -16,11 +16,40 @@ Geom::Point Rotate(Geom::Point u, Geom::Point r)
     return Geom::Point(r.x() * u.x() - r.y() * u.y(), r.x() * u.y() + r.y() * u.x());
 }
 
+// A cubic piece is measured by how far its tangents leave the chord: for a short chord the
+// squared tangent lengths, else the distances of the tangent tips from the chord's line. A piece
+// whose measures are not finite (coordinates so large that their products overflow, or not
+// numbers at all) cannot be judged flat at any depth and no polygon graph holds it: it is taken
+// as its chord at once instead of being cut to the deepest level.
+bool Measurable(double deviation0, double deviation1)
+{
+    return std::isfinite(deviation0) && std::isfinite(deviation1);
+}
+
+// True when every coordinate of the cubic's end points and tangents is below 1e150 in magnitude
+// (not a NaN). Halving keeps the pieces' differences within those of the whole, so every measure
+// of such a cubic is finite and the subdivision need not look (Checked false); other cubics are
+// checked at every level.
+bool WithinMeasure(Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1)
+{
+    constexpr double kLimit = 1e150;
+    for (const Geom::Point& p : {s, d0, e, d1})
+        if (!(std::fabs(p.x()) < kLimit && std::fabs(p.y()) < kLimit)) return false;
+    return true;
+}
+
+template <bool Checked>
 void SubdivideCubic(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1, double tolerance,
                     int level, double maxLength)
 {
     const Geom::Point d = e - s;
     const double length = Geom::L2(d);
+    if (Checked) {
+        const bool shortChord = length < 0.01;
+        if (!Measurable(shortChord ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length,
+                        shortChord ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length))
+            return;
+    }
     bool flat;
     bool cut;
     if (length < 0.01) {
@@ -33,17 +62,24 @@ void SubdivideCubic(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point
     if (!cut) return;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
-    SubdivideCubic(path, s, d0 / 2.0, m, dm, tolerance, level - 1, maxLength);
+    SubdivideCubic<Checked>(path, s, d0 / 2.0, m, dm, tolerance, level - 1, maxLength);
     path.AddPolylinePoint(m, false);
-    SubdivideCubic(path, m, dm, e, d1 / 2.0, tolerance, level - 1, maxLength);
+    SubdivideCubic<Checked>(path, m, dm, e, d1 / 2.0, tolerance, level - 1, maxLength);
 }
 
+template <bool Checked>
 void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0, Geom::Point e, Geom::Point d1,
                                 double tolerance, int level, double ts, double te, int piece)
 {
     if (level < 1) return;
     const Geom::Point d = e - s;
     const double sq = Geom::L2sq(d);
+    if (Checked) {
+        const double length = std::sqrt(sq);
+        if (!Measurable(sq < 0.0001 ? Geom::L2sq(d0) : std::fabs(Cross(d0, d)) / length,
+                        sq < 0.0001 ? Geom::L2sq(d1) : std::fabs(Cross(d1, d)) / length))
+            return;
+    }
     bool flat;
     if (sq < 0.0001) {
         flat = tolerance > Geom::L2sq(d0) && tolerance > Geom::L2sq(d1);
@@ -55,9 +91,9 @@ void SubdivideCubicWithBackData(VectorPath& path, Geom::Point s, Geom::Point d0,
     const double tm = (ts + te) / 2.0;
     const Geom::Point m = (s + e) / 2.0 + (d0 - d1) / 8.0;
     const Geom::Point dm = 0.75 * (e - s) - (d0 + d1) / 8.0;
-    SubdivideCubicWithBackData(path, s, d0 / 2.0, m, dm, tolerance, level - 1, ts, tm, piece);
+    SubdivideCubicWithBackData<Checked>(path, s, d0 / 2.0, m, dm, tolerance, level - 1, ts, tm, piece);
     path.AddPolylinePoint(m, piece, tm, false);
-    SubdivideCubicWithBackData(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
+    SubdivideCubicWithBackData<Checked>(path, m, dm, e, d1 / 2.0, tolerance, level - 1, tm, te, piece);
 }
 
 // A number of arc steps as a whole number: none for a non-number (end points that coincide), at
@@ -84,7 +120,9 @@ bool ArcAngles(Geom::Point s, const PathDescrArcTo& arc, double tolerance, doubl
     return true;
 }
 
-void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance)
+// The arc flatteners add at most budget inner points: an arc that needs more takes fewer, longer
+// steps over its whole sweep.
+void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance, int budget)
 {
     double a0, a1;
     Geom::Point c;
@@ -93,7 +131,7 @@ void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, doub
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (!(step <= M_PI / 2)) step = M_PI / 2;  // also when undefined (NaN)
     const double sweep = a1 - a0;
-    const int n = std::max(1, StepCount(std::fabs(sweep) / step + 1.0));
+    const int n = std::max(1, std::min(StepCount(std::fabs(sweep) / step + 1.0), budget + 1));
     const double incr = sweep / n;
     Geom::Point u = Geom::Point::polar(a0);
     const Geom::Point r = Geom::Point::polar(incr);
@@ -107,7 +145,7 @@ void FlattenArc(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, doub
 }
 
 void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrArcTo& arc, double tolerance,
-                              int piece)
+                              int piece, int budget)
 {
     double a0, a1;
     Geom::Point c;
@@ -116,7 +154,7 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
     double step = 2.0 * std::acos(1.0 - tolerance / std::max(arc.rx, arc.ry));
     if (std::isnan(step)) return;
     if (step > M_PI / 2) step = M_PI / 2;
-    const int n = StepCount(std::ceil(std::fabs(a1 - a0) / step));
+    const int n = std::min(StepCount(std::ceil(std::fabs(a1 - a0) / step)), budget + 1);
     if (n <= 1) return;
     const double dA = (a1 - a0) / n;
     const double dt = 1.0 / n;
@@ -132,9 +170,8 @@ void AddArcPointsWithBackData(VectorPath& path, Geom::Point s, const PathDescrAr
 }
 
 // Even flattening cuts one straight stretch into at most kMaxEvenPieces pieces and a whole path's
-// stretches into kMaxEvenPoints points in all; icons need a few thousand.
+// stretches into VectorPath::MaxEvenPoints points in all; icons need a few thousand.
 constexpr int kMaxEvenPieces = 1 << 16;
-constexpr int kMaxEvenPoints = 1 << 18;
 
 // Appends the points that cut a straight stretch into pieces of length step, taking them from the
 // budget: longer pieces where the stretch would need more than its share, none for an infinite or
@@ -157,6 +194,14 @@ void CutEvenly(VectorPath& path, Geom::Point cur, Geom::Point target, double ste
     }
 }
 
+// The deepest cubic subdivision level whose inner points (2^level - 1) fit into the budget.
+int LevelWithin(int budget)
+{
+    int level = 8;
+    while (level > 0 && (1 << level) - 1 > budget) --level;
+    return level;
+}
+
 void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
 {
     path.flags &= ~VectorPath::SubpathOpen;
@@ -165,7 +210,8 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
     if (path.commands.empty()) return;
     const bool back = mode == FlattenMode::BackData;
     const bool even = mode == FlattenMode::Even;
-    int budget = kMaxEvenPoints;
+    int budget = VectorPath::MaxEvenPoints;
+    int curveBudget = VectorPath::MaxCurvePoints;
 
     std::size_t i = 0;
     Geom::Point cur(0, 0);
@@ -193,20 +239,33 @@ void FlattenCommands(VectorPath& path, double tolerance, FlattenMode mode)
         case KindCubicTo: {
             const auto* cubic = static_cast<const PathDescrCubicTo*>(command);
             end = cubic->p;
-            if (back)
-                SubdivideCubicWithBackData(path, cur, cubic->start, end, cubic->end, tolerance, 8, 0.0, 1.0, piece);
+            const std::size_t before = path.points.size();
+            const int level = LevelWithin(curveBudget);
+            const bool plain = WithinMeasure(cur, cubic->start, end, cubic->end);
+            const double maxLength = even ? 4.0 * tolerance : -1.0;
+            if (back && plain)
+                SubdivideCubicWithBackData<false>(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
+                                                  piece);
+            else if (back)
+                SubdivideCubicWithBackData<true>(path, cur, cubic->start, end, cubic->end, tolerance, level, 0.0, 1.0,
+                                                 piece);
+            else if (plain)
+                SubdivideCubic<false>(path, cur, cubic->start, end, cubic->end, tolerance, level, maxLength);
             else
-                SubdivideCubic(path, cur, cubic->start, end, cubic->end, tolerance, 8, even ? 4.0 * tolerance : -1.0);
+                SubdivideCubic<true>(path, cur, cubic->start, end, cubic->end, tolerance, level, maxLength);
+            curveBudget -= static_cast<int>(path.points.size() - before);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         }
         case KindArcTo: {
             const auto* arc = static_cast<const PathDescrArcTo*>(command);
             end = arc->p;
+            const std::size_t before = path.points.size();
             if (back)
-                AddArcPointsWithBackData(path, cur, *arc, tolerance, piece);
+                AddArcPointsWithBackData(path, cur, *arc, tolerance, piece, curveBudget);
             else
-                FlattenArc(path, cur, *arc, tolerance);
+                FlattenArc(path, cur, *arc, tolerance, curveBudget);
+            curveBudget -= static_cast<int>(path.points.size() - before);
             path.AddPolylinePoint(end, piece, 1.0, false);
             break;
         }

@@ -35,6 +35,14 @@ class VectorPath {
 public:
     /// Bit of flags set while a subpath is open (after a move, until the next close).
     static constexpr std::uint32_t SubpathOpen = 2;
+    /// The most inner points the cubics and arcs of one path add in one flattening, all together.
+    /// Icons need a few thousand; huge or degenerate curves, each cut as finely as it allows,
+    /// would take seconds and gigabytes. Past it curves are cut less finely: a cubic to the
+    /// deepest level whose points still fit, an arc in fewer, longer steps, and once it is spent
+    /// every curve is its chord.
+    static constexpr int MaxCurvePoints = 1 << 20;
+    /// The most points even flattening adds to one path to cut its straight parts.
+    static constexpr int MaxEvenPoints = 1 << 18;
 
     VectorPath() = default;
     ~VectorPath() = default;
@@ -87,7 +95,9 @@ public:
     /// Appends one lib2geom curve as a line, cubic or arc command.
     void AppendGeomCurve(const Geom::Curve& curve);
 
-    /// Rebuilds the polyline without back data; cubics flat within tolerance.
+    /// Rebuilds the polyline without back data; cubics flat within tolerance. A flattening gives
+    /// at most one point per command, one for the start, and MaxCurvePoints (plus MaxEvenPoints
+    /// for FlattenEvenly).
     void Flatten(double tolerance);
     /// Rebuilds the polyline with the command number and parameter of every point.
     void FlattenWithBackData(double tolerance);

@@ -205,4 +205,61 @@ TEST(PathFlattenTest, EvenSpacing)
     }
 }
 
+TEST(PathFlattenTest, CurvesBeyondMeasureAreChords)
+{
+    // Cubics whose bend cannot be measured in doubles (products past the largest double, or not
+    // numbers) are their chords in every flattening; a huge cubic that can be measured is still
+    // cut to the deepest level.
+    const struct {
+        const char* what;
+        P end, start, finish;
+        size_t points;
+    } cases[] = {
+        {"bent at 1e300", P(1e300, 0), P(3e299, 1e300), P(3e299, -1e300), 2},
+        {"tangent not a number", P(10, 0), P(NAN, 1), P(1, 1), 2},
+        {"infinite end", P(HUGE_VAL, 0), P(1, 1), P(1, 1), 2},
+        {"bent at 1e100", P(1e100, 0), P(3e99, 1e100), P(3e99, -1e100), 257},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VectorPath path;
+        path.MoveTo(P(0, 0));
+        path.CubicTo(c.end, c.start, c.finish);
+        path.Flatten(0.25);
+        EXPECT_EQ(path.points.size(), c.points);
+        path.FlattenWithBackData(0.25);
+        EXPECT_EQ(path.points.size(), c.points);
+        path.FlattenEvenly(0.5);
+        EXPECT_EQ(path.points.size(), c.points);
+    }
+
+    // A stretch at 1e300 cut evenly, simplified and flattened again: the fitted pieces are
+    // chords, not 255 points each.
+    VectorPath path;
+    path.MoveTo(P(-1e300, 1e300));
+    path.LineTo(P(1e300, -3e299));
+    path.FlattenEvenly(0.5);
+    ASSERT_GT(path.points.size(), 10000u);
+    path.Simplify(0.25);
+    path.FlattenWithBackData(0.5);
+    EXPECT_LE(path.points.size(), path.commands.size() + 1);
+}
+
+TEST(PathFlattenTest, CurvePointBudget)
+{
+    // Cubics are cut to the deepest level until the budget is spent, the next ones less finely,
+    // then they and arcs are chords: the curves add exactly the budget.
+    constexpr int kCubics = 4200;  // 255 inner points each would pass the budget
+    VectorPath path;
+    path.MoveTo(P(0, 0));
+    for (int i = 1; i <= kCubics; ++i) path.CubicTo(P(10.0 * i, 0), P(0, 30), P(0, -30));
+    const int arc = path.ArcTo(P(10.0 * kCubics + 20, 0), 10, 10, 0, false, false);
+    path.FlattenWithBackData(1e-6);
+    ASSERT_EQ(path.points.size(), size_t(1 + kCubics + 1 + VectorPath::MaxCurvePoints));
+    const PathPoint& last = path.points[path.points.size() - 2];
+    EXPECT_EQ(last.x, 10.0 * kCubics);
+    EXPECT_EQ(last.piece, kCubics);
+    EXPECT_EQ(path.points.back().piece, arc);
+}
+
 }  // namespace

@@ -44,6 +44,16 @@ private:
     std::size_t m_pos = 0;
 };
 
+// A flattening adds one point per command and one for the start, beyond what its curves (and
+// even cutting) may add: a polyline past that bound would grow with the input's numbers, not its
+// size.
+void CheckPolylineBound(const VectorPath& path, bool even)
+{
+    const std::size_t bound = path.commands.size() + 1 + VectorPath::MaxCurvePoints +
+                              (even ? VectorPath::MaxEvenPoints : 0);
+    if (path.points.size() > bound) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -73,11 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)path.ToSvgPathData();
     path.Flatten(0.25);
+    CheckPolylineBound(path, false);
     path.FlattenEvenly(0.5);
+    CheckPolylineBound(path, true);
 
     VectorPath outline;
     path.StrokeOutline(&outline, w, static_cast<JoinType>(join), static_cast<CapType>(cap), w * 4);
     outline.FlattenWithBackData(1.0);
+    CheckPolylineBound(outline, false);
     PolygonGraph graph;
     outline.AddToGraph(&graph, 0, false, true, false);
 
@@ -85,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     path.Simplify(0.25);
     path.Transform(Geom::Affine(0.5, 0.25, -0.25, 2, 3, -4));
     path.FlattenWithBackData(0.5);
+    CheckPolylineBound(path, false);
     path.AddToGraph(&graph, -1, true, true, true);
     return 0;
 }
