@@ -270,7 +270,9 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
         graph->ToPath(&path);
         if (path.commands.empty()) return wxString();
         path.SetBackData(true);
-        path.FlattenWithBackData(tolerance);
+        // A polyline at `tolerance` would never reach the text: the even flattening below
+        // replaces it, and without fitting the text is written from the commands. So it is not made.
+        static_cast<void>(tolerance);
         if (threshold != 0.0 || std::isnan(threshold)) path.FlattenEvenly(0.1);
     }
     ClipStageTimer timer(&ClipProfile::simplify);

@@ -34,8 +34,9 @@ bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, in
 /// every mask graph in turn; null when nothing is left.
 wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type);
 
-/// SVG path data of the graph's contours: flattened at tolerance and, with a threshold other than
-/// 0, fitted with cubic segments within threshold. Empty for a null or empty graph.
+/// SVG path data of the graph's contours: with a threshold other than 0, flattened evenly and
+/// fitted with cubic segments within threshold; otherwise the contours as they are. A flattening
+/// at `tolerance` would change neither text, so none is made. Empty for a null or empty graph.
 wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double threshold);
 
 /// Turns the shapes below root into the single outline a font glyph holds, in place: in paint
