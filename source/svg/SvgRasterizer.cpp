@@ -61,6 +61,19 @@ struct PaintCache {
     uint32_t colours[256];
 };
 
+// One fill or stroke of a shape: its edges (a run of the edge array sorted by top) and where its
+// scan conversion stands. Every layer of the image is scanned band by band of rows, in the image's
+// order within each band, so that a band's pixels stay in the cache from the first paint to the
+// output.
+struct Layer {
+    int edgeBegin, edgeEnd;
+    int index;           // the next edge to join the active list
+    ActiveEdge* active;  // edges crossing the current sub-scanline, by x
+    int nextRow;         // the first row not scanned yet
+    bool done;           // no edge is active or left
+    uint8_t fillRule;
+};
+
 template <typename T>
 bool Grow(T*& items, int& capacity, int needed) {
     if (needed <= capacity) return true;
@@ -95,6 +108,14 @@ struct SvgRasterizer {
     // running sum per row gives each pixel's coverage (width + 2 cells, zero between rows).
     int32_t* cells;
     int cellsWidth;
+    // One bit per cell, set where a span changed it: a row's pixels between two marked cells share
+    // one coverage and are painted (or skipped) as a run.
+    uint64_t* marks;
+    // The layers of the current call and their paints (grown as needed, kept between calls).
+    Layer* layers;
+    int layerCount, layerCapacity;
+    PaintCache* paints;
+    int paintCapacity;
     // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
@@ -108,11 +129,22 @@ struct SvgRasterizer {
     int sortCapacity;
     ActiveEdge** joinList;
     int joinCapacity;
+    // The rows painted into: the caller's buffer, or (ringRows > 0) the rasteriser's own ring of
+    // ringRows rows where row y lives at y % ringRows, enough for one band and the rows around it.
     uint8_t* bitmap;
     int width, height, stride;
+    int ringRows;
+    int bandRows;
+    uint8_t* ring;
+    size_t ringBytes;
 };
 
 namespace {
+
+inline uint8_t* Row(const SvgRasterizer* r, int y) {
+    const int slot = r->ringRows > 0 ? y % r->ringRows : y;
+    return r->bitmap + (size_t)slot * (size_t)r->stride;
+}
 
 // ---- Building edges and points ------------------------------------------------------------------
 
@@ -550,9 +582,12 @@ int64_t ToFixed(double v) {
     return (int64_t)std::llround(v);
 }
 
+inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
+
 // Adds the coverage of the span [x0, x1) (fixed point) of one sub-scanline to the row's cells:
-// partial weights at its end pixels, kCoverageWeight at every pixel in between.
-void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
+// partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells it
+// changes are marked.
+void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
     int64_t i = x0 >> kFixShift;
     int64_t j = x1 >> kFixShift;
     int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
@@ -564,23 +599,31 @@ void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int*
         const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
         cells[i] += v;
         cells[i + 1] -= v;
+        Mark(marks, i);
+        Mark(marks, i + 1);
         return;
     }
     if (i >= 0) {
         const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
         cells[i] += a;
         cells[i + 1] += kCoverageWeight - a;
+        Mark(marks, i);
+        Mark(marks, i + 1);
     } else {
         cells[0] += kCoverageWeight;
+        Mark(marks, 0);
     }
     if (j < width) {
         const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
         cells[j] += b - kCoverageWeight;
         cells[j + 1] -= b;
+        Mark(marks, j);
+        Mark(marks, j + 1);
     }
 }
 
-void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
+void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin,
+                     int* xmax) {
     if (fillRule == SvgFillNonZero) {
         int64_t x0 = 0;
         int winding = 0;
@@ -590,11 +633,11 @@ void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fil
                 winding += e->dir;
             } else {
                 winding += e->dir;
-                if (winding == 0) FillSpan(cells, width, x0, e->x, xmin, xmax);
+                if (winding == 0) FillSpan(cells, marks, width, x0, e->x, xmin, xmax);
             }
         }
     } else {
-        for (; e && e->next; e = e->next->next) FillSpan(cells, width, e->x, e->next->x, xmin, xmax);
+        for (; e && e->next; e = e->next->next) FillSpan(cells, marks, width, e->x, e->next->x, xmin, xmax);
     }
 }
 
@@ -617,37 +660,81 @@ inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
     dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
 }
 
+// Stores n copies of one pixel from dst on.
+inline void FillPixels(uint8_t* dst, int n, const uint8_t pixel[4]) {
+#ifdef __SSE2__
+    uint32_t word;
+    std::memcpy(&word, pixel, 4);
+    const __m128i four = _mm_set1_epi32((int)word);
+    for (; n >= 4; n -= 4, dst += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), four);
+#endif
+    for (; n > 0; --n, dst += 4) std::memcpy(dst, pixel, 4);
+}
+
+// Clears the marks of the cells a..b.
+void ClearMarks(uint64_t* marks, int a, int b) {
+    for (int w = a >> 6; w <= b >> 6; ++w) {
+        uint64_t bits = ~uint64_t{0};
+        if (w == a >> 6) bits &= ~uint64_t{0} << (a & 63);
+        if (w == b >> 6) bits &= ~uint64_t{0} >> (63 - (b & 63));
+        marks[w] &= ~bits;
+    }
+}
+
+// Walks the pixels xmin..xmax of the current row as runs of one coverage: run(a, b, v) for each,
+// v being the running sum of the cells up to a (eight bits, as the sum of the sub-scanlines'
+// weights). Only marked cells change the sum; they are read and left zero, and so is the cell
+// after xmax.
+template <typename Run>
+void ForEachRun(SvgRasterizer* r, int xmin, int xmax, Run&& run) {
+    int32_t* cells = r->cells;
+    uint64_t* marks = r->marks;
+    int32_t sum = 0;
+    int x = xmin;
+    const int firstWord = xmin >> 6, lastWord = xmax >> 6;
+    for (int w = firstWord; w <= lastWord; ++w) {
+        uint64_t bits = marks[w];
+        if (w == firstWord) bits &= ~uint64_t{0} << (xmin & 63);
+        if (w == lastWord) bits &= ~uint64_t{0} >> (63 - (xmax & 63));
+        if (!bits) continue;
+        marks[w] &= ~bits;
+        do {
+            const int p = (w << 6) + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (p > x) run(x, p - 1, (uint32_t)(uint8_t)sum);
+            sum += cells[p];
+            cells[p] = 0;
+            x = p;
+        } while (bits);
+    }
+    run(x, xmax, (uint32_t)(uint8_t)sum);
+    cells[xmax + 1] = 0;
+    marks[(xmax + 1) >> 6] &= ~(uint64_t{1} << ((xmax + 1) & 63));
+}
+
 // Paints the pixels xmin..xmax of row y with the coverage the running sum of the row's cells gives
 // (eight bits, as the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
 // coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
-    uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
-    int32_t* cell = r->cells + xmin;
-    int32_t sum = 0;
+    uint8_t* row = Row(r, y);
     if (cache.kind == SvgPaintColour) {
         const uint32_t c = cache.colours[0];
         const bool opaque = (c >> 24) == 255;
         const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
-        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell) {
-            sum += *cell;
-            *cell = 0;
-            const uint32_t v = (uint8_t)sum;
+        ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
+            if (v == 0) return;
+            uint8_t* dst = row + (size_t)a * 4;
             if (v == 255 && opaque) {
-                std::memcpy(dst, solid, 4);
-                // The run of full coverage lasts as long as the cells stay zero.
-                while (x < xmax && cell[1] == 0) {
-                    ++x;
-                    dst += 4;
-                    ++cell;
-                    std::memcpy(dst, solid, 4);
-                }
-            } else if (v) {
-                BlendPixel(dst, v, c);
+                FillPixels(dst, b - a + 1, solid);
+                return;
             }
-        }
-        *cell = 0;
+            for (int x = a; x <= b; ++x, dst += 4) BlendPixel(dst, v, c);
+        });
         return;
     }
+    uint8_t* dst = row + (size_t)xmin * 4;
+    int32_t* cell = r->cells + xmin;
+    int32_t sum = 0;
     // The gradient position t (0 at the start, 1 at the end) mapped into [0, 1] by the spread method.
     const uint8_t spread = cache.spread;
     auto spreadPosition = [spread](float t) {
@@ -682,6 +769,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }
     *cell = 0;
+    ClearMarks(r->marks, xmin, xmax + 1);
 }
 
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
@@ -743,7 +831,7 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
 // Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
 void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
     int* c = &r->cleared[y * 2];
-    uint8_t* row = r->bitmap + (size_t)y * (size_t)r->stride;
+    uint8_t* row = Row(r, y);
     if (c[0] > c[1]) {
         std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
         c[0] = a;
@@ -760,15 +848,20 @@ void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
     }
 }
 
-void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
-    ActiveEdge* active = nullptr;
-    int index = 0;
+// Scans the layer's rows from where it stands up to rowEnd (exclusive) into the buffer.
+void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEnd, float tx, float ty, float scale) {
+    if (layer.done) return;
+    ActiveEdge* active = layer.active;
+    int index = layer.index;
+    const int edgeEnd = layer.edgeEnd;
+    const Edge* edges = r->edges;
     const int width = r->width;
-    if (r->edgeCount == 0) return;
-    // Rows above the first edge and below the last active one get no coverage.
-    int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
-    for (int y = firstRow; y < r->height; ++y) {
-        if (!active && index >= r->edgeCount) break;
+    int y = layer.nextRow;
+    for (; y < rowEnd; ++y) {
+        if (!active && index >= edgeEnd) {
+            layer.done = true;
+            break;
+        }
         int xmin = width, xmax = 0;
         for (int s = 0; s < kSubsamples; ++s) {
             float sy = (float)(y * kSubsamples + s) + 0.5f;
@@ -786,8 +879,8 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
             }
             active = SortActive(r, active);
             int joining = 0;
-            while (index < r->edgeCount && r->edges[index].y0 <= sy) {
-                const Edge& edge = r->edges[index++];
+            while (index < edgeEnd && edges[index].y0 <= sy) {
+                const Edge& edge = edges[index++];
                 if (edge.y1 <= sy) continue;
                 if (!Grow(r->joinList, r->joinCapacity, joining + 1)) continue;
                 ActiveEdge* e = AllocActive(r);
@@ -800,7 +893,7 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 r->joinList[joining++] = e;
             }
             if (joining > 0) active = JoinActive(r, active, joining);
-            if (active) FillActiveEdges(r->cells, width, active, fillRule, &xmin, &xmax);
+            if (active) FillActiveEdges(r->cells, r->marks, width, active, layer.fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
@@ -814,6 +907,9 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
             range[1] = std::max(range[1], xmax);
         }
     }
+    layer.active = active;
+    layer.index = index;
+    layer.nextRow = y;
 }
 
 // ---- Paints -------------------------------------------------------------------------------------
@@ -881,11 +977,12 @@ void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
     for (int i = ib; i < 256; ++i) cache.colours[i] = cb;
 }
 
-void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
-    // Edges move into buffer space; those that no sub-scanline can cross are dropped before sorting.
+// The edges from begin on move into buffer space; those that no sub-scanline can cross are
+// dropped before sorting.
+void PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
     float top = 0.5f, bottom = (float)r->height * kSubsamples - 0.5f;
-    int kept = 0;
-    for (int i = 0; i < r->edgeCount; ++i) {
+    int kept = begin;
+    for (int i = begin; i < r->edgeCount; ++i) {
         Edge e = r->edges[i];
         e.x0 += tx;
         e.x1 += tx;
@@ -896,7 +993,24 @@ void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
         r->edges[kept++] = e;
     }
     r->edgeCount = kept;
-    std::sort(r->edges, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::sort(r->edges + begin, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+}
+
+// Room for one more layer and its paint.
+bool ReserveLayer(SvgRasterizer* r) {
+    return Grow(r->layers, r->layerCapacity, r->layerCount + 1) && Grow(r->paints, r->paintCapacity, r->layerCount + 1);
+}
+
+// Makes the edges from begin on (just flattened) a layer painted with paint; none when no edge
+// reaches the buffer.
+void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity, uint8_t fillRule, float tx,
+              float ty) {
+    PrepareEdges(r, begin, tx, ty);
+    if (r->edgeCount == begin) return;
+    BuildPaintCache(r->paints[r->layerCount], paint, opacity);
+    // Rows above the first edge get no coverage.
+    const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / kSubsamples) - 1.0f);
+    r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, nullptr, firstRow, false, fillRule};
 }
 
 // Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
@@ -911,7 +1025,8 @@ inline void Unpremultiply(uint8_t* p) {
 }
 
 // A transparent pixel takes the mean colour of its opaque direct neighbours.
-inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
+// up and down lead from p to the pixels above and below.
+inline void Defringe(uint8_t* p, int x, int y, int w, int h, ptrdiff_t up, ptrdiff_t down) {
     if (p[3] != 0) return;
     int sr = 0, sg = 0, sb = 0, n = 0;
     auto take = [&](const uint8_t* q) {
@@ -923,8 +1038,8 @@ inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
     };
     if (x > 0) take(p - 4);
     if (x < w - 1) take(p + 4);
-    if (y > 0) take(p - stride);
-    if (y < h - 1) take(p + stride);
+    if (y > 0) take(p + up);
+    if (y < h - 1) take(p + down);
     if (n > 0) {
         p[0] = (uint8_t)(sr / n);
         p[1] = (uint8_t)(sg / n);
@@ -939,7 +1054,7 @@ inline __m128i AlphaOf(const uint8_t* p) {
 #endif
 
 void UnpremultiplyRow(SvgRasterizer* r, int y) {
-    uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    uint8_t* row = Row(r, y);
     int x = r->rowRange[y * 2];
     const int end = r->rowRange[y * 2 + 1];
 #ifdef __SSE2__
@@ -959,7 +1074,7 @@ void UnpremultiplyRow(SvgRasterizer* r, int y) {
 // Only pixels next to a touched range can have an opaque neighbour. Rows y - 1 and y + 1 must be
 // unpremultiplied already.
 void DefringeRow(SvgRasterizer* r, int y) {
-    const int w = r->width, h = r->height, stride = r->stride;
+    const int w = r->width, h = r->height;
     const int* range = r->rowRange;
     int x0 = w, x1 = -1;
     for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
@@ -969,28 +1084,29 @@ void DefringeRow(SvgRasterizer* r, int y) {
     }
     x0 = std::max(x0, 0);
     x1 = std::min(x1, w - 1);
-    uint8_t* row = r->bitmap + (size_t)y * stride;
+    uint8_t* row = Row(r, y);
+    const ptrdiff_t up = y > 0 ? Row(r, y - 1) - row : 0, down = y < h - 1 ? Row(r, y + 1) - row : 0;
     int x = x0;
 #ifdef __SSE2__
     // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
     // neighbour that is not (the neighbours' alpha never changes here).
     if (y > 0 && y < h - 1) {
         if (x == 0 && x <= x1) {
-            Defringe(row, 0, y, w, h, stride);
+            Defringe(row, 0, y, w, h, up, down);
             x = 1;
         }
         for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
             const uint8_t* p = row + x * 4;
             const __m128i zero = _mm_setzero_si128();
             const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
-                                                _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
+                                                _mm_or_si128(AlphaOf(p + up), AlphaOf(p + down)));
             const __m128i fringe = _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
             if (_mm_movemask_epi8(fringe) == 0) continue;
-            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
+            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, up, down);
         }
     }
 #endif
-    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
+    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, up, down);
 }
 
 // Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
@@ -999,9 +1115,9 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     const int w = r->width;
     const int* c = &r->cleared[y * 2];
     const int c0 = c[0] <= c[1] ? c[0] : w, c1 = c[0] <= c[1] ? c[1] : w - 1;
-    const uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    const uint8_t* row = Row(r, y);
     if (!rgb) {
-        uint8_t* out = r->bitmap + (size_t)y * r->stride;
+        uint8_t* out = Row(r, y);
         std::memset(out, 0, (size_t)c0 * 4);
         std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
         return;
@@ -1010,9 +1126,26 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     uint8_t* opacity = alpha + (size_t)y * w;
     std::memset(colour, 0, (size_t)c0 * 3);
     std::memset(opacity, 0, (size_t)c0);
+    int x = c0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four pixels at a time: their colours packed into twelve bytes, their alpha into four.
+    for (; x + 3 <= c1; x += 4) {
+        uint64_t p01, p23;
+        std::memcpy(&p01, row + (size_t)x * 4, 8);
+        std::memcpy(&p23, row + (size_t)x * 4 + 8, 8);
+        const uint64_t rgb01 = (p01 & 0xFFFFFFu) | ((p01 >> 8) & 0xFFFFFF000000u);
+        const uint64_t rgb23 = (p23 & 0xFFFFFFu) | ((p23 >> 8) & 0xFFFFFF000000u);
+        const uint64_t low = rgb01 | (rgb23 << 48);
+        const uint32_t high = (uint32_t)(rgb23 >> 16);
+        const uint32_t a = (uint32_t)(((p01 >> 24) & 0xFFu) | ((p01 >> 48) & 0xFF00u) | ((p23 >> 8) & 0xFF0000u) |
+                                      ((p23 >> 32) & 0xFF000000u));
+        std::memcpy(colour + (size_t)x * 3, &low, 8);
+        std::memcpy(colour + (size_t)x * 3 + 8, &high, 4);
+        std::memcpy(opacity + x, &a, 4);
+    }
+#endif
     // Four bytes stored a pixel, the fourth overwritten by the next one; the run's last pixel
     // byte by byte.
-    int x = c0;
     for (; x < c1; ++x) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 4);
         opacity[x] = row[(size_t)x * 4 + 3];
@@ -1025,13 +1158,13 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     std::memset(opacity + c1 + 1, 0, (size_t)(w - 1 - c1));
 }
 
-// Straight colours, the defringe pass and the output, a row behind the unpremultiplying so that
-// the rows are still in the cache.
-void FinishRows(SvgRasterizer* r, uint8_t* rgb, uint8_t* alpha) {
-    const int h = r->height;
-    UnpremultiplyRow(r, 0);
-    for (int y = 0; y < h; ++y) {
-        if (y + 1 < h) UnpremultiplyRow(r, y + 1);
+// Straight colours, the defringe pass and the output of the rows from..to - 1. The defringe pass
+// reads the rows on both sides, so the rows up to to (included) are made straight first; straight
+// counts the rows already straight.
+void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb, uint8_t* alpha) {
+    const int upto = std::min(r->height, to + 1);
+    for (; straight < upto; ++straight) UnpremultiplyRow(r, straight);
+    for (int y = from; y < to; ++y) {
         DefringeRow(r, y);
         EmitRow(r, y, rgb, alpha);
     }
@@ -1059,29 +1192,46 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->points);
     std::free(r->points2);
     std::free(r->cells);
+    std::free(r->marks);
+    std::free(r->layers);
+    std::free(r->paints);
     std::free(r->rowRange);
     std::free(r->sortList);
     std::free(r->joinList);
+    std::free(r->ring);
     std::free(r);
 }
 
 namespace {
 
-// Paints the image into buffer as premultiplied colours, clearing only what the final passes read.
+// Rows painted and finished together: at this many bytes of the buffer a band's rows are still in
+// the cache from the first shape's paint to the output.
+constexpr size_t kBandBytes = 256 * 1024;
+
+int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)width * 4)); }
+
+// Prepares painting the image into buffer (ringRows > 0: a ring of that many rows) as
+// premultiplied colours: the layers' edges, and no pixel cleared yet.
 bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* buffer, int width,
-           int height, int stride) {
+           int height, int stride, int ringRows) {
     if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return false;
     r->bitmap = buffer;
     r->width = width;
     r->height = height;
     r->stride = stride;
+    r->ringRows = ringRows;
+    r->bandRows = BandRows(width);
     if (width > r->cellsWidth) {
         auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
-        if (!grown) {
+        auto* marks = static_cast<uint64_t*>(std::calloc(((size_t)width + 2 + 63) / 64, sizeof(uint64_t)));
+        if (grown) r->cells = grown;
+        if (!grown || !marks) {
+            std::free(marks);
             r->bitmap = nullptr;
             return false;
         }
-        r->cells = grown;
+        std::free(r->marks);
+        r->marks = marks;
         r->cellsWidth = width;
         std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
@@ -1099,48 +1249,70 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         r->rowRange[y * 2] = r->cleared[y * 2] = width;
         r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
-    PaintCache cache;
+    r->edgeCount = 0;
+    r->layerCount = 0;
+    ResetPool(r);
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
-        if (shape->fill.kind > SvgPaintNone) {
-            ResetPool(r);
-            r->edgeCount = 0;
+        if (shape->fill.kind > SvgPaintNone && ReserveLayer(r)) {
+            const int begin = r->edgeCount;
             FlattenForFill(r, shape, scale);
-            PrepareEdges(r, tx, ty);
-            BuildPaintCache(cache, shape->fill, shape->opacity);
-            ScanConvert(r, cache, shape->fillRule, tx, ty, scale);
+            AddLayer(r, begin, shape->fill, shape->opacity, shape->fillRule, tx, ty);
         }
-        if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f) {
-            ResetPool(r);
-            r->edgeCount = 0;
+        if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f && ReserveLayer(r)) {
+            const int begin = r->edgeCount;
             FlattenForStroke(r, shape, scale, tx, ty);
-            PrepareEdges(r, tx, ty);
-            BuildPaintCache(cache, shape->stroke, shape->opacity);
-            ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);
+            AddLayer(r, begin, shape->stroke, shape->opacity, SvgFillNonZero, tx, ty);
         }
     }
     return true;
 }
 
+// Scans every layer band by band and finishes each band's rows (but the last, whose defringe pass
+// waits for the next band) while they are in the cache.
+void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb, uint8_t* alpha) {
+    const int h = r->height;
+    const int band = r->bandRows;
+    int straight = 0, finished = 0;
+    for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
+        const int y1 = h - y0 > band ? y0 + band : h;
+        for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
+        const int to = y1 == h ? h : y1 - 1;
+        FinishRows(r, finished, to, straight, rgb, alpha);
+        finished = to;
+    }
+}
+
 void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
     r->cleared = nullptr;
-    r->width = r->height = r->stride = 0;
+    r->width = r->height = r->stride = r->ringRows = 0;
 }
 
 }  // namespace
 
 void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* buffer, int width, int height, int stride) {
-    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride)) return;
-    FinishRows(r, nullptr, nullptr);
+    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride, 0)) return;
+    PaintBands(r, tx, ty, scale, nullptr, nullptr);
     EndPaint(r);
 }
 
-bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* scratch, int scratchStride, uint8_t* rgb, uint8_t* alpha, int width, int height) {
-    if (!rgb || !alpha || !Paint(r, image, tx, ty, scale, scratch, width, height, scratchStride)) return false;
-    FinishRows(r, rgb, alpha);
+bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
+                             uint8_t* alpha, int width, int height) {
+    if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
+    // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
+    const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
+    const size_t bytes = (size_t)ringRows * (size_t)width * 4;
+    if (bytes > r->ringBytes) {
+        auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
+        if (!grown) return false;
+        std::free(r->ring);
+        r->ring = grown;
+        r->ringBytes = bytes;
+    }
+    if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
+    PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);
     return true;
 }
