@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define QUILLORA_SSSE3_EMIT 1
 #endif
 
 namespace {
@@ -111,6 +116,9 @@ struct SvgRasterizer {
     // One bit per cell, set where a span changed it: a row's pixels between two marked cells share
     // one coverage and are painted (or skipped) as a run.
     uint64_t* marks;
+    // Four rows of bits, one per pixel, set where the pixel is not transparent.
+    uint64_t* opaque;
+    int opaqueWords;
     // The layers of the current call and their paints (grown as needed, kept between calls).
     Layer* layers;
     int layerCount, layerCapacity;
@@ -137,6 +145,8 @@ struct SvgRasterizer {
     int bandRows;
     uint8_t* ring;
     size_t ringBytes;
+    uint8_t* stage;  // one row of colours and alpha on its way to the planes, after the ring
+    int stage0, stage1;  // the pixels of the stage that may not be zero
 };
 
 namespace {
@@ -1053,29 +1063,82 @@ inline __m128i AlphaOf(const uint8_t* p) {
 }
 #endif
 
+// The bits of row y's pixels that are not transparent (rows are finished in order, so four rows'
+// bits are kept: the row and its neighbours above and below, and the next).
+inline uint64_t* OpaqueBits(const SvgRasterizer* r, int y) { return r->opaque + (size_t)(y & 3) * r->opaqueWords; }
+
+// Sets bits at increasing positions, a word at a time.
+class BitWriter {
+public:
+    explicit BitWriter(uint64_t* bits) : bits_(bits) {}
+    ~BitWriter() { Flush(); }
+    // Bits x.. from the low bits of value (at most 64).
+    void Put(int x, uint64_t value) {
+        const int word = x >> 6, shift = x & 63;
+        if (word != word_) {
+            Flush();
+            word_ = word;
+        }
+        low_ |= value << shift;
+        if (shift != 0) high_ |= value >> (64 - shift);
+    }
+
+private:
+    void Flush() {
+        bits_[word_] |= low_;
+        bits_[word_ + 1] |= high_;
+        low_ = high_ = 0;
+    }
+    uint64_t* bits_;
+    int word_ = 0;
+    uint64_t low_ = 0, high_ = 0;
+};
+
+// Straight colours for row y, and the bits of its pixels that are not transparent.
 void UnpremultiplyRow(SvgRasterizer* r, int y) {
     uint8_t* row = Row(r, y);
+    uint64_t* bits = OpaqueBits(r, y);
+    std::memset(bits, 0, sizeof(uint64_t) * (size_t)r->opaqueWords);
     int x = r->rowRange[y * 2];
     const int end = r->rowRange[y * 2 + 1];
+    BitWriter writer(bits);
 #ifdef __SSE2__
-    // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
-    // around them nearly all are).
+    // Sixteen, then four pixels at a time are skipped when each is transparent or opaque (inside
+    // shapes and around them nearly all are).
+    for (; x + 15 <= end; x += 16) {
+        const uint8_t* p = row + x * 4;
+        const __m128i a01 = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 24),
+                                            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), 24));
+        const __m128i a23 = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), 24),
+                                            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), 24));
+        const __m128i a = _mm_packus_epi16(a01, a23);  // the sixteen alpha values
+        const __m128i clear = _mm_cmpeq_epi8(a, _mm_setzero_si128());
+        writer.Put(x, (uint64_t)(~_mm_movemask_epi8(clear) & 0xFFFF));
+        const __m128i kept = _mm_or_si128(clear, _mm_cmpeq_epi8(a, _mm_set1_epi8((char)0xFF)));
+        if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
+        for (int k = 0; k < 16; ++k) Unpremultiply(row + (x + k) * 4);
+    }
     for (; x + 3 <= end; x += 4) {
         const __m128i a = AlphaOf(row + x * 4);
-        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
-                                          _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
+        const __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+        writer.Put(x, (uint64_t)(~_mm_movemask_ps(_mm_castsi128_ps(clear)) & 15));
+        const __m128i kept = _mm_or_si128(clear, _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
         if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
         for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
     }
 #endif
-    for (; x <= end; ++x) Unpremultiply(row + x * 4);
+    for (; x <= end; ++x) {
+        if (row[x * 4 + 3] != 0) writer.Put(x, 1);
+        Unpremultiply(row + x * 4);
+    }
 }
 
-// Only pixels next to a touched range can have an opaque neighbour. Rows y - 1 and y + 1 must be
-// unpremultiplied already.
+// The transparent pixels of row y next to one that is not take the mean colour of those
+// neighbours. Rows y - 1 and y + 1 must be straight already.
 void DefringeRow(SvgRasterizer* r, int y) {
     const int w = r->width, h = r->height;
     const int* range = r->rowRange;
+    // Only pixels next to a touched range can have a neighbour that is not transparent.
     int x0 = w, x1 = -1;
     for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
         if (range[k * 2] > range[k * 2 + 1]) continue;
@@ -1084,30 +1147,72 @@ void DefringeRow(SvgRasterizer* r, int y) {
     }
     x0 = std::max(x0, 0);
     x1 = std::min(x1, w - 1);
+    if (x0 > x1) return;
     uint8_t* row = Row(r, y);
     const ptrdiff_t up = y > 0 ? Row(r, y - 1) - row : 0, down = y < h - 1 ? Row(r, y + 1) - row : 0;
-    int x = x0;
-#ifdef __SSE2__
-    // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
-    // neighbour that is not (the neighbours' alpha never changes here).
-    if (y > 0 && y < h - 1) {
-        if (x == 0 && x <= x1) {
-            Defringe(row, 0, y, w, h, up, down);
-            x = 1;
-        }
-        for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
-            const uint8_t* p = row + x * 4;
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
-                                                _mm_or_si128(AlphaOf(p + up), AlphaOf(p + down)));
-            const __m128i fringe = _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
-            if (_mm_movemask_epi8(fringe) == 0) continue;
-            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, up, down);
+    const uint64_t* self = OpaqueBits(r, y);
+    const uint64_t* above = y > 0 ? OpaqueBits(r, y - 1) : nullptr;
+    const uint64_t* below = y < h - 1 ? OpaqueBits(r, y + 1) : nullptr;
+    for (int i = x0 >> 6; i <= x1 >> 6; ++i) {
+        const uint64_t c = self[i];
+        uint64_t near = (c << 1) | (c >> 1) | (self[i + 1] << 63);
+        if (i > 0) near |= self[i - 1] >> 63;
+        if (above) near |= above[i];
+        if (below) near |= below[i];
+        for (uint64_t fringe = near & ~c; fringe; fringe &= fringe - 1) {
+            const int x = (i << 6) + __builtin_ctzll(fringe);
+            if (x < w) Defringe(row + x * 4, x, y, w, h, up, down);
         }
     }
-#endif
-    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, up, down);
 }
+
+// Copies n bytes to dst past the cache: the image is read much later, if at all, by its user, so
+// whole 16-byte blocks go to memory without their lines being read first.
+void StreamOut(uint8_t* dst, const uint8_t* src, size_t n) {
+#ifdef __SSE2__
+    const size_t head = std::min(n, (size_t)((16 - ((uintptr_t)dst & 15)) & 15));
+    std::memcpy(dst, src, head);
+    dst += head;
+    src += head;
+    n -= head;
+    for (; n >= 16; n -= 16, dst += 16, src += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+#endif
+    std::memcpy(dst, src, n);
+}
+
+#ifdef QUILLORA_SSSE3_EMIT
+// The pixels x.. of a row into colours and alpha, sixteen at a time while they last; returns where
+// it stopped (the last pixel is c1).
+__attribute__((target("ssse3"))) int PackPixelsSsse3(const uint8_t* row, uint8_t* colour, uint8_t* opacity, int x,
+                                                     int c1) {
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    for (; x + 15 <= c1; x += 16) {
+        const uint8_t* p = row + (size_t)x * 4;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        const __m128i pa = _mm_shuffle_epi8(a, pack), pb = _mm_shuffle_epi8(b, pack);
+        const __m128i pc = _mm_shuffle_epi8(c, pack), pd = _mm_shuffle_epi8(d, pack);
+        uint8_t* out = colour + (size_t)x * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(pa, _mm_slli_si128(pb, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_or_si128(_mm_srli_si128(pb, 4), _mm_slli_si128(pc, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
+                         _mm_or_si128(_mm_srli_si128(pc, 8), _mm_slli_si128(pd, 4)));
+        const __m128i ab = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        const __m128i cd = _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(opacity + x), _mm_packus_epi16(ab, cd));
+    }
+    return x;
+}
+
+const bool kHasSsse3 = [] {
+    __builtin_cpu_init();  // may run before the constructors that would do it
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
 
 // Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
 // pixels never cleared as transparent black; without, those pixels cleared in the buffer itself.
@@ -1122,11 +1227,28 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
         return;
     }
-    uint8_t* colour = rgb + (size_t)y * w * 3;
-    uint8_t* opacity = alpha + (size_t)y * w;
-    std::memset(colour, 0, (size_t)c0 * 3);
-    std::memset(opacity, 0, (size_t)c0);
+    // The row is made in the stage (colours, then alpha) and streamed out from there. The stage
+    // keeps its zeros between rows: only what the last row wrote outside this one's pixels is
+    // cleared.
+    uint8_t* colour = r->stage;
+    uint8_t* opacity = r->stage + (size_t)w * 3;
+    auto clear = [&](int a, int b) {
+        if (a > b) return;
+        std::memset(colour + (size_t)a * 3, 0, (size_t)(b - a + 1) * 3);
+        std::memset(opacity + a, 0, (size_t)(b - a + 1));
+    };
+    if (c0 > c1) {
+        clear(r->stage0, r->stage1);
+    } else {
+        clear(r->stage0, std::min(r->stage1, c0 - 1));
+        clear(std::max(r->stage0, c1 + 1), r->stage1);
+    }
+    r->stage0 = c0;
+    r->stage1 = c1;
     int x = c0;
+#ifdef QUILLORA_SSSE3_EMIT
+    if (kHasSsse3) x = PackPixelsSsse3(row, colour, opacity, x, c1);
+#endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Four pixels at a time: their colours packed into twelve bytes, their alpha into four.
     for (; x + 3 <= c1; x += 4) {
@@ -1154,17 +1276,16 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
         opacity[x] = row[(size_t)x * 4 + 3];
     }
-    std::memset(colour + (size_t)(c1 + 1) * 3, 0, (size_t)(w - 1 - c1) * 3);
-    std::memset(opacity + c1 + 1, 0, (size_t)(w - 1 - c1));
+    StreamOut(rgb + (size_t)y * w * 3, colour, (size_t)w * 3);
+    StreamOut(alpha + (size_t)y * w, opacity, (size_t)w);
 }
 
 // Straight colours, the defringe pass and the output of the rows from..to - 1. The defringe pass
-// reads the rows on both sides, so the rows up to to (included) are made straight first; straight
+// reads the rows on both sides, so each row's straight colours are made a row ahead; straight
 // counts the rows already straight.
 void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb, uint8_t* alpha) {
-    const int upto = std::min(r->height, to + 1);
-    for (; straight < upto; ++straight) UnpremultiplyRow(r, straight);
     for (int y = from; y < to; ++y) {
+        for (; straight <= std::min(y + 1, r->height - 1); ++straight) UnpremultiplyRow(r, straight);
         DefringeRow(r, y);
         EmitRow(r, y, rgb, alpha);
     }
@@ -1193,6 +1314,7 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->points2);
     std::free(r->cells);
     std::free(r->marks);
+    std::free(r->opaque);
     std::free(r->layers);
     std::free(r->paints);
     std::free(r->rowRange);
@@ -1224,14 +1346,20 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
     if (width > r->cellsWidth) {
         auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
         auto* marks = static_cast<uint64_t*>(std::calloc(((size_t)width + 2 + 63) / 64, sizeof(uint64_t)));
+        const int opaqueWords = (int)(((size_t)width + 63) / 64 + 1);
+        auto* opaque = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * 4 * (size_t)opaqueWords));
         if (grown) r->cells = grown;
-        if (!grown || !marks) {
+        if (!grown || !marks || !opaque) {
             std::free(marks);
+            std::free(opaque);
             r->bitmap = nullptr;
             return false;
         }
         std::free(r->marks);
         r->marks = marks;
+        std::free(r->opaque);
+        r->opaque = opaque;
+        r->opaqueWords = opaqueWords;
         r->cellsWidth = width;
         std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
@@ -1281,6 +1409,9 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
         FinishRows(r, finished, to, straight, rgb, alpha);
         finished = to;
     }
+#ifdef __SSE2__
+    if (rgb) _mm_sfence();
+#endif
 }
 
 void EndPaint(SvgRasterizer* r) {
@@ -1303,7 +1434,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
     // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
     const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
-    const size_t bytes = (size_t)ringRows * (size_t)width * 4;
+    const size_t rowBytes = (size_t)ringRows * (size_t)width * 4, bytes = rowBytes + (size_t)width * 4;
     if (bytes > r->ringBytes) {
         auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
         if (!grown) return false;
@@ -1311,6 +1442,9 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
         r->ring = grown;
         r->ringBytes = bytes;
     }
+    r->stage = r->ring + rowBytes;
+    r->stage0 = 0;  // nothing known of the stage yet
+    r->stage1 = width - 1;
     if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
     PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);
