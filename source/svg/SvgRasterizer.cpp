@@ -145,7 +145,7 @@ struct SvgRasterizer {
     int bandRows;
     uint8_t* ring;
     size_t ringBytes;
-    uint8_t* stage;  // one row of colours and alpha on its way to the planes, after the ring
+    uint8_t* stage;  // after the ring, a large image's row of colours and alpha on its way out; or null
     int stage0, stage1;  // the pixels of the stage that may not be zero
 };
 
@@ -1025,12 +1025,22 @@ void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity,
 
 // Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
 // same value).
+// The quotient c * 255 / a is (c * 255 * kReciprocal[a]) >> 32, exactly for every byte c and a.
+struct Reciprocals {
+    uint64_t of[256];
+    constexpr Reciprocals() : of() {
+        for (uint64_t a = 1; a < 256; ++a) of[a] = ((uint64_t{1} << 32) + a - 1) / a;
+    }
+};
+constexpr Reciprocals kReciprocal;
+
 inline void Unpremultiply(uint8_t* p) {
     int a = p[3];
     if (a != 0 && a != 255) {
-        p[0] = (uint8_t)(p[0] * 255 / a);
-        p[1] = (uint8_t)(p[1] * 255 / a);
-        p[2] = (uint8_t)(p[2] * 255 / a);
+        const uint64_t m = kReciprocal.of[a];
+        p[0] = (uint8_t)(((uint64_t)p[0] * 255 * m) >> 32);
+        p[1] = (uint8_t)(((uint64_t)p[1] * 255 * m) >> 32);
+        p[2] = (uint8_t)(((uint64_t)p[2] * 255 * m) >> 32);
     }
 }
 
@@ -1051,9 +1061,12 @@ inline void Defringe(uint8_t* p, int x, int y, int w, int h, ptrdiff_t up, ptrdi
     if (y > 0) take(p + up);
     if (y < h - 1) take(p + down);
     if (n > 0) {
-        p[0] = (uint8_t)(sr / n);
-        p[1] = (uint8_t)(sg / n);
-        p[2] = (uint8_t)(sb / n);
+        // s / n is (s * kFraction[n]) >> 16, exactly for sums of up to four bytes.
+        static constexpr uint32_t kFraction[5] = {0, 65536, 32768, 21846, 16384};
+        const uint32_t f = kFraction[n];
+        p[0] = (uint8_t)(((uint32_t)sr * f) >> 16);
+        p[1] = (uint8_t)(((uint32_t)sg * f) >> 16);
+        p[2] = (uint8_t)(((uint32_t)sb * f) >> 16);
     }
 }
 
@@ -1227,17 +1240,21 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
         return;
     }
-    // The row is made in the stage (colours, then alpha) and streamed out from there. The stage
-    // keeps its zeros between rows: only what the last row wrote outside this one's pixels is
-    // cleared.
-    uint8_t* colour = r->stage;
-    uint8_t* opacity = r->stage + (size_t)w * 3;
+    // A large image's row is made in the stage (colours, then alpha) and streamed out from there;
+    // the stage keeps its zeros between rows, so only what the last row wrote outside this one's
+    // pixels is cleared. A small image, soon read again, is written in place.
+    const bool staged = r->stage != nullptr;
+    uint8_t* colour = staged ? r->stage : rgb + (size_t)y * w * 3;
+    uint8_t* opacity = staged ? r->stage + (size_t)w * 3 : alpha + (size_t)y * w;
     auto clear = [&](int a, int b) {
         if (a > b) return;
         std::memset(colour + (size_t)a * 3, 0, (size_t)(b - a + 1) * 3);
         std::memset(opacity + a, 0, (size_t)(b - a + 1));
     };
-    if (c0 > c1) {
+    if (!staged) {
+        clear(0, std::min(w - 1, c0 - 1));
+        clear(c1 + 1, w - 1);
+    } else if (c0 > c1) {
         clear(r->stage0, r->stage1);
     } else {
         clear(r->stage0, std::min(r->stage1, c0 - 1));
@@ -1276,8 +1293,10 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
         opacity[x] = row[(size_t)x * 4 + 3];
     }
-    StreamOut(rgb + (size_t)y * w * 3, colour, (size_t)w * 3);
-    StreamOut(alpha + (size_t)y * w, opacity, (size_t)w);
+    if (staged) {
+        StreamOut(rgb + (size_t)y * w * 3, colour, (size_t)w * 3);
+        StreamOut(alpha + (size_t)y * w, opacity, (size_t)w);
+    }
 }
 
 // Straight colours, the defringe pass and the output of the rows from..to - 1. The defringe pass
@@ -1329,6 +1348,9 @@ namespace {
 // Rows painted and finished together: at this many bytes of the buffer a band's rows are still in
 // the cache from the first shape's paint to the output.
 constexpr size_t kBandBytes = 256 * 1024;
+
+// Images of at least this many bytes are written past the cache.
+constexpr size_t kStreamedBytes = 2 * 1024 * 1024;
 
 int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)width * 4)); }
 
@@ -1410,7 +1432,7 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
         finished = to;
     }
 #ifdef __SSE2__
-    if (rgb) _mm_sfence();
+    if (r->stage) _mm_sfence();
 #endif
 }
 
@@ -1418,6 +1440,7 @@ void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
+    r->stage = nullptr;
 }
 
 }  // namespace
@@ -1442,7 +1465,8 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
         r->ring = grown;
         r->ringBytes = bytes;
     }
-    r->stage = r->ring + rowBytes;
+    // Images past the cache's size are streamed out; their user reads them much later, if at all.
+    r->stage = (size_t)width * (size_t)height * 4 >= kStreamedBytes ? r->ring + rowBytes : nullptr;
     r->stage0 = 0;  // nothing known of the stage yet
     r->stage1 = width - 1;
     if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
