@@ -784,14 +784,8 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
 
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
 // neighbour swaps give), in O(n log n) even for lists far out of order.
-ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active) {
-    bool sorted = true;
-    int count = 0;
-    for (ActiveEdge* e = active; e; e = e->next) {
-        ++count;
-        if (e->next && e->x > e->next->x) sorted = false;
-    }
-    if (sorted) return active;
+// The list holds count edges and is out of order.
+ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active, int count) {
     if (!Grow(r->sortList, r->sortCapacity, count)) {
         for (bool changed = true; changed;) {  // no memory for the list: neighbour swaps
             changed = false;
@@ -875,7 +869,12 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
         int xmin = width, xmax = 0;
         for (int s = 0; s < kSubsamples; ++s) {
             float sy = (float)(y * kSubsamples + s) + 0.5f;
+            // Edges step to the sub-scanline, those ending above it leave, and the order of the
+            // rest is checked on the way.
             ActiveEdge** step = &active;
+            const ActiveEdge* previous = nullptr;
+            bool sorted = true;
+            int count = 0;
             while (*step) {
                 ActiveEdge* e = *step;
                 if (e->ey <= sy) {
@@ -884,10 +883,13 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
                     r->freeList = e;
                 } else {
                     e->x += e->dx;
+                    if (previous && previous->x > e->x) sorted = false;
+                    previous = e;
+                    ++count;
                     step = &e->next;
                 }
             }
-            active = SortActive(r, active);
+            if (!sorted) active = SortActive(r, active, count);
             int joining = 0;
             while (index < edgeEnd && edges[index].y0 <= sy) {
                 const Edge& edge = edges[index++];
