@@ -2,7 +2,8 @@
 // with librsvg (new handle from the text + render onto a cairo surface). Per-icon medians of both
 // and their ratio are reported as counters. BM_IconPathVsRsvg times the program's whole rendering
 // path from the file to the image (RenderSvgIconImage: reading, XML clean-up, parse, rasterise,
-// image) beside librsvg's from the same file (reading, handle, render onto a new surface).
+// image) beside librsvg's from the same file (reading, handle, render onto a new surface), with
+// the page faults (first touches of fresh memory) each takes per icon.
 // Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files) or the npm icon sets of
 // scripts/test-icons.sh.
 #include <benchmark/benchmark.h>
@@ -23,6 +24,8 @@
 
 #include <wx/image.h>
 #include <wx/init.h>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -71,6 +74,13 @@ std::vector<std::string> LoadSample() {
 const std::vector<std::string>& Sample() {
     static const std::vector<std::string> sample = LoadSample();
     return sample;
+}
+
+// Page faults of the process so far (minor and major): fresh memory touched for the first time.
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 double Median(std::vector<double> v) {
@@ -143,17 +153,23 @@ void BM_IconPathVsRsvg(benchmark::State& state) {
     std::vector<wxString> names;
     for (const fs::path& path : paths) names.push_back(wxString::FromUTF8(path.string()));
     std::vector<std::vector<double>> ours(paths.size()), rsvg(paths.size());
+    long oursFaults = 0, rsvgFaults = 0, renderings = 0;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         for (size_t i = 0; i < paths.size(); ++i) {
+            const long f0 = PageFaults();
             auto t0 = Clock::now();
             {
                 const wxImage image = RenderSvgIconImage(names[i], size, size, 1.0, false, false, *wxBLACK, nullptr);
                 benchmark::DoNotOptimize(image.GetData());
             }
             auto t1 = Clock::now();
+            const long f1 = PageFaults();
             bool drawn = RenderWithRsvgOnly(ReadText(paths[i]), size);
             auto t2 = Clock::now();
+            oursFaults += f1 - f0;
+            rsvgFaults += PageFaults() - f1;
+            ++renderings;
             benchmark::DoNotOptimize(drawn);
             ours[i].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             rsvg[i].push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
@@ -173,6 +189,8 @@ void BM_IconPathVsRsvg(benchmark::State& state) {
     state.counters["rsvg_median_us"] = r;
     state.counters["rsvg_over_ours"] = o > 0 ? r / o : 0;
     state.counters["rsvg_over_ours_total"] = oursTotal > 0 ? rsvgTotal / oursTotal : 0;
+    state.counters["ours_faults_per_icon"] = renderings ? (double)oursFaults / (double)renderings : 0;
+    state.counters["rsvg_faults_per_icon"] = renderings ? (double)rsvgFaults / (double)renderings : 0;
 }
 BENCHMARK(BM_IconPathVsRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 

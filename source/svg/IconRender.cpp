@@ -98,9 +98,6 @@ void ApplyColourPasses(wxXmlDocument& document, const wxString& path, bool color
         SetDocumentBackground(document, settings->backgroundShow, settings->backgroundColorize, settings->backgroundColor);
 }
 
-/// Largest pixel buffer a thread keeps between renderings (2048 x 2048 pixels).
-constexpr size_t kKeptPixelBufferBytes = size_t{2048} * 2048 * 4;
-
 /// The calling thread's rasteriser, made on first use and kept: its edge, point and coverage
 /// arrays then serve every rendering of the thread instead of being allocated (and their pages
 /// first touched) again for each icon. Every rendering resets the state it uses.
@@ -112,26 +109,12 @@ SvgRasterizer* ThreadRasterizer() {
 
 /// Rasterises the image into a width x height image with alpha at the given scale.
 wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale, int width, int height) {
-    // The rasteriser clears what it reads of its work buffer, so the thread's is reused as it is,
-    // and writes the image's planes itself.
-    static thread_local std::vector<unsigned char> kept;
-    std::vector<unsigned char> own;
+    // The rasteriser writes the image's planes itself, a band of rows at a time.
     const size_t pixels = static_cast<size_t>(width) * height;
-    std::vector<unsigned char>& rgba = pixels * 4 <= kKeptPixelBufferBytes ? kept : own;
-    try {
-        if (rgba.size() < pixels * 4) rgba.resize(pixels * 4);
-    } catch (const std::bad_alloc&) {
-        return wxImage();
-    }
     auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
     auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
-    if (!rgb || !alpha) {
-        std::free(rgb);
-        std::free(alpha);
-        return wxImage();
-    }
-    if (!RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, rgba.data(), width * 4, rgb, alpha, width,
-                                 height)) {
+    if (!rgb || !alpha ||
+        !RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, rgb, alpha, width, height)) {
         std::free(rgb);
         std::free(alpha);
         return wxImage();

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#include <tmmintrin.h>
+#define QUILLORA_SSSE3_EMIT 1
 #endif
 
 namespace {
@@ -61,6 +66,19 @@ struct PaintCache {
     uint32_t colours[256];
 };
 
+// One fill or stroke of a shape: its edges (a run of the edge array sorted by top) and where its
+// scan conversion stands. Every layer of the image is scanned band by band of rows, in the image's
+// order within each band, so that a band's pixels stay in the cache from the first paint to the
+// output.
+struct Layer {
+    int edgeBegin, edgeEnd;
+    int index;           // the next edge to join the active list
+    ActiveEdge* active;  // edges crossing the current sub-scanline, by x
+    int nextRow;         // the first row not scanned yet
+    bool done;           // no edge is active or left
+    uint8_t fillRule;
+};
+
 template <typename T>
 bool Grow(T*& items, int& capacity, int needed) {
     if (needed <= capacity) return true;
@@ -95,6 +113,17 @@ struct SvgRasterizer {
     // running sum per row gives each pixel's coverage (width + 2 cells, zero between rows).
     int32_t* cells;
     int cellsWidth;
+    // One bit per cell, set where a span changed it: a row's pixels between two marked cells share
+    // one coverage and are painted (or skipped) as a run.
+    uint64_t* marks;
+    // Four rows of bits, one per pixel, set where the pixel is not transparent.
+    uint64_t* opaque;
+    int opaqueWords;
+    // The layers of the current call and their paints (grown as needed, kept between calls).
+    Layer* layers;
+    int layerCount, layerCapacity;
+    PaintCache* paints;
+    int paintCapacity;
     // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
@@ -108,11 +137,24 @@ struct SvgRasterizer {
     int sortCapacity;
     ActiveEdge** joinList;
     int joinCapacity;
+    // The rows painted into: the caller's buffer, or (ringRows > 0) the rasteriser's own ring of
+    // ringRows rows where row y lives at y % ringRows, enough for one band and the rows around it.
     uint8_t* bitmap;
     int width, height, stride;
+    int ringRows;
+    int bandRows;
+    uint8_t* ring;
+    size_t ringBytes;
+    uint8_t* stage;  // after the ring, a large image's row of colours and alpha on its way out; or null
+    int stage0, stage1;  // the pixels of the stage that may not be zero
 };
 
 namespace {
+
+inline uint8_t* Row(const SvgRasterizer* r, int y) {
+    const int slot = r->ringRows > 0 ? y % r->ringRows : y;
+    return r->bitmap + (size_t)slot * (size_t)r->stride;
+}
 
 // ---- Building edges and points ------------------------------------------------------------------
 
@@ -550,9 +592,12 @@ int64_t ToFixed(double v) {
     return (int64_t)std::llround(v);
 }
 
+inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
+
 // Adds the coverage of the span [x0, x1) (fixed point) of one sub-scanline to the row's cells:
-// partial weights at its end pixels, kCoverageWeight at every pixel in between.
-void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
+// partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells it
+// changes are marked.
+void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
     int64_t i = x0 >> kFixShift;
     int64_t j = x1 >> kFixShift;
     int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
@@ -564,23 +609,31 @@ void FillSpan(int32_t* cells, int width, int64_t x0, int64_t x1, int* xmin, int*
         const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
         cells[i] += v;
         cells[i + 1] -= v;
+        Mark(marks, i);
+        Mark(marks, i + 1);
         return;
     }
     if (i >= 0) {
         const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
         cells[i] += a;
         cells[i + 1] += kCoverageWeight - a;
+        Mark(marks, i);
+        Mark(marks, i + 1);
     } else {
         cells[0] += kCoverageWeight;
+        Mark(marks, 0);
     }
     if (j < width) {
         const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
         cells[j] += b - kCoverageWeight;
         cells[j + 1] -= b;
+        Mark(marks, j);
+        Mark(marks, j + 1);
     }
 }
 
-void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin, int* xmax) {
+void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin,
+                     int* xmax) {
     if (fillRule == SvgFillNonZero) {
         int64_t x0 = 0;
         int winding = 0;
@@ -590,11 +643,11 @@ void FillActiveEdges(int32_t* cells, int width, const ActiveEdge* e, uint8_t fil
                 winding += e->dir;
             } else {
                 winding += e->dir;
-                if (winding == 0) FillSpan(cells, width, x0, e->x, xmin, xmax);
+                if (winding == 0) FillSpan(cells, marks, width, x0, e->x, xmin, xmax);
             }
         }
     } else {
-        for (; e && e->next; e = e->next->next) FillSpan(cells, width, e->x, e->next->x, xmin, xmax);
+        for (; e && e->next; e = e->next->next) FillSpan(cells, marks, width, e->x, e->next->x, xmin, xmax);
     }
 }
 
@@ -617,37 +670,81 @@ inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
     dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
 }
 
+// Stores n copies of one pixel from dst on.
+inline void FillPixels(uint8_t* dst, int n, const uint8_t pixel[4]) {
+#ifdef __SSE2__
+    uint32_t word;
+    std::memcpy(&word, pixel, 4);
+    const __m128i four = _mm_set1_epi32((int)word);
+    for (; n >= 4; n -= 4, dst += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), four);
+#endif
+    for (; n > 0; --n, dst += 4) std::memcpy(dst, pixel, 4);
+}
+
+// Clears the marks of the cells a..b.
+void ClearMarks(uint64_t* marks, int a, int b) {
+    for (int w = a >> 6; w <= b >> 6; ++w) {
+        uint64_t bits = ~uint64_t{0};
+        if (w == a >> 6) bits &= ~uint64_t{0} << (a & 63);
+        if (w == b >> 6) bits &= ~uint64_t{0} >> (63 - (b & 63));
+        marks[w] &= ~bits;
+    }
+}
+
+// Walks the pixels xmin..xmax of the current row as runs of one coverage: run(a, b, v) for each,
+// v being the running sum of the cells up to a (eight bits, as the sum of the sub-scanlines'
+// weights). Only marked cells change the sum; they are read and left zero, and so is the cell
+// after xmax.
+template <typename Run>
+void ForEachRun(SvgRasterizer* r, int xmin, int xmax, Run&& run) {
+    int32_t* cells = r->cells;
+    uint64_t* marks = r->marks;
+    int32_t sum = 0;
+    int x = xmin;
+    const int firstWord = xmin >> 6, lastWord = xmax >> 6;
+    for (int w = firstWord; w <= lastWord; ++w) {
+        uint64_t bits = marks[w];
+        if (w == firstWord) bits &= ~uint64_t{0} << (xmin & 63);
+        if (w == lastWord) bits &= ~uint64_t{0} >> (63 - (xmax & 63));
+        if (!bits) continue;
+        marks[w] &= ~bits;
+        do {
+            const int p = (w << 6) + __builtin_ctzll(bits);
+            bits &= bits - 1;
+            if (p > x) run(x, p - 1, (uint32_t)(uint8_t)sum);
+            sum += cells[p];
+            cells[p] = 0;
+            x = p;
+        } while (bits);
+    }
+    run(x, xmax, (uint32_t)(uint8_t)sum);
+    cells[xmax + 1] = 0;
+    marks[(xmax + 1) >> 6] &= ~(uint64_t{1} << ((xmax + 1) & 63));
+}
+
 // Paints the pixels xmin..xmax of row y with the coverage the running sum of the row's cells gives
 // (eight bits, as the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
 // coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
-    uint8_t* dst = r->bitmap + (size_t)y * (size_t)r->stride + (size_t)xmin * 4;
-    int32_t* cell = r->cells + xmin;
-    int32_t sum = 0;
+    uint8_t* row = Row(r, y);
     if (cache.kind == SvgPaintColour) {
         const uint32_t c = cache.colours[0];
         const bool opaque = (c >> 24) == 255;
         const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
-        for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell) {
-            sum += *cell;
-            *cell = 0;
-            const uint32_t v = (uint8_t)sum;
+        ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
+            if (v == 0) return;
+            uint8_t* dst = row + (size_t)a * 4;
             if (v == 255 && opaque) {
-                std::memcpy(dst, solid, 4);
-                // The run of full coverage lasts as long as the cells stay zero.
-                while (x < xmax && cell[1] == 0) {
-                    ++x;
-                    dst += 4;
-                    ++cell;
-                    std::memcpy(dst, solid, 4);
-                }
-            } else if (v) {
-                BlendPixel(dst, v, c);
+                FillPixels(dst, b - a + 1, solid);
+                return;
             }
-        }
-        *cell = 0;
+            for (int x = a; x <= b; ++x, dst += 4) BlendPixel(dst, v, c);
+        });
         return;
     }
+    uint8_t* dst = row + (size_t)xmin * 4;
+    int32_t* cell = r->cells + xmin;
+    int32_t sum = 0;
     // The gradient position t (0 at the start, 1 at the end) mapped into [0, 1] by the spread method.
     const uint8_t spread = cache.spread;
     auto spreadPosition = [spread](float t) {
@@ -682,18 +779,13 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
     }
     *cell = 0;
+    ClearMarks(r->marks, xmin, xmax + 1);
 }
 
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
 // neighbour swaps give), in O(n log n) even for lists far out of order.
-ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active) {
-    bool sorted = true;
-    int count = 0;
-    for (ActiveEdge* e = active; e; e = e->next) {
-        ++count;
-        if (e->next && e->x > e->next->x) sorted = false;
-    }
-    if (sorted) return active;
+// The list holds count edges and is out of order.
+ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active, int count) {
     if (!Grow(r->sortList, r->sortCapacity, count)) {
         for (bool changed = true; changed;) {  // no memory for the list: neighbour swaps
             changed = false;
@@ -743,7 +835,7 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
 // Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
 void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
     int* c = &r->cleared[y * 2];
-    uint8_t* row = r->bitmap + (size_t)y * (size_t)r->stride;
+    uint8_t* row = Row(r, y);
     if (c[0] > c[1]) {
         std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
         c[0] = a;
@@ -760,19 +852,29 @@ void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
     }
 }
 
-void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, float tx, float ty, float scale) {
-    ActiveEdge* active = nullptr;
-    int index = 0;
+// Scans the layer's rows from where it stands up to rowEnd (exclusive) into the buffer.
+void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEnd, float tx, float ty, float scale) {
+    if (layer.done) return;
+    ActiveEdge* active = layer.active;
+    int index = layer.index;
+    const int edgeEnd = layer.edgeEnd;
+    const Edge* edges = r->edges;
     const int width = r->width;
-    if (r->edgeCount == 0) return;
-    // Rows above the first edge and below the last active one get no coverage.
-    int firstRow = (int)std::max(0.0f, std::floor(r->edges[0].y0 / kSubsamples) - 1.0f);
-    for (int y = firstRow; y < r->height; ++y) {
-        if (!active && index >= r->edgeCount) break;
+    int y = layer.nextRow;
+    for (; y < rowEnd; ++y) {
+        if (!active && index >= edgeEnd) {
+            layer.done = true;
+            break;
+        }
         int xmin = width, xmax = 0;
         for (int s = 0; s < kSubsamples; ++s) {
             float sy = (float)(y * kSubsamples + s) + 0.5f;
+            // Edges step to the sub-scanline, those ending above it leave, and the order of the
+            // rest is checked on the way.
             ActiveEdge** step = &active;
+            const ActiveEdge* previous = nullptr;
+            bool sorted = true;
+            int count = 0;
             while (*step) {
                 ActiveEdge* e = *step;
                 if (e->ey <= sy) {
@@ -781,13 +883,16 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                     r->freeList = e;
                 } else {
                     e->x += e->dx;
+                    if (previous && previous->x > e->x) sorted = false;
+                    previous = e;
+                    ++count;
                     step = &e->next;
                 }
             }
-            active = SortActive(r, active);
+            if (!sorted) active = SortActive(r, active, count);
             int joining = 0;
-            while (index < r->edgeCount && r->edges[index].y0 <= sy) {
-                const Edge& edge = r->edges[index++];
+            while (index < edgeEnd && edges[index].y0 <= sy) {
+                const Edge& edge = edges[index++];
                 if (edge.y1 <= sy) continue;
                 if (!Grow(r->joinList, r->joinCapacity, joining + 1)) continue;
                 ActiveEdge* e = AllocActive(r);
@@ -800,7 +905,7 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
                 r->joinList[joining++] = e;
             }
             if (joining > 0) active = JoinActive(r, active, joining);
-            if (active) FillActiveEdges(r->cells, width, active, fillRule, &xmin, &xmax);
+            if (active) FillActiveEdges(r->cells, r->marks, width, active, layer.fillRule, &xmin, &xmax);
         }
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
@@ -814,6 +919,9 @@ void ScanConvert(SvgRasterizer* r, const PaintCache& cache, uint8_t fillRule, fl
             range[1] = std::max(range[1], xmax);
         }
     }
+    layer.active = active;
+    layer.index = index;
+    layer.nextRow = y;
 }
 
 // ---- Paints -------------------------------------------------------------------------------------
@@ -881,11 +989,12 @@ void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
     for (int i = ib; i < 256; ++i) cache.colours[i] = cb;
 }
 
-void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
-    // Edges move into buffer space; those that no sub-scanline can cross are dropped before sorting.
+// The edges from begin on move into buffer space; those that no sub-scanline can cross are
+// dropped before sorting.
+void PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
     float top = 0.5f, bottom = (float)r->height * kSubsamples - 0.5f;
-    int kept = 0;
-    for (int i = 0; i < r->edgeCount; ++i) {
+    int kept = begin;
+    for (int i = begin; i < r->edgeCount; ++i) {
         Edge e = r->edges[i];
         e.x0 += tx;
         e.x1 += tx;
@@ -896,22 +1005,50 @@ void PrepareEdges(SvgRasterizer* r, float tx, float ty) {
         r->edges[kept++] = e;
     }
     r->edgeCount = kept;
-    std::sort(r->edges, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    std::sort(r->edges + begin, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+}
+
+// Room for one more layer and its paint.
+bool ReserveLayer(SvgRasterizer* r) {
+    return Grow(r->layers, r->layerCapacity, r->layerCount + 1) && Grow(r->paints, r->paintCapacity, r->layerCount + 1);
+}
+
+// Makes the edges from begin on (just flattened) a layer painted with paint; none when no edge
+// reaches the buffer.
+void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity, uint8_t fillRule, float tx,
+              float ty) {
+    PrepareEdges(r, begin, tx, ty);
+    if (r->edgeCount == begin) return;
+    BuildPaintCache(r->paints[r->layerCount], paint, opacity);
+    // Rows above the first edge get no coverage.
+    const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / kSubsamples) - 1.0f);
+    r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, nullptr, firstRow, false, fillRule};
 }
 
 // Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
 // same value).
+// The quotient c * 255 / a is (c * 255 * kReciprocal[a]) >> 32, exactly for every byte c and a.
+struct Reciprocals {
+    uint64_t of[256];
+    constexpr Reciprocals() : of() {
+        for (uint64_t a = 1; a < 256; ++a) of[a] = ((uint64_t{1} << 32) + a - 1) / a;
+    }
+};
+constexpr Reciprocals kReciprocal;
+
 inline void Unpremultiply(uint8_t* p) {
     int a = p[3];
     if (a != 0 && a != 255) {
-        p[0] = (uint8_t)(p[0] * 255 / a);
-        p[1] = (uint8_t)(p[1] * 255 / a);
-        p[2] = (uint8_t)(p[2] * 255 / a);
+        const uint64_t m = kReciprocal.of[a];
+        p[0] = (uint8_t)(((uint64_t)p[0] * 255 * m) >> 32);
+        p[1] = (uint8_t)(((uint64_t)p[1] * 255 * m) >> 32);
+        p[2] = (uint8_t)(((uint64_t)p[2] * 255 * m) >> 32);
     }
 }
 
 // A transparent pixel takes the mean colour of its opaque direct neighbours.
-inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
+// up and down lead from p to the pixels above and below.
+inline void Defringe(uint8_t* p, int x, int y, int w, int h, ptrdiff_t up, ptrdiff_t down) {
     if (p[3] != 0) return;
     int sr = 0, sg = 0, sb = 0, n = 0;
     auto take = [&](const uint8_t* q) {
@@ -923,12 +1060,15 @@ inline void Defringe(uint8_t* p, int x, int y, int w, int h, int stride) {
     };
     if (x > 0) take(p - 4);
     if (x < w - 1) take(p + 4);
-    if (y > 0) take(p - stride);
-    if (y < h - 1) take(p + stride);
+    if (y > 0) take(p + up);
+    if (y < h - 1) take(p + down);
     if (n > 0) {
-        p[0] = (uint8_t)(sr / n);
-        p[1] = (uint8_t)(sg / n);
-        p[2] = (uint8_t)(sb / n);
+        // s / n is (s * kFraction[n]) >> 16, exactly for sums of up to four bytes.
+        static constexpr uint32_t kFraction[5] = {0, 65536, 32768, 21846, 16384};
+        const uint32_t f = kFraction[n];
+        p[0] = (uint8_t)(((uint32_t)sr * f) >> 16);
+        p[1] = (uint8_t)(((uint32_t)sg * f) >> 16);
+        p[2] = (uint8_t)(((uint32_t)sb * f) >> 16);
     }
 }
 
@@ -938,29 +1078,82 @@ inline __m128i AlphaOf(const uint8_t* p) {
 }
 #endif
 
+// The bits of row y's pixels that are not transparent (rows are finished in order, so four rows'
+// bits are kept: the row and its neighbours above and below, and the next).
+inline uint64_t* OpaqueBits(const SvgRasterizer* r, int y) { return r->opaque + (size_t)(y & 3) * r->opaqueWords; }
+
+// Sets bits at increasing positions, a word at a time.
+class BitWriter {
+public:
+    explicit BitWriter(uint64_t* bits) : bits_(bits) {}
+    ~BitWriter() { Flush(); }
+    // Bits x.. from the low bits of value (at most 64).
+    void Put(int x, uint64_t value) {
+        const int word = x >> 6, shift = x & 63;
+        if (word != word_) {
+            Flush();
+            word_ = word;
+        }
+        low_ |= value << shift;
+        if (shift != 0) high_ |= value >> (64 - shift);
+    }
+
+private:
+    void Flush() {
+        bits_[word_] |= low_;
+        bits_[word_ + 1] |= high_;
+        low_ = high_ = 0;
+    }
+    uint64_t* bits_;
+    int word_ = 0;
+    uint64_t low_ = 0, high_ = 0;
+};
+
+// Straight colours for row y, and the bits of its pixels that are not transparent.
 void UnpremultiplyRow(SvgRasterizer* r, int y) {
-    uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    uint8_t* row = Row(r, y);
+    uint64_t* bits = OpaqueBits(r, y);
+    std::memset(bits, 0, sizeof(uint64_t) * (size_t)r->opaqueWords);
     int x = r->rowRange[y * 2];
     const int end = r->rowRange[y * 2 + 1];
+    BitWriter writer(bits);
 #ifdef __SSE2__
-    // Four pixels at a time are skipped when each is transparent or opaque (inside shapes and
-    // around them nearly all are).
+    // Sixteen, then four pixels at a time are skipped when each is transparent or opaque (inside
+    // shapes and around them nearly all are).
+    for (; x + 15 <= end; x += 16) {
+        const uint8_t* p = row + x * 4;
+        const __m128i a01 = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), 24),
+                                            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), 24));
+        const __m128i a23 = _mm_packs_epi32(_mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), 24),
+                                            _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48)), 24));
+        const __m128i a = _mm_packus_epi16(a01, a23);  // the sixteen alpha values
+        const __m128i clear = _mm_cmpeq_epi8(a, _mm_setzero_si128());
+        writer.Put(x, (uint64_t)(~_mm_movemask_epi8(clear) & 0xFFFF));
+        const __m128i kept = _mm_or_si128(clear, _mm_cmpeq_epi8(a, _mm_set1_epi8((char)0xFF)));
+        if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
+        for (int k = 0; k < 16; ++k) Unpremultiply(row + (x + k) * 4);
+    }
     for (; x + 3 <= end; x += 4) {
         const __m128i a = AlphaOf(row + x * 4);
-        const __m128i kept = _mm_or_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
-                                          _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
+        const __m128i clear = _mm_cmpeq_epi32(a, _mm_setzero_si128());
+        writer.Put(x, (uint64_t)(~_mm_movemask_ps(_mm_castsi128_ps(clear)) & 15));
+        const __m128i kept = _mm_or_si128(clear, _mm_cmpeq_epi32(a, _mm_set1_epi32((int)0xFF000000u)));
         if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
         for (int k = 0; k < 4; ++k) Unpremultiply(row + (x + k) * 4);
     }
 #endif
-    for (; x <= end; ++x) Unpremultiply(row + x * 4);
+    for (; x <= end; ++x) {
+        if (row[x * 4 + 3] != 0) writer.Put(x, 1);
+        Unpremultiply(row + x * 4);
+    }
 }
 
-// Only pixels next to a touched range can have an opaque neighbour. Rows y - 1 and y + 1 must be
-// unpremultiplied already.
+// The transparent pixels of row y next to one that is not take the mean colour of those
+// neighbours. Rows y - 1 and y + 1 must be straight already.
 void DefringeRow(SvgRasterizer* r, int y) {
-    const int w = r->width, h = r->height, stride = r->stride;
+    const int w = r->width, h = r->height;
     const int* range = r->rowRange;
+    // Only pixels next to a touched range can have a neighbour that is not transparent.
     int x0 = w, x1 = -1;
     for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
         if (range[k * 2] > range[k * 2 + 1]) continue;
@@ -969,29 +1162,72 @@ void DefringeRow(SvgRasterizer* r, int y) {
     }
     x0 = std::max(x0, 0);
     x1 = std::min(x1, w - 1);
-    uint8_t* row = r->bitmap + (size_t)y * stride;
-    int x = x0;
-#ifdef __SSE2__
-    // Inner rows, four pixels at a time: skipped unless one of them is transparent with a
-    // neighbour that is not (the neighbours' alpha never changes here).
-    if (y > 0 && y < h - 1) {
-        if (x == 0 && x <= x1) {
-            Defringe(row, 0, y, w, h, stride);
-            x = 1;
-        }
-        for (; x + 3 <= x1 && x + 4 <= w - 1; x += 4) {
-            const uint8_t* p = row + x * 4;
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i around = _mm_or_si128(_mm_or_si128(AlphaOf(p - 4), AlphaOf(p + 4)),
-                                                _mm_or_si128(AlphaOf(p - stride), AlphaOf(p + stride)));
-            const __m128i fringe = _mm_andnot_si128(_mm_cmpeq_epi32(around, zero), _mm_cmpeq_epi32(AlphaOf(p), zero));
-            if (_mm_movemask_epi8(fringe) == 0) continue;
-            for (int k = 0; k < 4; ++k) Defringe(row + (x + k) * 4, x + k, y, w, h, stride);
+    if (x0 > x1) return;
+    uint8_t* row = Row(r, y);
+    const ptrdiff_t up = y > 0 ? Row(r, y - 1) - row : 0, down = y < h - 1 ? Row(r, y + 1) - row : 0;
+    const uint64_t* self = OpaqueBits(r, y);
+    const uint64_t* above = y > 0 ? OpaqueBits(r, y - 1) : nullptr;
+    const uint64_t* below = y < h - 1 ? OpaqueBits(r, y + 1) : nullptr;
+    for (int i = x0 >> 6; i <= x1 >> 6; ++i) {
+        const uint64_t c = self[i];
+        uint64_t near = (c << 1) | (c >> 1) | (self[i + 1] << 63);
+        if (i > 0) near |= self[i - 1] >> 63;
+        if (above) near |= above[i];
+        if (below) near |= below[i];
+        for (uint64_t fringe = near & ~c; fringe; fringe &= fringe - 1) {
+            const int x = (i << 6) + __builtin_ctzll(fringe);
+            if (x < w) Defringe(row + x * 4, x, y, w, h, up, down);
         }
     }
-#endif
-    for (; x <= x1; ++x) Defringe(row + x * 4, x, y, w, h, stride);
 }
+
+// Copies n bytes to dst past the cache: the image is read much later, if at all, by its user, so
+// whole 16-byte blocks go to memory without their lines being read first.
+void StreamOut(uint8_t* dst, const uint8_t* src, size_t n) {
+#ifdef __SSE2__
+    const size_t head = std::min(n, (size_t)((16 - ((uintptr_t)dst & 15)) & 15));
+    std::memcpy(dst, src, head);
+    dst += head;
+    src += head;
+    n -= head;
+    for (; n >= 16; n -= 16, dst += 16, src += 16)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+#endif
+    std::memcpy(dst, src, n);
+}
+
+#ifdef QUILLORA_SSSE3_EMIT
+// The pixels x.. of a row into colours and alpha, sixteen at a time while they last; returns where
+// it stopped (the last pixel is c1).
+__attribute__((target("ssse3"))) int PackPixelsSsse3(const uint8_t* row, uint8_t* colour, uint8_t* opacity, int x,
+                                                     int c1) {
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    for (; x + 15 <= c1; x += 16) {
+        const uint8_t* p = row + (size_t)x * 4;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+        const __m128i pa = _mm_shuffle_epi8(a, pack), pb = _mm_shuffle_epi8(b, pack);
+        const __m128i pc = _mm_shuffle_epi8(c, pack), pd = _mm_shuffle_epi8(d, pack);
+        uint8_t* out = colour + (size_t)x * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(pa, _mm_slli_si128(pb, 12)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
+                         _mm_or_si128(_mm_srli_si128(pb, 4), _mm_slli_si128(pc, 8)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
+                         _mm_or_si128(_mm_srli_si128(pc, 8), _mm_slli_si128(pd, 4)));
+        const __m128i ab = _mm_packs_epi32(_mm_srli_epi32(a, 24), _mm_srli_epi32(b, 24));
+        const __m128i cd = _mm_packs_epi32(_mm_srli_epi32(c, 24), _mm_srli_epi32(d, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(opacity + x), _mm_packus_epi16(ab, cd));
+    }
+    return x;
+}
+
+const bool kHasSsse3 = [] {
+    __builtin_cpu_init();  // may run before the constructors that would do it
+    return __builtin_cpu_supports("ssse3") != 0;
+}();
+#endif
 
 // Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
 // pixels never cleared as transparent black; without, those pixels cleared in the buffer itself.
@@ -999,20 +1235,58 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     const int w = r->width;
     const int* c = &r->cleared[y * 2];
     const int c0 = c[0] <= c[1] ? c[0] : w, c1 = c[0] <= c[1] ? c[1] : w - 1;
-    const uint8_t* row = r->bitmap + (size_t)y * r->stride;
+    const uint8_t* row = Row(r, y);
     if (!rgb) {
-        uint8_t* out = r->bitmap + (size_t)y * r->stride;
+        uint8_t* out = Row(r, y);
         std::memset(out, 0, (size_t)c0 * 4);
         std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
         return;
     }
-    uint8_t* colour = rgb + (size_t)y * w * 3;
-    uint8_t* opacity = alpha + (size_t)y * w;
-    std::memset(colour, 0, (size_t)c0 * 3);
-    std::memset(opacity, 0, (size_t)c0);
+    // A large image's row is made in the stage (colours, then alpha) and streamed out from there;
+    // the stage keeps its zeros between rows, so only what the last row wrote outside this one's
+    // pixels is cleared. A small image, soon read again, is written in place.
+    const bool staged = r->stage != nullptr;
+    uint8_t* colour = staged ? r->stage : rgb + (size_t)y * w * 3;
+    uint8_t* opacity = staged ? r->stage + (size_t)w * 3 : alpha + (size_t)y * w;
+    auto clear = [&](int a, int b) {
+        if (a > b) return;
+        std::memset(colour + (size_t)a * 3, 0, (size_t)(b - a + 1) * 3);
+        std::memset(opacity + a, 0, (size_t)(b - a + 1));
+    };
+    if (!staged) {
+        clear(0, std::min(w - 1, c0 - 1));
+        clear(c1 + 1, w - 1);
+    } else if (c0 > c1) {
+        clear(r->stage0, r->stage1);
+    } else {
+        clear(r->stage0, std::min(r->stage1, c0 - 1));
+        clear(std::max(r->stage0, c1 + 1), r->stage1);
+    }
+    r->stage0 = c0;
+    r->stage1 = c1;
+    int x = c0;
+#ifdef QUILLORA_SSSE3_EMIT
+    if (kHasSsse3) x = PackPixelsSsse3(row, colour, opacity, x, c1);
+#endif
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Four pixels at a time: their colours packed into twelve bytes, their alpha into four.
+    for (; x + 3 <= c1; x += 4) {
+        uint64_t p01, p23;
+        std::memcpy(&p01, row + (size_t)x * 4, 8);
+        std::memcpy(&p23, row + (size_t)x * 4 + 8, 8);
+        const uint64_t rgb01 = (p01 & 0xFFFFFFu) | ((p01 >> 8) & 0xFFFFFF000000u);
+        const uint64_t rgb23 = (p23 & 0xFFFFFFu) | ((p23 >> 8) & 0xFFFFFF000000u);
+        const uint64_t low = rgb01 | (rgb23 << 48);
+        const uint32_t high = (uint32_t)(rgb23 >> 16);
+        const uint32_t a = (uint32_t)(((p01 >> 24) & 0xFFu) | ((p01 >> 48) & 0xFF00u) | ((p23 >> 8) & 0xFF0000u) |
+                                      ((p23 >> 32) & 0xFF000000u));
+        std::memcpy(colour + (size_t)x * 3, &low, 8);
+        std::memcpy(colour + (size_t)x * 3 + 8, &high, 4);
+        std::memcpy(opacity + x, &a, 4);
+    }
+#endif
     // Four bytes stored a pixel, the fourth overwritten by the next one; the run's last pixel
     // byte by byte.
-    int x = c0;
     for (; x < c1; ++x) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 4);
         opacity[x] = row[(size_t)x * 4 + 3];
@@ -1021,17 +1295,18 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
         opacity[x] = row[(size_t)x * 4 + 3];
     }
-    std::memset(colour + (size_t)(c1 + 1) * 3, 0, (size_t)(w - 1 - c1) * 3);
-    std::memset(opacity + c1 + 1, 0, (size_t)(w - 1 - c1));
+    if (staged) {
+        StreamOut(rgb + (size_t)y * w * 3, colour, (size_t)w * 3);
+        StreamOut(alpha + (size_t)y * w, opacity, (size_t)w);
+    }
 }
 
-// Straight colours, the defringe pass and the output, a row behind the unpremultiplying so that
-// the rows are still in the cache.
-void FinishRows(SvgRasterizer* r, uint8_t* rgb, uint8_t* alpha) {
-    const int h = r->height;
-    UnpremultiplyRow(r, 0);
-    for (int y = 0; y < h; ++y) {
-        if (y + 1 < h) UnpremultiplyRow(r, y + 1);
+// Straight colours, the defringe pass and the output of the rows from..to - 1. The defringe pass
+// reads the rows on both sides, so each row's straight colours are made a row ahead; straight
+// counts the rows already straight.
+void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb, uint8_t* alpha) {
+    for (int y = from; y < to; ++y) {
+        for (; straight <= std::min(y + 1, r->height - 1); ++straight) UnpremultiplyRow(r, straight);
         DefringeRow(r, y);
         EmitRow(r, y, rgb, alpha);
     }
@@ -1059,29 +1334,56 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->points);
     std::free(r->points2);
     std::free(r->cells);
+    std::free(r->marks);
+    std::free(r->opaque);
+    std::free(r->layers);
+    std::free(r->paints);
     std::free(r->rowRange);
     std::free(r->sortList);
     std::free(r->joinList);
+    std::free(r->ring);
     std::free(r);
 }
 
 namespace {
 
-// Paints the image into buffer as premultiplied colours, clearing only what the final passes read.
+// Rows painted and finished together: at this many bytes of the buffer a band's rows are still in
+// the cache from the first shape's paint to the output.
+constexpr size_t kBandBytes = 256 * 1024;
+
+// Images of at least this many bytes are written past the cache.
+constexpr size_t kStreamedBytes = 2 * 1024 * 1024;
+
+int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)width * 4)); }
+
+// Prepares painting the image into buffer (ringRows > 0: a ring of that many rows) as
+// premultiplied colours: the layers' edges, and no pixel cleared yet.
 bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* buffer, int width,
-           int height, int stride) {
+           int height, int stride, int ringRows) {
     if (!r || !buffer || width <= 0 || height <= 0 || (int64_t)stride < (int64_t)width * 4) return false;
     r->bitmap = buffer;
     r->width = width;
     r->height = height;
     r->stride = stride;
+    r->ringRows = ringRows;
+    r->bandRows = BandRows(width);
     if (width > r->cellsWidth) {
         auto* grown = static_cast<int32_t*>(std::realloc(r->cells, sizeof(int32_t) * ((size_t)width + 2)));
-        if (!grown) {
+        auto* marks = static_cast<uint64_t*>(std::calloc(((size_t)width + 2 + 63) / 64, sizeof(uint64_t)));
+        const int opaqueWords = (int)(((size_t)width + 63) / 64 + 1);
+        auto* opaque = static_cast<uint64_t*>(std::malloc(sizeof(uint64_t) * 4 * (size_t)opaqueWords));
+        if (grown) r->cells = grown;
+        if (!grown || !marks || !opaque) {
+            std::free(marks);
+            std::free(opaque);
             r->bitmap = nullptr;
             return false;
         }
-        r->cells = grown;
+        std::free(r->marks);
+        r->marks = marks;
+        std::free(r->opaque);
+        r->opaque = opaque;
+        r->opaqueWords = opaqueWords;
         r->cellsWidth = width;
         std::memset(r->cells, 0, sizeof(int32_t) * ((size_t)width + 2));
     }
@@ -1099,48 +1401,78 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         r->rowRange[y * 2] = r->cleared[y * 2] = width;
         r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
-    PaintCache cache;
+    r->edgeCount = 0;
+    r->layerCount = 0;
+    ResetPool(r);
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
-        if (shape->fill.kind > SvgPaintNone) {
-            ResetPool(r);
-            r->edgeCount = 0;
+        if (shape->fill.kind > SvgPaintNone && ReserveLayer(r)) {
+            const int begin = r->edgeCount;
             FlattenForFill(r, shape, scale);
-            PrepareEdges(r, tx, ty);
-            BuildPaintCache(cache, shape->fill, shape->opacity);
-            ScanConvert(r, cache, shape->fillRule, tx, ty, scale);
+            AddLayer(r, begin, shape->fill, shape->opacity, shape->fillRule, tx, ty);
         }
-        if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f) {
-            ResetPool(r);
-            r->edgeCount = 0;
+        if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f && ReserveLayer(r)) {
+            const int begin = r->edgeCount;
             FlattenForStroke(r, shape, scale, tx, ty);
-            PrepareEdges(r, tx, ty);
-            BuildPaintCache(cache, shape->stroke, shape->opacity);
-            ScanConvert(r, cache, SvgFillNonZero, tx, ty, scale);
+            AddLayer(r, begin, shape->stroke, shape->opacity, SvgFillNonZero, tx, ty);
         }
     }
     return true;
 }
 
+// Scans every layer band by band and finishes each band's rows (but the last, whose defringe pass
+// waits for the next band) while they are in the cache.
+void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb, uint8_t* alpha) {
+    const int h = r->height;
+    const int band = r->bandRows;
+    int straight = 0, finished = 0;
+    for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
+        const int y1 = h - y0 > band ? y0 + band : h;
+        for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
+        const int to = y1 == h ? h : y1 - 1;
+        FinishRows(r, finished, to, straight, rgb, alpha);
+        finished = to;
+    }
+#ifdef __SSE2__
+    if (r->stage) _mm_sfence();
+#endif
+}
+
 void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
     r->cleared = nullptr;
-    r->width = r->height = r->stride = 0;
+    r->width = r->height = r->stride = r->ringRows = 0;
+    r->stage = nullptr;
 }
 
 }  // namespace
 
 void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* buffer, int width, int height, int stride) {
-    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride)) return;
-    FinishRows(r, nullptr, nullptr);
+    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride, 0)) return;
+    PaintBands(r, tx, ty, scale, nullptr, nullptr);
     EndPaint(r);
 }
 
-bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* scratch, int scratchStride, uint8_t* rgb, uint8_t* alpha, int width, int height) {
-    if (!rgb || !alpha || !Paint(r, image, tx, ty, scale, scratch, width, height, scratchStride)) return false;
-    FinishRows(r, rgb, alpha);
+bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
+                             uint8_t* alpha, int width, int height) {
+    if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
+    // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
+    const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
+    const size_t rowBytes = (size_t)ringRows * (size_t)width * 4, bytes = rowBytes + (size_t)width * 4;
+    if (bytes > r->ringBytes) {
+        auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
+        if (!grown) return false;
+        std::free(r->ring);
+        r->ring = grown;
+        r->ringBytes = bytes;
+    }
+    // Images past the cache's size are streamed out; their user reads them much later, if at all.
+    r->stage = (size_t)width * (size_t)height * 4 >= kStreamedBytes ? r->ring + rowBytes : nullptr;
+    r->stage0 = 0;  // nothing known of the stage yet
+    r->stage1 = width - 1;
+    if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
+    PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);
     return true;
 }

@@ -21,9 +21,8 @@ void RasterizeSvgImageBuffer(SvgRasterizer* rasterizer, const SvgImage* image, f
                              uint8_t* buffer, int width, int height, int stride);
 
 /// The same painting straight into the two planes of an image: width x height pixels of R, G, B
-/// into rgb and their alpha into alpha (rows without padding). scratch is a work buffer of height
-/// rows of scratchStride (at least width x 4) bytes whose content does not matter; only the parts
-/// shapes come near are cleared and read, so a large buffer kept between calls costs little.
+/// into rgb and their alpha into alpha (rows without padding). The rows are painted and finished a
+/// band at a time in a small work buffer the rasteriser keeps, so each plane is written once.
 /// False, with the planes untouched, for a null rasteriser or plane, an impossible size or no memory.
 bool RasterizeSvgImagePlanes(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* scratch, int scratchStride, uint8_t* rgb, uint8_t* alpha, int width, int height);
+                             uint8_t* rgb, uint8_t* alpha, int width, int height);

@@ -203,3 +203,38 @@ TEST(SvgRasterizer, ZeroLengthPiecesAreDotsWithRoundOrSquareCaps) {
                                    "stroke-linecap='round'/>", 20, 20);
     EXPECT_GT(edge.alpha(0, 10), 128);
 }
+
+TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
+    // The planes are painted band by band in a ring of rows and, for large images, streamed out
+    // of a staging row; every byte must equal the straight painting into one buffer, at sizes
+    // in one band or many, widths off any alignment, and after a rendering of another size.
+    auto img = ParseSvgText(
+        "<svg width='24' height='24'>"
+        "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
+        "<rect x='-3' y='14' width='30' height='12' fill='#d73a49' fill-opacity='0.6'/>"
+        "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#ff0080'/>"
+        "<stop offset='1' stop-color='#00c0ff' stop-opacity='0.5'/></linearGradient></defs>"
+        "<path d='M2 22L12 2L22 22' stroke='url(#g)' stroke-width='1.5' fill='none' stroke-dasharray='3 1'/>"
+        "</svg>");
+    ASSERT_TRUE(img);
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{13, 7}, {300, 700}, {1031, 777}, {64, 64}, {1024, 1024}, {257, 40}};
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    for (const Size& s : sizes) {
+        const float scale = (float)s.width / 24.0f;
+        const size_t n = (size_t)s.width * s.height;
+        std::vector<uint8_t> rgba(n * 4, 0xAB), rgb(n * 3, 0xAB), alpha(n, 0xAB);
+        RasterizeSvgImageBuffer(rast, img.get(), 0, 0, scale, rgba.data(), s.width, s.height, s.width * 4);
+        ASSERT_TRUE(RasterizeSvgImagePlanes(rast, img.get(), 0, 0, scale, rgb.data(), alpha.data(), s.width, s.height));
+        long painted = 0;
+        for (size_t i = 0; i < n; ++i) {
+            painted += rgba[i * 4 + 3] != 0;
+            ASSERT_TRUE(std::memcmp(&rgb[i * 3], &rgba[i * 4], 3) == 0 && alpha[i] == rgba[i * 4 + 3])
+                << s.width << "x" << s.height << " pixel " << i % s.width << "," << i / s.width;
+        }
+        EXPECT_GT(painted, 0) << s.width << "x" << s.height;
+    }
+    DeleteSvgRasterizer(rast);
+}
