@@ -122,11 +122,12 @@ uint8_t StoreByte(int64_t value) {
 }
 
 /// value / divisor rounded toward zero for 0 <= value < 2^53: a multiplication by the divisor's
-/// reciprocal, then corrected by whole steps where rounding carried it across an integer.
+/// reciprocal, then corrected where rounding carried it across an integer.
 inline int64_t Quotient(int64_t value, int64_t divisor, double reciprocal) {
+    // The product is within a thousandth of the quotient, so one step either way is enough.
     int64_t q = static_cast<int64_t>(static_cast<double>(value) * reciprocal);
-    while (q > 0 && q * divisor > value) --q;
-    while ((q + 1) * divisor <= value) ++q;
+    q -= q * divisor > value;
+    q += (q + 1) * divisor <= value;
     return q;
 }
 
@@ -136,7 +137,8 @@ inline int64_t Quotient(int64_t value, int64_t divisor, double reciprocal) {
 struct LineSplit {
     std::vector<int32_t> dest;   // destination line of each source line
     std::vector<int32_t> share;  // -1 inside, else the straddling line's thousandths for dest + 1
-    int32_t end = 0;             // destination line after the last source line
+    std::vector<int32_t> straddling;  // the source line that ends each destination line
+    int32_t end = 0;                  // destination line after the last source line
 };
 
 /// Walks the boundaries b = s - 1, 2s - 1, ... exactly as the averaging rule states. Columns past
@@ -154,6 +156,7 @@ LineSplit SplitLines(int n, int nd, double s, bool capped) {
             continue;
         }
         split.share[size_t(i)] = static_cast<int32_t>((i - boundary) * 1000.0);
+        split.straddling.push_back(i);
         ++k;
         boundary += s;
     }
@@ -184,7 +187,8 @@ void AddRowBytes(int32_t* sums, const uint8_t* row, size_t n) {
 /// single plane), with two accumulator rows of 64-bit sums so that large ratios cannot overflow.
 /// Rows that lie inside a destination row only ever add whole weights of 1000 to the current
 /// sums, so they are gathered as plain column sums and weighted once at the next straddling row;
-/// straddling rows follow the rule pixel by pixel. The result is the same to the byte.
+/// in a straddling row the pixels inside a destination column are summed first and weighted
+/// once, the straddling pixels follow the rule one by one. The result is the same to the byte.
 template <int C>
 void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, double sx, double sy) {
     const LineSplit cols = SplitLines(w, wd, sx, true);
@@ -201,20 +205,28 @@ void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, d
         const int64_t* sums = &current[static_cast<size_t>(k) * C];
         for (int c = 0; c < C; ++c) out[c] = StoreByte(Quotient(sums[c], div, reciprocal));
     };
+    // Destination column k takes the source columns inside it, [start, straddling[k]), whole,
+    // and shares its straddling column with k + 1; columns after the last straddling one fall
+    // inside column `cols.end`.
+    auto segmentEnd = [&](int k) { return k < cols.end ? cols.straddling[size_t(k)] : w; };
     bool gathered = false;
     auto addGathered = [&] {
-        for (int x = 0; x < w; ++x) {
-            const int32_t* s = &columnSums[static_cast<size_t>(x) * C];
-            int64_t* cur = &current[static_cast<size_t>(cols.dest[size_t(x)]) * C];
-            const int fx = cols.share[size_t(x)];
-            if (fx < 0) {
-                for (int c = 0; c < C; ++c) cur[c] += int64_t{1000} * s[c];
-            } else {
-                for (int c = 0; c < C; ++c) {
-                    cur[c] += int64_t{1000 - fx} * s[c];
-                    cur[c + C] += int64_t{fx} * s[c];
-                }
+        int start = 0;
+        for (int k = 0; k <= cols.end; ++k) {
+            const int stop = segmentEnd(k);
+            int64_t inside[C] = {};
+            for (int x = start; x < stop; ++x)
+                for (int c = 0; c < C; ++c) inside[c] += columnSums[static_cast<size_t>(x) * C + c];
+            int64_t* cur = &current[static_cast<size_t>(k) * C];
+            for (int c = 0; c < C; ++c) cur[c] += 1000 * inside[c];
+            if (k == cols.end) break;
+            const int fx = cols.share[size_t(stop)];
+            const int32_t* s = &columnSums[static_cast<size_t>(stop) * C];
+            for (int c = 0; c < C; ++c) {
+                cur[c] += int64_t{1000 - fx} * s[c];
+                cur[c + C] += int64_t{fx} * s[c];
             }
+            start = stop + 1;
         }
         std::fill(columnSums.begin(), columnSums.end(), 0);
         gathered = false;
@@ -229,19 +241,21 @@ void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, d
             continue;
         }
         if (gathered) addGathered();
-        for (int x = 0; x < w; ++x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * C;
-            const int k = cols.dest[size_t(x)];
+        int start = 0;
+        for (int k = 0; k <= cols.end; ++k) {
+            const int stop = segmentEnd(k);
+            int32_t inside[C] = {};
+            for (int x = start; x < stop; ++x)
+                for (int c = 0; c < C; ++c) inside[c] += row[static_cast<size_t>(x) * C + c];
             int64_t* cur = &current[static_cast<size_t>(k) * C];
             int64_t* nxt = &next[static_cast<size_t>(k) * C];
-            const int fx = cols.share[size_t(x)];
-            if (fx < 0) {
-                for (int c = 0; c < C; ++c) {
-                    cur[c] += int64_t{1000 - fy} * p[c];
-                    nxt[c] += int64_t{fy} * p[c];
-                }
-                continue;
+            for (int c = 0; c < C; ++c) {
+                cur[c] += int64_t{1000 - fy} * inside[c];
+                nxt[c] += int64_t{fy} * inside[c];
             }
+            if (k == cols.end) break;
+            const int fx = cols.share[size_t(stop)];
+            const uint8_t* p = row + static_cast<size_t>(stop) * C;
             for (int c = 0; c < C; ++c) {
                 const int64_t v = p[c];
                 cur[c] += v * (1000 - fx) * (1000 - fy) / 1000;
@@ -250,6 +264,7 @@ void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, d
                 nxt[c + C] = v * fy * fx / 1000;
             }
             write(k, r);
+            start = stop + 1;
         }
         if (cols.end < wd) write(cols.end, r);
         std::swap(current, next);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,22 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     PutU32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
 
+/// A byte buffer that grows without clearing: every byte is written before it is read.
+class Scratch {
+public:
+    uint8_t* Get(size_t n) {
+        if (n > m_size) {
+            m_bytes.reset(new uint8_t[n]);
+            m_size = n;
+        }
+        return m_bytes.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> m_bytes;
+    size_t m_size = 0;
+};
+
 /// One zlib stream per thread, reset for every image instead of set up afresh (its set-up
 /// allocates and clears a few hundred kilobytes).
 class Deflater {
@@ -40,36 +57,30 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    /// The zlib stream of the bytes, or false.
+    /// The zlib stream of the bytes appended to `out`, or false.
     bool Compress(const uint8_t* data, size_t n, std::vector<uint8_t>& out) {
         if (!m_ready || deflateReset(&m_stream) != Z_OK) return false;
-        out.resize(deflateBound(&m_stream, uLong(n)) + 64);
         m_stream.next_in = const_cast<Bytef*>(data);
-        m_stream.next_out = out.data();
-        size_t produced = 0;
         size_t remaining = n;
         int status = Z_OK;
-        while (status == Z_OK) {
-            // zlib counts in 32-bit units: feed and drain in pieces below 1 GB.
+        while (status != Z_STREAM_END) {
+            // zlib counts in 32-bit units: feed and drain in pieces of at most 1 GB.
             const uInt in = uInt(std::min(remaining, kMaxChunkData));
+            const size_t room = std::min<size_t>(deflateBound(&m_stream, in) + 64, kMaxChunkData);
+            uint8_t* buffer = m_buffer.Get(room);
             m_stream.avail_in = in;
-            if (out.size() - produced < 1024) out.resize(out.size() * 2);
-            m_stream.next_out = out.data() + produced;
-            const uInt room = uInt(std::min(out.size() - produced, kMaxChunkData));
-            m_stream.avail_out = room;
-            const int flush = remaining == in ? Z_FINISH : Z_NO_FLUSH;
-            status = deflate(&m_stream, flush);
-            produced += room - m_stream.avail_out;
+            m_stream.next_out = buffer;
+            m_stream.avail_out = uInt(room);
+            status = deflate(&m_stream, remaining == in ? Z_FINISH : Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) return false;
+            out.insert(out.end(), buffer, buffer + (room - m_stream.avail_out));
             remaining -= in - m_stream.avail_in;
-            if (status == Z_BUF_ERROR) status = Z_OK;  // no progress possible until more room
-            if (status == Z_STREAM_END) break;
-            if (status != Z_OK) return false;
         }
-        out.resize(produced);
         return true;
     }
 
 private:
+    Scratch m_buffer;
     z_stream m_stream{};
     bool m_ready = false;
 };
@@ -162,12 +173,14 @@ std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
     const size_t bpp = (grey ? 1 : 3) + (alpha ? 1 : 0);
     const size_t rowBytes = w * bpp;
 
-    static thread_local std::vector<uint8_t> raw, compressed, line, previous, scratch;
+    static thread_local std::vector<uint8_t> compressed, line, previous, scratch;
+    static thread_local Scratch rawBuffer;
     static thread_local Deflater deflater;
-    raw.resize(h * (rowBytes + 1));
+    const size_t rawSize = h * (rowBytes + 1);
+    uint8_t* raw = rawBuffer.Get(rawSize);
     if (grey) {
         for (size_t y = 0; y < h; ++y) {
-            uint8_t* out = raw.data() + y * (rowBytes + 1);
+            uint8_t* out = raw + y * (rowBytes + 1);
             *out++ = kNone;
             const unsigned char* c = rgb + y * w * 3;
             if (alpha) {
@@ -197,12 +210,13 @@ std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
             } else {
                 std::memcpy(line.data(), c, rowBytes);
             }
-            FilterRowAdaptively(line.data(), previous.data(), rowBytes, bpp, raw.data() + y * (rowBytes + 1),
+            FilterRowAdaptively(line.data(), previous.data(), rowBytes, bpp, raw + y * (rowBytes + 1),
                                 scratch.data());
             std::swap(line, previous);
         }
     }
-    if (!deflater.Compress(raw.data(), raw.size(), compressed)) return file;
+    compressed.clear();
+    if (!deflater.Compress(raw, rawSize, compressed)) return file;
 
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
