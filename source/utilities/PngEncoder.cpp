@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -28,15 +29,26 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, 
     PutU32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
 
-/// A byte buffer that grows without clearing: every byte is written before it is read.
+/// Largest buffer a thread keeps between images (a 2048 x 2048 RGBA image).
+constexpr size_t kKeptBytes = size_t{2048} * 2048 * 4 + 2048;
+
+/// A byte buffer that grows without clearing (every byte is written before it is read); null
+/// when memory runs out.
 class Scratch {
 public:
     uint8_t* Get(size_t n) {
         if (n > m_size) {
-            m_bytes.reset(new uint8_t[n]);
-            m_size = n;
+            m_bytes.reset(new (std::nothrow) uint8_t[n]);
+            m_size = m_bytes ? n : 0;
         }
         return m_bytes.get();
+    }
+    /// Gives a buffer larger than `kKeptBytes` back.
+    void Trim() {
+        if (m_size > kKeptBytes) {
+            m_bytes.reset();
+            m_size = 0;
+        }
     }
 
 private:
@@ -68,6 +80,7 @@ public:
             const uInt in = uInt(std::min(remaining, kMaxChunkData));
             const size_t room = std::min<size_t>(deflateBound(&m_stream, in) + 64, kMaxChunkData);
             uint8_t* buffer = m_buffer.Get(room);
+            if (!buffer) return false;
             m_stream.avail_in = in;
             m_stream.next_out = buffer;
             m_stream.avail_out = uInt(room);
@@ -76,6 +89,7 @@ public:
             out.insert(out.end(), buffer, buffer + (room - m_stream.avail_out));
             remaining -= in - m_stream.avail_in;
         }
+        m_buffer.Trim();
         return true;
     }
 
@@ -162,7 +176,9 @@ bool CanEncodePngPlanes(const wxImage& image) {
     return true;
 }
 
-std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
+namespace {
+
+std::vector<uint8_t> EncodePlanes(const wxImage& image, PngLayout layout) {
     std::vector<uint8_t> file;
     if (!CanEncodePngPlanes(image)) return file;
     const size_t w = size_t(image.GetWidth()), h = size_t(image.GetHeight());
@@ -178,6 +194,7 @@ std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
     static thread_local Deflater deflater;
     const size_t rawSize = h * (rowBytes + 1);
     uint8_t* raw = rawBuffer.Get(rawSize);
+    if (!raw) return file;
     if (grey) {
         for (size_t y = 0; y < h; ++y) {
             uint8_t* out = raw + y * (rowBytes + 1);
@@ -216,7 +233,9 @@ std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
         }
     }
     compressed.clear();
-    if (!deflater.Compress(raw, rawSize, compressed)) return file;
+    const bool deflated = deflater.Compress(raw, rawSize, compressed);
+    rawBuffer.Trim();
+    if (!deflated) return file;
 
     uint8_t header[13] = {};
     for (int i = 0; i < 4; ++i) {
@@ -233,4 +252,14 @@ std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
     if (compressed.empty()) PutChunk(file, "IDAT", nullptr, 0);
     PutChunk(file, "IEND", nullptr, 0);
     return file;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePngPlanes(const wxImage& image, PngLayout layout) {
+    try {
+        return EncodePlanes(image, layout);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
