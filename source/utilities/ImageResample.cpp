@@ -183,6 +183,29 @@ void AddRowBytes(int32_t* sums, const uint8_t* row, size_t n) {
     for (; i < n; ++i) sums[i] += row[i];
 }
 
+/// The shrink when both ratios are whole numbers: every boundary then falls between two source
+/// lines, no line is shared and the rule reduces to the truncated mean of each block.
+template <int C>
+void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, int bx, int by) {
+    const size_t rowBytes = static_cast<size_t>(w) * C;
+    std::vector<int32_t> columnSums(rowBytes);
+    const int64_t area = int64_t{bx} * by;
+    const double reciprocal = 1.0 / static_cast<double>(area);
+    for (int r = 0; r < hd; ++r) {
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        for (int y = r * by; y < (r + 1) * by; ++y)
+            AddRowBytes(columnSums.data(), src + static_cast<size_t>(y) * rowBytes, rowBytes);
+        uint8_t* out = dst + static_cast<size_t>(r) * wd * C;
+        for (int k = 0; k < wd; ++k, out += C) {
+            const int32_t* s = &columnSums[static_cast<size_t>(k) * bx * C];
+            int32_t block[C] = {};
+            for (int x = 0; x < bx; ++x)
+                for (int c = 0; c < C; ++c) block[c] += s[static_cast<size_t>(x) * C + c];
+            for (int c = 0; c < C; ++c) out[c] = StoreByte(Quotient(block[c], area, reciprocal));
+        }
+    }
+}
+
 /// Area-weighted shrink in thousandths of a pixel of C interleaved channels (4: R, G, B, A; 1: a
 /// single plane), with two accumulator rows of 64-bit sums so that large ratios cannot overflow.
 /// Rows that lie inside a destination row only ever add whole weights of 1000 to the current
@@ -191,6 +214,8 @@ void AddRowBytes(int32_t* sums, const uint8_t* row, size_t n) {
 /// once, the straddling pixels follow the rule one by one. The result is the same to the byte.
 template <int C>
 void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, double sx, double sy) {
+    if (w % wd == 0 && h % hd == 0 && int64_t{w / wd} * (h / hd) <= (int64_t{1} << 22))
+        return ShrinkWholeBlocks<C>(src, w, dst, wd, hd, w / wd, h / hd);
     const LineSplit cols = SplitLines(w, wd, sx, true);
     const LineSplit rows = SplitLines(h, hd, sy, false);
     const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
