@@ -183,14 +183,28 @@ void AddRowBytes(int32_t* sums, const uint8_t* row, size_t n) {
     for (; i < n; ++i) sums[i] += row[i];
 }
 
+/// Division of values below 2^31 by a fixed divisor below 2^22 as a multiplication and a shift:
+/// with l = ceil(log2 divisor), k = 31 + l and magic = ceil(2^k / divisor), magic x divisor
+/// exceeds 2^k by less than 2^l, which keeps the quotient exact for every such value.
+struct ExactDivisor {
+    uint64_t magic = 0;
+    int shift = 0;
+    explicit ExactDivisor(uint32_t divisor) {
+        int l = 0;
+        while ((uint64_t{1} << l) < divisor) ++l;
+        shift = 31 + l;
+        magic = ((uint64_t{1} << shift) + divisor - 1) / divisor;
+    }
+    uint32_t operator()(uint32_t value) const { return uint32_t((value * magic) >> shift); }
+};
+
 /// The shrink when both ratios are whole numbers: every boundary then falls between two source
 /// lines, no line is shared and the rule reduces to the truncated mean of each block.
 template <int C>
 void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, int bx, int by) {
     const size_t rowBytes = static_cast<size_t>(w) * C;
     std::vector<int32_t> columnSums(rowBytes);
-    const int64_t area = int64_t{bx} * by;
-    const double reciprocal = 1.0 / static_cast<double>(area);
+    const ExactDivisor byArea(uint32_t(bx) * uint32_t(by));
     for (int r = 0; r < hd; ++r) {
         std::fill(columnSums.begin(), columnSums.end(), 0);
         for (int y = r * by; y < (r + 1) * by; ++y)
@@ -201,7 +215,7 @@ void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, 
             int32_t block[C] = {};
             for (int x = 0; x < bx; ++x)
                 for (int c = 0; c < C; ++c) block[c] += s[static_cast<size_t>(x) * C + c];
-            for (int c = 0; c < C; ++c) out[c] = StoreByte(Quotient(block[c], area, reciprocal));
+            for (int c = 0; c < C; ++c) out[c] = StoreByte(byArea(uint32_t(block[c])));
         }
     }
 }
