@@ -4,7 +4,8 @@
 // in one node process. resvg-js is a comparison only: it is installed with npm into a fixed
 // temporary folder at bench time ($QUILLORA_RESVG_JS_DIR names an existing one) and started
 // without a shell. Its time is taken inside node (after start-up and module loading), so the
-// ratio does not count node's start against it.
+// ratio does not count node's start against it. Beside the wall times the processor times of both
+// are reported (ours: the process's, node: process.cpuUsage()), steadier on a loaded machine.
 #include "generation/FormatSteps.h"
 #include "generation/GenerationItem.h"
 #include "generation/GenerationOptions.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,13 +62,14 @@ fs::path ResvgJs() {
 }
 
 // Renders every file named on the command line after the output folder at every size and writes
-// the PNG files; prints the milliseconds it took.
+// the PNG files; prints the milliseconds it took, wall and processor time.
 constexpr const char* kResvgScript = R"(
 const { Resvg } = require('@resvg/resvg-js');
 const fs = require('fs');
 const path = require('path');
 const [out, sizes, ...files] = process.argv.slice(2);
 const start = process.hrtime.bigint();
+const cpuStart = process.cpuUsage();
 for (const size of sizes.split(',').map(Number)) {
   const folder = path.join(out, size + 'px');
   fs.mkdirSync(folder, { recursive: true });
@@ -76,10 +79,13 @@ for (const size of sizes.split(',').map(Number)) {
     fs.writeFileSync(path.join(folder, path.basename(file, '.svg') + '.png'), png);
   }
 }
-console.log(Number(process.hrtime.bigint() - start) / 1e6);
+const cpu = process.cpuUsage(cpuStart);
+console.log(Number(process.hrtime.bigint() - start) / 1e6, (cpu.user + cpu.system) / 1e3);
 )";
 
-double RunOurs(const std::vector<fs::path>& icons, const fs::path& out) {
+/// Wall milliseconds of our PNG step (negative when it failed); its processor milliseconds go to
+/// `cpuMs`.
+double RunOurs(const std::vector<fs::path>& icons, const fs::path& out, double& cpuMs) {
     ResetGenerationOptions();
     gVectorSvgIcons = false;
     gBitmapPngIcons = true;
@@ -93,7 +99,9 @@ double RunOurs(const std::vector<fs::path>& icons, const fs::path& out) {
     const FormatStepSet steps = MakeStandardFormatSteps();
     HeadlessGenerationObserver quiet;
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     const GenerationOutcome outcome = RunFormatSteps(list, W(out), quiet, false, steps);
+    cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return outcome == GenerationOutcome::Completed ? ms : -1.0;
 }
@@ -109,31 +117,40 @@ void BM_PngGenerationVsResvgJs(benchmark::State& state) {
     if (!script.empty()) std::ofstream(script) << kResvgScript;
     std::string sizes;
     for (int size : kSizes) sizes += (sizes.empty() ? "" : ",") + std::to_string(size);
-    std::vector<double> ours, theirs;
+    std::vector<double> ours, theirs, oursCpu, theirsCpu;
     for (auto _ : state) {
         fs::remove_all(work / "ours");
         fs::create_directories(work / "ours");
-        const double ms = RunOurs(icons, work / "ours");
+        double cpu = 0;
+        const double ms = RunOurs(icons, work / "ours", cpu);
         if (ms < 0) return state.SkipWithError("the PNG step failed");
         ours.push_back(ms);
+        oursCpu.push_back(cpu);
         state.SetIterationTime(ms / 1000.0);
         if (script.empty()) continue;
         fs::remove_all(work / "resvg");
         std::vector<wxString> argv = {"/usr/bin/node", W(script), W(work / "resvg"), wxString(sizes)};
         for (const fs::path& icon : icons) argv.push_back(W(icon));
         const platform::ProcessResult run = platform::RunProcess(argv, W(resvg), true);
-        if (run.Succeeded()) theirs.push_back(std::atof(run.output.c_str()));
+        if (!run.Succeeded()) continue;
+        char* rest = nullptr;
+        theirs.push_back(std::strtod(run.output.c_str(), &rest));
+        theirsCpu.push_back(std::strtod(rest, nullptr));
     }
     fs::remove_all(work);
-    std::sort(ours.begin(), ours.end());
-    std::sort(theirs.begin(), theirs.end());
-    const double o = ours[ours.size() / 2];
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double o = median(ours);
+    state.counters["ours_cpu_ms"] = median(oursCpu);
     state.counters["icons"] = double(icons.size());
     state.counters["files"] = double(icons.size() * std::size(kSizes));
     state.counters["ours_ms"] = o;
     if (theirs.empty()) return state.SkipWithError("no resvg-js (npm install failed): ours only");
-    const double t = theirs[theirs.size() / 2];
+    const double t = median(theirs);
     state.counters["resvg_js_ms"] = t;
+    state.counters["resvg_js_cpu_ms"] = median(theirsCpu);
     state.counters["resvg_js_over_ours"] = o > 0 ? t / o : 0;
 }
 BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

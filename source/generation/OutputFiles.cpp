@@ -95,10 +95,9 @@ bool WholeFile::Commit() {
 
 bool SaveImageFileWhole(const wxImage& image, const wxString& path, int type, int ppi) {
     if (!image.IsOk()) return false;
-    WholeFile file(path);
     wxLogNull quiet;
-    if (!SaveImageFile(image, file.TemporaryPath(), type, ppi)) return false;
-    return file.Commit();
+    // The encoders make the whole file in memory and replace the target only once it is written.
+    return SaveImageFile(image, path, type, ppi);
 }
 
 bool WriteTextFileWhole(const wxString& path, const wxString& text) {

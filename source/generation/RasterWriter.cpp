@@ -27,8 +27,10 @@ KindInfo Kind(int kind) {
     }
 }
 
-/// The image converted for the kind; variants flatten 24-bit BMP onto a fixed matte.
+/// The image converted for the kind; variants flatten 24-bit BMP onto a fixed matte. Kinds that
+/// keep the pixels share the image: saving and strips only read it.
 wxImage Converted(const wxImage& image, int kind, bool variant) {
+    if (kind != kRasterBmp24 && kind != kRasterJpeg) return image;
     wxImage copy = image.Copy();
     if (kind == kRasterBmp24) {
         if (variant) FlattenAlphaWithThreshold(copy, gColourBmp24Transparency, wxColour(225, 225, 225), 64);

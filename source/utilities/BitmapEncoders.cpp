@@ -1,5 +1,7 @@
 #include "utilities/BitmapEncoders.h"
 
+#include "utilities/PngEncoder.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -192,9 +194,14 @@ bool WriteDibImage(const wxImage& image, const wxString& path, int ppi, bool use
     return WriteWholeFile(path, bytes);
 }
 
-std::vector<uint8_t> EncodePng(const wxImage& image) {
+namespace {
+
+/// The PNG bytes in the layout given, made directly from the planes where that writes the same
+/// image, else by the toolkit's handler.
+std::vector<uint8_t> EncodePngAs(const wxImage& image, PngLayout layout) {
     std::vector<uint8_t> out;
     if (!image.IsOk()) return out;
+    if (CanEncodePngPlanes(image)) return EncodePngPlanes(image, layout);
     EnsureHandler(wxBITMAP_TYPE_PNG);
     wxMemoryOutputStream stream;
     {
@@ -206,9 +213,14 @@ std::vector<uint8_t> EncodePng(const wxImage& image) {
     return out;
 }
 
+}  // namespace
+
+std::vector<uint8_t> EncodePng(const wxImage& image) { return EncodePngAs(image, PngLayout::Truecolour); }
+
 bool WritePngData(const wxImage& image, const wxString& path, wxFile* file, size_t* byteCount) {
     if (byteCount) *byteCount = 0;
-    const std::vector<uint8_t> png = EncodePng(image);
+    // Inside an icon file the PNG stays truecolour; a PNG file of its own may be grey.
+    const std::vector<uint8_t> png = EncodePngAs(image, file ? PngLayout::Truecolour : PngLayout::Smallest);
     if (png.empty()) return false;
     const bool ok = file ? (file->IsOpened() && WriteAll(*file, png)) : WriteWholeFile(path, png);
     if (ok && byteCount) *byteCount = png.size();

@@ -1,6 +1,7 @@
 #pragma once
-// Bitmap file encoders: BMP (24 and 32 bit, optional 108-byte header), PNG and JPEG through the
-// toolkit, Windows icon files (.ico), Apple icon files (.icns) and the CF_DIBV5 clipboard block.
+// Bitmap file encoders: BMP (24 and 32 bit, optional 108-byte header), PNG (utilities/PngEncoder;
+// the toolkit's handler for images with a mask or PNG options), JPEG through the toolkit, Windows
+// icon files (.ico), Apple icon files (.icns) and the CF_DIBV5 clipboard block.
 // Images are the toolkit's images: an RGB plane plus an optional alpha plane, not premultiplied.
 
 #include <cstddef>
@@ -32,12 +33,12 @@ bool WriteDibImage(const wxImage& image, const wxString& path, int ppi, bool use
 /// invalid image.
 std::vector<uint8_t> EncodeDibImage(const wxImage& image, int ppi, bool useV4Header, bool iconImage);
 
-/// Without an open file saves the image as a PNG file at the path; with one, appends the PNG bytes
-/// to it at its position and stores their number in `byteCount` (when given). False when the PNG
+/// Without an open file saves the image as a PNG file at the path (grey images as grey); with
+/// one, appends truecolour PNG bytes to it at its position and stores their number in `byteCount` (when given). False when the PNG
 /// cannot be made or a write is short.
 bool WritePngData(const wxImage& image, const wxString& path, wxFile* file, size_t* byteCount);
 
-/// The complete PNG file of an image, made in memory; empty when it cannot be made.
+/// The complete truecolour PNG file of an image, made in memory; empty when it cannot be made.
 std::vector<uint8_t> EncodePng(const wxImage& image);
 
 /// Writes an .ico file of the images in the order given: images below 256 pixels of width as

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -116,75 +121,223 @@ uint8_t StoreByte(int64_t value) {
     return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value));
 }
 
-/// Area-weighted shrink in thousandths of a pixel with two accumulator rows. Sums are 64-bit so
-/// that large ratios (thousands of source pixels per destination pixel) cannot overflow.
-RgbaBuffer ShrinkBox(const RgbaBuffer& src, int wd, int hd, double sx, double sy) {
-    RgbaBuffer dst(wd, hd);
-    const int w = src.width, h = src.height;
-    const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
-    std::vector<int64_t> current(static_cast<size_t>(wd + 1) * 4, 0);
-    std::vector<int64_t> next(static_cast<size_t>(wd + 1) * 4, 0);
-    auto write = [&](int k, int r, const std::vector<int64_t>& sums) {
-        if (k >= wd || r >= hd) return;
-        uint8_t* out = dst.At(k, r);
-        for (int c = 0; c < 4; ++c) out[c] = StoreByte(sums[static_cast<size_t>(k) * 4 + c] / div);
-    };
-    int r = 0;
-    double yb = sy - 1.0;
-    for (int y = 0; y < h; ++y) {
-        double xb = sx - 1.0;
-        int k = 0;
-        if (y < yb) {
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = src.At(x, y);
-                int64_t* cur = &current[static_cast<size_t>(k) * 4];
-                if (x < xb || k >= wd) {
-                    for (int c = 0; c < 4; ++c) cur[c] += 1000 * p[c];
-                } else {
-                    const int fx = static_cast<int>((x - xb) * 1000.0);
-                    for (int c = 0; c < 4; ++c) {
-                        cur[c] += (1000 - fx) * p[c];
-                        cur[c + 4] += fx * p[c];
-                    }
-                    ++k;
-                    xb += sx;
-                }
-            }
-        } else {
-            const int fy = static_cast<int>((y - yb) * 1000.0);
-            for (int x = 0; x < w; ++x) {
-                const uint8_t* p = src.At(x, y);
-                int64_t* cur = &current[static_cast<size_t>(k) * 4];
-                int64_t* nxt = &next[static_cast<size_t>(k) * 4];
-                if (x < xb || k >= wd) {
-                    for (int c = 0; c < 4; ++c) {
-                        cur[c] += (1000 - fy) * p[c];
-                        nxt[c] += fy * p[c];
-                    }
-                } else {
-                    const int fx = static_cast<int>((x - xb) * 1000.0);
-                    for (int c = 0; c < 4; ++c) {
-                        const int64_t v = p[c];
-                        cur[c] += v * (1000 - fx) * (1000 - fy) / 1000;
-                        nxt[c] += v * (1000 - fx) * fy / 1000;
-                        cur[c + 4] += v * (1000 - fy) * fx / 1000;
-                        nxt[c + 4] = v * fy * fx / 1000;
-                    }
-                    write(k, r, current);
-                    ++k;
-                    xb += sx;
-                }
-            }
-            if (k < wd) write(k, r, current);
-            std::swap(current, next);
-            std::fill(next.begin(), next.begin() + 4, 0);
-            ++r;
-            yb += sy;
+/// value / divisor rounded toward zero for 0 <= value < 2^53: a multiplication by the divisor's
+/// reciprocal, then corrected where rounding carried it across an integer.
+inline int64_t Quotient(int64_t value, int64_t divisor, double reciprocal) {
+    // The product is within a thousandth of the quotient, so one step either way is enough.
+    int64_t q = static_cast<int64_t>(static_cast<double>(value) * reciprocal);
+    q -= q * divisor > value;
+    q += (q + 1) * divisor <= value;
+    return q;
+}
+
+/// How the source lines (columns or rows) of a shrink fall onto the destination lines. Every
+/// destination line ends on one source line that straddles it and the next; that line's share
+/// of the next is kept in thousandths, the lines inside a destination line have share -1.
+struct LineSplit {
+    std::vector<int32_t> dest;   // destination line of each source line
+    std::vector<int32_t> share;  // -1 inside, else the straddling line's thousandths for dest + 1
+    std::vector<int32_t> straddling;  // the source line that ends each destination line
+    int32_t end = 0;                  // destination line after the last source line
+};
+
+/// Walks the boundaries b = s - 1, 2s - 1, ... exactly as the averaging rule states. Columns past
+/// the last destination column (`capped`) count as inside it.
+LineSplit SplitLines(int n, int nd, double s, bool capped) {
+    LineSplit split;
+    split.dest.resize(static_cast<size_t>(n));
+    split.share.resize(static_cast<size_t>(n));
+    double boundary = s - 1.0;
+    int k = 0;
+    for (int i = 0; i < n; ++i) {
+        split.dest[size_t(i)] = k;
+        if (i < boundary || (capped && k >= nd)) {
+            split.share[size_t(i)] = -1;
+            continue;
+        }
+        split.share[size_t(i)] = static_cast<int32_t>((i - boundary) * 1000.0);
+        split.straddling.push_back(i);
+        ++k;
+        boundary += s;
+    }
+    split.end = k;
+    return split;
+}
+
+/// Adds a row of bytes to 32-bit column sums.
+void AddRowBytes(int32_t* sums, const uint8_t* row, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i lo = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i hi = _mm_unpackhi_epi8(bytes, zero);
+        __m128i* s = reinterpret_cast<__m128i*>(sums + i);
+        _mm_storeu_si128(s, _mm_add_epi32(_mm_loadu_si128(s), _mm_unpacklo_epi16(lo, zero)));
+        _mm_storeu_si128(s + 1, _mm_add_epi32(_mm_loadu_si128(s + 1), _mm_unpackhi_epi16(lo, zero)));
+        _mm_storeu_si128(s + 2, _mm_add_epi32(_mm_loadu_si128(s + 2), _mm_unpacklo_epi16(hi, zero)));
+        _mm_storeu_si128(s + 3, _mm_add_epi32(_mm_loadu_si128(s + 3), _mm_unpackhi_epi16(hi, zero)));
+    }
+#endif
+    for (; i < n; ++i) sums[i] += row[i];
+}
+
+/// Division of values below 2^31 by a fixed divisor below 2^22 as a multiplication and a shift:
+/// with l = ceil(log2 divisor), k = 31 + l and magic = ceil(2^k / divisor), magic x divisor
+/// exceeds 2^k by less than 2^l, which keeps the quotient exact for every such value.
+struct ExactDivisor {
+    uint64_t magic = 0;
+    int shift = 0;
+    explicit ExactDivisor(uint32_t divisor) {
+        int l = 0;
+        while ((uint64_t{1} << l) < divisor) ++l;
+        shift = 31 + l;
+        magic = ((uint64_t{1} << shift) + divisor - 1) / divisor;
+    }
+    uint32_t operator()(uint32_t value) const { return uint32_t((value * magic) >> shift); }
+};
+
+/// The shrink when both ratios are whole numbers: every boundary then falls between two source
+/// lines, no line is shared and the rule reduces to the truncated mean of each block.
+template <int C>
+void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, int bx, int by) {
+    const size_t rowBytes = static_cast<size_t>(w) * C;
+    std::vector<int32_t> columnSums(rowBytes);
+    const ExactDivisor byArea(uint32_t(bx) * uint32_t(by));
+    for (int r = 0; r < hd; ++r) {
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        for (int y = r * by; y < (r + 1) * by; ++y)
+            AddRowBytes(columnSums.data(), src + static_cast<size_t>(y) * rowBytes, rowBytes);
+        uint8_t* out = dst + static_cast<size_t>(r) * wd * C;
+        for (int k = 0; k < wd; ++k, out += C) {
+            const int32_t* s = &columnSums[static_cast<size_t>(k) * bx * C];
+            int32_t block[C] = {};
+            for (int x = 0; x < bx; ++x)
+                for (int c = 0; c < C; ++c) block[c] += s[static_cast<size_t>(x) * C + c];
+            for (int c = 0; c < C; ++c) out[c] = StoreByte(byArea(uint32_t(block[c])));
         }
     }
+}
+
+/// Area-weighted shrink in thousandths of a pixel of C interleaved channels (4: R, G, B, A; 1: a
+/// single plane), with two accumulator rows of 64-bit sums so that large ratios cannot overflow.
+/// Rows that lie inside a destination row only ever add whole weights of 1000 to the current
+/// sums, so they are gathered as plain column sums and weighted once at the next straddling row;
+/// in a straddling row the pixels inside a destination column are summed first and weighted
+/// once, the straddling pixels follow the rule one by one. The result is the same to the byte.
+template <int C>
+void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, double sx, double sy) {
+    if (w % wd == 0 && h % hd == 0 && int64_t{w / wd} * (h / hd) <= (int64_t{1} << 22))
+        return ShrinkWholeBlocks<C>(src, w, dst, wd, hd, w / wd, h / hd);
+    const LineSplit cols = SplitLines(w, wd, sx, true);
+    const LineSplit rows = SplitLines(h, hd, sy, false);
+    const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
+    const double reciprocal = 1.0 / static_cast<double>(div);
+    const size_t rowBytes = static_cast<size_t>(w) * C;
+    std::vector<int32_t> columnSums(rowBytes, 0);
+    std::vector<int64_t> current(static_cast<size_t>(wd + 1) * C, 0);
+    std::vector<int64_t> next(static_cast<size_t>(wd + 1) * C, 0);
+    auto write = [&](int k, int r) {
+        if (k >= wd || r >= hd) return;
+        uint8_t* out = dst + (static_cast<size_t>(r) * wd + k) * C;
+        const int64_t* sums = &current[static_cast<size_t>(k) * C];
+        for (int c = 0; c < C; ++c) out[c] = StoreByte(Quotient(sums[c], div, reciprocal));
+    };
+    // Destination column k takes the source columns inside it, [start, straddling[k]), whole,
+    // and shares its straddling column with k + 1; columns after the last straddling one fall
+    // inside column `cols.end`.
+    auto segmentEnd = [&](int k) { return k < cols.end ? cols.straddling[size_t(k)] : w; };
+    bool gathered = false;
+    auto addGathered = [&] {
+        int start = 0;
+        for (int k = 0; k <= cols.end; ++k) {
+            const int stop = segmentEnd(k);
+            int64_t inside[C] = {};
+            for (int x = start; x < stop; ++x)
+                for (int c = 0; c < C; ++c) inside[c] += columnSums[static_cast<size_t>(x) * C + c];
+            int64_t* cur = &current[static_cast<size_t>(k) * C];
+            for (int c = 0; c < C; ++c) cur[c] += 1000 * inside[c];
+            if (k == cols.end) break;
+            const int fx = cols.share[size_t(stop)];
+            const int32_t* s = &columnSums[static_cast<size_t>(stop) * C];
+            for (int c = 0; c < C; ++c) {
+                cur[c] += int64_t{1000 - fx} * s[c];
+                cur[c + C] += int64_t{fx} * s[c];
+            }
+            start = stop + 1;
+        }
+        std::fill(columnSums.begin(), columnSums.end(), 0);
+        gathered = false;
+    };
+    int r = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = src + static_cast<size_t>(y) * rowBytes;
+        const int fy = rows.share[size_t(y)];
+        if (fy < 0) {
+            AddRowBytes(columnSums.data(), row, rowBytes);
+            gathered = true;
+            continue;
+        }
+        if (gathered) addGathered();
+        int start = 0;
+        for (int k = 0; k <= cols.end; ++k) {
+            const int stop = segmentEnd(k);
+            int32_t inside[C] = {};
+            for (int x = start; x < stop; ++x)
+                for (int c = 0; c < C; ++c) inside[c] += row[static_cast<size_t>(x) * C + c];
+            int64_t* cur = &current[static_cast<size_t>(k) * C];
+            int64_t* nxt = &next[static_cast<size_t>(k) * C];
+            for (int c = 0; c < C; ++c) {
+                cur[c] += int64_t{1000 - fy} * inside[c];
+                nxt[c] += int64_t{fy} * inside[c];
+            }
+            if (k == cols.end) break;
+            const int fx = cols.share[size_t(stop)];
+            const uint8_t* p = row + static_cast<size_t>(stop) * C;
+            for (int c = 0; c < C; ++c) {
+                const int64_t v = p[c];
+                cur[c] += v * (1000 - fx) * (1000 - fy) / 1000;
+                nxt[c] += v * (1000 - fx) * fy / 1000;
+                cur[c + C] += v * (1000 - fy) * fx / 1000;
+                nxt[c + C] = v * fy * fx / 1000;
+            }
+            write(k, r);
+            start = stop + 1;
+        }
+        if (cols.end < wd) write(cols.end, r);
+        std::swap(current, next);
+        std::fill(next.begin(), next.begin() + C, 0);
+        ++r;
+    }
+    if (gathered) addGathered();
     if (r < hd)
-        for (int k = 0; k < wd; ++k) write(k, r, current);
-    return dst;
+        for (int k = 0; k < wd; ++k) write(k, r);
+}
+
+/// True when every pixel that lends its colour (alpha 8 or more) is black: then the faint pixels
+/// take black too, every colour sum is 0 and only the alpha plane needs resampling. Runs of 16
+/// pixels whose colour bytes are all 0 are passed without looking at their alpha.
+bool ColourIsAllBlack(const wxImage& image) {
+    const size_t n = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    auto lendsColour = [&](size_t i) {
+        return alpha[i] >= kOpaqueEnough && (rgb[i * 3] | rgb[i * 3 + 1] | rgb[i * 3 + 2]) != 0;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+        const __m128i* p = reinterpret_cast<const __m128i*>(rgb + i * 3);
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)), _mm_loadu_si128(p + 2));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) continue;
+        for (size_t j = i; j < i + 16; ++j)
+            if (lendsColour(j)) return false;
+    }
+#endif
+    for (; i < n; ++i)
+        if (lendsColour(i)) return false;
+    return true;
 }
 
 /// Bilinear stretch; faint neighbours (alpha below 8) borrow the colour of the first
@@ -239,14 +392,27 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     const double sx = static_cast<double>(w) / wd;
     const double sy = static_cast<double>(h) / hd;
     static thread_local std::vector<uint8_t> kept;
-    RgbaBuffer src = ToRgba(image, std::move(kept));
-    RgbaBuffer dst(0, 0);
-    if (w > wd && h > hd) {
+    if (w > wd && h > hd) {  // shrinking both ways: never enlarged, so never cropped
+        if (ColourIsAllBlack(image)) {
+            wxImage result(wd, hd, true);
+            auto* alpha = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(wd) * hd));
+            if (!result.IsOk() || !alpha) {
+                std::free(alpha);
+                return wxImage();
+            }
+            ShrinkBox<1>(image.GetAlpha(), w, h, alpha, wd, hd, sx, sy);
+            result.SetAlpha(alpha);
+            return result;
+        }
+        RgbaBuffer src = ToRgba(image, std::move(kept));
         FillFaintColours(src);
-        dst = ShrinkBox(src, wd, hd, sx, sy);
-    } else {
-        dst = StretchBilinear(src, wd, hd, sx, sy);
+        RgbaBuffer dst(wd, hd);
+        ShrinkBox<4>(src.pixels.data(), w, h, dst.pixels.data(), wd, hd, sx, sy);
+        if (src.pixels.size() <= kKeptBufferBytes) kept = std::move(src.pixels);
+        return ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     }
+    RgbaBuffer src = ToRgba(image, std::move(kept));
+    const RgbaBuffer dst = StretchBilinear(src, wd, hd, sx, sy);
     if (src.pixels.size() <= kKeptBufferBytes) kept = std::move(src.pixels);
     wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));

@@ -206,6 +206,60 @@ TEST(ImageFiles, PngAndJpegThroughTheToolkit) {
     EXPECT_EQ(testsupport::ReadFile(dir / "a.jpg").substr(0, 2), "\xFF\xD8");
 }
 
+/// Grey levels (R = G = B) with every alpha kind; transparent pixels keep a grey of their own.
+wxImage GreyPattern(int w, int h, bool alpha) {
+    wxImage image(w, h);
+    if (alpha) image.InitAlpha();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int g = x < w / 2 ? 0 : (x * 31 + y * 17) & 0xFF;
+            image.SetRGB(x, y, g, g, g);
+            if (alpha) image.SetAlpha(x, y, (x + 2 * y) % 7 == 0 ? 0 : (x * 5 + y) & 0xFF);
+        }
+    return image;
+}
+
+TEST(ImageFiles, PngFilesDecodeToTheSamePixels) {
+    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    TempDir dir;
+    wxImage noise(64, 64);
+    noise.InitAlpha();
+    uint32_t state = 1;
+    for (int i = 0; i < 64 * 64; ++i) {
+        for (int c = 0; c < 3; ++c) noise.GetData()[i * 3 + c] = uint8_t((state = state * 1103515245u + 12345u) >> 24);
+        noise.GetAlpha()[i] = uint8_t(state >> 16);
+    }
+    // Files saved as files may store grey images as grey; PNGs for icon containers stay truecolour.
+    const struct Case {
+        wxImage image;
+        bool asFile;
+        const char* mode;
+    } cases[] = {{Pattern(20, 10), true, "RGBA"},       {Pattern(21, 9, false), true, "RGB"},
+                 {GreyPattern(300, 3, true), true, "LA"}, {GreyPattern(7, 5, false), true, "L"},
+                 {GreyPattern(1, 1, true), true, "LA"},   {GreyPattern(19, 11, true), false, "RGBA"},
+                 {Pattern(33, 40), false, "RGBA"},      {noise, true, "RGBA"}};
+    std::vector<std::filesystem::path> files;
+    for (const Case& c : cases) {
+        SaveSource(dir, c.image);
+        files.push_back(dir / ("test" + std::to_string(files.size()) + ".png"));
+        if (c.asFile) {
+            ASSERT_TRUE(SaveImageFile(c.image, files.back().string(), wxBITMAP_TYPE_PNG, 0));
+        } else {
+            const std::vector<uint8_t> png = EncodePng(c.image);
+            ASSERT_TRUE(testsupport::WriteFile(files.back(), std::string(png.begin(), png.end())));
+        }
+    }
+    auto r = CheckWithPillow("png", files, dir);
+    ASSERT_EQ(r.status, 0) << r.output;
+    size_t at = 0;
+    for (const Case& c : cases) {
+        const std::string line = "png " + std::string(c.mode) + " " + std::to_string(c.image.GetWidth()) + "x" +
+                                 std::to_string(c.image.GetHeight()) + "\n";
+        at = r.output.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << r.output;
+    }
+}
+
 TEST(IcoEncoder, DirectoryLayout) {
     TempDir dir;
     const auto file = dir / "a.ico";

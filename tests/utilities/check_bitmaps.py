@@ -2,7 +2,7 @@
 """Decodes bitmap files written by our encoders with Pillow and compares them with the source
 pixels, which the test leaves beside them as src_<W>x<H>.rgba (R, G, B, A rows from the top).
 
-Usage: check_bitmaps.py bmp|ico|icns|dibv5 SOURCE_DIR FILE...
+Usage: check_bitmaps.py bmp|ico|icns|dibv5|png SOURCE_DIR FILE...
 Prints one line per decoded image and "OK" at the end; exits 1 on the first mismatch."""
 import io
 import os
@@ -138,10 +138,24 @@ def check_icns(path, folder):
     compare("icns-largest", im, source(folder, *im.size))
 
 
+def check_png(path, folder):
+    """PNG is lossless: every byte must come back, the colour of transparent pixels included.
+    Pillow checks the chunk CRCs and the zlib stream while it reads."""
+    im = Image.open(path)
+    im.load()
+    want = source(folder, *im.size)
+    got = im.convert("RGBA")
+    if got.tobytes() != want.tobytes():
+        g, w = got.tobytes(), want.tobytes()
+        first = next(i for i in range(len(w)) if g[i] != w[i])
+        fail("png %s: byte %d of pixel %d is %d, expected %d" % (im.mode, first % 4, first // 4, g[first], w[first]))
+    print("png %s %dx%d" % (im.mode, im.size[0], im.size[1]))
+
+
 def main():
     kind, folder = sys.argv[1:3]
     for path in sys.argv[3:]:
-        {"bmp": check_bmp, "ico": check_ico, "icns": check_icns, "dibv5": check_dibv5}[kind](path, folder)
+        {"bmp": check_bmp, "ico": check_ico, "icns": check_icns, "dibv5": check_dibv5, "png": check_png}[kind](path, folder)
     print("OK")
 
 

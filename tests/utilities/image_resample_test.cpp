@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -233,5 +234,31 @@ TEST(Resample, MatchesLiteralRules) {
             return std::array<int, 4>{int(rng() % 256), int(rng() % 256), int(rng() % 256), a};
         });
         ExpectSame(ResampleImage(src, s[2], s[3]), ReferenceResample(src, s[2], s[3]), "random");
+    }
+}
+
+TEST(Resample, IconLikeImagesMatchLiteralRules) {
+    // Antialiased discs as rendered icons are, at the ratios generation uses (render caches of
+    // 160 and 1024 pixels down to fixed sizes). Black art is resampled through its alpha alone;
+    // a faint tinted pixel must not change that, a tinted one at alpha 8 must leave that path.
+    auto disc = [](int side, std::array<int, 3> ink, int tintAlpha) {
+        return Make(side, side, [=](int x, int y) {
+            const double dx = x - side * 0.45, dy = y - side * 0.55, r = side * 0.3;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            const int a = d <= r - 1 ? 255 : (d >= r + 1 ? 0 : int((r + 1 - d) * 127.5));
+            if (x == side / 7 && y == side / 5) return std::array<int, 4>{200, 30, 90, tintAlpha};
+            return std::array<int, 4>{ink[0], ink[1], ink[2], a};
+        });
+    };
+    const struct {
+        int side, to;
+        std::array<int, 3> ink;
+        int tintAlpha;
+    } cases[] = {{160, 16, {0, 0, 0}, 0},    {160, 24, {0, 0, 0}, 7},   {160, 48, {0, 0, 0}, 8},
+                 {160, 128, {0, 0, 0}, 255}, {512, 128, {0, 0, 0}, 3},  {512, 128, {30, 144, 255}, 0},
+                 {100, 33, {255, 255, 255}, 5}, {160, 64, {90, 20, 20}, 8}};
+    for (const auto& c : cases) {
+        const wxImage src = disc(c.side, c.ink, c.tintAlpha);
+        ExpectSame(ResampleImage(src, c.to, c.to), ReferenceResample(src, c.to, c.to), "disc");
     }
 }
