@@ -69,7 +69,7 @@ void RunFontForge(std::vector<FontForgeRun>& runs) {
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
 std::vector<std::pair<size_t, size_t>> ImportBatches(size_t glyphs, unsigned processors) {
-    const size_t batches = processors < 2 || glyphs < 600 ? 1 : std::min<size_t>({processors, 8, glyphs / 150});
+    const size_t batches = processors < 2 || glyphs < 600 ? 1 : std::min<size_t>({processors, 4, glyphs / 150});
     std::vector<std::pair<size_t, size_t>> ranges;
     for (size_t b = 0; b < batches; ++b) {
         const size_t first = glyphs * b / batches, last = glyphs * (b + 1) / batches;
