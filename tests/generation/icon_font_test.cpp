@@ -318,6 +318,29 @@ TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
     EXPECT_EQ(same.status, 0) << same.output;
 }
 
+// When the runs that import part of the glyphs fail, one run over the whole configuration still
+// builds every font.
+TEST_F(FontStepRun, FailedImportRunsFallBackToOneRun) {
+    const std::vector<fs::path> files = BootstrapIconFiles(600);
+    if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
+    GenerationItemList list;
+    for (const fs::path& file : files)
+        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
+                                                        IconCompositionSettings()));
+    testsupport::TempDir out;
+    const fs::path wrapper = data.path() / "fontforge-without-parts";
+    std::ofstream(wrapper) << "#!/bin/sh\ncase \"$4\" in part-*) exit 3;; esac\nexec \"" << gFontForgeExePathname.utf8_string()
+                           << "\" \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    gFontForgeExePathname = W(wrapper);
+    gFontName = "Fallback";
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    const testsupport::RunResult check = CheckFonts(out.path(), "Fallback", "Fallback", 0xE000, list.size(), 160, true);
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
 // Icons of different sets share names: each keeps its own glyph (left and right half squares here,
 // and a third of the same name in other letter case), the style sheet names them apart.
 TEST_F(FontStepRun, SameNamedIconsKeepTheirOwnGlyphs) {
