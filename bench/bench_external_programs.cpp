@@ -85,6 +85,15 @@ void BM_InkscapeBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_InkscapeBatch)->Arg(6)->Arg(50)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+/// The sizes of the web fonts and the TrueType font of a run, as counters.
+void ReportFontSizes(benchmark::State& state, const fs::path& folder) {
+    for (const char* extension : {"woff", "woff2", "ttf"}) {
+        std::error_code error;
+        const uintmax_t size = fs::file_size(folder / (std::string("Bench.") + extension), error);
+        state.counters[std::string(extension) + "_bytes"] = error ? 0.0 : double(size);
+    }
+}
+
 void BM_FontStep(benchmark::State& state) {
     wxInitializer init;
     gFontForgeExePathname = FindFontForge();
@@ -107,8 +116,7 @@ void BM_FontStep(benchmark::State& state) {
         HeadlessGenerationObserver quiet;
         if (RunFormatSteps(list, W(out), quiet, false, steps) != GenerationOutcome::Completed)
             state.SkipWithError("font step failed");
-        std::error_code error;
-        state.counters["woff_bytes"] = double(fs::file_size(out / "Bench.woff", error));
+        ReportFontSizes(state, out);
         fs::remove_all(out);
     }
     state.counters["icons"] = double(icons.size());
@@ -138,8 +146,7 @@ void BM_FantasticonFontStep(benchmark::State& state) {
             {W(program), W(in), "-o", W(out), "-n", "Bench", "-t", "svg", "ttf", "woff", "woff2", "eot", "-g", "css", "html"},
             wxString(), true);
         if (!run.Succeeded()) state.SkipWithError("fantasticon failed");
-        std::error_code error;
-        state.counters["woff_bytes"] = double(fs::file_size(out / "Bench.woff", error));
+        ReportFontSizes(state, out);
         fs::remove_all(out);
     }
     state.counters["icons"] = double(icons.size());

@@ -52,9 +52,13 @@ bool WriteTextUtf8(const wxString& path, const wxString& text) {
 // The script FontForge runs. It reads the configuration, imports every glyph's outlines, sets
 // the font's names and metrics and generates each output. A glyph whose outlines cannot be
 // imported stays empty (and is named on standard error) instead of losing the whole font.
+// Several runs can build one font together: a configuration with "outlines" saves its glyphs'
+// imported outlines and widths there (marshal keeps every bit of each coordinate, so the fonts
+// come out as from a single run), and one with "parts" adds the glyphs of those files.
 const char kFontScript[] = R"PY(import sys
 import os.path
 import json
+import marshal
 
 IMPORT_OPTIONS = ('removeoverlap', 'correctdir')
 
@@ -109,12 +113,42 @@ def addGlyphs(font, config):
                 setattr(g, k2, v2)
 
 
+def saveOutlines(font, config, filename):
+    data = []
+    for k in config['glyphs']:
+        g = font.createMappedChar(int(k, 0))
+        contours = [([(p.x, p.y, p.on_curve) for p in c], c.closed) for c in g.foreground]
+        data.append((int(k, 0), g.width, contours))
+    with open(filename, 'wb') as f:
+        marshal.dump(data, f)
+
+
+def addParts(font, config):
+    for filename in config.get('parts', []):
+        with open(filename, 'rb') as f:
+            data = marshal.load(f)
+        for code, width, contours in data:
+            g = font.createMappedChar(code)
+            layer = fontforge.layer()
+            for points, closed in contours:
+                c = fontforge.contour()
+                for p in points:
+                    c.insertPoint(p)
+                c.closed = closed
+                layer += c
+            g.foreground = layer
+            g.width = width
+
+
 def main(config_file):
     config = loadConfig(config_file)
     os.chdir(os.path.dirname(config_file) or '.')
     font = fontforge.font()
     setProperties(font, config)
     addGlyphs(font, config)
+    addParts(font, config)
+    if 'outlines' in config:
+        saveOutlines(font, config, config['outlines'])
     for outfile in config['output']:
         sys.stderr.write('Generating %s...\n' % outfile)
         font.generate(outfile)
@@ -266,6 +300,8 @@ std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString
     }
     auto config = std::make_unique<FontConfig>();
     config->m_path = path;
+    const time_t now = std::time(nullptr);
+    config->m_uniqueTime = now < 0 ? 0xFFFFFFFFul : static_cast<unsigned long>(now & 0xFFFFFFFF);
     const wxString family = JsonEscape(fontName), psName = JsonEscape(PostScriptFontName(fontName));
     const wxString lines[] = {
         "{ \"props\":",
@@ -287,35 +323,63 @@ std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString
     return config;
 }
 
-bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName) {
-    if (!config) return false;
-    wxString& text = config->m_text;
+namespace {
+
+/// The configuration's text with the glyph entries [first, first + count), the names, the input
+/// folder, the extra lines and the output line.
+wxString FontConfigText(const FontConfig& config, const wxString& fontName, size_t first, size_t count,
+                        const std::vector<wxString>& extraLines, const wxString& outputLine) {
+    wxString text = config.Header();
     // Commas go between entries, so a list ended early (a cancelled run) stays valid JSON.
-    for (size_t i = 0; i < config->m_glyphs.size(); ++i)
-        text += config->m_glyphs[i] + (i + 1 < config->m_glyphs.size() ? ", " : " ") + kLineEnd;
+    for (size_t i = first; i < first + count; ++i)
+        text += config.Glyph(i) + (i + 1 < first + count ? ", " : " ") + kLineEnd;
     const wxString family = JsonEscape(fontName), psName = JsonEscape(PostScriptFontName(fontName));
-    const wxString file = JsonEscape(SanitizeFileName(fontName));
-    const time_t now = std::time(nullptr);
-    const unsigned long uniqueTime = now < 0 ? 0xFFFFFFFFul : static_cast<unsigned long>(now & 0xFFFFFFFF);
     const wxString lines[] = {
         "  }",
         ", \"sfnt_names\":",
         "  [ [\"English (US)\", \"Copyright\", \"Icons made with Velmora Quillora\"]",
         "  , [\"English (US)\", \"Family\", \"" + family + "\"]",
         "  , [\"English (US)\", \"SubFamily\", \"Regular\"]",
-        wxString::Format("  , [\"English (US)\", \"UniqueID\", \"%s-%08lX\"]", family, uniqueTime),
+        wxString::Format("  , [\"English (US)\", \"UniqueID\", \"%s-%08lX\"]", family, config.UniqueTime()),
         "  , [\"English (US)\", \"Fullname\", \"" + family + " Regular\"]",
         "  , [\"English (US)\", \"Version\", \"Version 001.000\"]",
         "  , [\"English (US)\", \"PostScriptName\", \"" + psName + "-Regular\"]",
         "  ]",
         ", \"input\": \".\"",
-        wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff2\" ]", file, file, file,
-                         file),
-        ", \"# vim: set et sw=2 ts=2 sts=2:\": false",
-        "}",
     };
     for (const wxString& line : lines) text += line + kLineEnd;
-    return WriteTextUtf8(config->m_path, text);
+    for (const wxString& line : extraLines) text += line + kLineEnd;
+    text += outputLine + kLineEnd;
+    text += wxString(", \"# vim: set et sw=2 ts=2 sts=2:\": false") + kLineEnd;
+    text += wxString("}") + kLineEnd;
+    return text;
+}
+
+/// A JSON list of file names.
+wxString JsonFileList(const std::vector<wxString>& files) {
+    wxString list = "[";
+    for (size_t i = 0; i < files.size(); ++i) list += (i ? ", \"" : " \"") + JsonEscape(files[i]) + "\"";
+    return list + " ]";
+}
+
+}  // namespace
+
+bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName) {
+    if (!config) return false;
+    const wxString file = JsonEscape(SanitizeFileName(fontName));
+    const wxString output = wxString::Format(", \"output\": [ \"%s.ttf\", \"%s.otf\",  \"%s.svg\", \"%s.woff2\" ]", file,
+                                             file, file, file);
+    return WriteTextUtf8(config->m_path, FontConfigText(*config, fontName, 0, config->GlyphCount(), {}, output));
+}
+
+bool WriteFontConfigPart(const FontConfig& config, const wxString& fontName, const wxString& path,
+                         const FontConfigPart& part) {
+    if (part.first > config.GlyphCount() || part.count > config.GlyphCount() - part.first) return false;
+    std::vector<wxString> extra;
+    if (!part.outlines.empty()) extra.push_back(", \"outlines\": \"" + JsonEscape(part.outlines) + "\"");
+    if (!part.parts.empty()) extra.push_back(", \"parts\": " + JsonFileList(part.parts));
+    return WriteTextUtf8(path, FontConfigText(config, fontName, part.first, part.count, extra,
+                                              ", \"output\": " + JsonFileList(part.outputs)));
 }
 
 const std::vector<wxString>& FontForgeOutputExtensions() {

@@ -52,6 +52,11 @@ public:
     /// One glyph: its code point, the glyph file's name (without ".svg") and its width.
     void AddGlyph(uint32_t codePoint, const wxString& fileName, int width);
     size_t GlyphCount() const { return m_glyphs.size(); }
+    /// The lines before the glyph entries, and the entry of glyph i (without comma or line end).
+    const wxString& Header() const { return m_text; }
+    const wxString& Glyph(size_t i) const { return m_glyphs[i]; }
+    /// The time in the font's unique id: seconds since 1970 when the configuration was begun.
+    unsigned long UniqueTime() const { return m_uniqueTime; }
 
 private:
     friend std::unique_ptr<FontConfig> BeginFontConfig(const wxString&, const wxString&, int);
@@ -59,6 +64,7 @@ private:
     wxString m_path;
     wxString m_text;
     std::vector<wxString> m_glyphs;
+    unsigned long m_uniqueTime = 0;
 };
 
 /// Creates the configuration file and returns the configuration with its header (ascent em*3/4,
@@ -67,6 +73,22 @@ std::unique_ptr<FontConfig> BeginFontConfig(const wxString& path, const wxString
 /// Writes the glyph entries (a comma after each but the last), the names, the input folder and
 /// the outputs (TTF, OTF, SVG and WOFF2, each named after the font), and saves the file.
 bool EndFontConfig(std::unique_ptr<FontConfig> config, const wxString& fontName);
+
+/// One of several FontForge runs that build the font of a configuration together: the first
+/// runs each import some of the glyphs and save their outlines, the last ones add those outlines
+/// and generate the fonts.
+struct FontConfigPart {
+    size_t first = 0, count = 0;    ///< the glyph entries this run imports
+    wxString outlines;              ///< the file it saves their outlines into (none when empty)
+    std::vector<wxString> parts;    ///< outline files of earlier runs whose glyphs it adds, in order
+    std::vector<wxString> outputs;  ///< the fonts it generates
+};
+
+/// Writes the configuration of such a run: the text of "default.json" with the part's glyph
+/// entries, its outline files and outputs. False when the file cannot be written or the entries
+/// lie outside the configuration.
+bool WriteFontConfigPart(const FontConfig& config, const wxString& fontName, const wxString& path,
+                         const FontConfigPart& part);
 
 /// The outputs FontForge is asked for, with their dots; EOT and WOFF are made from the TTF by this
 /// program (FontForge would wrap uncompressed PostScript outlines in the WOFF).

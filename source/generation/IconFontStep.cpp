@@ -19,7 +19,10 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -36,6 +39,43 @@ bool MoveFile(const wxString& from, const wxString& to) {
     if (!wxCopyFile(from, whole.TemporaryPath(), true) || !whole.Commit()) return false;
     wxRemoveFile(from);
     return true;
+}
+
+/// One FontForge run: its working folder and configuration, and how it ended.
+struct FontForgeRun {
+    wxString folder, config;
+    platform::ProcessResult result;
+};
+
+/// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
+/// all of them.
+void RunFontForge(std::vector<FontForgeRun>& runs) {
+    const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; (i = next++) < runs.size();) {
+            std::vector<wxString> argv = program;
+            argv.push_back(runs[i].config);
+            runs[i].result = platform::RunProcess(argv, runs[i].folder);
+        }
+    };
+    const size_t threads = std::min<size_t>(runs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool) thread.join();
+}
+
+/// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
+/// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
+std::vector<std::pair<size_t, size_t>> ImportBatches(size_t glyphs, unsigned processors) {
+    const size_t batches = processors < 2 || glyphs < 600 ? 1 : std::min<size_t>({processors, 4, glyphs / 150});
+    std::vector<std::pair<size_t, size_t>> ranges;
+    for (size_t b = 0; b < batches; ++b) {
+        const size_t first = glyphs * b / batches, last = glyphs * (b + 1) / batches;
+        ranges.emplace_back(first, last - first);
+    }
+    return ranges;
 }
 
 class FontStep : public FormatStep {
@@ -120,19 +160,51 @@ private:
         // The glyphs' outlines are made together, on several threads.
         FlattenGlyphFiles(m_unflattened);
         m_unflattened.clear();
+        // Several FontForge runs import the glyphs together and save their outlines; then one run
+        // generates the OpenType font (its hinting takes longest) while another makes the others.
+        const auto batches = ImportBatches(m_config->GlyphCount(), std::thread::hardware_concurrency());
+        std::vector<wxString> importConfigs, fontConfigs;
+        if (batches.size() > 1) {
+            std::vector<wxString> outlines;
+            for (size_t b = 0; b < batches.size(); ++b) {
+                FontConfigPart part;
+                part.first = batches[b].first;
+                part.count = batches[b].second;
+                part.outlines = wxString::Format("part-%zu.outlines", b + 1);
+                outlines.push_back(part.outlines);
+                importConfigs.push_back(wxString::Format("part-%zu.json", b + 1));
+                if (!WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, importConfigs.back()), part))
+                    importConfigs.clear();
+            }
+            const std::vector<std::vector<wxString>> outputs = {{".otf"}, {".ttf", ".svg", ".woff2"}};
+            for (size_t f = 0; f < outputs.size() && !importConfigs.empty(); ++f) {
+                FontConfigPart part;
+                part.parts = outlines;
+                for (const wxString& extension : outputs[f]) part.outputs.push_back(m_fileName + extension);
+                fontConfigs.push_back(wxString::Format("fonts-%zu.json", f + 1));
+                if (!WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, fontConfigs.back()), part))
+                    importConfigs.clear();
+            }
+        }
         if (!EndFontConfig(std::move(m_config), m_fontName)) {
             gGenerationErrorCode = 2;
             ReportFailure("The icon font's configuration cannot be written");
             return false;
         }
         std::vector<wxString> sizes = {wxString()};
+        std::vector<wxString> workFiles = {"svgtofonts", "default.json"};
+        if (!importConfigs.empty()) {
+            workFiles.insert(workFiles.end(), importConfigs.begin(), importConfigs.end());
+            workFiles.insert(workFiles.end(), fontConfigs.begin(), fontConfigs.end());
+        }
         if (m_two) {
             sizes = {"large", "small"};
             for (const wxString& size : sizes) {
                 const wxString dir = platform::JoinPath(w, size);
-                if (!EnsureDirectory(dir) ||
-                    !wxCopyFile(platform::JoinPath(w, "svgtofonts"), platform::JoinPath(dir, "svgtofonts"), true) ||
-                    !wxCopyFile(platform::JoinPath(w, "default.json"), platform::JoinPath(dir, "default.json"), true)) {
+                bool copied = EnsureDirectory(dir);
+                for (const wxString& file : workFiles)
+                    copied = copied && wxCopyFile(platform::JoinPath(w, file), platform::JoinPath(dir, file), true);
+                if (!copied) {
                     gGenerationErrorCode = 2;
                     ReportFailure("The icon font's work files cannot be written");
                     return false;
@@ -140,17 +212,37 @@ private:
             }
         }
         // FontForge runs first for every size, so that nothing is moved when it cannot start.
+        std::vector<FontForgeRun> runs;
+        const auto folder = [&](const wxString& size) { return size.empty() ? w : platform::JoinPath(w, size); };
+        for (const wxString& size : sizes)
+            for (const wxString& config : importConfigs) runs.push_back({folder(size), config, {}});
+        RunFontForge(runs);
+        std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
-            const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
-            const platform::ProcessResult run = platform::RunProcess(
-                {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts", "default.json"}, dir);
-            if (!run.started) {
+            // A size whose glyphs could not all be imported apart is built by one run of the
+            // whole configuration.
+            bool imported = !importConfigs.empty();
+            for (size_t i = 0; i < runs.size(); ++i)
+                if (runs[i].folder == folder(size) &&
+                    (!runs[i].result.Succeeded() ||
+                     !NonEmptyFile(platform::JoinPath(folder(size), wxString::Format("part-%zu.outlines",
+                                                                                     i % importConfigs.size() + 1)))))
+                    imported = false;
+            if (imported)
+                for (const wxString& config : fontConfigs) fontRuns.push_back({folder(size), config, {}});
+            else
+                fontRuns.push_back({folder(size), "default.json", {}});
+        }
+        RunFontForge(fontRuns);
+        for (const FontForgeRun& run : fontRuns) {
+            if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
                 return false;
             }
-            if (!run.Succeeded())
-                ReportFailure(run.signalled ? wxString("FontForge ended abnormally")
-                                            : wxString::Format("FontForge ended with status %d", run.exitStatus));
+            if (!run.result.Succeeded())
+                ReportFailure(run.result.signalled ? wxString("FontForge ended abnormally")
+                                                   : wxString::Format("FontForge ended with status %d",
+                                                                      run.result.exitStatus));
         }
         for (const wxString& size : sizes) {
             const wxString dir = size.empty() ? w : platform::JoinPath(w, size);

@@ -6,8 +6,10 @@
 // Everything FontForge works on lives in a private folder made for the run below
 // gUserDataFolder + "Script" and removed afterwards. FontForge is started as
 // "fontforge -lang=py -script svgtofonts default.json" in that folder (once per size when the
-// items have small versions); its exit status and every expected font are checked. The fonts are
-// then moved into the output folder, so no file there is ever replaced by a work file.
+// items have small versions); for a large font, several FontForge runs with their own
+// configurations share the work instead (some import the glyphs, others generate the fonts from
+// their outlines; the same fonts result). Exit statuses and every expected font are checked. The
+// fonts are then moved into the output folder, so no file there is ever replaced by a work file.
 
 #include "generation/FormatSteps.h"
 

@@ -15,6 +15,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <map>
 #include <mutex>
@@ -61,6 +62,17 @@ struct CachedSet {
 constexpr size_t kMaxCachedSets = 256;
 std::mutex gCacheMutex;
 std::map<wxString, CachedSet> gCache;
+// Folders found without an information file, with their stamps: the case-blind search for it
+// reads the whole folder, which a run over a large plain folder of icons would repeat per icon.
+std::map<wxString, FileStamp> gFoldersWithoutInfo;
+
+/// True when the folder has not changed for two seconds, so that a file added to it later
+/// changes its stamp (modification times can be as coarse as a clock tick).
+bool SettledStamp(const FileStamp& folder) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return folder.exists && now.tv_sec - folder.modified.tv_sec >= 2;
+}
 
 long ReadInteger(const wxString& text) {
     long value = 0;  // a text without leading digits reads as 0, as strtol gives
@@ -229,9 +241,22 @@ void IconSetInfo::Reset() { *this = IconSetInfo(); }
 bool IconSetInfo::LoadInfo(const wxString& setFolder) {
     Reset();
     if (setFolder.empty() || !DirExists(setFolder)) return false;
+    const FileStamp folderNow = StampOf(setFolder);
+    {
+        std::lock_guard<std::mutex> lock(gCacheMutex);
+        const auto it = gFoldersWithoutInfo.find(setFolder);
+        if (it != gFoldersWithoutInfo.end() && it->second == folderNow) return false;
+    }
     const wxString infoPath = platform::FindChildNoCase(setFolder, "_iconset");
     const FileStamp infoStamp = StampOf(infoPath);
-    if (!infoStamp.exists) return false;
+    if (!infoStamp.exists) {
+        if (SettledStamp(folderNow)) {
+            std::lock_guard<std::mutex> lock(gCacheMutex);
+            if (gFoldersWithoutInfo.size() >= kMaxCachedSets) gFoldersWithoutInfo.clear();
+            gFoldersWithoutInfo[setFolder] = folderNow;
+        }
+        return false;
+    }
     bool cached = false;
     {
         std::lock_guard<std::mutex> lock(gCacheMutex);
@@ -327,4 +352,5 @@ bool IsIconSetOlderThan(const wxString& family, const wxString& set, int32_t ver
 void ClearIconSetInfoCache() {
     std::lock_guard<std::mutex> lock(gCacheMutex);
     gCache.clear();
+    gFoldersWithoutInfo.clear();
 }

@@ -10,6 +10,7 @@
 #include "generation/IconFontFiles.h"
 #include "generation/IconFontStep.h"
 #include "generation/IconFontWeb.h"
+#include "platform/Process.h"
 #include "svg/IconRender.h"
 #include "utilities/Globals.h"
 
@@ -281,6 +282,62 @@ TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
     // Every glyph has outlines (icons drawn with quadratic segments included).
     const testsupport::RunResult check =
         CheckFonts(out.path(), "Bootstrap <Test>", "Bootstrap <Test>", 0xF000, list.size(), 160, true);
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// A large font is built by several FontForge runs together (some import the glyphs, others
+// generate the fonts); its fonts hold exactly what one run of the script over "default.json"
+// makes of the same glyph files.
+TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
+    const std::vector<fs::path> files = BootstrapIconFiles(600);
+    if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
+    GenerationItemList list;
+    for (const fs::path& file : files)
+        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
+                                                        IconCompositionSettings()));
+    testsupport::TempDir out, one;
+    gFontName = "Split";
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+
+    auto config = BeginFontConfig(W(one.path() / "default.json"), "Split", 160);
+    ASSERT_TRUE(config);
+    for (size_t i = 0; i < list.size(); ++i) {
+        ASSERT_TRUE(WriteGlyphSvgFiles(*list[i], W(one.path()), list[i]->name));
+        config->AddGlyph(0xE000 + uint32_t(i), list[i]->name, 160);
+    }
+    ASSERT_TRUE(EndFontConfig(std::move(config), "Split"));
+    ASSERT_TRUE(WriteFontScript(W(one.path() / "svgtofonts")));
+    ASSERT_TRUE(platform::RunProcess({gFontForgeExePathname, "-lang=py", "-script", "svgtofonts", "default.json"},
+                                     W(one.path()))
+                    .Succeeded());
+    const testsupport::RunResult same = testsupport::Run(
+        {"/usr/bin/python3", (testsupport::SourceDir() / "tests/generation/font_same.py").string(),
+         out.path().string(), one.path().string(), "Split"});
+    EXPECT_EQ(same.status, 0) << same.output;
+}
+
+// When the runs that import part of the glyphs fail, one run over the whole configuration still
+// builds every font.
+TEST_F(FontStepRun, FailedImportRunsFallBackToOneRun) {
+    const std::vector<fs::path> files = BootstrapIconFiles(600);
+    if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
+    GenerationItemList list;
+    for (const fs::path& file : files)
+        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
+                                                        IconCompositionSettings()));
+    testsupport::TempDir out;
+    const fs::path wrapper = data.path() / "fontforge-without-parts";
+    std::ofstream(wrapper) << "#!/bin/sh\ncase \"$4\" in part-*) exit 3;; esac\nexec \"" << gFontForgeExePathname.utf8_string()
+                           << "\" \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    gFontForgeExePathname = W(wrapper);
+    gFontName = "Fallback";
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out.path(), report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    const testsupport::RunResult check = CheckFonts(out.path(), "Fallback", "Fallback", 0xE000, list.size(), 160, true);
     EXPECT_EQ(check.status, 0) << check.output;
 }
 

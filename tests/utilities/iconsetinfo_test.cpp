@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 
@@ -304,6 +305,12 @@ TEST_F(IconSetInfoTest, RememberedFoldersFollowChanges) {
     EXPECT_TRUE(info.IconFiles.empty());  // the set folder itself holds no icons
     fs::remove(set / "_iconset");
     EXPECT_FALSE(info.LoadInfo(set.string()));
+    // A folder long unchanged and found without the file is not read again, until a file comes.
+    fs::last_write_time(set, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    EXPECT_FALSE(info.LoadInfo(set.string()));
+    packtool::WriteIconSetFile(set / "_IconSet", Xml("<Name>Three</Name>"));
+    ASSERT_TRUE(info.LoadInfo(set.string()));
+    EXPECT_EQ(info.Name, "Three");
 }
 
 TEST_F(IconSetInfoTest, SampleFamilyOfTheBuild) {
