@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 double RoundToGrid(double v)
@@ -77,25 +78,40 @@ void PolygonGraph::CopyFrom(PolygonGraph* other)
     edges = other->edges;
 }
 
+namespace {
+
+// Makes v hold at least `count` records, with room for `capacity` (new records are
+// value-initialised). Only records in use are written: room beyond them stays untouched, so a
+// generous capacity costs no first touches of fresh memory.
+template <class T>
+void GrowRecords(std::vector<T>& v, std::size_t count, std::size_t capacity)
+{
+    if (v.capacity() < std::max(count, capacity))
+        graph_workspace::Reserve(v, std::max(count, capacity));
+    if (v.size() < count)
+        v.resize(count);
+}
+
+} // namespace
+
 // Switched-on auxiliary arrays always hold at least as many records as the main arrays.
 void PolygonGraph::GrowPointArrays()
 {
-    size_t n = std::max<size_t>(points.size(), static_cast<size_t>(pointCapacity));
     if (hasPointData)
-        graph_workspace::GrowTo(pointData, n);
+        GrowRecords(pointData, points.size(), static_cast<std::size_t>(pointCapacity));
 }
 
 void PolygonGraph::GrowEdgeArrays()
 {
-    size_t n = std::max<size_t>(edges.size(), static_cast<size_t>(edgeCapacity));
+    const std::size_t n = edges.size(), capacity = static_cast<std::size_t>(edgeCapacity);
     if (hasEdgeGeometry)
-        graph_workspace::GrowTo(edgeGeometry, n);
+        GrowRecords(edgeGeometry, n, capacity);
     if (hasEdgeSweepData)
-        graph_workspace::GrowTo(edgeSweep, n);
+        GrowRecords(edgeSweep, n, capacity);
     if (hasEdgeWalkData)
-        graph_workspace::GrowTo(edgeWalk, n);
+        GrowRecords(edgeWalk, n, capacity);
     if (hasOrigins)
-        graph_workspace::GrowTo(origins, n);
+        GrowRecords(origins, n, capacity);
 }
 
 void PolygonGraph::SetPointData(bool on)
@@ -528,6 +544,26 @@ int CompareDirections(const Direction& a, const Direction& b)
     return 0;
 }
 
+// Rewrites point p's incidence list to hold the edges of dirs[0..n) in that order.
+void LinkInOrder(std::vector<GraphEdge>& edges, GraphPoint& pt, int p, const Direction* dirs, int n)
+{
+    for (int i = 0; i < n; i++) {
+        int e = dirs[i].edge;
+        int prev = i > 0 ? dirs[i - 1].edge : -1;
+        int next = i + 1 < n ? dirs[i + 1].edge : -1;
+        GraphEdge& ed = edges[e];
+        if (ed.start == p) {
+            ed.prevAtStart = prev;
+            ed.nextAtStart = next;
+        } else {
+            ed.prevAtEnd = prev;
+            ed.nextAtEnd = next;
+        }
+    }
+    pt.firstIncident = dirs[0].edge;
+    pt.lastIncident = dirs[n - 1].edge;
+}
+
 } // namespace
 
 void PolygonGraph::OrderEdgesAroundPoints()
@@ -540,48 +576,59 @@ void PolygonGraph::OrderEdgesAroundPoints()
         GraphPoint& pt = points[p];
         if (pt.incoming + pt.outgoing < 2)
             continue;
-        dirs.clear();
-        for (int e = pt.firstIncident; e >= 0; e = NextAt(p, e)) {
+        auto direction = [&](int e) {
             const GraphEdge& ed = edges[e];
-            if (ed.start == p)
-                dirs.push_back({ed.dx, ed.dy, true, e});
-            else
-                dirs.push_back({-ed.dx, -ed.dy, false, e});
+            return ed.start == p ? Direction{ed.dx, ed.dy, true, e} : Direction{-ed.dx, -ed.dy, false, e};
+        };
+        if (pt.incoming + pt.outgoing == 2) {
+            // Most points join two edges: one comparison, as the stable sort would make it.
+            int first = pt.firstIncident, second = NextAt(p, first);
+            if (second >= 0 && NextAt(p, second) < 0) {
+                Direction d0 = direction(first), d1 = direction(second);
+                const bool turn = CompareDirections(d1, d0) > 0;
+                const Direction two[2] = {turn ? d1 : d0, turn ? d0 : d1};
+                LinkInOrder(edges, pt, p, two, 2);
+                continue;
+            }
         }
+        dirs.clear();
+        for (int e = pt.firstIncident; e >= 0; e = NextAt(p, e))
+            dirs.push_back(direction(e));
         std::stable_sort(dirs.begin(), dirs.end(), [](const Direction& a, const Direction& b) {
             return CompareDirections(a, b) > 0;
         });
-        int n = static_cast<int>(dirs.size());
-        for (int i = 0; i < n; i++) {
-            int e = dirs[i].edge;
-            int prev = i > 0 ? dirs[i - 1].edge : -1;
-            int next = i + 1 < n ? dirs[i + 1].edge : -1;
-            GraphEdge& ed = edges[e];
-            if (ed.start == p) {
-                ed.prevAtStart = prev;
-                ed.nextAtStart = next;
-            } else {
-                ed.prevAtEnd = prev;
-                ed.nextAtEnd = next;
-            }
-        }
-        pt.firstIncident = dirs.front().edge;
-        pt.lastIncident = dirs.back().edge;
+        LinkInOrder(edges, pt, p, dirs.data(), static_cast<int>(dirs.size()));
     }
 }
 
 namespace {
 
+// An index array of n entries: on the stack for the short rows of a sweep, from the thread's
+// store for whole graphs.
+class IndexBuffer {
+public:
+    explicit IndexBuffer(int n)
+        : m_data(n <= kLocal ? m_local : (m_scratch.emplace(static_cast<std::size_t>(n)), m_scratch->records.data()))
+    {
+    }
+    int* data() { return m_data; }
+
+private:
+    static constexpr int kLocal = 32;
+    int m_local[kLocal];
+    std::optional<graph_workspace::Scratch<int>> m_scratch;
+    int* m_data;
+};
+
 // Applies a permutation (order[i] = old number of the point that goes to position first + i)
 // through point exchanges, so that edge ends follow their points.
 template <class Exchange>
-void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
+void ApplyOrder(const int* order, int n, int first, Exchange exchange)
 {
-    int n = static_cast<int>(order.size());
     // where[old] = current position of the point that was at old; at[pos] = its old number.
-    graph_workspace::Scratch<int> whereBuffer(n), atBuffer(n);
-    std::vector<int>& where = whereBuffer.records;
-    std::vector<int>& at = atBuffer.records;
+    IndexBuffer whereBuffer(n), atBuffer(n);
+    int* where = whereBuffer.data();
+    int* at = atBuffer.data();
     for (int i = 0; i < n; i++) {
         where[i] = i;
         at[i] = i;
@@ -600,6 +647,25 @@ void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
     }
 }
 
+// Puts points first..first+n-1 into the order of `before` (a strict order on point numbers:
+// ties are broken by a unique key, so any sorting method gives the same order). Points that are
+// in order already are left alone.
+template <class Before>
+void SortPoints(PolygonGraph& g, int first, int n, Before before)
+{
+    bool sorted = true;
+    for (int i = first + 1; i < first + n && sorted; i++)
+        sorted = before(i - 1, i);
+    if (sorted)
+        return;
+    IndexBuffer orderBuffer(n);
+    int* order = orderBuffer.data();
+    for (int i = 0; i < n; i++)
+        order[i] = first + i;
+    std::sort(order, order + n, before);
+    ApplyOrder(order, n, first, [&g](int a, int b) { g.ExchangePoints(a, b); });
+}
+
 } // namespace
 
 void PolygonGraph::SortPointsOnGrid()
@@ -607,11 +673,7 @@ void PolygonGraph::SortPointsOnGrid()
     int n = PointCount();
     if (n == 0 || !hasPointData)
         return;
-    graph_workspace::Scratch<int> orderBuffer(n);
-    std::vector<int>& order = orderBuffer.records;
-    for (int i = 0; i < n; i++)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    SortPoints(*this, 0, n, [this](int a, int b) {
         const PointSweepData& pa = pointData[a];
         const PointSweepData& pb = pointData[b];
         if (pa.ry != pb.ry)
@@ -620,26 +682,19 @@ void PolygonGraph::SortPointsOnGrid()
             return pa.rx < pb.rx;
         return a < b;
     });
-    ApplyOrder(order, 0, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void PolygonGraph::SortPointRange(int first, int last)
 {
     if (first >= last || !hasPointData)
         return;
-    int n = last - first + 1;
-    graph_workspace::Scratch<int> orderBuffer(n);
-    std::vector<int>& order = orderBuffer.records;
-    for (int i = 0; i < n; i++)
-        order[i] = first + i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    SortPoints(*this, first, last - first + 1, [this](int a, int b) {
         if (points[a].y != points[b].y)
             return points[a].y < points[b].y;
         if (points[a].x != points[b].x)
             return points[a].x < points[b].x;
         return pointData[a].oldIndex < pointData[b].oldIndex;
     });
-    ApplyOrder(order, first, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void PolygonGraph::PrepareGridPositions()

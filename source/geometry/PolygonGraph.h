@@ -46,6 +46,13 @@ constexpr double kMaxCoordinate = 1e8;
 /// Nearest multiple of 1/512 (ties to even).
 double RoundToGrid(double v);
 
+/// Records to reserve for a sweep result made from `count` source records: every source record
+/// and a margin for the points and edge pieces that crossings add.
+inline int RoomWithCrossings(int count)
+{
+    return count + count / 4 + 64;
+}
+
 /// One point of a graph.
 struct GraphPoint {
     double x = 0, y = 0;

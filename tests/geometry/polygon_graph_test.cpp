@@ -276,13 +276,14 @@ TEST(PolygonGraph, CopyFromAndReset)
     EXPECT_EQ(b.PointCount(), 0);
     EXPECT_EQ(b.Kind(), 1);
 
-    // Reset raises capacities; switched-on arrays hold a record for every later point.
+    // Reset raises capacities; switched-on arrays have room for them and hold a record for
+    // every point added later.
     PolygonGraph c;
     c.SetPointData(true);
     c.Reset(10, 20);
     EXPECT_GE(c.pointCapacity, 10);
     EXPECT_GE(c.edgeCapacity, 20);
-    EXPECT_GE(c.pointData.size(), 10u);
+    EXPECT_GE(c.pointData.capacity(), 10u);
     for (int i = 0; i < 40; i++)
         c.AddPoint(i * 0.3 / 512, 0);
     EXPECT_GE(c.pointData.size(), 40u);
