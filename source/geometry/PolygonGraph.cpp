@@ -92,6 +92,18 @@ void GrowRecords(std::vector<T>& v, std::size_t count, std::size_t capacity)
         v.resize(count);
 }
 
+// Stores value as record n of v, appending it when v holds n records (capacity > n).
+template <class T>
+void PutRecord(std::vector<T>& v, std::size_t n, const T& value, std::size_t capacity)
+{
+    if (n < v.size()) {
+        v[n] = value;
+        return;
+    }
+    GrowRecords(v, n, capacity);
+    v.push_back(value);
+}
+
 } // namespace
 
 // Switched-on auxiliary arrays always hold at least as many records as the main arrays.
@@ -170,12 +182,11 @@ int PolygonGraph::AddPoint(double x, double y)
     p.x = x;
     p.y = y;
     points.push_back(p);
-    GrowPointArrays();
     if (hasPointData) {
-        PointSweepData& d = pointData[n];
-        d = PointSweepData();
+        PointSweepData d;
         d.rx = RoundToGrid(x);
         d.ry = RoundToGrid(y);
+        PutRecord(pointData, n, d, pointCapacity);
     }
     return n;
 }
@@ -194,20 +205,21 @@ int PolygonGraph::AddEdge(int from, int to)
     e.dx = points[to].x - points[from].x;
     e.dy = points[to].y - points[from].y;
     edges.push_back(e);
-    GrowEdgeArrays();
     AttachEdgeStart(from, n);
     AttachEdgeEnd(to, n);
+    const std::size_t capacity = static_cast<std::size_t>(edgeCapacity);
     if (hasEdgeGeometry) {
-        edgeGeometry[n] = EdgeGeometry();
-        edgeGeometry[n].rdx = e.dx;
-        edgeGeometry[n].rdy = e.dy;
+        EdgeGeometry g;
+        g.rdx = e.dx;
+        g.rdy = e.dy;
+        PutRecord(edgeGeometry, n, g, capacity);
     }
     if (hasEdgeSweepData)
-        edgeSweep[n] = EdgeSweepData();
+        PutRecord(edgeSweep, n, EdgeSweepData(), capacity);
     if (hasEdgeWalkData)
-        edgeWalk[n] = EdgeWalkData();
+        PutRecord(edgeWalk, n, EdgeWalkData(), capacity);
     if (hasOrigins)
-        origins[n] = EdgeOrigin();
+        PutRecord(origins, n, EdgeOrigin(), capacity);
     edgesNeedOrdering = true;
     return n;
 }
@@ -226,9 +238,45 @@ void PolygonGraph::RemoveEdge(int e)
     DetachEdgeEnd(e);
     int last = EdgeCount() - 1;
     if (e < last)
-        ExchangeEdges(e, last);
+        MoveIntoDetachedEdge(last, e);
     DropLastEdge();
     edgesNeedOrdering = true;
+}
+
+// ExchangeEdges for a detached edge `to`: only the references to `from` change.
+void PolygonGraph::MoveIntoDetachedEdge(int from, int to)
+{
+    const GraphEdge& ed = edges[from];
+    const int links[4] = {ed.nextAtStart, ed.prevAtStart, ed.nextAtEnd, ed.prevAtEnd};
+    const int at[4] = {ed.start, ed.start, ed.end, ed.end};
+    for (int i = 0; i < 4; i++) {
+        if (links[i] < 0)
+            continue;
+        // The neighbour after `from` links back to it as its previous one, and the other way.
+        GraphEdge& n = edges[links[i]];
+        const bool after = i % 2 == 0;
+        if (n.start == at[i])
+            (after ? n.prevAtStart : n.nextAtStart) = to;
+        else if (n.end == at[i])
+            (after ? n.prevAtEnd : n.nextAtEnd) = to;
+    }
+    for (int p : {ed.start, ed.end}) {
+        if (p < 0)
+            continue;
+        if (points[p].firstIncident == from)
+            points[p].firstIncident = to;
+        if (points[p].lastIncident == from)
+            points[p].lastIncident = to;
+    }
+    std::swap(edges[from], edges[to]);
+    if (hasEdgeGeometry)
+        std::swap(edgeGeometry[from], edgeGeometry[to]);
+    if (hasEdgeSweepData)
+        std::swap(edgeSweep[from], edgeSweep[to]);
+    if (hasEdgeWalkData)
+        std::swap(edgeWalk[from], edgeWalk[to]);
+    if (hasOrigins)
+        std::swap(origins[from], origins[to]);
 }
 
 namespace {

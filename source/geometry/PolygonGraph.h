@@ -269,6 +269,7 @@ private:
     void GrowPointArrays();
     void GrowEdgeArrays();
     void DropLastEdge();
+    void MoveIntoDetachedEdge(int from, int to);
     void RemoveInFavourOf(int removed, int kept);
     void DeleteSweepStructures();
     int Sweep(PolygonGraph* a, PolygonGraph* b, int op);
