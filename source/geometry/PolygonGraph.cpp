@@ -775,12 +775,7 @@ void PolygonGraph::PrepareEdgeGeometry()
             g.length = std::sqrt(g.sqLength);
             g.invSqLength = g.sqLength > 0 ? 1.0 / g.sqLength : 0;
             g.invLength = g.length > 0 ? 1.0 / g.length : 0;
-            g.sine = g.length > 0 ? g.rdy / g.length : 0;
-            g.cosine = g.length > 0 ? g.rdx / g.length : 0;
-            if (g.sine < 0) {
-                g.sine = -g.sine;
-                g.cosine = -g.cosine;
-            }
+            g.sine = g.length > 0 ? std::fabs(g.rdy / g.length) : 0;
         }
         if (hasEdgeSweepData)
             edgeSweep[i] = EdgeSweepData();

@@ -86,7 +86,7 @@ struct EdgeGeometry {
     int weight = 1;
     double rdx = 0, rdy = 0;
     double sqLength = 0, length = 0, invSqLength = 0, invLength = 0;
-    double sine = 0, cosine = 0;
+    double sine = 0;  ///< |sine| of the edge's angle: the steeper, the larger
 };
 
 /// Per-edge state of a graph being swept.
