@@ -507,46 +507,6 @@ bool PolygonGraph::HasUsableCoordinates() const
     return true;
 }
 
-int PolygonGraph::NextAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.nextAtStart;
-    if (ed.end == p)
-        return ed.nextAtEnd;
-    return -1;
-}
-
-int PolygonGraph::PrevAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.prevAtStart;
-    if (ed.end == p)
-        return ed.prevAtEnd;
-    return -1;
-}
-
-int PolygonGraph::CyclicNextAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.nextAtStart >= 0 ? ed.nextAtStart : points[p].firstIncident;
-    if (ed.end == p)
-        return ed.nextAtEnd >= 0 ? ed.nextAtEnd : points[p].firstIncident;
-    return -1;
-}
-
-int PolygonGraph::CyclicPrevAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.prevAtStart >= 0 ? ed.prevAtStart : points[p].lastIncident;
-    if (ed.end == p)
-        return ed.prevAtEnd >= 0 ? ed.prevAtEnd : points[p].lastIncident;
-    return -1;
-}
-
 namespace {
 
 int Sector(double x, double y)

@@ -214,11 +214,33 @@ public:
 
     // --- Incidence-list walking -----------------------------------------------------------
     /// Next (previous) edge after e in point p's incidence list, -1 at the end.
-    int NextAt(int p, int e) const;
-    int PrevAt(int p, int e) const;
+    int NextAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        return ed.start == p ? ed.nextAtStart : ed.end == p ? ed.nextAtEnd : -1;
+    }
+    int PrevAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        return ed.start == p ? ed.prevAtStart : ed.end == p ? ed.prevAtEnd : -1;
+    }
     /// The same, wrapping around at the ends of the list.
-    int CyclicNextAt(int p, int e) const;
-    int CyclicPrevAt(int p, int e) const;
+    int CyclicNextAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        if (ed.start != p && ed.end != p)
+            return -1;
+        const int next = ed.start == p ? ed.nextAtStart : ed.nextAtEnd;
+        return next >= 0 ? next : points[p].firstIncident;
+    }
+    int CyclicPrevAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        if (ed.start != p && ed.end != p)
+            return -1;
+        const int prev = ed.start == p ? ed.prevAtStart : ed.prevAtEnd;
+        return prev >= 0 ? prev : points[p].lastIncident;
+    }
     /// The end of edge e that is not p.
     int OtherEnd(int e, int p) const { return edges[e].start == p ? edges[e].end : edges[e].start; }
 
