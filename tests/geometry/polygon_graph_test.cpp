@@ -1,5 +1,8 @@
 #include "geometry/PolygonGraph.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +66,44 @@ TEST(PolygonGraph, RemoveEdgeGivesLastEdgeTheRemovedNumber)
     ExpectConsistent(g);
     g.RemoveEdge(7);
     EXPECT_EQ(g.EdgeCount(), 3);
+}
+
+TEST(PolygonGraph, RemoveEdgeKeepsEveryIncidenceOrder)
+{
+    // A fan around point 0 and two opposite edges between points 1 and 2: removing any edge
+    // leaves every point's list as it was without that edge, the last edge under its number.
+    auto build = [](PolygonGraph& g) {
+        g.AddPoint(0, 0);
+        for (int i = 0; i < 5; i++)
+            g.AddPoint(i, 1 + (i % 2));
+        for (int i = 1; i <= 5; i++)
+            g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
+        g.AddEdge(1, 2);
+        g.AddEdge(2, 1);
+        g.AddEdge(3, 1);
+    };
+    auto lists = [](const PolygonGraph& g) {
+        std::vector<std::vector<int>> out(g.PointCount());
+        for (int p = 0; p < g.PointCount(); p++)
+            for (int e = g.Point(p).firstIncident; e >= 0; e = g.NextAt(p, e))
+                out[p].push_back(e);
+        return out;
+    };
+    PolygonGraph probe;
+    build(probe);
+    const int count = probe.EdgeCount();
+    for (int removed = 0; removed < count; removed++) {
+        PolygonGraph g;
+        build(g);
+        auto expected = lists(g);
+        for (auto& list : expected) {
+            list.erase(std::remove(list.begin(), list.end(), removed), list.end());
+            std::replace(list.begin(), list.end(), count - 1, removed);
+        }
+        g.RemoveEdge(removed);
+        EXPECT_EQ(lists(g), expected) << "edge " << removed;
+        ExpectConsistent(g);
+    }
 }
 
 TEST(PolygonGraph, ReverseTwiceRestores)
@@ -147,6 +188,34 @@ TEST(PolygonGraph, OrdersEdgesClockwiseFromUp)
     // Incoming before outgoing in the same direction.
     EXPECT_EQ(order, (std::vector<int>{eUp, eRightIn, eRightOut, eDown, eLeft}));
     ExpectConsistent(g);
+
+    // A point with two edges (ordered without sorting) gets them in the same order as among
+    // all five, whichever was added first.
+    const std::pair<int, int> ends[] = {{c, up}, {right, c}, {c, far}, {c, down}, {left, c}};
+    for (int i = 0; i < 5; i++)
+        for (int j = 0; j < 5; j++) {
+            if (i == j)
+                continue;
+            PolygonGraph two;
+            for (int p = 0; p < g.PointCount(); p++)
+                two.AddPoint(g.Point(p).x, g.Point(p).y);
+            int ei = two.AddEdge(ends[i].first, ends[i].second);
+            int ej = two.AddEdge(ends[j].first, ends[j].second);
+            two.OrderEdgesAroundPoints();
+            std::vector<int> pair;
+            for (int e = two.Point(c).firstIncident; e >= 0; e = two.NextAt(c, e))
+                pair.push_back(e);
+            EXPECT_EQ(pair, i < j ? (std::vector<int>{ei, ej}) : (std::vector<int>{ej, ei})) << i << " " << j;
+            ExpectConsistent(two);
+        }
+    // Two edges leaving in one direction keep the order they were added in, as in a stable sort.
+    PolygonGraph same;
+    for (int p = 0; p < g.PointCount(); p++)
+        same.AddPoint(g.Point(p).x, g.Point(p).y);
+    int toFar = same.AddEdge(c, far), toRight = same.AddEdge(c, right);
+    same.OrderEdgesAroundPoints();
+    EXPECT_EQ(same.Point(c).firstIncident, toFar);
+    EXPECT_EQ(same.Point(c).lastIncident, toRight);
 }
 
 } // namespace
