@@ -28,6 +28,19 @@ void ExpectConsistent(const PolygonGraph& g)
     }
 }
 
+// Five edges between point 0 and points 1..5 (alternately out and in), and two opposite edges
+// between points 1 and 2.
+void AddFanAndOppositeEdges(PolygonGraph& g)
+{
+    g.AddPoint(0, 0);
+    for (int i = 0; i < 5; i++)
+        g.AddPoint(i, 1 + (i % 2));
+    for (int i = 1; i <= 5; i++)
+        g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
+    g.AddEdge(1, 2);
+    g.AddEdge(2, 1);
+}
+
 TEST(PolygonGraph, RoundToGridTiesToEven)
 {
     EXPECT_EQ(RoundToGrid(0.5 / 512), 0.0);
@@ -70,16 +83,10 @@ TEST(PolygonGraph, RemoveEdgeGivesLastEdgeTheRemovedNumber)
 
 TEST(PolygonGraph, RemoveEdgeKeepsEveryIncidenceOrder)
 {
-    // A fan around point 0 and two opposite edges between points 1 and 2: removing any edge
+    // The fan, the opposite edges and one more edge into point 1: removing any edge
     // leaves every point's list as it was without that edge, the last edge under its number.
     auto build = [](PolygonGraph& g) {
-        g.AddPoint(0, 0);
-        for (int i = 0; i < 5; i++)
-            g.AddPoint(i, 1 + (i % 2));
-        for (int i = 1; i <= 5; i++)
-            g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
-        g.AddEdge(1, 2);
-        g.AddEdge(2, 1);
+        AddFanAndOppositeEdges(g);
         g.AddEdge(3, 1);
     };
     auto lists = [](const PolygonGraph& g) {
@@ -140,13 +147,7 @@ TEST(PolygonGraph, ExchangeEdgesAndPointsKeepLinks)
 {
     // A fan around point 0 plus a triangle; exchange every pair and check the lists.
     PolygonGraph g;
-    g.AddPoint(0, 0);
-    for (int i = 0; i < 5; i++)
-        g.AddPoint(i, 1 + (i % 2));
-    for (int i = 1; i <= 5; i++)
-        g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
-    g.AddEdge(1, 2);
-    g.AddEdge(2, 1);
+    AddFanAndOppositeEdges(g);
     for (int a = 0; a < g.EdgeCount(); a++)
         for (int b = 0; b < g.EdgeCount(); b++) {
             int sa = g.Edge(a).start, ea = g.Edge(a).end;
