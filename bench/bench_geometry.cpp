@@ -129,6 +129,7 @@ void BM_ResolveFill(benchmark::State& state)
     state.SetComplexityN(n);
     gGrowth.Add("ResolveFill", "ours", n, total / double(state.iterations()));
 }
+BENCHMARK(BM_ResolveFill)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
 
 void BM_Boolean(benchmark::State& state, int op)
 {
@@ -150,6 +151,8 @@ void BM_Boolean(benchmark::State& state, int op)
     state.SetComplexityN(n);
     gGrowth.Add(op == BoolUnion ? "Union" : "Intersection", "ours", n, total / double(state.iterations()));
 }
+BENCHMARK_CAPTURE(BM_Boolean, Union, BoolUnion)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
+BENCHMARK_CAPTURE(BM_Boolean, Intersection, BoolIntersection)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
 
 #ifdef QUILLORA_HAVE_CLIPPER
 ClipperLib::Path ToClipper(const Polygon& p)
@@ -178,6 +181,7 @@ void BM_ClipperResolveFill(benchmark::State& state)
     state.SetComplexityN(n);
     gGrowth.Add("ResolveFill", "clipper", n, total / double(state.iterations()));
 }
+BENCHMARK(BM_ClipperResolveFill)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
 
 void BM_ClipperBoolean(benchmark::State& state, ClipperLib::ClipType type)
 {
@@ -203,30 +207,8 @@ void BM_ClipperBoolean(benchmark::State& state, ClipperLib::ClipType type)
     state.SetComplexityN(n);
     gGrowth.Add(type == ClipperLib::ctUnion ? "Union" : "Intersection", "clipper", n, total / double(state.iterations()));
 }
+BENCHMARK_CAPTURE(BM_ClipperBoolean, Union, ClipperLib::ctUnion)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
+BENCHMARK_CAPTURE(BM_ClipperBoolean, Intersection, ClipperLib::ctIntersection)->RangeMultiplier(10)->Range(100, 100000)->MinWarmUpTime(0.1)->Complexity(benchmark::oNLogN);
 #endif
-
-// Each size runs ours and then Clipper's operation one after the other, so that both meet about
-// the same load on a shared machine.
-const bool gRegistered = [] {
-    for (long n = 100; n <= 100000; n *= 10) {
-        auto add = [n](const std::string& name, auto&& function) {
-            benchmark::RegisterBenchmark(name.c_str(), function)->Arg(n)->MinWarmUpTime(0.1);
-        };
-        add("BM_ResolveFill", BM_ResolveFill);
-#ifdef QUILLORA_HAVE_CLIPPER
-        add("BM_ClipperResolveFill", BM_ClipperResolveFill);
-#endif
-        add("BM_Boolean/Union", [](benchmark::State& state) { BM_Boolean(state, BoolUnion); });
-#ifdef QUILLORA_HAVE_CLIPPER
-        add("BM_ClipperBoolean/Union", [](benchmark::State& state) { BM_ClipperBoolean(state, ClipperLib::ctUnion); });
-#endif
-        add("BM_Boolean/Intersection", [](benchmark::State& state) { BM_Boolean(state, BoolIntersection); });
-#ifdef QUILLORA_HAVE_CLIPPER
-        add("BM_ClipperBoolean/Intersection",
-            [](benchmark::State& state) { BM_ClipperBoolean(state, ClipperLib::ctIntersection); });
-#endif
-    }
-    return true;
-}();
 
 } // namespace
