@@ -2,8 +2,10 @@
 // (coordinates scaled to the same 1/512 grid) when it is installed. At the end of the run a
 // table gives, per operation, the growth exponent fitted over 100 to 100,000 vertices (processor
 // time ~ n^k, least squares on log-log; n log n fits about 1.1) and our time over Clipper's at
-// each size. Every size is warmed up first: the large sizes run once only, and a cold single run
-// mostly measures first touches of fresh memory.
+// each size. Every benchmark makes one untimed operation first (both engines): the large sizes
+// run once only, and a cold single run mostly measures first touches of fresh memory (a page
+// fault costs tens of microseconds on a loaded virtual machine), not the operation. The
+// library's warm-up time alone does not do it: it may end after that same single run.
 #include "geometry/PolygonGraph.h"
 
 #include <benchmark/benchmark.h>
@@ -26,8 +28,13 @@ namespace {
 class GrowthTable {
 public:
     ~GrowthTable() { Print(); }
+    // Keeps the fastest of repeated runs (--benchmark_repetitions): other work on a shared
+    // machine only ever slows a run down.
     void Add(const std::string& op, const std::string& engine, long n, double seconds) {
-        m_rows[op][engine][n] = seconds;
+        auto& points = m_rows[op][engine];
+        const auto known = points.find(n);
+        if (known == points.end() || seconds < known->second)
+            points[n] = seconds;
     }
 
 private:
@@ -51,7 +58,7 @@ private:
                 for (auto [n, t] : points) {
                     std::printf(" n=%ld %.3f", n, t * 1e3);
                     if (engine == "ours" && other != engines.end() && other->second.count(n))
-                        std::printf(" (%.2fx)", t / other->second.at(n));
+                        std::printf(" (%.3gx)", t / other->second.at(n));
                 }
                 std::printf("\n");
             }
@@ -106,6 +113,11 @@ void BM_ResolveFill(benchmark::State& state)
 {
     int n = static_cast<int>(state.range(0));
     Polygon p = NGon(n, 0, 0, 100, 1);
+    {
+        PolygonGraph src, res;
+        AddPolygon(src, p);
+        res.ResolveFill(&src, FillNonZero, false);
+    }
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,6 +140,10 @@ void BM_Boolean(benchmark::State& state, int op)
     AddPolygon(srcB, NGon(n, 30, 20, 100, 2));
     a.ResolveFill(&srcA, FillNonZero, false);
     b.ResolveFill(&srcB, FillNonZero, false);
+    {
+        PolygonGraph res;
+        res.Boolean(&a, &b, op, -1);
+    }
     for (auto _ : state) {
         PolygonGraph res;
         Timed(total, [&] { benchmark::DoNotOptimize(res.Boolean(&a, &b, op, -1)); });
@@ -152,6 +168,10 @@ void BM_ClipperResolveFill(benchmark::State& state)
 {
     int n = static_cast<int>(state.range(0));
     ClipperLib::Path p = ToClipper(NGon(n, 0, 0, 100, 1));
+    {
+        ClipperLib::Paths out;
+        ClipperLib::SimplifyPolygon(p, out, ClipperLib::pftNonZero);
+    }
     double total = 0;
     for (auto _ : state) {
         ClipperLib::Paths out;
@@ -168,15 +188,20 @@ void BM_ClipperBoolean(benchmark::State& state, ClipperLib::ClipType type)
     int n = static_cast<int>(state.range(0));
     ClipperLib::Path a = ToClipper(NGon(n, 0, 0, 100, 1));
     ClipperLib::Path b = ToClipper(NGon(n, 30, 20, 100, 2));
+    auto run = [&](ClipperLib::Paths& out) {
+        ClipperLib::Clipper c;
+        c.AddPath(a, ClipperLib::ptSubject, true);
+        c.AddPath(b, ClipperLib::ptClip, true);
+        c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    };
+    {
+        ClipperLib::Paths out;
+        run(out);
+    }
     double total = 0;
     for (auto _ : state) {
         ClipperLib::Paths out;
-        Timed(total, [&] {
-            ClipperLib::Clipper c;
-            c.AddPath(a, ClipperLib::ptSubject, true);
-            c.AddPath(b, ClipperLib::ptClip, true);
-            c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        });
+        Timed(total, [&] { run(out); });
         benchmark::DoNotOptimize(out.size());
     }
     state.SetComplexityN(n);

@@ -49,9 +49,10 @@ int PolygonGraph::Boolean(PolygonGraph* a, PolygonGraph* b, int op, int cutPathI
     }
     DeleteSweepStructures();
     int capacity = a->EdgeCount() + b->EdgeCount();
-    // Room for every operand point and edge at once: growing the result's records one doubling
-    // at a time moves and first-touches them again and again, which dominated large operations.
-    Reset(a->PointCount() + b->PointCount() + 1, capacity + 1);
+    // Room for every operand point and edge at once, and for the pieces crossings add: growing
+    // the result's records one doubling at a time moves and first-touches them again and again,
+    // which dominated large operations. Room that is not used is never touched.
+    Reset(RoomWithCrossings(a->PointCount() + b->PointCount()), RoomWithCrossings(capacity));
     sweepTree = new SweepTreeList(capacity);
     eventQueue = new SweepEventQueue(capacity);
     SetPointData(true);

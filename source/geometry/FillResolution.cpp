@@ -242,7 +242,7 @@ int PolygonGraph::ResolveFill(PolygonGraph* source, int rule, bool invert)
     source->SetEdgeSweepData(true);
     DeleteSweepStructures();
     // Room for every source point and edge at once (see Boolean).
-    Reset(source->PointCount() + 1, source->EdgeCount() + 1);
+    Reset(RoomWithCrossings(source->PointCount()), RoomWithCrossings(source->EdgeCount()));
     sweepTree = new SweepTreeList(source->EdgeCount());
     eventQueue = new SweepEventQueue(source->EdgeCount());
     SetPointData(true);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 double RoundToGrid(double v)
@@ -77,25 +78,52 @@ void PolygonGraph::CopyFrom(PolygonGraph* other)
     edges = other->edges;
 }
 
+namespace {
+
+// Makes v hold at least `count` records, with room for `capacity` (new records are
+// value-initialised). Only records in use are written: room beyond them stays untouched, so a
+// generous capacity costs no first touches of fresh memory.
+template <class T>
+void GrowRecords(std::vector<T>& v, std::size_t count, std::size_t capacity)
+{
+    if (v.capacity() < std::max(count, capacity))
+        graph_workspace::Reserve(v, std::max(count, capacity));
+    if (v.size() < count)
+        v.resize(count);
+}
+
+// Stores value as record n of v, appending it when v holds n records (capacity > n).
+template <class T>
+void PutRecord(std::vector<T>& v, std::size_t n, const T& value, std::size_t capacity)
+{
+    if (n < v.size()) {
+        v[n] = value;
+        return;
+    }
+    GrowRecords(v, n, capacity);
+    v.push_back(value);
+}
+
+} // namespace
+
 // Switched-on auxiliary arrays always hold at least as many records as the main arrays.
 void PolygonGraph::GrowPointArrays()
 {
-    size_t n = std::max<size_t>(points.size(), static_cast<size_t>(pointCapacity));
     if (hasPointData)
-        graph_workspace::GrowTo(pointData, n);
+        GrowRecords(pointData, points.size(), static_cast<std::size_t>(pointCapacity));
 }
 
 void PolygonGraph::GrowEdgeArrays()
 {
-    size_t n = std::max<size_t>(edges.size(), static_cast<size_t>(edgeCapacity));
+    const std::size_t n = edges.size(), capacity = static_cast<std::size_t>(edgeCapacity);
     if (hasEdgeGeometry)
-        graph_workspace::GrowTo(edgeGeometry, n);
+        GrowRecords(edgeGeometry, n, capacity);
     if (hasEdgeSweepData)
-        graph_workspace::GrowTo(edgeSweep, n);
+        GrowRecords(edgeSweep, n, capacity);
     if (hasEdgeWalkData)
-        graph_workspace::GrowTo(edgeWalk, n);
+        GrowRecords(edgeWalk, n, capacity);
     if (hasOrigins)
-        graph_workspace::GrowTo(origins, n);
+        GrowRecords(origins, n, capacity);
 }
 
 void PolygonGraph::SetPointData(bool on)
@@ -154,12 +182,11 @@ int PolygonGraph::AddPoint(double x, double y)
     p.x = x;
     p.y = y;
     points.push_back(p);
-    GrowPointArrays();
     if (hasPointData) {
-        PointSweepData& d = pointData[n];
-        d = PointSweepData();
+        PointSweepData d;
         d.rx = RoundToGrid(x);
         d.ry = RoundToGrid(y);
+        PutRecord(pointData, n, d, pointCapacity);
     }
     return n;
 }
@@ -178,20 +205,21 @@ int PolygonGraph::AddEdge(int from, int to)
     e.dx = points[to].x - points[from].x;
     e.dy = points[to].y - points[from].y;
     edges.push_back(e);
-    GrowEdgeArrays();
     AttachEdgeStart(from, n);
     AttachEdgeEnd(to, n);
+    const std::size_t capacity = static_cast<std::size_t>(edgeCapacity);
     if (hasEdgeGeometry) {
-        edgeGeometry[n] = EdgeGeometry();
-        edgeGeometry[n].rdx = e.dx;
-        edgeGeometry[n].rdy = e.dy;
+        EdgeGeometry g;
+        g.rdx = e.dx;
+        g.rdy = e.dy;
+        PutRecord(edgeGeometry, n, g, capacity);
     }
     if (hasEdgeSweepData)
-        edgeSweep[n] = EdgeSweepData();
+        PutRecord(edgeSweep, n, EdgeSweepData(), capacity);
     if (hasEdgeWalkData)
-        edgeWalk[n] = EdgeWalkData();
+        PutRecord(edgeWalk, n, EdgeWalkData(), capacity);
     if (hasOrigins)
-        origins[n] = EdgeOrigin();
+        PutRecord(origins, n, EdgeOrigin(), capacity);
     edgesNeedOrdering = true;
     return n;
 }
@@ -210,9 +238,45 @@ void PolygonGraph::RemoveEdge(int e)
     DetachEdgeEnd(e);
     int last = EdgeCount() - 1;
     if (e < last)
-        ExchangeEdges(e, last);
+        MoveIntoDetachedEdge(last, e);
     DropLastEdge();
     edgesNeedOrdering = true;
+}
+
+// ExchangeEdges for a detached edge `to`: only the references to `from` change.
+void PolygonGraph::MoveIntoDetachedEdge(int from, int to)
+{
+    const GraphEdge& ed = edges[from];
+    const int links[4] = {ed.nextAtStart, ed.prevAtStart, ed.nextAtEnd, ed.prevAtEnd};
+    const int at[4] = {ed.start, ed.start, ed.end, ed.end};
+    for (int i = 0; i < 4; i++) {
+        if (links[i] < 0)
+            continue;
+        // The neighbour after `from` links back to it as its previous one, and the other way.
+        GraphEdge& n = edges[links[i]];
+        const bool after = i % 2 == 0;
+        if (n.start == at[i])
+            (after ? n.prevAtStart : n.nextAtStart) = to;
+        else if (n.end == at[i])
+            (after ? n.prevAtEnd : n.nextAtEnd) = to;
+    }
+    for (int p : {ed.start, ed.end}) {
+        if (p < 0)
+            continue;
+        if (points[p].firstIncident == from)
+            points[p].firstIncident = to;
+        if (points[p].lastIncident == from)
+            points[p].lastIncident = to;
+    }
+    std::swap(edges[from], edges[to]);
+    if (hasEdgeGeometry)
+        std::swap(edgeGeometry[from], edgeGeometry[to]);
+    if (hasEdgeSweepData)
+        std::swap(edgeSweep[from], edgeSweep[to]);
+    if (hasEdgeWalkData)
+        std::swap(edgeWalk[from], edgeWalk[to]);
+    if (hasOrigins)
+        std::swap(origins[from], origins[to]);
 }
 
 namespace {
@@ -443,46 +507,6 @@ bool PolygonGraph::HasUsableCoordinates() const
     return true;
 }
 
-int PolygonGraph::NextAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.nextAtStart;
-    if (ed.end == p)
-        return ed.nextAtEnd;
-    return -1;
-}
-
-int PolygonGraph::PrevAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.prevAtStart;
-    if (ed.end == p)
-        return ed.prevAtEnd;
-    return -1;
-}
-
-int PolygonGraph::CyclicNextAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.nextAtStart >= 0 ? ed.nextAtStart : points[p].firstIncident;
-    if (ed.end == p)
-        return ed.nextAtEnd >= 0 ? ed.nextAtEnd : points[p].firstIncident;
-    return -1;
-}
-
-int PolygonGraph::CyclicPrevAt(int p, int e) const
-{
-    const GraphEdge& ed = edges[e];
-    if (ed.start == p)
-        return ed.prevAtStart >= 0 ? ed.prevAtStart : points[p].lastIncident;
-    if (ed.end == p)
-        return ed.prevAtEnd >= 0 ? ed.prevAtEnd : points[p].lastIncident;
-    return -1;
-}
-
 namespace {
 
 int Sector(double x, double y)
@@ -528,6 +552,26 @@ int CompareDirections(const Direction& a, const Direction& b)
     return 0;
 }
 
+// Rewrites point p's incidence list to hold the edges of dirs[0..n) in that order.
+void LinkInOrder(std::vector<GraphEdge>& edges, GraphPoint& pt, int p, const Direction* dirs, int n)
+{
+    for (int i = 0; i < n; i++) {
+        int e = dirs[i].edge;
+        int prev = i > 0 ? dirs[i - 1].edge : -1;
+        int next = i + 1 < n ? dirs[i + 1].edge : -1;
+        GraphEdge& ed = edges[e];
+        if (ed.start == p) {
+            ed.prevAtStart = prev;
+            ed.nextAtStart = next;
+        } else {
+            ed.prevAtEnd = prev;
+            ed.nextAtEnd = next;
+        }
+    }
+    pt.firstIncident = dirs[0].edge;
+    pt.lastIncident = dirs[n - 1].edge;
+}
+
 } // namespace
 
 void PolygonGraph::OrderEdgesAroundPoints()
@@ -540,48 +584,59 @@ void PolygonGraph::OrderEdgesAroundPoints()
         GraphPoint& pt = points[p];
         if (pt.incoming + pt.outgoing < 2)
             continue;
-        dirs.clear();
-        for (int e = pt.firstIncident; e >= 0; e = NextAt(p, e)) {
+        auto direction = [&](int e) {
             const GraphEdge& ed = edges[e];
-            if (ed.start == p)
-                dirs.push_back({ed.dx, ed.dy, true, e});
-            else
-                dirs.push_back({-ed.dx, -ed.dy, false, e});
+            return ed.start == p ? Direction{ed.dx, ed.dy, true, e} : Direction{-ed.dx, -ed.dy, false, e};
+        };
+        if (pt.incoming + pt.outgoing == 2) {
+            // Most points join two edges: one comparison, as the stable sort would make it.
+            int first = pt.firstIncident, second = NextAt(p, first);
+            if (second >= 0 && NextAt(p, second) < 0) {
+                Direction d0 = direction(first), d1 = direction(second);
+                const bool turn = CompareDirections(d1, d0) > 0;
+                const Direction two[2] = {turn ? d1 : d0, turn ? d0 : d1};
+                LinkInOrder(edges, pt, p, two, 2);
+                continue;
+            }
         }
+        dirs.clear();
+        for (int e = pt.firstIncident; e >= 0; e = NextAt(p, e))
+            dirs.push_back(direction(e));
         std::stable_sort(dirs.begin(), dirs.end(), [](const Direction& a, const Direction& b) {
             return CompareDirections(a, b) > 0;
         });
-        int n = static_cast<int>(dirs.size());
-        for (int i = 0; i < n; i++) {
-            int e = dirs[i].edge;
-            int prev = i > 0 ? dirs[i - 1].edge : -1;
-            int next = i + 1 < n ? dirs[i + 1].edge : -1;
-            GraphEdge& ed = edges[e];
-            if (ed.start == p) {
-                ed.prevAtStart = prev;
-                ed.nextAtStart = next;
-            } else {
-                ed.prevAtEnd = prev;
-                ed.nextAtEnd = next;
-            }
-        }
-        pt.firstIncident = dirs.front().edge;
-        pt.lastIncident = dirs.back().edge;
+        LinkInOrder(edges, pt, p, dirs.data(), static_cast<int>(dirs.size()));
     }
 }
 
 namespace {
 
+// An index array of n entries: on the stack for the short rows of a sweep, from the thread's
+// store for whole graphs.
+class IndexBuffer {
+public:
+    explicit IndexBuffer(int n)
+        : m_data(n <= kLocal ? m_local : (m_scratch.emplace(static_cast<std::size_t>(n)), m_scratch->records.data()))
+    {
+    }
+    int* data() { return m_data; }
+
+private:
+    static constexpr int kLocal = 32;
+    int m_local[kLocal];
+    std::optional<graph_workspace::Scratch<int>> m_scratch;
+    int* m_data;
+};
+
 // Applies a permutation (order[i] = old number of the point that goes to position first + i)
 // through point exchanges, so that edge ends follow their points.
 template <class Exchange>
-void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
+void ApplyOrder(const int* order, int n, int first, Exchange exchange)
 {
-    int n = static_cast<int>(order.size());
     // where[old] = current position of the point that was at old; at[pos] = its old number.
-    graph_workspace::Scratch<int> whereBuffer(n), atBuffer(n);
-    std::vector<int>& where = whereBuffer.records;
-    std::vector<int>& at = atBuffer.records;
+    IndexBuffer whereBuffer(n), atBuffer(n);
+    int* where = whereBuffer.data();
+    int* at = atBuffer.data();
     for (int i = 0; i < n; i++) {
         where[i] = i;
         at[i] = i;
@@ -600,6 +655,25 @@ void ApplyOrder(std::vector<int>& order, int first, Exchange exchange)
     }
 }
 
+// Puts points first..first+n-1 into the order of `before` (a strict order on point numbers:
+// ties are broken by a unique key, so any sorting method gives the same order). Points that are
+// in order already are left alone.
+template <class Before>
+void SortPoints(PolygonGraph& g, int first, int n, Before before)
+{
+    bool sorted = true;
+    for (int i = first + 1; i < first + n && sorted; i++)
+        sorted = before(i - 1, i);
+    if (sorted)
+        return;
+    IndexBuffer orderBuffer(n);
+    int* order = orderBuffer.data();
+    for (int i = 0; i < n; i++)
+        order[i] = first + i;
+    std::sort(order, order + n, before);
+    ApplyOrder(order, n, first, [&g](int a, int b) { g.ExchangePoints(a, b); });
+}
+
 } // namespace
 
 void PolygonGraph::SortPointsOnGrid()
@@ -607,11 +681,7 @@ void PolygonGraph::SortPointsOnGrid()
     int n = PointCount();
     if (n == 0 || !hasPointData)
         return;
-    graph_workspace::Scratch<int> orderBuffer(n);
-    std::vector<int>& order = orderBuffer.records;
-    for (int i = 0; i < n; i++)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    SortPoints(*this, 0, n, [this](int a, int b) {
         const PointSweepData& pa = pointData[a];
         const PointSweepData& pb = pointData[b];
         if (pa.ry != pb.ry)
@@ -620,26 +690,19 @@ void PolygonGraph::SortPointsOnGrid()
             return pa.rx < pb.rx;
         return a < b;
     });
-    ApplyOrder(order, 0, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void PolygonGraph::SortPointRange(int first, int last)
 {
     if (first >= last || !hasPointData)
         return;
-    int n = last - first + 1;
-    graph_workspace::Scratch<int> orderBuffer(n);
-    std::vector<int>& order = orderBuffer.records;
-    for (int i = 0; i < n; i++)
-        order[i] = first + i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
+    SortPoints(*this, first, last - first + 1, [this](int a, int b) {
         if (points[a].y != points[b].y)
             return points[a].y < points[b].y;
         if (points[a].x != points[b].x)
             return points[a].x < points[b].x;
         return pointData[a].oldIndex < pointData[b].oldIndex;
     });
-    ApplyOrder(order, first, [this](int a, int b) { ExchangePoints(a, b); });
 }
 
 void PolygonGraph::PrepareGridPositions()
@@ -672,12 +735,7 @@ void PolygonGraph::PrepareEdgeGeometry()
             g.length = std::sqrt(g.sqLength);
             g.invSqLength = g.sqLength > 0 ? 1.0 / g.sqLength : 0;
             g.invLength = g.length > 0 ? 1.0 / g.length : 0;
-            g.sine = g.length > 0 ? g.rdy / g.length : 0;
-            g.cosine = g.length > 0 ? g.rdx / g.length : 0;
-            if (g.sine < 0) {
-                g.sine = -g.sine;
-                g.cosine = -g.cosine;
-            }
+            g.sine = g.length > 0 ? std::fabs(g.rdy / g.length) : 0;
         }
         if (hasEdgeSweepData)
             edgeSweep[i] = EdgeSweepData();

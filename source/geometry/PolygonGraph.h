@@ -46,6 +46,13 @@ constexpr double kMaxCoordinate = 1e8;
 /// Nearest multiple of 1/512 (ties to even).
 double RoundToGrid(double v);
 
+/// Records to reserve for a sweep result made from `count` source records: every source record
+/// and a margin for the points and edge pieces that crossings add.
+inline int RoomWithCrossings(int count)
+{
+    return count + count / 4 + 64;
+}
+
 /// One point of a graph.
 struct GraphPoint {
     double x = 0, y = 0;
@@ -79,7 +86,7 @@ struct EdgeGeometry {
     int weight = 1;
     double rdx = 0, rdy = 0;
     double sqLength = 0, length = 0, invSqLength = 0, invLength = 0;
-    double sine = 0, cosine = 0;
+    double sine = 0;  ///< |sine| of the edge's angle: the steeper, the larger
 };
 
 /// Per-edge state of a graph being swept.
@@ -207,11 +214,33 @@ public:
 
     // --- Incidence-list walking -----------------------------------------------------------
     /// Next (previous) edge after e in point p's incidence list, -1 at the end.
-    int NextAt(int p, int e) const;
-    int PrevAt(int p, int e) const;
+    int NextAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        return ed.start == p ? ed.nextAtStart : ed.end == p ? ed.nextAtEnd : -1;
+    }
+    int PrevAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        return ed.start == p ? ed.prevAtStart : ed.end == p ? ed.prevAtEnd : -1;
+    }
     /// The same, wrapping around at the ends of the list.
-    int CyclicNextAt(int p, int e) const;
-    int CyclicPrevAt(int p, int e) const;
+    int CyclicNextAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        if (ed.start != p && ed.end != p)
+            return -1;
+        const int next = ed.start == p ? ed.nextAtStart : ed.nextAtEnd;
+        return next >= 0 ? next : points[p].firstIncident;
+    }
+    int CyclicPrevAt(int p, int e) const
+    {
+        const GraphEdge& ed = edges[e];
+        if (ed.start != p && ed.end != p)
+            return -1;
+        const int prev = ed.start == p ? ed.prevAtStart : ed.prevAtEnd;
+        return prev >= 0 ? prev : points[p].lastIncident;
+    }
     /// The end of edge e that is not p.
     int OtherEnd(int e, int p) const { return edges[e].start == p ? edges[e].end : edges[e].start; }
 
@@ -262,6 +291,7 @@ private:
     void GrowPointArrays();
     void GrowEdgeArrays();
     void DropLastEdge();
+    void MoveIntoDetachedEdge(int from, int to);
     void RemoveInFavourOf(int removed, int kept);
     void DeleteSweepStructures();
     int Sweep(PolygonGraph* a, PolygonGraph* b, int op);

@@ -233,6 +233,11 @@ void PolygonGraph::SnapPointsToEdges(int rowEnd, int rowStart)
             sd.rightmostPoint = std::max(sd.rightmostPoint, n);
         }
     };
+    struct Untouched {
+        PolygonGraph* graph = nullptr;
+        int edge = -1, lo = 0, hi = -1;
+    };
+    Untouched untouched[2];
     for (const SweepChange& ch : changes) {
         int lo = ch.point, hi = ch.point;
         // 1 and 2: the change's own edges.
@@ -258,6 +263,12 @@ void PolygonGraph::SnapPointsToEdges(int rowEnd, int rowStart)
             int e = dir == 0 ? ch.leftEdge : ch.rightEdge;
             if (!g || e < 0 || g->edgeSweep[e].leftmostPoint >= rowStart)
                 continue;
+            // Changes at one point share their neighbours: a scan that found no contact and
+            // changed nothing would find none again.
+            Untouched& last = untouched[dir];
+            if (last.graph == g && last.edge == e && last.lo == lo && last.hi == hi)
+                continue;
+            last = {g, e, lo, hi};
             while (g && e >= 0) {
                 EdgeSweepData& sd = g->edgeSweep[e];
                 bool any = false;
@@ -284,6 +295,7 @@ void PolygonGraph::SnapPointsToEdges(int rowEnd, int rowStart)
                 }
                 if (!any)
                     break;
+                last.graph = nullptr;
                 SweepTreeNode* node = sd.node;
                 SweepTreeNode* next = node ? (dir == 0 ? node->Left() : node->Right()) : nullptr;
                 if (!next)

@@ -371,7 +371,9 @@ int AvlTreeNode::RebalanceAfterRemove(int side, AvlTreeNode*& root)
 
 SweepTreeList::SweepTreeList(int cap) : capacity(cap > 0 ? cap : 0)
 {
-    graph_workspace::GrowTo(storage, static_cast<size_t>(capacity > 0 ? capacity : 1));
+    // Room for every edge at once, so that nodes never move; records are made as the line
+    // first holds that many edges (usually a small part of the room).
+    graph_workspace::Reserve(storage, static_cast<size_t>(capacity > 0 ? capacity : 1));
     nodes = storage.data();
 }
 
@@ -384,6 +386,8 @@ SweepTreeNode* SweepTreeList::push(PolygonGraph* graph, int edge)
 {
     if (count >= capacity)
         return nullptr;
+    if (static_cast<size_t>(count) == storage.size())
+        storage.emplace_back();
     SweepTreeNode* n = &nodes[count++];
     *n = SweepTreeNode();
     n->graph = graph;
@@ -565,8 +569,9 @@ void IntersectionEvent::Detach()
 
 SweepEventQueue::SweepEventQueue(int cap) : capacity(cap > 0 ? cap : 0)
 {
-    graph_workspace::GrowTo(heap, static_cast<size_t>(capacity));
-    graph_workspace::GrowTo(events, static_cast<size_t>(capacity));
+    // As the sweep nodes: events never move, records are made as the queue first grows.
+    graph_workspace::Reserve(heap, static_cast<size_t>(capacity));
+    graph_workspace::Reserve(events, static_cast<size_t>(capacity));
 }
 
 SweepEventQueue::~SweepEventQueue()
@@ -640,6 +645,10 @@ IntersectionEvent* SweepEventQueue::Add(SweepTreeNode* left, SweepTreeNode* righ
         Remove(right->leftEvent);
     if (count >= capacity)
         return nullptr;
+    if (static_cast<size_t>(count) == events.size()) {
+        events.emplace_back();
+        heap.push_back(0);
+    }
     int slot = count;
     IntersectionEvent& e = events[slot];
     e.leftNode = left;

@@ -60,6 +60,12 @@ int PolygonGraph::MergeCoincidentPoints(int first, int end)
 {
     if (first >= end)
         return end;
+    if (end - first == 1) {
+        // A row of one point (the usual case): nothing to sort or merge.
+        PointSweepData& d = pointData[first];
+        d.oldIndex = d.newIndex = d.pending = first;
+        return end;
+    }
     for (int i = first; i < end; i++)
         pointData[i].oldIndex = i;
     SortPointRange(first, end - 1);

@@ -1,5 +1,8 @@
 #include "geometry/PolygonGraph.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +26,19 @@ void ExpectConsistent(const PolygonGraph& g)
         EXPECT_EQ(pt.incoming, in) << "point " << p;
         EXPECT_EQ(pt.outgoing, out) << "point " << p;
     }
+}
+
+// Five edges between point 0 and points 1..5 (alternately out and in), and two opposite edges
+// between points 1 and 2.
+void AddFanAndOppositeEdges(PolygonGraph& g)
+{
+    g.AddPoint(0, 0);
+    for (int i = 0; i < 5; i++)
+        g.AddPoint(i, 1 + (i % 2));
+    for (int i = 1; i <= 5; i++)
+        g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
+    g.AddEdge(1, 2);
+    g.AddEdge(2, 1);
 }
 
 TEST(PolygonGraph, RoundToGridTiesToEven)
@@ -65,6 +81,38 @@ TEST(PolygonGraph, RemoveEdgeGivesLastEdgeTheRemovedNumber)
     EXPECT_EQ(g.EdgeCount(), 3);
 }
 
+TEST(PolygonGraph, RemoveEdgeKeepsEveryIncidenceOrder)
+{
+    // The fan, the opposite edges and one more edge into point 1: removing any edge
+    // leaves every point's list as it was without that edge, the last edge under its number.
+    auto build = [](PolygonGraph& g) {
+        AddFanAndOppositeEdges(g);
+        g.AddEdge(3, 1);
+    };
+    auto lists = [](const PolygonGraph& g) {
+        std::vector<std::vector<int>> out(g.PointCount());
+        for (int p = 0; p < g.PointCount(); p++)
+            for (int e = g.Point(p).firstIncident; e >= 0; e = g.NextAt(p, e))
+                out[p].push_back(e);
+        return out;
+    };
+    PolygonGraph probe;
+    build(probe);
+    const int count = probe.EdgeCount();
+    for (int removed = 0; removed < count; removed++) {
+        PolygonGraph g;
+        build(g);
+        auto expected = lists(g);
+        for (auto& list : expected) {
+            list.erase(std::remove(list.begin(), list.end(), removed), list.end());
+            std::replace(list.begin(), list.end(), count - 1, removed);
+        }
+        g.RemoveEdge(removed);
+        EXPECT_EQ(lists(g), expected) << "edge " << removed;
+        ExpectConsistent(g);
+    }
+}
+
 TEST(PolygonGraph, ReverseTwiceRestores)
 {
     PolygonGraph g;
@@ -99,13 +147,7 @@ TEST(PolygonGraph, ExchangeEdgesAndPointsKeepLinks)
 {
     // A fan around point 0 plus a triangle; exchange every pair and check the lists.
     PolygonGraph g;
-    g.AddPoint(0, 0);
-    for (int i = 0; i < 5; i++)
-        g.AddPoint(i, 1 + (i % 2));
-    for (int i = 1; i <= 5; i++)
-        g.AddEdge(i % 2 ? 0 : i, i % 2 ? i : 0);
-    g.AddEdge(1, 2);
-    g.AddEdge(2, 1);
+    AddFanAndOppositeEdges(g);
     for (int a = 0; a < g.EdgeCount(); a++)
         for (int b = 0; b < g.EdgeCount(); b++) {
             int sa = g.Edge(a).start, ea = g.Edge(a).end;
@@ -147,6 +189,34 @@ TEST(PolygonGraph, OrdersEdgesClockwiseFromUp)
     // Incoming before outgoing in the same direction.
     EXPECT_EQ(order, (std::vector<int>{eUp, eRightIn, eRightOut, eDown, eLeft}));
     ExpectConsistent(g);
+
+    // A point with two edges (ordered without sorting) gets them in the same order as among
+    // all five, whichever was added first.
+    const std::pair<int, int> ends[] = {{c, up}, {right, c}, {c, far}, {c, down}, {left, c}};
+    for (int i = 0; i < 5; i++)
+        for (int j = 0; j < 5; j++) {
+            if (i == j)
+                continue;
+            PolygonGraph two;
+            for (int p = 0; p < g.PointCount(); p++)
+                two.AddPoint(g.Point(p).x, g.Point(p).y);
+            int ei = two.AddEdge(ends[i].first, ends[i].second);
+            int ej = two.AddEdge(ends[j].first, ends[j].second);
+            two.OrderEdgesAroundPoints();
+            std::vector<int> pair;
+            for (int e = two.Point(c).firstIncident; e >= 0; e = two.NextAt(c, e))
+                pair.push_back(e);
+            EXPECT_EQ(pair, i < j ? (std::vector<int>{ei, ej}) : (std::vector<int>{ej, ei})) << i << " " << j;
+            ExpectConsistent(two);
+        }
+    // Two edges leaving in one direction keep the order they were added in, as in a stable sort.
+    PolygonGraph same;
+    for (int p = 0; p < g.PointCount(); p++)
+        same.AddPoint(g.Point(p).x, g.Point(p).y);
+    int toFar = same.AddEdge(c, far), toRight = same.AddEdge(c, right);
+    same.OrderEdgesAroundPoints();
+    EXPECT_EQ(same.Point(c).firstIncident, toFar);
+    EXPECT_EQ(same.Point(c).lastIncident, toRight);
 }
 
 } // namespace
@@ -276,13 +346,14 @@ TEST(PolygonGraph, CopyFromAndReset)
     EXPECT_EQ(b.PointCount(), 0);
     EXPECT_EQ(b.Kind(), 1);
 
-    // Reset raises capacities; switched-on arrays hold a record for every later point.
+    // Reset raises capacities; switched-on arrays have room for them and hold a record for
+    // every point added later.
     PolygonGraph c;
     c.SetPointData(true);
     c.Reset(10, 20);
     EXPECT_GE(c.pointCapacity, 10);
     EXPECT_GE(c.edgeCapacity, 20);
-    EXPECT_GE(c.pointData.size(), 10u);
+    EXPECT_GE(c.pointData.capacity(), 10u);
     for (int i = 0; i < 40; i++)
         c.AddPoint(i * 0.3 / 512, 0);
     EXPECT_GE(c.pointData.size(), 40u);
