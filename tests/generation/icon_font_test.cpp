@@ -54,6 +54,15 @@ std::vector<fs::path> BootstrapIconFiles(size_t limit) {
     return files;
 }
 
+/// One generation item per icon file, named after the file.
+GenerationItemList ItemsOf(const std::vector<fs::path>& files) {
+    GenerationItemList list;
+    for (const fs::path& file : files)
+        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
+                                                        IconCompositionSettings()));
+    return list;
+}
+
 }  // namespace
 
 TEST(IconFontFiles, FirstCodeTextsAndRange) {
@@ -269,10 +278,7 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
     const std::vector<fs::path> files = BootstrapIconFiles(500);
     if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
-    GenerationItemList list;
-    for (const fs::path& file : files)
-        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
-                                                        IconCompositionSettings()));
+    GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out;
     gFontName = "Bootstrap <Test>";
     gFontCharStartIndex = "61440";  // 0xF000, given in decimal
@@ -291,10 +297,7 @@ TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
 TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
     const std::vector<fs::path> files = BootstrapIconFiles(600);
     if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
-    GenerationItemList list;
-    for (const fs::path& file : files)
-        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
-                                                        IconCompositionSettings()));
+    GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out, one;
     gFontName = "Split";
     GenerationReport report;
@@ -323,10 +326,7 @@ TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
 TEST_F(FontStepRun, FailedImportRunsFallBackToOneRun) {
     const std::vector<fs::path> files = BootstrapIconFiles(600);
     if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
-    GenerationItemList list;
-    for (const fs::path& file : files)
-        list.push_back(std::make_unique<GenerationItem>(wxString::FromUTF8(file.stem().string()), W(file), "", "", "",
-                                                        IconCompositionSettings()));
+    GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out;
     const fs::path wrapper = data.path() / "fontforge-without-parts";
     std::ofstream(wrapper) << "#!/bin/sh\ncase \"$4\" in part-*) exit 3;; esac\nexec \"" << gFontForgeExePathname.utf8_string()
