@@ -131,37 +131,38 @@ inline int64_t Quotient(int64_t value, int64_t divisor, double reciprocal) {
     return q;
 }
 
-/// How the source lines (columns or rows) of a shrink fall onto the destination lines. Every
-/// destination line ends on one source line that straddles it and the next; that line's share
-/// of the next is kept in thousandths, the lines inside a destination line have share -1.
-struct LineSplit {
-    std::vector<int32_t> dest;   // destination line of each source line
-    std::vector<int32_t> share;  // -1 inside, else the straddling line's thousandths for dest + 1
-    std::vector<int32_t> straddling;  // the source line that ends each destination line
-    int32_t end = 0;                  // destination line after the last source line
+/// Where a source line (column or row) of a shrink goes: `weight` thousandths of it to
+/// destination line `dest`, `spill` to dest + 1. A line inside a destination line has 1000 and 0;
+/// the line that ends one (it straddles the boundary) shares itself with the next by its offset
+/// past the boundary, in thousandths truncated.
+struct LineShare {
+    int32_t dest;
+    int32_t weight;
+    int32_t spill;
+    bool ends;  // the line finishes its destination line
 };
 
 /// Walks the boundaries b = s - 1, 2s - 1, ... exactly as the averaging rule states. Columns past
-/// the last destination column (`capped`) count as inside it.
-LineSplit SplitLines(int n, int nd, double s, bool capped) {
-    LineSplit split;
-    split.dest.resize(static_cast<size_t>(n));
-    split.share.resize(static_cast<size_t>(n));
+/// the last destination column (`capped`) count as inside it. Returns the destination line after
+/// the last source line.
+int SplitLines(int n, int nd, double s, bool capped, std::vector<LineShare>& lines) {
+    lines.resize(static_cast<size_t>(n));
     double boundary = s - 1.0;
     int k = 0;
     for (int i = 0; i < n; ++i) {
-        split.dest[size_t(i)] = k;
+        LineShare& line = lines[size_t(i)];
+        line.dest = k;
         if (i < boundary || (capped && k >= nd)) {
-            split.share[size_t(i)] = -1;
+            line.weight = 1000, line.spill = 0, line.ends = false;
             continue;
         }
-        split.share[size_t(i)] = static_cast<int32_t>((i - boundary) * 1000.0);
-        split.straddling.push_back(i);
+        line.spill = static_cast<int32_t>((i - boundary) * 1000.0);
+        line.weight = 1000 - line.spill;
+        line.ends = true;
         ++k;
         boundary += s;
     }
-    split.end = k;
-    return split;
+    return k;
 }
 
 /// Adds a row of bytes to 32-bit column sums.
@@ -221,98 +222,97 @@ void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, 
 }
 
 /// Area-weighted shrink in thousandths of a pixel of C interleaved channels (4: R, G, B, A; 1: a
-/// single plane), with two accumulator rows of 64-bit sums so that large ratios cannot overflow.
-/// Rows that lie inside a destination row only ever add whole weights of 1000 to the current
-/// sums, so they are gathered as plain column sums and weighted once at the next straddling row;
-/// in a straddling row the pixels inside a destination column are summed first and weighted
-/// once, the straddling pixels follow the rule one by one. The result is the same to the byte.
+/// single plane). A source pixel gives each destination pixel it overlaps floor(v x wx x wy /
+/// 1000), wx and wy the shares of its column and row; each destination pixel is the truncated
+/// quotient of its sum by the area, sx x 1000 x sy. The floor only bites where both the column and
+/// the row are shared; everywhere else the shares multiply exactly, so rows with whole weight are
+/// gathered as plain column sums and weighted once when their destination row is done, and only
+/// the rows shared between two destination rows are taken pixel by pixel. Work buffers are kept
+/// by the thread; 64-bit sums keep large ratios from overflowing.
 template <int C>
 void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, double sx, double sy) {
     if (w % wd == 0 && h % hd == 0 && int64_t{w / wd} * (h / hd) <= (int64_t{1} << 22))
         return ShrinkWholeBlocks<C>(src, w, dst, wd, hd, w / wd, h / hd);
-    const LineSplit cols = SplitLines(w, wd, sx, true);
-    const LineSplit rows = SplitLines(h, hd, sy, false);
+    static thread_local std::vector<LineShare> cols, rows;
+    static thread_local std::vector<int32_t> columnSums;
+    static thread_local std::vector<int64_t> current, next;
+    SplitLines(w, wd, sx, true, cols);
+    SplitLines(h, hd, sy, false, rows);
     const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
     const double reciprocal = 1.0 / static_cast<double>(div);
+    // Sums stay below 255 x 1000 (sx + 2) x (sy + 2); when that fits 31 bits the quotient is a
+    // multiplication and a shift.
+    const bool smallSums = div < (int64_t{1} << 22) && 255.0 * 1000.0 * (sx + 2) * (sy + 2) < 2147483648.0;
+    const ExactDivisor byArea(static_cast<uint32_t>(smallSums ? div : 1));
     const size_t rowBytes = static_cast<size_t>(w) * C;
-    std::vector<int32_t> columnSums(rowBytes, 0);
-    std::vector<int64_t> current(static_cast<size_t>(wd + 1) * C, 0);
-    std::vector<int64_t> next(static_cast<size_t>(wd + 1) * C, 0);
-    auto write = [&](int k, int r) {
-        if (k >= wd || r >= hd) return;
-        uint8_t* out = dst + (static_cast<size_t>(r) * wd + k) * C;
-        const int64_t* sums = &current[static_cast<size_t>(k) * C];
-        for (int c = 0; c < C; ++c) out[c] = StoreByte(Quotient(sums[c], div, reciprocal));
-    };
-    // Destination column k takes the source columns inside it, [start, straddling[k]), whole,
-    // and shares its straddling column with k + 1; columns after the last straddling one fall
-    // inside column `cols.end`.
-    auto segmentEnd = [&](int k) { return k < cols.end ? cols.straddling[size_t(k)] : w; };
+    const size_t sumCount = static_cast<size_t>(wd + 2) * C;  // the capped column past the end too
+    columnSums.assign(rowBytes, 0);
+    current.assign(sumCount, 0);
+    next.assign(sumCount, 0);
     bool gathered = false;
     auto addGathered = [&] {
-        int start = 0;
-        for (int k = 0; k <= cols.end; ++k) {
-            const int stop = segmentEnd(k);
-            int64_t inside[C] = {};
-            for (int x = start; x < stop; ++x)
-                for (int c = 0; c < C; ++c) inside[c] += columnSums[static_cast<size_t>(x) * C + c];
-            int64_t* cur = &current[static_cast<size_t>(k) * C];
-            for (int c = 0; c < C; ++c) cur[c] += 1000 * inside[c];
-            if (k == cols.end) break;
-            const int fx = cols.share[size_t(stop)];
-            const int32_t* s = &columnSums[static_cast<size_t>(stop) * C];
+        const int32_t* s = columnSums.data();
+        for (int x = 0; x < w; ++x, s += C) {
+            const LineShare& col = cols[size_t(x)];
+            int64_t* cur = &current[static_cast<size_t>(col.dest) * C];
             for (int c = 0; c < C; ++c) {
-                cur[c] += int64_t{1000 - fx} * s[c];
-                cur[c + C] += int64_t{fx} * s[c];
+                cur[c] += int64_t{col.weight} * s[c];
+                cur[c + C] += int64_t{col.spill} * s[c];
             }
-            start = stop + 1;
         }
         std::fill(columnSums.begin(), columnSums.end(), 0);
         gathered = false;
     };
+    auto writeRow = [&](int r) {
+        uint8_t* out = dst + static_cast<size_t>(r) * wd * C;
+        const int64_t* sums = current.data();
+        if (smallSums) {
+            for (int i = 0; i < wd * C; ++i) out[i] = StoreByte(byArea(static_cast<uint32_t>(sums[i])));
+        } else {
+            for (int i = 0; i < wd * C; ++i) out[i] = StoreByte(Quotient(sums[i], div, reciprocal));
+        }
+    };
     int r = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = src + static_cast<size_t>(y) * rowBytes;
-        const int fy = rows.share[size_t(y)];
-        if (fy < 0) {
+        const LineShare& line = rows[size_t(y)];
+        if (line.spill == 0) {  // the whole row belongs to destination row r
             AddRowBytes(columnSums.data(), row, rowBytes);
             gathered = true;
-            continue;
+        } else {
+            if (gathered) addGathered();
+            const int64_t fy = line.spill, gy = line.weight;
+            for (int x = 0; x < w; ++x) {
+                const LineShare& col = cols[size_t(x)];
+                const uint8_t* p = row + static_cast<size_t>(x) * C;
+                int64_t* cur = &current[static_cast<size_t>(col.dest) * C];
+                int64_t* nxt = &next[static_cast<size_t>(col.dest) * C];
+                if (col.spill == 0) {
+                    for (int c = 0; c < C; ++c) {
+                        cur[c] += gy * p[c];
+                        nxt[c] += fy * p[c];
+                    }
+                    continue;
+                }
+                const int64_t fx = col.spill, gx = col.weight;
+                for (int c = 0; c < C; ++c) {
+                    const int64_t v = p[c];
+                    cur[c] += v * gx * gy / 1000;
+                    nxt[c] += v * gx * fy / 1000;
+                    cur[c + C] += v * fx * gy / 1000;
+                    nxt[c + C] += v * fx * fy / 1000;
+                }
+            }
         }
+        if (!line.ends) continue;
         if (gathered) addGathered();
-        int start = 0;
-        for (int k = 0; k <= cols.end; ++k) {
-            const int stop = segmentEnd(k);
-            int32_t inside[C] = {};
-            for (int x = start; x < stop; ++x)
-                for (int c = 0; c < C; ++c) inside[c] += row[static_cast<size_t>(x) * C + c];
-            int64_t* cur = &current[static_cast<size_t>(k) * C];
-            int64_t* nxt = &next[static_cast<size_t>(k) * C];
-            for (int c = 0; c < C; ++c) {
-                cur[c] += int64_t{1000 - fy} * inside[c];
-                nxt[c] += int64_t{fy} * inside[c];
-            }
-            if (k == cols.end) break;
-            const int fx = cols.share[size_t(stop)];
-            const uint8_t* p = row + static_cast<size_t>(stop) * C;
-            for (int c = 0; c < C; ++c) {
-                const int64_t v = p[c];
-                cur[c] += v * (1000 - fx) * (1000 - fy) / 1000;
-                nxt[c] += v * (1000 - fx) * fy / 1000;
-                cur[c + C] += v * (1000 - fy) * fx / 1000;
-                nxt[c + C] = v * fy * fx / 1000;
-            }
-            write(k, r);
-            start = stop + 1;
-        }
-        if (cols.end < wd) write(cols.end, r);
+        if (r < hd) writeRow(r);
         std::swap(current, next);
-        std::fill(next.begin(), next.begin() + C, 0);
+        std::fill(next.begin(), next.end(), 0);
         ++r;
     }
     if (gathered) addGathered();
-    if (r < hd)
-        for (int k = 0; k < wd; ++k) write(k, r);
+    if (r < hd) writeRow(r);
 }
 
 /// True when every pixel that lends its colour (alpha 8 or more) is black: then the faint pixels

@@ -226,7 +226,8 @@ TEST(Resample, LargeShrinkRatioStaysCorrect) {
 TEST(Resample, MatchesLiteralRules) {
     std::mt19937 rng(11);
     const int sizes[][4] = {{16, 16, 8, 8}, {37, 23, 10, 7}, {50, 50, 16, 16}, {64, 48, 20, 15}, {33, 65, 9, 14},
-                            {16, 16, 48, 48}, {7, 9, 40, 13}, {30, 10, 12, 25}, {16, 16, 24, 8}, {90, 70, 23, 31}};
+                            {16, 16, 48, 48}, {7, 9, 40, 13}, {30, 10, 12, 25}, {16, 16, 24, 8}, {90, 70, 23, 31},
+                            {24, 24, 16, 16}, {36, 36, 24, 24}, {48, 24, 32, 16}};
     for (const auto& s : sizes) {
         // Sparse alpha: many faint pixels next to opaque ones, as at the edges of icons.
         const wxImage src = Make(s[0], s[1], [&](int, int) {
@@ -256,7 +257,8 @@ TEST(Resample, IconLikeImagesMatchLiteralRules) {
         int tintAlpha;
     } cases[] = {{160, 16, {0, 0, 0}, 0},    {160, 24, {0, 0, 0}, 7},   {160, 48, {0, 0, 0}, 8},
                  {160, 128, {0, 0, 0}, 255}, {512, 128, {0, 0, 0}, 3},  {512, 128, {30, 144, 255}, 0},
-                 {100, 33, {255, 255, 255}, 5}, {160, 64, {90, 20, 20}, 8}};
+                 {100, 33, {255, 255, 255}, 5}, {160, 64, {90, 20, 20}, 8}, {24, 16, {0, 0, 0}, 0},
+                 {36, 24, {0, 0, 0}, 2},   {24, 16, {30, 144, 255}, 0}, {36, 24, {90, 20, 20}, 8}};
     for (const auto& c : cases) {
         const wxImage src = disc(c.side, c.ink, c.tintAlpha);
         ExpectSame(ResampleImage(src, c.to, c.to), ReferenceResample(src, c.to, c.to), "disc");
