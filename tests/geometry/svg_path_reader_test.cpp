@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -52,6 +58,35 @@ TEST(SvgNumberLexer, ReadsTheSvgGrammar) {
         EXPECT_EQ(value, c.length ? c.value : -7) << c.text;
     }
     EXPECT_EQ(LexSvgNumber(nullptr, nullptr), nullptr);
+}
+
+// Short numbers take a quicker conversion than long ones; both must give the correctly rounded
+// double, bit for bit what the standard conversion gives, around every limit of the quick one.
+TEST(SvgNumberLexer, ValuesAreCorrectlyRounded) {
+    std::mt19937 random(22);
+    auto digits = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += static_cast<char>('0' + random() % 10);
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int whole = static_cast<int>(random() % 18), fraction = static_cast<int>(random() % 20);
+        std::string text = digits(whole);
+        if (fraction > 0 || whole == 0) text += '.' + digits(std::max(1, fraction));
+        if (random() % 4 == 0) text += (random() % 2 ? "e-" : "e") + std::to_string(random() % 30);
+        double expected = 0.0, value = -7;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const char* end = LexSvgNumber(text.c_str(), &value);
+        ASSERT_EQ(end - text.c_str(), static_cast<long>(text.size())) << text;
+        ASSERT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << text;
+    }
+    for (const char* text : {"9007199254740993", "9007199254740992.5", "0.1e23", "123456789012345678e-40", "-0.0"}) {
+        double expected = 0.0, value = -7;
+        const bool negative = text[0] == '-';
+        std::from_chars(text + negative, text + std::strlen(text), expected);
+        LexSvgNumber(text, &value);
+        EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(negative ? -expected : expected)) << text;
+    }
 }
 
 TEST(SvgPathReader, SegmentsInAbsoluteCoordinates) {
