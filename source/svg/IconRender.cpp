@@ -256,7 +256,7 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
         ApplyColourPasses(document, path, colorize, colour, settings);
         image.reset(ParseSvgDocument(document));
     } else {
-        image.reset(ParseSvgTree(tree));
+        image.reset(ParseSvgTree(tree, false));  // only drawn: no editor nodes
     }
     if (!image) return wxImage();
 

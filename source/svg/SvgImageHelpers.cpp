@@ -157,10 +157,10 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
     return FinishSvgElementParse(parse);
 }
 
-SvgImage* ParseSvgTree(const XmlTree& tree) {
+SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes) {
     const XmlNode* root = tree.Root();
     if (!root) return nullptr;
-    SvgElementParse* parse = BeginSvgElementParse("px", 96.0f);
+    SvgElementParse* parse = BeginSvgElementParse("px", 96.0f, withNodes);
     if (!parse) return nullptr;
     // The names and values are NUL-terminated UTF-8 already: the parser reads them in place.
     std::vector<const char*> attributes;

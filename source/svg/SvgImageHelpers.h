@@ -24,8 +24,9 @@ SvgImage* LoadSvgImage(const wxString& path);
 /// root or the image can't be allocated. Released with DeleteSvgImage.
 SvgImage* ParseSvgDocument(const wxXmlDocument& document);
 
-/// ParseSvgDocument of a loaded icon in the compact tree (LoadIconTree).
-SvgImage* ParseSvgTree(const XmlTree& tree);
+/// ParseSvgDocument of a loaded icon in the compact tree (LoadIconTree); withNodes false leaves
+/// out the editor nodes of the subpaths, which drawing never reads.
+SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes = true);
 
 /// Paints an image into a new wxImage with alpha. Width or height 0 take the image's own size; only
 /// the width sets the scale. Empty (invalid) image for a null image or an impossible size.

@@ -673,7 +673,7 @@ struct SvgElementParse {
     char units[8];
 };
 
-SvgElementParse* BeginSvgElementParse(const char* units, float dpi) {
+SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNodes) {
     // Style levels above the first are copied from the level below before they are read, so only
     // the first level and the rest of the state start zeroed (the 128 levels are most of it).
     auto* parse = static_cast<SvgElementParse*>(std::malloc(sizeof(SvgElementParse)));
@@ -684,6 +684,7 @@ SvgElementParse* BeginSvgElementParse(const char* units, float dpi) {
     std::memset(parse->units, 0, sizeof parse->units);
     InitSvgStyleState(parser->styles[0]);
     parser->dpi = dpi;
+    parser->withoutNodes = !withNodes;
     parser->image = NewSvgImage();
     if (!parser->image) {
         std::free(parse);

@@ -20,7 +20,9 @@ SvgImage* ParseSvgImageFile(const char* path, const char* units, float dpi);
 /// and releases the parse. attributes holds name, value pairs ended by a null name; at most 127
 /// pairs are read.
 struct SvgElementParse;
-SvgElementParse* BeginSvgElementParse(const char* units, float dpi);
+/// withNodes false leaves the subpaths without their editor nodes (PathNode), for an image that
+/// is only drawn.
+SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNodes = true);
 void StartSvgElement(SvgElementParse* parse, const char* name, const char* const* attributes);
 void EndSvgElement(SvgElementParse* parse, const char* name);
 SvgImage* FinishSvgElementParse(SvgElementParse* parse);

@@ -110,6 +110,7 @@ bool AddPoint(SvgParser& p, float x, float y) {
 }
 
 void AppendNode(SvgParser& p, float x, float y, float inX, float inY) {
+    if (p.withoutNodes) return;
     PathNode* node = NewPathNode();
     if (!node) return;
     node->x = x;

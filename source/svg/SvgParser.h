@@ -85,6 +85,7 @@ struct SvgParser {
     int alignX, alignY, alignType;
     float dpi;
     bool defs;
+    bool withoutNodes;  // images that are only drawn need no editor nodes
 
     SvgStyleState& Style() { return styles[level]; }
     /// Copies the current level into the next one (level 127 stays).
