@@ -589,7 +589,11 @@ ActiveEdge* AllocActive(SvgRasterizer* r) {
 int64_t ToFixed(double v) {
     if (!(v == v)) return 0;
     v = std::max(-kFixLimit, std::min(kFixLimit, v));
-    return (int64_t)std::llround(v);
+    // Rounded half away from zero, as llround: below 2^40 the truncation and the fraction left
+    // over are exact.
+    const int64_t whole = static_cast<int64_t>(v);
+    const double fraction = v - static_cast<double>(whole);
+    return whole + (fraction >= 0.5) - (fraction <= -0.5);
 }
 
 inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
