@@ -235,6 +235,12 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
 }
 
 bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
+    // Most attributes of an icon (sizes, coordinates, namespaces) are none of the names below:
+    // they are passed over by their first letter, which must stay that of one of the names.
+    switch (name[0]) {
+        case 'c': case 'd': case 'f': case 'i': case 'o': case 's': case 't': break;
+        default: return false;
+    }
     SvgStyleState& st = parser.Style();
     if (std::strcmp(name, "style") == 0) {
         ApplySvgStyleText(parser, value);
