@@ -786,6 +786,21 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     ClearMarks(r->marks, xmin, xmax + 1);
 }
 
+// Orders edges by x, equal ones keeping their order, which is what a stable sort gives; short
+// lists by insertion, without the temporary buffer the library's stable sort allocates per call.
+void SortByX(ActiveEdge** list, int n) {
+    if (n > 32) {
+        std::stable_sort(list, list + n, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+        return;
+    }
+    for (int i = 1; i < n; ++i) {
+        ActiveEdge* e = list[i];
+        int j = i;
+        for (; j > 0 && list[j - 1]->x > e->x; --j) list[j] = list[j - 1];
+        list[j] = e;
+    }
+}
+
 // Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
 // neighbour swaps give), in O(n log n) even for lists far out of order.
 // The list holds count edges and is out of order.
@@ -808,7 +823,7 @@ ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active, int count) {
     }
     int n = 0;
     for (ActiveEdge* e = active; e; e = e->next) r->sortList[n++] = e;
-    std::stable_sort(r->sortList, r->sortList + n, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    SortByX(r->sortList, n);
     for (int i = 0; i + 1 < n; ++i) r->sortList[i]->next = r->sortList[i + 1];
     r->sortList[n - 1]->next = nullptr;
     return r->sortList[0];
@@ -819,7 +834,7 @@ ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active, int count) {
 ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
     ActiveEdge** list = r->joinList;
     std::reverse(list, list + joining);
-    std::stable_sort(list, list + joining, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+    SortByX(list, joining);
     ActiveEdge* head = nullptr;
     ActiveEdge** tail = &head;
     int i = 0;
