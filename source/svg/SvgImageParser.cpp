@@ -673,10 +673,33 @@ struct SvgElementParse {
     char units[8];
 };
 
+namespace {
+
+/// The parse block a thread used last, kept for its next parse: the block holds every style level
+/// and each icon drawn takes one.
+struct SpareParseBlock {
+    SvgElementParse* block = nullptr;
+    ~SpareParseBlock() { std::free(block); }
+};
+thread_local SpareParseBlock spareParseBlock;
+
+SvgElementParse* TakeParseBlock() {
+    SvgElementParse* block = spareParseBlock.block;
+    spareParseBlock.block = nullptr;
+    return block ? block : static_cast<SvgElementParse*>(std::malloc(sizeof(SvgElementParse)));
+}
+
+void GiveBackParseBlock(SvgElementParse* block) {
+    if (spareParseBlock.block) std::free(block);
+    else spareParseBlock.block = block;
+}
+
+}  // namespace
+
 SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNodes) {
     // Style levels above the first are copied from the level below before they are read, so only
     // the first level and the rest of the state start zeroed (the 128 levels are most of it).
-    auto* parse = static_cast<SvgElementParse*>(std::malloc(sizeof(SvgElementParse)));
+    SvgElementParse* parse = TakeParseBlock();
     if (!parse) return nullptr;
     SvgParser* parser = &parse->parser;
     std::memset(&parser->styles[0], 0, sizeof(SvgStyleState));
@@ -687,7 +710,7 @@ SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNod
     parser->withoutNodes = !withNodes;
     parser->image = NewSvgImage();
     if (!parser->image) {
-        std::free(parse);
+        GiveBackParseBlock(parse);
         return nullptr;
     }
     std::snprintf(parse->units, sizeof parse->units, "%s", units ? units : "");
@@ -718,7 +741,7 @@ SvgImage* FinishSvgElementParse(SvgElementParse* parse) {
     FitSvgViewBox(parser, parse->units);
     SvgImage* image = parser.image;
     parser.Release();
-    std::free(parse);
+    GiveBackParseBlock(parse);
     return image;
 }
 
