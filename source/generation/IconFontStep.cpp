@@ -41,9 +41,10 @@ bool MoveFile(const wxString& from, const wxString& to) {
     return true;
 }
 
-/// One FontForge run: its working folder and configuration, and how it ended.
+/// One FontForge run: its working folder and configuration, the outline file an import run
+/// saves (empty for the others), and how it ended.
 struct FontForgeRun {
-    wxString folder, config;
+    wxString folder, config, outlines;
     platform::ProcessResult result;
 };
 
@@ -163,27 +164,31 @@ private:
         // Several FontForge runs import the glyphs together and save their outlines; then one run
         // generates the OpenType font (its hinting takes longest) while another makes the others.
         const auto batches = ImportBatches(m_config->GlyphCount(), std::thread::hardware_concurrency());
-        std::vector<wxString> importConfigs, fontConfigs;
+        std::vector<wxString> importConfigs, fontConfigs, outlines;
         if (batches.size() > 1) {
-            std::vector<wxString> outlines;
-            for (size_t b = 0; b < batches.size(); ++b) {
+            // Any configuration that cannot be written leaves the font to one run of the whole.
+            bool written = true;
+            for (size_t b = 0; b < batches.size() && written; ++b) {
                 FontConfigPart part;
                 part.first = batches[b].first;
                 part.count = batches[b].second;
                 part.outlines = wxString::Format("part-%zu.outlines", b + 1);
                 outlines.push_back(part.outlines);
                 importConfigs.push_back(wxString::Format("part-%zu.json", b + 1));
-                if (!WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, importConfigs.back()), part))
-                    importConfigs.clear();
+                written = WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, importConfigs.back()), part);
             }
             const std::vector<std::vector<wxString>> outputs = {{".otf"}, {".ttf", ".svg", ".woff2"}};
-            for (size_t f = 0; f < outputs.size() && !importConfigs.empty(); ++f) {
+            for (size_t f = 0; f < outputs.size() && written; ++f) {
                 FontConfigPart part;
                 part.parts = outlines;
                 for (const wxString& extension : outputs[f]) part.outputs.push_back(m_fileName + extension);
                 fontConfigs.push_back(wxString::Format("fonts-%zu.json", f + 1));
-                if (!WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, fontConfigs.back()), part))
-                    importConfigs.clear();
+                written = WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, fontConfigs.back()), part);
+            }
+            if (!written) {
+                importConfigs.clear();
+                fontConfigs.clear();
+                outlines.clear();
             }
         }
         if (!EndFontConfig(std::move(m_config), m_fontName)) {
@@ -215,23 +220,22 @@ private:
         std::vector<FontForgeRun> runs;
         const auto folder = [&](const wxString& size) { return size.empty() ? w : platform::JoinPath(w, size); };
         for (const wxString& size : sizes)
-            for (const wxString& config : importConfigs) runs.push_back({folder(size), config, {}});
+            for (size_t b = 0; b < importConfigs.size(); ++b)
+                runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
         RunFontForge(runs);
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
             // whole configuration.
             bool imported = !importConfigs.empty();
-            for (size_t i = 0; i < runs.size(); ++i)
-                if (runs[i].folder == folder(size) &&
-                    (!runs[i].result.Succeeded() ||
-                     !NonEmptyFile(platform::JoinPath(folder(size), wxString::Format("part-%zu.outlines",
-                                                                                     i % importConfigs.size() + 1)))))
+            for (const FontForgeRun& run : runs)
+                if (run.folder == folder(size) &&
+                    (!run.result.Succeeded() || !NonEmptyFile(platform::JoinPath(run.folder, run.outlines))))
                     imported = false;
             if (imported)
-                for (const wxString& config : fontConfigs) fontRuns.push_back({folder(size), config, {}});
+                for (const wxString& config : fontConfigs) fontRuns.push_back({folder(size), config, {}, {}});
             else
-                fontRuns.push_back({folder(size), "default.json", {}});
+                fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
         RunFontForge(fontRuns);
         for (const FontForgeRun& run : fontRuns) {
