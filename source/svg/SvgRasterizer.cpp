@@ -147,6 +147,10 @@ struct SvgRasterizer {
     size_t ringBytes;
     uint8_t* stage;  // after the ring, a large image's row of colours and alpha on its way out; or null
     int stage0, stage1;  // the pixels of the stage that may not be zero
+    // Painting coverage only (one byte a pixel, the alpha plane itself): every layer has one solid
+    // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
+    bool coverageOnly;
+    uint8_t coverageColour[3];
 };
 
 namespace {
@@ -731,6 +735,21 @@ void ForEachRun(SvgRasterizer* r, int xmin, int xmax, Run&& run) {
 // coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
     uint8_t* row = Row(r, y);
+    if (r->coverageOnly) {
+        // The alpha of BlendPixel alone.
+        const uint32_t ca = cache.colours[0] >> 24;
+        ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
+            if (v == 0) return;
+            const uint32_t alpha = Div255(v * ca);
+            if (alpha == 255) {
+                std::memset(row + a, 255, (size_t)(b - a + 1));
+                return;
+            }
+            const uint32_t beta = 255 - alpha;
+            for (uint8_t* dst = row + a; dst <= row + b; ++dst) *dst = (uint8_t)(alpha + Div255(beta * *dst));
+        });
+        return;
+    }
     if (cache.kind == SvgPaintColour) {
         const uint32_t c = cache.colours[0];
         const bool opaque = (c >> 24) == 255;
@@ -855,18 +874,19 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
 void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
     int* c = &r->cleared[y * 2];
     uint8_t* row = Row(r, y);
+    const size_t n = r->coverageOnly ? 1 : 4;  // bytes a pixel
     if (c[0] > c[1]) {
-        std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
+        std::memset(row + (size_t)a * n, 0, (size_t)(b - a + 1) * n);
         c[0] = a;
         c[1] = b;
         return;
     }
     if (a < c[0]) {
-        std::memset(row + (size_t)a * 4, 0, (size_t)(c[0] - a) * 4);
+        std::memset(row + (size_t)a * n, 0, (size_t)(c[0] - a) * n);
         c[0] = a;
     }
     if (b > c[1]) {
-        std::memset(row + (size_t)(c[1] + 1) * 4, 0, (size_t)(b - c[1]) * 4);
+        std::memset(row + (size_t)(c[1] + 1) * n, 0, (size_t)(b - c[1]) * n);
         c[1] = b;
     }
 }
@@ -1331,6 +1351,67 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
     }
 }
 
+// Coverage painting: the pixels of alpha row y never cleared become transparent.
+void FinishCoverageAlpha(SvgRasterizer* r, int y) {
+    const int w = r->width;
+    const int* c = &r->cleared[y * 2];
+    uint8_t* row = Row(r, y);
+    if (c[0] > c[1]) {
+        std::memset(row, 0, (size_t)w);
+        return;
+    }
+    std::memset(row, 0, (size_t)c[0]);
+    std::memset(row + c[1] + 1, 0, (size_t)(w - 1 - c[1]));
+}
+
+// Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
+// transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
+// colour of its neighbours that the defringe pass gives); every other pixel is black.
+void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
+    const int w = r->width, h = r->height;
+    uint8_t* out = rgb + (size_t)y * w * 3;
+    std::memset(out, 0, (size_t)w * 3);
+    const uint8_t* colour = r->coverageColour;
+    if ((colour[0] | colour[1] | colour[2]) == 0) return;
+    // Only pixels next to a touched range can be coloured.
+    const int* range = r->rowRange;
+    int x0 = w, x1 = -1;
+    for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
+        if (range[k * 2] > range[k * 2 + 1]) continue;
+        x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
+        x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
+    }
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, w - 1);
+    const uint8_t* self = Row(r, y);
+    const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
+    const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
+    for (int x = x0; x <= x1; ++x) {
+        const bool coloured = self[x] != 0 || (x > 0 && self[x - 1] != 0) || (x < w - 1 && self[x + 1] != 0) ||
+                              (above && above[x] != 0) || (below && below[x] != 0);
+        if (coloured) std::memcpy(out + (size_t)x * 3, colour, 3);
+    }
+}
+
+// Whether every layer is painted with one solid colour whose channels are each 0 or 255: then
+// every pixel's straight colour channel is 0, or 255 wherever the pixel or a direct neighbour is
+// not transparent (a channel of 255 stays equal to the pixel's alpha through every blend), and
+// painting the coverage alone gives the same image.
+bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
+    colour[0] = colour[1] = colour[2] = 0;
+    for (int i = 0; i < r->layerCount; ++i) {
+        const PaintCache& paint = r->paints[i];
+        if (paint.kind != SvgPaintColour) return false;
+        const uint32_t c = paint.colours[0];
+        for (int k = 0; k < 3; ++k) {
+            const uint8_t channel = (uint8_t)((c >> (8 * k)) & 255);
+            if ((channel != 0 && channel != 255) || (i > 0 && channel != colour[k])) return false;
+            colour[k] = channel;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 SvgRasterizer* CreateSvgRasterizer() {
@@ -1440,7 +1521,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
 }
 
 // Scans every layer band by band and finishes each band's rows (but the last, whose defringe pass
-// waits for the next band) while they are in the cache.
+// or colour waits for the next band) while they are in the cache.
 void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb, uint8_t* alpha) {
     const int h = r->height;
     const int band = r->bandRows;
@@ -1449,7 +1530,13 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
         const int y1 = h - y0 > band ? y0 + band : h;
         for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
         const int to = y1 == h ? h : y1 - 1;
-        FinishRows(r, finished, to, straight, rgb, alpha);
+        if (r->coverageOnly) {
+            // Rows above y1 are painted: later bands clear at most pixels of theirs that are zero.
+            for (; straight < y1; ++straight) FinishCoverageAlpha(r, straight);
+            for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
+        } else {
+            FinishRows(r, finished, to, straight, rgb, alpha);
+        }
         finished = to;
     }
 #ifdef __SSE2__
@@ -1462,6 +1549,7 @@ void EndPaint(SvgRasterizer* r) {
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
     r->stage = nullptr;
+    r->coverageOnly = false;
 }
 
 }  // namespace
@@ -1491,6 +1579,14 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     r->stage0 = 0;  // nothing known of the stage yet
     r->stage1 = width - 1;
     if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
+    if (OneSolidColour(r, r->coverageColour)) {
+        // The coverage is painted straight into the alpha plane, and the colours follow from it.
+        r->coverageOnly = true;
+        r->bitmap = alpha;
+        r->stride = width;
+        r->ringRows = 0;
+        r->stage = nullptr;
+    }
     PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);
     return true;

@@ -206,35 +206,52 @@ TEST(SvgRasterizer, ZeroLengthPiecesAreDotsWithRoundOrSquareCaps) {
 
 TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
     // The planes are painted band by band in a ring of rows and, for large images, streamed out
-    // of a staging row; every byte must equal the straight painting into one buffer, at sizes
-    // in one band or many, widths off any alignment, and after a rendering of another size.
-    auto img = ParseSvgText(
-        "<svg width='24' height='24'>"
+    // of a staging row; images of one solid colour whose channels are 0 or 255 are painted as
+    // coverage alone, their colours following from it. Every byte must equal the straight painting
+    // into one buffer, at sizes in one band or many, widths off any alignment, and after a
+    // rendering of another size.
+    const char* const images[] = {
+        // Colours, translucency and a gradient: every pixel painted in full.
         "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
         "<rect x='-3' y='14' width='30' height='12' fill='#d73a49' fill-opacity='0.6'/>"
         "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#ff0080'/>"
         "<stop offset='1' stop-color='#00c0ff' stop-opacity='0.5'/></linearGradient></defs>"
-        "<path d='M2 22L12 2L22 22' stroke='url(#g)' stroke-width='1.5' fill='none' stroke-dasharray='3 1'/>"
-        "</svg>");
-    ASSERT_TRUE(img);
+        "<path d='M2 22L12 2L22 22' stroke='url(#g)' stroke-width='1.5' fill='none' stroke-dasharray='3 1'/>",
+        // Black shapes over each other, translucent ones among them, reaching past every edge.
+        "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z'/>"
+        "<rect x='-3' y='14' width='30' height='12' fill-opacity='0.6'/>"
+        "<path d='M2 26L12 -2L22 26' stroke='#000' stroke-width='1.5' fill='none' stroke-opacity='0.3'/>"
+        "<circle cx='12' cy='12' r='3' fill-rule='evenodd' opacity='0.5'/>",
+        // White and red shapes: channels of 255 follow the alpha, transparent neighbours take the colour.
+        "<path d='M3 3h8v8H3zM13 13l8 8M6 20a3 3 0 1 0 .1 0' fill='#fff' stroke='#ffffff' stroke-width='0.7'/>"
+        "<rect x='10.3' y='2.6' width='11.1' height='5.2' fill='white' fill-opacity='0.45'/>",
+        "<path d='M0 0L24 9L9 24z' fill='#f00' fill-opacity='0.8'/><path d='M24 0L0 24' stroke='red'/>",
+        // One colour with a channel between: painted in full.
+        "<path d='M3 3h8v8H3z' fill='#333'/><path d='M13 13l8 8' stroke='#333'/>",
+    };
     struct Size {
         int width, height;
     };
     const Size sizes[] = {{13, 7}, {300, 700}, {1031, 777}, {64, 64}, {1024, 1024}, {257, 40}};
     SvgRasterizer* rast = CreateSvgRasterizer();
-    for (const Size& s : sizes) {
-        const float scale = (float)s.width / 24.0f;
-        const size_t n = (size_t)s.width * s.height;
-        std::vector<uint8_t> rgba(n * 4, 0xAB), rgb(n * 3, 0xAB), alpha(n, 0xAB);
-        RasterizeSvgImageBuffer(rast, img.get(), 0, 0, scale, rgba.data(), s.width, s.height, s.width * 4);
-        ASSERT_TRUE(RasterizeSvgImagePlanes(rast, img.get(), 0, 0, scale, rgb.data(), alpha.data(), s.width, s.height));
-        long painted = 0;
-        for (size_t i = 0; i < n; ++i) {
-            painted += rgba[i * 4 + 3] != 0;
-            ASSERT_TRUE(std::memcmp(&rgb[i * 3], &rgba[i * 4], 3) == 0 && alpha[i] == rgba[i * 4 + 3])
-                << s.width << "x" << s.height << " pixel " << i % s.width << "," << i / s.width;
+    for (const char* body : images) {
+        auto img = ParseSvgText(std::string("<svg width='24' height='24'>") + body + "</svg>");
+        ASSERT_TRUE(img) << body;
+        for (const Size& s : sizes) {
+            const float scale = (float)s.width / 24.0f;
+            const size_t n = (size_t)s.width * s.height;
+            std::vector<uint8_t> rgba(n * 4, 0xAB), rgb(n * 3, 0xAB), alpha(n, 0xAB);
+            RasterizeSvgImageBuffer(rast, img.get(), 0, 0, scale, rgba.data(), s.width, s.height, s.width * 4);
+            ASSERT_TRUE(
+                RasterizeSvgImagePlanes(rast, img.get(), 0, 0, scale, rgb.data(), alpha.data(), s.width, s.height));
+            long painted = 0;
+            for (size_t i = 0; i < n; ++i) {
+                painted += rgba[i * 4 + 3] != 0;
+                ASSERT_TRUE(std::memcmp(&rgb[i * 3], &rgba[i * 4], 3) == 0 && alpha[i] == rgba[i * 4 + 3])
+                    << s.width << "x" << s.height << " pixel " << i % s.width << "," << i / s.width << " of " << body;
+            }
+            EXPECT_GT(painted, 0) << s.width << "x" << s.height;
         }
-        EXPECT_GT(painted, 0) << s.width << "x" << s.height;
     }
     DeleteSvgRasterizer(rast);
 }
