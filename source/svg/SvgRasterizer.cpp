@@ -872,21 +872,21 @@ ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
 
 // Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
 void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
+    if (r->coverageOnly) return;  // each band's coverage rows are cleared whole before painting
     int* c = &r->cleared[y * 2];
     uint8_t* row = Row(r, y);
-    const size_t n = r->coverageOnly ? 1 : 4;  // bytes a pixel
     if (c[0] > c[1]) {
-        std::memset(row + (size_t)a * n, 0, (size_t)(b - a + 1) * n);
+        std::memset(row + (size_t)a * 4, 0, (size_t)(b - a + 1) * 4);
         c[0] = a;
         c[1] = b;
         return;
     }
     if (a < c[0]) {
-        std::memset(row + (size_t)a * n, 0, (size_t)(c[0] - a) * n);
+        std::memset(row + (size_t)a * 4, 0, (size_t)(c[0] - a) * 4);
         c[0] = a;
     }
     if (b > c[1]) {
-        std::memset(row + (size_t)(c[1] + 1) * n, 0, (size_t)(b - c[1]) * n);
+        std::memset(row + (size_t)(c[1] + 1) * 4, 0, (size_t)(b - c[1]) * 4);
         c[1] = b;
     }
 }
@@ -1351,19 +1351,6 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
     }
 }
 
-// Coverage painting: the pixels of alpha row y never cleared become transparent.
-void FinishCoverageAlpha(SvgRasterizer* r, int y) {
-    const int w = r->width;
-    const int* c = &r->cleared[y * 2];
-    uint8_t* row = Row(r, y);
-    if (c[0] > c[1]) {
-        std::memset(row, 0, (size_t)w);
-        return;
-    }
-    std::memset(row, 0, (size_t)c[0]);
-    std::memset(row + c[1] + 1, 0, (size_t)(w - 1 - c[1]));
-}
-
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
 // colour of its neighbours that the defringe pass gives); every other pixel is black.
@@ -1372,7 +1359,6 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     uint8_t* out = rgb + (size_t)y * w * 3;
     std::memset(out, 0, (size_t)w * 3);
     const uint8_t* colour = r->coverageColour;
-    if ((colour[0] | colour[1] | colour[2]) == 0) return;
     // Only pixels next to a touched range can be coloured.
     const int* range = r->rowRange;
     int x0 = w, x1 = -1;
@@ -1528,12 +1514,14 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
     int straight = 0, finished = 0;
     for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
         const int y1 = h - y0 > band ? y0 + band : h;
+        if (r->coverageOnly) std::memset(Row(r, y0), 0, (size_t)(y1 - y0) * r->width);
         for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
         const int to = y1 == h ? h : y1 - 1;
         if (r->coverageOnly) {
-            // Rows above y1 are painted: later bands clear at most pixels of theirs that are zero.
-            for (; straight < y1; ++straight) FinishCoverageAlpha(r, straight);
-            for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
+            if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
+                for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
+            else  // black wherever painted or not
+                std::memset(rgb + (size_t)finished * r->width * 3, 0, (size_t)(to - finished) * r->width * 3);
         } else {
             FinishRows(r, finished, to, straight, rgb, alpha);
         }
