@@ -1351,6 +1351,36 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
     }
 }
 
+#ifdef QUILLORA_SSSE3_EMIT
+// Coverage painting: the colour of the pixels x.. of a row, sixteen at a time while the pixel
+// after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
+// the rows around (self itself where there is none).
+__attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const uint8_t* above, const uint8_t* below,
+                                                     uint8_t* out, int x, int end, const uint8_t colour[3]) {
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i) pattern[i] = colour[i % 3];
+    const __m128i c0 = load(pattern), c1 = load(pattern + 16), c2 = load(pattern + 32);
+    // Each pixel's byte to its three colour bytes.
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 < end; x += 16) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), load(self + x)), load(self + x + 1)),
+                                         _mm_or_si128(load(above + x), load(below + x)));
+        const __m128i transparent = _mm_cmpeq_epi8(any, zero);
+        if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;  // black already
+        const __m128i near = _mm_xor_si128(transparent, _mm_set1_epi8(-1));
+        uint8_t* o = out + (size_t)x * 3;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm_shuffle_epi8(near, spread0), c0));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_and_si128(_mm_shuffle_epi8(near, spread1), c1));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32), _mm_and_si128(_mm_shuffle_epi8(near, spread2), c2));
+    }
+    return x;
+}
+#endif
+
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
 // colour of its neighbours that the defringe pass gives); every other pixel is black.
@@ -1372,11 +1402,19 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
-    for (int x = x0; x <= x1; ++x) {
+    auto one = [&](int x) {
         const bool coloured = self[x] != 0 || (x > 0 && self[x - 1] != 0) || (x < w - 1 && self[x + 1] != 0) ||
                               (above && above[x] != 0) || (below && below[x] != 0);
         if (coloured) std::memcpy(out + (size_t)x * 3, colour, 3);
+    };
+    int x = x0;
+#ifdef QUILLORA_SSSE3_EMIT
+    if (kHasSsse3 && x <= x1) {
+        if (x == 0) one(x++);
+        x = ColourNearSsse3(self, above ? above : self, below ? below : self, out, x, std::min(x1 + 1, w - 1), colour);
     }
+#endif
+    for (; x <= x1; ++x) one(x);
 }
 
 // Whether every layer is painted with one solid colour whose channels are each 0 or 255: then
