@@ -1169,8 +1169,9 @@ void UnpremultiplyRow(SvgRasterizer* r, int y) {
         const __m128i clear = _mm_cmpeq_epi8(a, _mm_setzero_si128());
         writer.Put(x, (uint64_t)(~_mm_movemask_epi8(clear) & 0xFFFF));
         const __m128i kept = _mm_or_si128(clear, _mm_cmpeq_epi8(a, _mm_set1_epi8((char)0xFF)));
-        if (_mm_movemask_epi8(kept) == 0xFFFF) continue;
-        for (int k = 0; k < 16; ++k) Unpremultiply(row + (x + k) * 4);
+        // Only the translucent pixels change.
+        for (unsigned partial = ~(unsigned)_mm_movemask_epi8(kept) & 0xFFFF; partial; partial &= partial - 1)
+            Unpremultiply(row + (x + __builtin_ctz(partial)) * 4);
     }
     for (; x + 3 <= end; x += 4) {
         const __m128i a = AlphaOf(row + x * 4);
