@@ -145,8 +145,6 @@ struct SvgRasterizer {
     int bandRows;
     uint8_t* ring;
     size_t ringBytes;
-    uint8_t* stage;  // after the ring, a large image's row of colours and alpha on its way out; or null
-    int stage0, stage1;  // the pixels of the stage that may not be zero
     // Painting coverage only (one byte a pixel, the alpha plane itself): every layer has one solid
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
@@ -1221,21 +1219,6 @@ void DefringeRow(SvgRasterizer* r, int y) {
     }
 }
 
-// Copies n bytes to dst past the cache: the image is read much later, if at all, by its user, so
-// whole 16-byte blocks go to memory without their lines being read first.
-void StreamOut(uint8_t* dst, const uint8_t* src, size_t n) {
-#ifdef __SSE2__
-    const size_t head = std::min(n, (size_t)((16 - ((uintptr_t)dst & 15)) & 15));
-    std::memcpy(dst, src, head);
-    dst += head;
-    src += head;
-    n -= head;
-    for (; n >= 16; n -= 16, dst += 16, src += 16)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
-#endif
-    std::memcpy(dst, src, n);
-}
-
 #ifdef QUILLORA_SSSE3_EMIT
 // The pixels x.. of a row into colours and alpha, sixteen at a time while they last; returns where
 // it stopped (the last pixel is c1).
@@ -1282,28 +1265,15 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
         std::memset(out + (size_t)(c1 + 1) * 4, 0, (size_t)(w - 1 - c1) * 4);
         return;
     }
-    // A large image's row is made in the stage (colours, then alpha) and streamed out from there;
-    // the stage keeps its zeros between rows, so only what the last row wrote outside this one's
-    // pixels is cleared. A small image, soon read again, is written in place.
-    const bool staged = r->stage != nullptr;
-    uint8_t* colour = staged ? r->stage : rgb + (size_t)y * w * 3;
-    uint8_t* opacity = staged ? r->stage + (size_t)w * 3 : alpha + (size_t)y * w;
+    uint8_t* colour = rgb + (size_t)y * w * 3;
+    uint8_t* opacity = alpha + (size_t)y * w;
     auto clear = [&](int a, int b) {
         if (a > b) return;
         std::memset(colour + (size_t)a * 3, 0, (size_t)(b - a + 1) * 3);
         std::memset(opacity + a, 0, (size_t)(b - a + 1));
     };
-    if (!staged) {
-        clear(0, std::min(w - 1, c0 - 1));
-        clear(c1 + 1, w - 1);
-    } else if (c0 > c1) {
-        clear(r->stage0, r->stage1);
-    } else {
-        clear(r->stage0, std::min(r->stage1, c0 - 1));
-        clear(std::max(r->stage0, c1 + 1), r->stage1);
-    }
-    r->stage0 = c0;
-    r->stage1 = c1;
+    clear(0, std::min(w - 1, c0 - 1));
+    clear(c1 + 1, w - 1);
     int x = c0;
 #ifdef QUILLORA_SSSE3_EMIT
     if (kHasSsse3) x = PackPixelsSsse3(row, colour, opacity, x, c1);
@@ -1334,10 +1304,6 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     if (x == c1) {
         std::memcpy(colour + (size_t)x * 3, row + (size_t)x * 4, 3);
         opacity[x] = row[(size_t)x * 4 + 3];
-    }
-    if (staged) {
-        StreamOut(rgb + (size_t)y * w * 3, colour, (size_t)w * 3);
-        StreamOut(alpha + (size_t)y * w, opacity, (size_t)w);
     }
 }
 
@@ -1476,9 +1442,6 @@ namespace {
 // the cache from the first shape's paint to the output.
 constexpr size_t kBandBytes = 256 * 1024;
 
-// Images of at least this many bytes are written past the cache.
-constexpr size_t kStreamedBytes = 2 * 1024 * 1024;
-
 int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)width * 4)); }
 
 // Prepares painting the image into buffer (ringRows > 0: a ring of that many rows) as
@@ -1566,16 +1529,12 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
         }
         finished = to;
     }
-#ifdef __SSE2__
-    if (r->stage) _mm_sfence();
-#endif
 }
 
 void EndPaint(SvgRasterizer* r) {
     r->bitmap = nullptr;
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
-    r->stage = nullptr;
     r->coverageOnly = false;
 }
 
@@ -1593,7 +1552,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
     // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
     const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
-    const size_t rowBytes = (size_t)ringRows * (size_t)width * 4, bytes = rowBytes + (size_t)width * 4;
+    const size_t bytes = (size_t)ringRows * (size_t)width * 4;
     if (bytes > r->ringBytes) {
         auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
         if (!grown) return false;
@@ -1601,10 +1560,6 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
         r->ring = grown;
         r->ringBytes = bytes;
     }
-    // Images past the cache's size are streamed out; their user reads them much later, if at all.
-    r->stage = (size_t)width * (size_t)height * 4 >= kStreamedBytes ? r->ring + rowBytes : nullptr;
-    r->stage0 = 0;  // nothing known of the stage yet
-    r->stage1 = width - 1;
     if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.
@@ -1612,7 +1567,6 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;
-        r->stage = nullptr;
     }
     PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);

@@ -205,11 +205,10 @@ TEST(SvgRasterizer, ZeroLengthPiecesAreDotsWithRoundOrSquareCaps) {
 }
 
 TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
-    // The planes are painted band by band in a ring of rows and, for large images, streamed out
-    // of a staging row; images of one solid colour whose channels are 0 or 255 are painted as
-    // coverage alone, their colours following from it. Every byte must equal the straight painting
-    // into one buffer, at sizes in one band or many, widths off any alignment, and after a
-    // rendering of another size.
+    // The planes are painted band by band in a ring of rows; images of one solid colour whose
+    // channels are 0 or 255 are painted as coverage alone, their colours following from it.
+    // Every byte must equal the straight painting into one buffer, at sizes in one band or many,
+    // widths off any alignment, and after a rendering of another size.
     const char* const images[] = {
         // Colours, translucency and a gradient: every pixel painted in full.
         "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
