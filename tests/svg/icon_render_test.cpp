@@ -410,6 +410,24 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
           "fbb1793d1d6f2768dbd8c995cb0e536f6b4827a591526d976c9fd114c94d5211",
           "f44f5b99b94631412ba68fbaedb21ef456464e067e1e2cac22fc43b748a69a35",
           "82bf8b9804af9ce8c497afaddc8f62cdb44191dc1eb22d2589bb06ed52ac4e9d"}},
+        // One colour of channels 0 and 255 (painted as coverage alone), translucent and stroked.
+        {"monochrome",
+         "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z'/>"
+         "<rect x='-3' y='15' width='30' height='4' fill-opacity='0.6'/>"
+         "<path d='M3 6h18M4 21L12 3L20 21' stroke='#000' stroke-width='1.5' stroke-linecap='round' fill='none' "
+         "stroke-opacity='0.5'/>",
+         {"6e6b2ad3c7535b7fde0ca65a337a17e432e23ceca2ebd7c72855e6761c441029",
+          "cb4706022540386645c18349ec4fef0dac2fac4a13a3375662e68ead200c3271",
+          "bb0d6abc28e2436aaba4ae9b7f93a219ea17376e139413700b33cc89ce100a7b",
+          "0d0aa2fa950ef047141b26cfdcc9fced585a909deb6b5643bf8e78a50b40b97e"}},
+        {"white",
+         "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#fff'/>"
+         "<circle cx='23' cy='23' r='5' fill='white' opacity='0.4'/>"
+         "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#ffffff' stroke-width='0.6' fill='none'/>",
+         {"c0820a781d13cb51803859a08eb6044aa50be981a7f82898a356b166779061a7",
+          "3b2322eb602bbf08137dafea9771ad4805ffc17c552246c9ea8df77a28fead7d",
+          "2894ff700ce27732362021b1a7b94dc7b1bf8dbd05d4194766988ab91220bf6f",
+          "80a4cdd9582412ca68f991d505316875f490050771195be02d3facb0780560f5"}},
     };
     const int sizes[] = {16, 32, 256, 1024};
     for (const Case& c : cases) {
