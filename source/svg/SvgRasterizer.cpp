@@ -560,15 +560,15 @@ int64_t ToFixed(double v) {
 
 inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
 
-// Adds the coverage of the span [x0, x1) (fixed point, x0 <= x1) of n sub-scanlines alike to the
-// row's cells: partial weights at its end pixels, kCoverageWeight at every pixel in between, each
-// n times. The cells it changes are marked.
-[[gnu::always_inline]] inline void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1, int n = 1) {
+// Adds the coverage of the span [x0, x1) (fixed point, x0 <= x1) of one sub-scanline to the row's
+// cells: partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells
+// it changes are marked.
+[[gnu::always_inline]] inline void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1) {
     const int64_t i = x0 >> kFixShift;
     const int64_t j = x1 >> kFixShift;
     if (i >= width || j < 0) return;
     if (i == j) {
-        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift) * n;
+        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
         cells[i] += v;
         cells[i + 1] -= v;
         Mark(marks, i);
@@ -577,21 +577,99 @@ inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (
     }
     if (i >= 0) {
         const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
-        cells[i] += a * n;
-        cells[i + 1] += (kCoverageWeight - a) * n;
+        cells[i] += a;
+        cells[i + 1] += kCoverageWeight - a;
         Mark(marks, i);
         Mark(marks, i + 1);
     } else {
-        cells[0] += kCoverageWeight * n;
+        cells[0] += kCoverageWeight;
         Mark(marks, 0);
     }
     if (j < width) {
         const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
-        cells[j] += (b - kCoverageWeight) * n;
-        cells[j + 1] -= b * n;
+        cells[j] += b - kCoverageWeight;
+        cells[j + 1] -= b;
         Mark(marks, j);
         Mark(marks, j + 1);
     }
+}
+
+// The start of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
+// FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
+// added up when all starts lie in it.
+inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
+    if (samePixel && x < 0) {
+        cells[0] += kCoverageWeight * kSubsamples;
+        Mark(marks, 0);
+        return;
+    }
+    if (samePixel) {
+        const int64_t i = x >> kFixShift;
+        int32_t sum = 0;
+        for (int s = 0; s < kSubsamples; ++s, x += dx)
+            sum += (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift);
+        cells[i] += sum;
+        cells[i + 1] += kCoverageWeight * kSubsamples - sum;
+        Mark(marks, i);
+        Mark(marks, i + 1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) {
+        const int64_t i = x >> kFixShift;
+        if (i >= 0) {
+            const int32_t a = (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift);
+            cells[i] += a;
+            cells[i + 1] += kCoverageWeight - a;
+            Mark(marks, i);
+            Mark(marks, i + 1);
+        } else {
+            cells[0] += kCoverageWeight;
+            Mark(marks, 0);
+        }
+    }
+}
+
+// The ends of the same spans, each in a pixel from 0 on (past the row's last pixel they add
+// nothing).
+inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
+    if (samePixel) {
+        const int64_t j = x >> kFixShift;
+        if (j >= width) return;
+        int32_t sum = 0;
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift);
+        cells[j] += sum - kCoverageWeight * kSubsamples;
+        cells[j + 1] -= sum;
+        Mark(marks, j);
+        Mark(marks, j + 1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) {
+        const int64_t j = x >> kFixShift;
+        if (j >= width) continue;
+        const int32_t b = (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift);
+        cells[j] += b - kCoverageWeight;
+        cells[j + 1] -= b;
+        Mark(marks, j);
+        Mark(marks, j + 1);
+    }
+}
+
+// The spans between edges a and b (a before b) on kSubsamples sub-scanlines, a and b at their
+// places on the first and stepped by dx to each next one.
+inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, const ActiveEdge& a, const ActiveEdge& b) {
+    constexpr int kLast = kSubsamples - 1;
+    // Positions move linearly: the extremes are on the first or the last sub-scanline.
+    const int64_t i0 = a.x >> kFixShift, i1 = (a.x + kLast * a.dx) >> kFixShift;
+    const int64_t j0 = b.x >> kFixShift, j1 = (b.x + kLast * b.dx) >> kFixShift;
+    const int64_t iMax = std::max(i0, i1), jMin = std::min(j0, j1);
+    if (iMax < jMin && iMax < width && jMin >= 0) {
+        // Every span starts and ends in different pixels, within the row: its start and its end
+        // add their weights independently.
+        FillSpanStarts(cells, marks, a.x, a.dx, i0 == i1);
+        FillSpanEnds(cells, marks, width, b.x, b.dx, j0 == j1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s) FillSpan(cells, marks, width, a.x + s * a.dx, b.x + s * b.dx);
 }
 
 // Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
@@ -608,10 +686,9 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
         last = &b;
         if constexpr (kSteps == 1) {
             FillSpan(cells, marks, width, a.x, b.x);
-        } else if (a.dx == 0 && b.dx == 0) {
-            FillSpan(cells, marks, width, a.x, b.x, kSteps);  // the same span on every sub-scanline
         } else {
-            for (int s = 0; s < kSteps; ++s) FillSpan(cells, marks, width, a.x + s * a.dx, b.x + s * b.dx);
+            static_assert(kSteps == kSubsamples);
+            FillSpanSteps(cells, marks, width, a, b);
         }
     };
     if (fillRule == SvgFillNonZero) {
