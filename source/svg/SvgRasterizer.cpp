@@ -560,6 +560,37 @@ int64_t ToFixed(double v) {
 
 inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
 
+// The weights a span starting or ending at x gives its pixel on one sub-scanline.
+inline int32_t StartWeight(int64_t x) { return (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift); }
+inline int32_t EndWeight(int64_t x) { return (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift); }
+
+// The start at x of a span that ends in a later pixel: its pixel's weight (all of the first
+// pixel's left of the row) and the full weight from the next one on.
+inline void AddSpanStart(int32_t* cells, uint64_t* marks, int64_t x) {
+    const int64_t i = x >> kFixShift;
+    if (i >= 0) {
+        const int32_t a = StartWeight(x);
+        cells[i] += a;
+        cells[i + 1] += kCoverageWeight - a;
+        Mark(marks, i);
+        Mark(marks, i + 1);
+    } else {
+        cells[0] += kCoverageWeight;
+        Mark(marks, 0);
+    }
+}
+
+// The end at x of a span that starts in an earlier pixel: nothing past the row's last pixel.
+inline void AddSpanEnd(int32_t* cells, uint64_t* marks, int width, int64_t x) {
+    const int64_t j = x >> kFixShift;
+    if (j >= width) return;
+    const int32_t b = EndWeight(x);
+    cells[j] += b - kCoverageWeight;
+    cells[j + 1] -= b;
+    Mark(marks, j);
+    Mark(marks, j + 1);
+}
+
 // Adds the coverage of the span [x0, x1) (fixed point, x0 <= x1) of one sub-scanline to the row's
 // cells: partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells
 // it changes are marked.
@@ -575,26 +606,11 @@ inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (
         Mark(marks, i + 1);
         return;
     }
-    if (i >= 0) {
-        const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
-        cells[i] += a;
-        cells[i + 1] += kCoverageWeight - a;
-        Mark(marks, i);
-        Mark(marks, i + 1);
-    } else {
-        cells[0] += kCoverageWeight;
-        Mark(marks, 0);
-    }
-    if (j < width) {
-        const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
-        cells[j] += b - kCoverageWeight;
-        cells[j + 1] -= b;
-        Mark(marks, j);
-        Mark(marks, j + 1);
-    }
+    AddSpanStart(cells, marks, x0);
+    AddSpanEnd(cells, marks, width, x1);
 }
 
-// The start of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
+// The starts of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
 // FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
 // added up when all starts lie in it.
 inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
@@ -606,52 +622,30 @@ inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t d
     if (samePixel) {
         const int64_t i = x >> kFixShift;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx)
-            sum += (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift);
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight(x);
         cells[i] += sum;
         cells[i + 1] += kCoverageWeight * kSubsamples - sum;
         Mark(marks, i);
         Mark(marks, i + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) {
-        const int64_t i = x >> kFixShift;
-        if (i >= 0) {
-            const int32_t a = (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift);
-            cells[i] += a;
-            cells[i + 1] += kCoverageWeight - a;
-            Mark(marks, i);
-            Mark(marks, i + 1);
-        } else {
-            cells[0] += kCoverageWeight;
-            Mark(marks, 0);
-        }
-    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart(cells, marks, x);
 }
 
-// The ends of the same spans, each in a pixel from 0 on (past the row's last pixel they add
-// nothing).
+// The ends of the same spans, each in a pixel from 0 on.
 inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
     if (samePixel) {
         const int64_t j = x >> kFixShift;
         if (j >= width) return;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift);
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight(x);
         cells[j] += sum - kCoverageWeight * kSubsamples;
         cells[j + 1] -= sum;
         Mark(marks, j);
         Mark(marks, j + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) {
-        const int64_t j = x >> kFixShift;
-        if (j >= width) continue;
-        const int32_t b = (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift);
-        cells[j] += b - kCoverageWeight;
-        cells[j + 1] -= b;
-        Mark(marks, j);
-        Mark(marks, j + 1);
-    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd(cells, marks, width, x);
 }
 
 // The spans between edges a and b (a before b) on kSubsamples sub-scanlines, a and b at their
