@@ -872,8 +872,9 @@ bool InsertionSortByX(ActiveEdge* list, int from, int to, long budget) {
 // sub-scanlines), else by merging runs through the scratch array in O(n log n).
 void SortByX(SvgRasterizer* r, ActiveEdge* list, int n) {
     constexpr int kRun = 32;
-    if (InsertionSortByX(list, 0, n, 4L * n + 64) || !Grow(r->sortList, r->sortCapacity, n)) {
-        InsertionSortByX(list, 0, n, 1L << 62);  // done, or no room to merge
+    if (InsertionSortByX(list, 0, n, 4L * n + 64)) return;
+    if (!Grow(r->sortList, r->sortCapacity, n)) {
+        InsertionSortByX(list, 0, n, 1L << 62);  // no room to merge
         return;
     }
     for (int from = 0; from < n; from += kRun) InsertionSortByX(list, from, std::min(n, from + kRun), 1L << 62);
