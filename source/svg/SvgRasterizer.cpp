@@ -711,12 +711,13 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
 // on the last (stepped kSubsamples times), hence, as positions move linearly, on those between.
 bool SteadyRow(const ActiveEdge* active, int n, float lastY) {
     bool steady = true;
-    for (int k = 0; k < n; ++k) steady &= active[k].ey > lastY;
-    for (int k = 0; k + 1 < n; ++k) {
-        const ActiveEdge& a = active[k];
-        const ActiveEdge& b = active[k + 1];
-        steady &= a.x + a.dx <= b.x + b.dx;
-        steady &= a.x + kSubsamples * a.dx <= b.x + kSubsamples * b.dx;
+    int64_t first = INT64_MIN, last = INT64_MIN;  // the previous edge's places
+    for (int k = 0; k < n; ++k) {
+        const ActiveEdge& e = active[k];
+        const int64_t x = e.x + e.dx, xLast = e.x + kSubsamples * e.dx;
+        steady &= (e.ey > lastY) & (first <= x) & (last <= xLast);
+        first = x;
+        last = xLast;
     }
     return steady;
 }
