@@ -648,31 +648,33 @@ inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, 
     for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd(cells, marks, width, x);
 }
 
-// The spans between edges a and b (a before b) on kSubsamples sub-scanlines, a and b at their
-// places on the first and stepped by dx to each next one.
-inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, const ActiveEdge& a, const ActiveEdge& b) {
+// The spans from xa to xb on kSubsamples sub-scanlines, their ends stepped by dxa and dxb to each
+// next one.
+inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa, int64_t dxa, int64_t xb,
+                          int64_t dxb) {
     constexpr int kLast = kSubsamples - 1;
     // Positions move linearly: the extremes are on the first or the last sub-scanline.
-    const int64_t i0 = a.x >> kFixShift, i1 = (a.x + kLast * a.dx) >> kFixShift;
-    const int64_t j0 = b.x >> kFixShift, j1 = (b.x + kLast * b.dx) >> kFixShift;
+    const int64_t i0 = xa >> kFixShift, i1 = (xa + kLast * dxa) >> kFixShift;
+    const int64_t j0 = xb >> kFixShift, j1 = (xb + kLast * dxb) >> kFixShift;
     const int64_t iMax = std::max(i0, i1), jMin = std::min(j0, j1);
     if (iMax < jMin && iMax < width && jMin >= 0) {
         // Every span starts and ends in different pixels, within the row: its start and its end
         // add their weights independently.
-        FillSpanStarts(cells, marks, a.x, a.dx, i0 == i1);
-        FillSpanEnds(cells, marks, width, b.x, b.dx, j0 == j1);
+        FillSpanStarts(cells, marks, xa, dxa, i0 == i1);
+        FillSpanEnds(cells, marks, width, xb, dxb, j0 == j1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s) FillSpan(cells, marks, width, a.x + s * a.dx, b.x + s * b.dx);
+    for (int s = 0; s < kSubsamples; ++s) FillSpan(cells, marks, width, xa + s * dxa, xb + s * dxb);
 }
 
 // Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
-// the edges at their places on the first and stepped by dx to each next one, their order holding
-// on all. xmin and xmax take in the pixels the spans reach (as the spans go by x: the first one's
-// start and the last one's end).
+// the edges at their places on the first (one sub-scanline ahead of it when kSteps > 1) and
+// stepped by dx to each next one, their order holding on all. xmin and xmax take in the pixels
+// the spans reach (as the spans go by x: the first one's start and the last one's end).
 template <int kSteps>
 void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* active, int n, uint8_t fillRule,
                      int64_t& xmin, int64_t& xmax) {
+    constexpr int kAhead = kSteps > 1 ? 1 : 0;
     const ActiveEdge* first = nullptr;
     const ActiveEdge* last = nullptr;
     auto span = [&](const ActiveEdge& a, const ActiveEdge& b) {
@@ -682,7 +684,7 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
             FillSpan(cells, marks, width, a.x, b.x);
         } else {
             static_assert(kSteps == kSubsamples);
-            FillSpanSteps(cells, marks, width, a, b);
+            FillSpanSteps(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
         }
     };
     if (fillRule == SvgFillNonZero) {
@@ -699,8 +701,8 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
     }
     if (first) {
         // Positions move linearly: the extremes are on the first or the last sub-scanline.
-        const int64_t x0 = first->x, x0Last = x0 + (kSteps - 1) * first->dx;
-        const int64_t x1 = last->x, x1Last = x1 + (kSteps - 1) * last->dx;
+        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (kSteps - 1) * first->dx;
+        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (kSteps - 1) * last->dx;
         xmin = std::min(xmin, std::min(x0, x0Last) >> kFixShift);
         xmax = std::max(xmax, std::max(x1, x1Last) >> kFixShift);
     }
@@ -951,9 +953,8 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
         if ((index >= edgeEnd || edges[index].y0 > lastY) && SteadyRow(active, count, lastY)) {
             // No edge joins or leaves within the row and none passes another: the row's spans
             // are the same edges' on every sub-scanline.
-            for (int k = 0; k < count; ++k) active[k].x += active[k].dx;
             FillActiveEdges<kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
-            for (int k = 0; k < count; ++k) active[k].x += (kSubsamples - 1) * active[k].dx;
+            for (int k = 0; k < count; ++k) active[k].x += kSubsamples * active[k].dx;
         } else {
             for (int s = 0; s < kSubsamples; ++s) {
                 float sy = (float)(y * kSubsamples + s) + 0.5f;
