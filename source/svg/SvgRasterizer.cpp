@@ -22,7 +22,6 @@ constexpr int kFixShift = 10;
 constexpr int kFix = 1 << kFixShift;
 constexpr int kFixMask = kFix - 1;
 constexpr int kCoverageWeight = 255 / kSubsamples;  // 51
-constexpr int kPageSize = 1024;
 // Bounds that keep hostile sizes finite and cheap: fixed-point positions far outside any buffer,
 // segments of round caps and joins, and dash cuts per stroke.
 constexpr double kFixLimit = (double)(1LL << 40);
@@ -50,13 +49,6 @@ struct ActiveEdge {
     int64_t x, dx;
     float ey;
     int dir;
-    ActiveEdge* next;
-};
-
-struct PoolPage {
-    PoolPage* next;
-    size_t used;
-    alignas(ActiveEdge) unsigned char memory[kPageSize];
 };
 
 struct PaintCache {
@@ -72,8 +64,8 @@ struct PaintCache {
 // output.
 struct Layer {
     int edgeBegin, edgeEnd;
-    int index;           // the next edge to join the active list
-    ActiveEdge* active;  // edges crossing the current sub-scanline, by x
+    int index;        // the next edge to join the active list
+    int activeCount;  // edges crossing the current sub-scanline, by x, from actives[edgeBegin] on
     int nextRow;         // the first row not scanned yet
     bool done;           // no edge is active or left
     uint8_t fillRule;
@@ -105,9 +97,10 @@ struct SvgRasterizer {
     int pointCount, pointCapacity;
     Point* points2;
     int pointCount2, pointCapacity2;
-    ActiveEdge* freeList;
-    PoolPage* pages;
-    PoolPage* currentPage;
+    // The active edges of every layer: a layer's never outnumber its edges, so layer edges
+    // [edgeBegin, edgeEnd) keep theirs in actives[edgeBegin...] between bands.
+    ActiveEdge* actives;
+    int activeCapacity;
     // Coverage of the current row as differences between neighbouring pixels: a span adds its
     // partial end pixels and the start and end of its full run, whatever its length, and one
     // running sum per row gives each pixel's coverage (width + 2 cells, zero between rows).
@@ -132,10 +125,10 @@ struct SvgRasterizer {
     // ranges): the touched ranges widened by two pixels and rows, all the final passes read. The
     // rest of the buffer is not read, and is cleared (or not copied) only at the end.
     int* cleared;
-    // Scratch lists of active edges for sorting (grown as needed, kept between calls).
-    ActiveEdge** sortList;
+    // Scratch arrays of active edges for sorting and joining (grown as needed, kept between calls).
+    ActiveEdge* sortList;
     int sortCapacity;
-    ActiveEdge** joinList;
+    ActiveEdge* joinList;
     int joinCapacity;
     // The rows painted into: the caller's buffer, or (ringRows > 0) the rasteriser's own ring of
     // ringRows rows where row y lives at y % ringRows, enough for one band and the rows around it.
@@ -557,37 +550,6 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, floa
 
 // ---- Scan conversion ----------------------------------------------------------------------------
 
-void ResetPool(SvgRasterizer* r) {
-    for (PoolPage* page = r->pages; page; page = page->next) page->used = 0;
-    r->currentPage = r->pages;
-    r->freeList = nullptr;
-}
-
-ActiveEdge* AllocActive(SvgRasterizer* r) {
-    if (r->freeList) {
-        ActiveEdge* e = r->freeList;
-        r->freeList = e->next;
-        return e;
-    }
-    while (r->currentPage && r->currentPage->used + sizeof(ActiveEdge) > kPageSize) {
-        if (!r->currentPage->next) {
-            auto* page = static_cast<PoolPage*>(std::calloc(1, sizeof(PoolPage)));
-            if (!page) return nullptr;
-            r->currentPage->next = page;
-        }
-        r->currentPage = r->currentPage->next;
-        r->currentPage->used = 0;
-    }
-    if (!r->currentPage) {
-        auto* page = static_cast<PoolPage*>(std::calloc(1, sizeof(PoolPage)));
-        if (!page) return nullptr;
-        r->pages = r->currentPage = page;
-    }
-    auto* e = reinterpret_cast<ActiveEdge*>(r->currentPage->memory + r->currentPage->used);
-    r->currentPage->used += sizeof(ActiveEdge);
-    return e;
-}
-
 int64_t ToFixed(double v) {
     if (!(v == v)) return 0;
     v = std::max(-kFixLimit, std::min(kFixLimit, v));
@@ -600,27 +562,16 @@ int64_t ToFixed(double v) {
 
 inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
 
-// Adds the coverage of the span [x0, x1) (fixed point) of one sub-scanline to the row's cells:
-// partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells it
-// changes are marked.
-void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1, int* xmin, int* xmax) {
-    int64_t i = x0 >> kFixShift;
-    int64_t j = x1 >> kFixShift;
-    int ci = (int)std::max<int64_t>(-1, std::min<int64_t>(width, i));
-    int cj = (int)std::max<int64_t>(-1, std::min<int64_t>(width, j));
-    if (ci < *xmin) *xmin = ci;
-    if (cj > *xmax) *xmax = cj;
-    if (i >= width || x1 < 0) return;
-    if (i == j) {
-        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
-        cells[i] += v;
-        cells[i + 1] -= v;
-        Mark(marks, i);
-        Mark(marks, i + 1);
-        return;
-    }
+// The weights a span starting or ending at x gives its pixel on one sub-scanline.
+inline int32_t StartWeight(int64_t x) { return (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift); }
+inline int32_t EndWeight(int64_t x) { return (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift); }
+
+// The start at x of a span that ends in a later pixel: its pixel's weight (all of the first
+// pixel's left of the row) and the full weight from the next one on.
+inline void AddSpanStart(int32_t* cells, uint64_t* marks, int64_t x) {
+    const int64_t i = x >> kFixShift;
     if (i >= 0) {
-        const int32_t a = (int32_t)(((kFix - (x0 & kFixMask)) * kCoverageWeight) >> kFixShift);
+        const int32_t a = StartWeight(x);
         cells[i] += a;
         cells[i + 1] += kCoverageWeight - a;
         Mark(marks, i);
@@ -629,32 +580,150 @@ void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1
         cells[0] += kCoverageWeight;
         Mark(marks, 0);
     }
-    if (j < width) {
-        const int32_t b = (int32_t)(((x1 & kFixMask) * kCoverageWeight) >> kFixShift);
-        cells[j] += b - kCoverageWeight;
-        cells[j + 1] -= b;
+}
+
+// The end at x of a span that starts in an earlier pixel: nothing past the row's last pixel.
+inline void AddSpanEnd(int32_t* cells, uint64_t* marks, int width, int64_t x) {
+    const int64_t j = x >> kFixShift;
+    if (j >= width) return;
+    const int32_t b = EndWeight(x);
+    cells[j] += b - kCoverageWeight;
+    cells[j + 1] -= b;
+    Mark(marks, j);
+    Mark(marks, j + 1);
+}
+
+// Adds the coverage of the span [x0, x1) (fixed point, x0 <= x1) of one sub-scanline to the row's
+// cells: partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells
+// it changes are marked.
+[[gnu::always_inline]] inline void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1) {
+    const int64_t i = x0 >> kFixShift;
+    const int64_t j = x1 >> kFixShift;
+    if (i >= width || j < 0) return;
+    if (i == j) {
+        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
+        cells[i] += v;
+        cells[i + 1] -= v;
+        Mark(marks, i);
+        Mark(marks, i + 1);
+        return;
+    }
+    AddSpanStart(cells, marks, x0);
+    AddSpanEnd(cells, marks, width, x1);
+}
+
+// The starts of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
+// FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
+// added up when all starts lie in it.
+inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
+    if (samePixel && x < 0) {
+        cells[0] += kCoverageWeight * kSubsamples;
+        Mark(marks, 0);
+        return;
+    }
+    if (samePixel) {
+        const int64_t i = x >> kFixShift;
+        int32_t sum = 0;
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight(x);
+        cells[i] += sum;
+        cells[i + 1] += kCoverageWeight * kSubsamples - sum;
+        Mark(marks, i);
+        Mark(marks, i + 1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart(cells, marks, x);
+}
+
+// The ends of the same spans, each in a pixel from 0 on.
+inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
+    if (samePixel) {
+        const int64_t j = x >> kFixShift;
+        if (j >= width) return;
+        int32_t sum = 0;
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight(x);
+        cells[j] += sum - kCoverageWeight * kSubsamples;
+        cells[j + 1] -= sum;
         Mark(marks, j);
         Mark(marks, j + 1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd(cells, marks, width, x);
+}
+
+// The spans from xa to xb on kSubsamples sub-scanlines, their ends stepped by dxa and dxb to each
+// next one.
+inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa, int64_t dxa, int64_t xb,
+                          int64_t dxb) {
+    constexpr int kLast = kSubsamples - 1;
+    // Positions move linearly: the extremes are on the first or the last sub-scanline.
+    const int64_t i0 = xa >> kFixShift, i1 = (xa + kLast * dxa) >> kFixShift;
+    const int64_t j0 = xb >> kFixShift, j1 = (xb + kLast * dxb) >> kFixShift;
+    const int64_t iMax = std::max(i0, i1), jMin = std::min(j0, j1);
+    if (iMax < jMin && iMax < width && jMin >= 0) {
+        // Every span starts and ends in different pixels, within the row: its start and its end
+        // add their weights independently.
+        FillSpanStarts(cells, marks, xa, dxa, i0 == i1);
+        FillSpanEnds(cells, marks, width, xb, dxb, j0 == j1);
+        return;
+    }
+    for (int s = 0; s < kSubsamples; ++s) FillSpan(cells, marks, width, xa + s * dxa, xb + s * dxb);
+}
+
+// Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
+// the edges at their places on the first (one sub-scanline ahead of it when kSteps > 1) and
+// stepped by dx to each next one, their order holding on all. xmin and xmax take in the pixels
+// the spans reach (as the spans go by x: the first one's start and the last one's end).
+template <int kSteps>
+void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* active, int n, uint8_t fillRule,
+                     int64_t& xmin, int64_t& xmax) {
+    constexpr int kAhead = kSteps > 1 ? 1 : 0;
+    const ActiveEdge* first = nullptr;
+    const ActiveEdge* last = nullptr;
+    auto span = [&](const ActiveEdge& a, const ActiveEdge& b) {
+        if (!first) first = &a;
+        last = &b;
+        if constexpr (kSteps == 1) {
+            FillSpan(cells, marks, width, a.x, b.x);
+        } else {
+            static_assert(kSteps == kSubsamples);
+            FillSpanSteps(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
+        }
+    };
+    if (fillRule == SvgFillNonZero) {
+        for (int k = 0; k < n; ++k) {
+            const int start = k;
+            int winding = active[k].dir;
+            while (++k < n && (winding += active[k].dir) != 0) {
+            }
+            if (k == n) break;
+            span(active[start], active[k]);
+        }
+    } else {
+        for (int k = 0; k + 1 < n; k += 2) span(active[k], active[k + 1]);
+    }
+    if (first) {
+        // Positions move linearly: the extremes are on the first or the last sub-scanline.
+        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (kSteps - 1) * first->dx;
+        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (kSteps - 1) * last->dx;
+        xmin = std::min(xmin, std::min(x0, x0Last) >> kFixShift);
+        xmax = std::max(xmax, std::max(x1, x1Last) >> kFixShift);
     }
 }
 
-void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* e, uint8_t fillRule, int* xmin,
-                     int* xmax) {
-    if (fillRule == SvgFillNonZero) {
-        int64_t x0 = 0;
-        int winding = 0;
-        for (; e; e = e->next) {
-            if (winding == 0) {
-                x0 = e->x;
-                winding += e->dir;
-            } else {
-                winding += e->dir;
-                if (winding == 0) FillSpan(cells, marks, width, x0, e->x, xmin, xmax);
-            }
-        }
-    } else {
-        for (; e && e->next; e = e->next->next) FillSpan(cells, marks, width, e->x, e->next->x, xmin, xmax);
+// True when the n active edges (by x) cross every sub-scanline of the row whose last one is at
+// lastY without leaving, and keep their order on all of them: on the first (stepped once) and
+// on the last (stepped kSubsamples times), hence, as positions move linearly, on those between.
+bool SteadyRow(const ActiveEdge* active, int n, float lastY) {
+    bool steady = true;
+    int64_t first = INT64_MIN, last = INT64_MIN;  // the previous edge's places
+    for (int k = 0; k < n; ++k) {
+        const ActiveEdge& e = active[k];
+        const int64_t x = e.x + e.dx, xLast = e.x + kSubsamples * e.dx;
+        steady &= (e.ey > lastY) & (first <= x) & (last <= xLast);
+        first = x;
+        last = xLast;
     }
+    return steady;
 }
 
 inline uint32_t Div255(uint32_t x) { return ((x + 1) * 257) >> 16; }
@@ -803,69 +872,59 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     ClearMarks(r->marks, xmin, xmax + 1);
 }
 
-// Orders edges by x, equal ones keeping their order, which is what a stable sort gives; short
-// lists by insertion, without the temporary buffer the library's stable sort allocates per call.
-void SortByX(ActiveEdge** list, int n) {
-    if (n > 32) {
-        std::stable_sort(list, list + n, [](const ActiveEdge* a, const ActiveEdge* b) { return a->x < b->x; });
+// Orders list[from, to) by x by insertion, equal ones keeping their order, shifting at most
+// budget edges in all; false (with the list in between, equal ones still in order) past that.
+bool InsertionSortByX(ActiveEdge* list, int from, int to, long budget) {
+    for (int i = from + 1; i < to; ++i) {
+        if (list[i - 1].x <= list[i].x) continue;
+        const ActiveEdge e = list[i];
+        int j = i;
+        for (; j > from && list[j - 1].x > e.x; --j) list[j] = list[j - 1];
+        list[j] = e;
+        budget -= i - j;
+        if (budget < 0) return false;
+    }
+    return true;
+}
+
+// Orders the n edges of list by x, equal ones keeping their order, which is what a stable sort
+// gives: by insertion while the list is nearly in order (edges cross few others between
+// sub-scanlines), else by merging runs through the scratch array in O(n log n).
+void SortByX(SvgRasterizer* r, ActiveEdge* list, int n) {
+    constexpr int kRun = 32;
+    if (InsertionSortByX(list, 0, n, 4L * n + 64)) return;
+    if (!Grow(r->sortList, r->sortCapacity, n)) {
+        InsertionSortByX(list, 0, n, 1L << 62);  // no room to merge
         return;
     }
-    for (int i = 1; i < n; ++i) {
-        ActiveEdge* e = list[i];
-        int j = i;
-        for (; j > 0 && list[j - 1]->x > e->x; --j) list[j] = list[j - 1];
-        list[j] = e;
+    for (int from = 0; from < n; from += kRun) InsertionSortByX(list, from, std::min(n, from + kRun), 1L << 62);
+    ActiveEdge* in = list;
+    ActiveEdge* out = r->sortList;
+    for (int run = kRun; run < n; run *= 2) {
+        for (int from = 0; from < n; from += 2 * run) {
+            const int mid = std::min(n, from + run), to = std::min(n, from + 2 * run);
+            int a = from, b = mid, k = from;
+            while (a < mid && b < to) out[k++] = in[b].x < in[a].x ? in[b++] : in[a++];
+            while (a < mid) out[k++] = in[a++];
+            while (b < to) out[k++] = in[b++];
+        }
+        std::swap(in, out);
     }
+    if (in != list) std::memcpy(list, in, sizeof(ActiveEdge) * (size_t)n);
 }
 
-// Sorts the active list by x, keeping the order of equal ones (the order repeated passes of
-// neighbour swaps give), in O(n log n) even for lists far out of order.
-// The list holds count edges and is out of order.
-ActiveEdge* SortActive(SvgRasterizer* r, ActiveEdge* active, int count) {
-    if (!Grow(r->sortList, r->sortCapacity, count)) {
-        for (bool changed = true; changed;) {  // no memory for the list: neighbour swaps
-            changed = false;
-            for (ActiveEdge** step = &active; *step && (*step)->next; step = &(*step)->next) {
-                ActiveEdge* a = *step;
-                ActiveEdge* b = a->next;
-                if (a->x > b->x) {
-                    a->next = b->next;
-                    b->next = a;
-                    *step = b;
-                    changed = true;
-                }
-            }
-        }
-        return active;
-    }
-    int n = 0;
-    for (ActiveEdge* e = active; e; e = e->next) r->sortList[n++] = e;
-    SortByX(r->sortList, n);
-    for (int i = 0; i + 1 < n; ++i) r->sortList[i]->next = r->sortList[i + 1];
-    r->sortList[n - 1]->next = nullptr;
-    return r->sortList[0];
-}
-
-// Inserts the edges joining at one sub-scanline, each before the first edge whose x is not smaller,
-// as if inserted one by one in order: the later of equal new edges goes first.
-ActiveEdge* JoinActive(SvgRasterizer* r, ActiveEdge* active, int joining) {
-    ActiveEdge** list = r->joinList;
-    std::reverse(list, list + joining);
-    SortByX(list, joining);
-    ActiveEdge* head = nullptr;
-    ActiveEdge** tail = &head;
-    int i = 0;
-    while (active || i < joining) {
-        if (i < joining && (!active || list[i]->x <= active->x)) {
-            *tail = list[i++];
-        } else {
-            *tail = active;
-            active = active->next;
-        }
-        tail = &(*tail)->next;
-    }
-    *tail = nullptr;
-    return head;
+// Inserts the m edges joining at one sub-scanline (r->joinList, in the order of the edge array)
+// into the n active ones, each before the first edge whose x is not smaller, as if inserted one by
+// one in order: the later of equal new edges goes first. The active array has room for them all.
+// Returns the new count.
+int JoinActive(SvgRasterizer* r, ActiveEdge* active, int n, int m) {
+    ActiveEdge* list = r->joinList;
+    std::reverse(list, list + m);
+    if (m > 1) SortByX(r, list, m);
+    // Merged from the back: an active edge goes after new ones of the same x.
+    int a = n - 1, b = m - 1;
+    for (int k = n + m - 1; b >= 0; --k) active[k] = a >= 0 && active[a].x >= list[b].x ? active[a--] : list[b--];
+    return n + m;
 }
 
 // Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
@@ -892,58 +951,70 @@ void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
 // Scans the layer's rows from where it stands up to rowEnd (exclusive) into the buffer.
 void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEnd, float tx, float ty, float scale) {
     if (layer.done) return;
-    ActiveEdge* active = layer.active;
+    ActiveEdge* active = r->actives + layer.edgeBegin;
+    int count = layer.activeCount;
     int index = layer.index;
     const int edgeEnd = layer.edgeEnd;
     const Edge* edges = r->edges;
     const int width = r->width;
+    int32_t* cells = r->cells;
+    uint64_t* marks = r->marks;
     int y = layer.nextRow;
     for (; y < rowEnd; ++y) {
-        if (!active && index >= edgeEnd) {
+        if (count == 0 && index >= edgeEnd) {
             layer.done = true;
             break;
         }
-        int xmin = width, xmax = 0;
-        for (int s = 0; s < kSubsamples; ++s) {
-            float sy = (float)(y * kSubsamples + s) + 0.5f;
-            // Edges step to the sub-scanline, those ending above it leave, and the order of the
-            // rest is checked on the way.
-            ActiveEdge** step = &active;
-            const ActiveEdge* previous = nullptr;
-            bool sorted = true;
-            int count = 0;
-            while (*step) {
-                ActiveEdge* e = *step;
-                if (e->ey <= sy) {
-                    *step = e->next;
-                    e->next = r->freeList;
-                    r->freeList = e;
-                } else {
-                    e->x += e->dx;
-                    if (previous && previous->x > e->x) sorted = false;
-                    previous = e;
-                    ++count;
-                    step = &e->next;
+        // The pixels the spans reach, clamped to -1..width below.
+        int64_t xmin64 = width, xmax64 = 0;
+        const float lastY = (float)(y * kSubsamples + kSubsamples - 1) + 0.5f;
+        if ((index >= edgeEnd || edges[index].y0 > lastY) && SteadyRow(active, count, lastY)) {
+            // No edge joins or leaves within the row and none passes another: the row's spans
+            // are the same edges' on every sub-scanline.
+            FillActiveEdges<kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
+            for (int k = 0; k < count; ++k) active[k].x += kSubsamples * active[k].dx;
+        } else {
+            for (int s = 0; s < kSubsamples; ++s) {
+                float sy = (float)(y * kSubsamples + s) + 0.5f;
+                // Edges step to the sub-scanline, those ending above it leave, and the order of the
+                // rest is checked on the way.
+                bool sorted = true;
+                int64_t previous = INT64_MIN;
+                int k = 0;
+                for (; k < count && active[k].ey > sy; ++k) {
+                    const int64_t x = active[k].x += active[k].dx;
+                    sorted &= previous <= x;
+                    previous = x;
                 }
+                if (k < count) {
+                    int kept = k;
+                    for (; k < count; ++k) {
+                        if (active[k].ey <= sy) continue;
+                        ActiveEdge& e = active[kept++] = active[k];
+                        e.x += e.dx;
+                        sorted &= previous <= e.x;
+                        previous = e.x;
+                    }
+                    count = kept;
+                }
+                if (!sorted) SortByX(r, active, count);
+                int joining = 0;
+                while (index < edgeEnd && edges[index].y0 <= sy) {
+                    const Edge& edge = edges[index++];
+                    if (edge.y1 <= sy) continue;
+                    double dxdy = ((double)edge.x1 - edge.x0) / ((double)edge.y1 - edge.y0);
+                    ActiveEdge& e = r->joinList[joining++];
+                    e.dx = ToFixed(kFix * dxdy);
+                    e.x = ToFixed(kFix * ((double)edge.x0 + dxdy * ((double)sy - edge.y0)));
+                    e.ey = edge.y1;
+                    e.dir = edge.dir;
+                }
+                if (joining > 0) count = JoinActive(r, active, count, joining);
+                FillActiveEdges<1>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
             }
-            if (!sorted) active = SortActive(r, active, count);
-            int joining = 0;
-            while (index < edgeEnd && edges[index].y0 <= sy) {
-                const Edge& edge = edges[index++];
-                if (edge.y1 <= sy) continue;
-                if (!Grow(r->joinList, r->joinCapacity, joining + 1)) continue;
-                ActiveEdge* e = AllocActive(r);
-                if (!e) continue;
-                double dxdy = ((double)edge.x1 - edge.x0) / ((double)edge.y1 - edge.y0);
-                e->dx = ToFixed(kFix * dxdy);
-                e->x = ToFixed(kFix * ((double)edge.x0 + dxdy * ((double)sy - edge.y0)));
-                e->ey = edge.y1;
-                e->dir = edge.dir;
-                r->joinList[joining++] = e;
-            }
-            if (joining > 0) active = JoinActive(r, active, joining);
-            if (active) FillActiveEdges(r->cells, r->marks, width, active, layer.fillRule, &xmin, &xmax);
         }
+        int xmin = (int)std::max<int64_t>(-1, std::min<int64_t>(width, xmin64));
+        int xmax = (int)std::max<int64_t>(-1, std::min<int64_t>(width, xmax64));
         if (xmin < 0) xmin = 0;
         if (xmax > width - 1) xmax = width - 1;
         if (xmin <= xmax) {
@@ -956,7 +1027,7 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
             range[1] = std::max(range[1], xmax);
         }
     }
-    layer.active = active;
+    layer.activeCount = count;
     layer.index = index;
     layer.nextRow = y;
 }
@@ -1055,11 +1126,17 @@ bool ReserveLayer(SvgRasterizer* r) {
 void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity, uint8_t fillRule, float tx,
               float ty) {
     PrepareEdges(r, begin, tx, ty);
-    if (r->edgeCount == begin) return;
+    // Room for the layer's active edges and for as many joining at once; without it the layer is
+    // left out.
+    if (r->edgeCount == begin || !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
+        !Grow(r->joinList, r->joinCapacity, r->edgeCount - begin)) {
+        r->edgeCount = begin;
+        return;
+    }
     BuildPaintCache(r->paints[r->layerCount], paint, opacity);
     // Rows above the first edge get no coverage.
     const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / kSubsamples) - 1.0f);
-    r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, nullptr, firstRow, false, fillRule};
+    r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, 0, firstRow, false, fillRule};
 }
 
 // Straight colour of one premultiplied pixel; alpha 0 and 255 keep theirs (255 divides to the
@@ -1415,12 +1492,6 @@ SvgRasterizer* CreateSvgRasterizer() {
 
 void DeleteSvgRasterizer(SvgRasterizer* r) {
     if (!r) return;
-    PoolPage* page = r->pages;
-    while (page) {
-        PoolPage* next = page->next;
-        std::free(page);
-        page = next;
-    }
     std::free(r->edges);
     std::free(r->points);
     std::free(r->points2);
@@ -1430,6 +1501,7 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->layers);
     std::free(r->paints);
     std::free(r->rowRange);
+    std::free(r->actives);
     std::free(r->sortList);
     std::free(r->joinList);
     std::free(r->ring);
@@ -1491,7 +1563,6 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
     }
     r->edgeCount = 0;
     r->layerCount = 0;
-    ResetPool(r);
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
         if (shape->fill.kind > SvgPaintNone && ReserveLayer(r)) {

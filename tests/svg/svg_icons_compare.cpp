@@ -241,3 +241,41 @@ TEST(SvgIcons, StrokeAndGradientCasesAgreeWithLibrsvg) {
         }
     }
 }
+
+// Shapes whose edges pass one another in bulk between two sub-scanlines (a fan of diameters
+// through one point: the order of its edges reverses at once) or start on the same one (a comb of
+// teeth with tops on one line), under both fill rules: a wrong order of the edges after the
+// crossing shows as holes or streaks.
+TEST(SvgIcons, EdgesCrossingOrJoiningInBulkAgreeWithLibrsvg) {
+    const double kPi = 3.14159265358979323846;
+    std::string fan = "M";
+    for (int i = 0; i < 48; ++i) {
+        const double a = kPi * i / 48, dx = 11 * std::cos(a), dy = 11 * std::sin(a);
+        // Diameter i, then along the circle to the next one's end on this side.
+        const double sign = i % 2 ? -1 : 1;
+        char step[96];
+        std::snprintf(step, sizeof step, "%s%.4f %.4f L%.4f %.4f", i ? " L" : "", 12.13 + sign * dx,
+                      11.87 + sign * dy, 12.13 - sign * dx, 11.87 - sign * dy);
+        fan += step;
+    }
+    fan += " Z";
+    std::string comb = "M0.5 22";
+    for (int i = 0; i < 46; ++i) {
+        char step[64];
+        std::snprintf(step, sizeof step, " L%.2f 3.3 L%.2f %d", 0.5 + i * 0.5, 0.75 + i * 0.5, 10 + i % 11);
+        comb += step;
+    }
+    comb += " L23.5 22 Z";
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>";
+    for (const std::string& d : {fan, comb}) {
+        for (const char* rule : {"nonzero", "evenodd"}) {
+            const std::string svg = head + "<path fill-rule='" + rule + "' d='" + d + "'/></svg>";
+            for (int size : {256, 1024}) {
+                std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
+                ASSERT_FALSE(reference.empty());
+                EXPECT_LT(CoverageDifference(RenderOurs(svg, size), reference), IconTolerance(size))
+                    << (d == fan ? "fan" : "comb") << ", " << rule << " at " << size;
+            }
+        }
+    }
+}
