@@ -123,7 +123,8 @@ struct SvgRasterizer {
     int rowRangeCapacity;
     // Per row, the pixels cleared to transparent black in this call (2 x height ints after the
     // ranges): the touched ranges widened by two pixels and rows, all the final passes read. The
-    // rest of the buffer is not read, and is cleared (or not copied) only at the end.
+    // rest of the buffer is not read, and is cleared (or not copied) only at the end. Painting
+    // coverage, a row's pair is 0, width - 1 once its first paint wrote it whole.
     int* cleared;
     // Scratch arrays of active edges for sorting and joining (grown as needed, kept between calls).
     ActiveEdge* sortList;
@@ -805,6 +806,18 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     if (r->coverageOnly) {
         // The alpha of BlendPixel alone.
         const uint32_t ca = cache.colours[0] >> 24;
+        int* written = &r->cleared[y * 2];
+        if (written[0] > written[1]) {
+            // The first paint of the row writes all of it: over transparent black a run's alpha
+            // is the paint's.
+            written[0] = 0;
+            written[1] = r->width - 1;
+            std::memset(row, 0, (size_t)xmin);
+            std::memset(row + xmax + 1, 0, (size_t)(r->width - 1 - xmax));
+            ForEachRun(r, xmin, xmax,
+                       [&](int a, int b, uint32_t v) { std::memset(row + a, (int)Div255(v * ca), (size_t)(b - a + 1)); });
+            return;
+        }
         ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
             if (v == 0) return;
             const uint32_t alpha = Div255(v * ca);
@@ -929,7 +942,7 @@ int JoinActive(SvgRasterizer* r, ActiveEdge* active, int n, int m) {
 
 // Clears the pixels a..b of row y that are not cleared yet (the cleared pixels stay one run).
 void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
-    if (r->coverageOnly) return;  // each band's coverage rows are cleared whole before painting
+    if (r->coverageOnly) return;  // a coverage row is written whole by its first paint
     int* c = &r->cleared[y * 2];
     uint8_t* row = Row(r, y);
     if (c[0] > c[1]) {
@@ -1587,10 +1600,12 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
     int straight = 0, finished = 0;
     for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
         const int y1 = h - y0 > band ? y0 + band : h;
-        if (r->coverageOnly) std::memset(Row(r, y0), 0, (size_t)(y1 - y0) * r->width);
         for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
         const int to = y1 == h ? h : y1 - 1;
         if (r->coverageOnly) {
+            // Rows no shape touched are transparent.
+            for (int y = y0; y < y1; ++y)
+                if (r->cleared[y * 2] > r->cleared[y * 2 + 1]) std::memset(Row(r, y), 0, (size_t)r->width);
             if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
                 for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
             else  // black wherever painted or not
