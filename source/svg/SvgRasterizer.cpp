@@ -1276,13 +1276,13 @@ void UnpremultiplyRow(SvgRasterizer* r, int y) {
     }
 }
 
-// The transparent pixels of row y next to one that is not take the mean colour of those
-// neighbours. Rows y - 1 and y + 1 must be straight already.
-void DefringeRow(SvgRasterizer* r, int y) {
+// The pixels of row y that a pixel touched by a shape is, or borders on (left, right, above or
+// below): x0..x1, empty when x0 > x1.
+void BorderedRange(const SvgRasterizer* r, int y, int& x0, int& x1) {
     const int w = r->width, h = r->height;
     const int* range = r->rowRange;
-    // Only pixels next to a touched range can have a neighbour that is not transparent.
-    int x0 = w, x1 = -1;
+    x0 = w;
+    x1 = -1;
     for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
         if (range[k * 2] > range[k * 2 + 1]) continue;
         x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
@@ -1290,6 +1290,15 @@ void DefringeRow(SvgRasterizer* r, int y) {
     }
     x0 = std::max(x0, 0);
     x1 = std::min(x1, w - 1);
+}
+
+// The transparent pixels of row y next to one that is not take the mean colour of those
+// neighbours. Rows y - 1 and y + 1 must be straight already.
+void DefringeRow(SvgRasterizer* r, int y) {
+    const int w = r->width, h = r->height;
+    // Only pixels next to a touched range can have a neighbour that is not transparent.
+    int x0, x1;
+    BorderedRange(r, y, x0, x1);
     if (x0 > x1) return;
     uint8_t* row = Row(r, y);
     const ptrdiff_t up = y > 0 ? Row(r, y - 1) - row : 0, down = y < h - 1 ? Row(r, y + 1) - row : 0;
@@ -1447,15 +1456,8 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     std::memset(out, 0, (size_t)w * 3);
     const uint8_t* colour = r->coverageColour;
     // Only pixels next to a touched range can be coloured.
-    const int* range = r->rowRange;
-    int x0 = w, x1 = -1;
-    for (int k = std::max(0, y - 1); k <= std::min(h - 1, y + 1); ++k) {
-        if (range[k * 2] > range[k * 2 + 1]) continue;
-        x0 = std::min(x0, range[k * 2] - (k == y ? 1 : 0));
-        x1 = std::max(x1, range[k * 2 + 1] + (k == y ? 1 : 0));
-    }
-    x0 = std::max(x0, 0);
-    x1 = std::min(x1, w - 1);
+    int x0, x1;
+    BorderedRange(r, y, x0, x1);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
