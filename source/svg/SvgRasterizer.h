@@ -22,7 +22,9 @@ void RasterizeSvgImageBuffer(SvgRasterizer* rasterizer, const SvgImage* image, f
 
 /// The same painting straight into the two planes of an image: width x height pixels of R, G, B
 /// into rgb and their alpha into alpha (rows without padding). The rows are painted and finished a
-/// band at a time in a small work buffer the rasteriser keeps, so each plane is written once.
+/// band at a time in a small work buffer the rasteriser keeps, so each plane is written once; an
+/// image whose every paint is one solid colour with channels of 0 or 255 (black, white...) has its
+/// coverage painted straight into alpha and its colours written from it.
 /// False, with the planes untouched, for a null rasteriser or plane, an impossible size or no memory.
 bool RasterizeSvgImagePlanes(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* rgb, uint8_t* alpha, int width, int height);
