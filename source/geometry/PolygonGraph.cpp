@@ -268,15 +268,7 @@ void PolygonGraph::MoveIntoDetachedEdge(int from, int to)
         if (points[p].lastIncident == from)
             points[p].lastIncident = to;
     }
-    std::swap(edges[from], edges[to]);
-    if (hasEdgeGeometry)
-        std::swap(edgeGeometry[from], edgeGeometry[to]);
-    if (hasEdgeSweepData)
-        std::swap(edgeSweep[from], edgeSweep[to]);
-    if (hasEdgeWalkData)
-        std::swap(edgeWalk[from], edgeWalk[to]);
-    if (hasOrigins)
-        std::swap(origins[from], origins[to]);
+    SwapEdgeRecords(from, to);
 }
 
 namespace {
@@ -404,6 +396,11 @@ void PolygonGraph::ExchangeEdges(int a, int b)
         swapRef(ed.nextAtEnd);
         swapRef(ed.prevAtEnd);
     }
+    SwapEdgeRecords(a, b);
+}
+
+void PolygonGraph::SwapEdgeRecords(int a, int b)
+{
     std::swap(edges[a], edges[b]);
     if (hasEdgeGeometry)
         std::swap(edgeGeometry[a], edgeGeometry[b]);

@@ -292,6 +292,9 @@ private:
     void GrowEdgeArrays();
     void DropLastEdge();
     void MoveIntoDetachedEdge(int from, int to);
+    /// Swaps the records of edges a and b in the edge array and every parallel array in use; the
+    /// links that name them are the caller's to renumber.
+    void SwapEdgeRecords(int a, int b);
     void RemoveInFavourOf(int removed, int kept);
     void DeleteSweepStructures();
     int Sweep(PolygonGraph* a, PolygonGraph* b, int op);
