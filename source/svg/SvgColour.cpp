@@ -85,16 +85,15 @@ bool EqualsLower(const char* text, size_t length, const char* word) {
 
 // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" (digits only, already trimmed).
 bool ReadHexColour(const char* s, size_t length, uint32_t* rgb, float* alpha) {
+    if (length != 3 && length != 4 && length != 6 && length != 8) return false;
     int digits[8];
     for (size_t i = 0; i < length; ++i)
         if ((digits[i] = HexDigit(s[i])) < 0) return false;
     int channels[4] = {0, 0, 0, 255};
-    if (length == 3 || length == 4) {
+    if (length <= 4) {
         for (size_t i = 0; i < length; ++i) channels[i] = digits[i] * 17;
-    } else if (length == 6 || length == 8) {
-        for (size_t i = 0; i < length / 2; ++i) channels[i] = digits[2 * i] * 16 + digits[2 * i + 1];
     } else {
-        return false;
+        for (size_t i = 0; i < length / 2; ++i) channels[i] = digits[2 * i] * 16 + digits[2 * i + 1];
     }
     *rgb = Rgb(channels[0], channels[1], channels[2]);
     *alpha = channels[3] / 255.0f;

@@ -91,6 +91,36 @@ TEST(SvgColour, ValueTable) {
     EXPECT_FALSE(IsSvgCurrentColour("currentColour"));
 }
 
+// Colour texts of any length are read without writing past a buffer (run under the sanitizer
+// build): hex digits of every length up to 100, and over-long names, arguments and units.
+TEST(SvgColour, OverLongTextsAreRefusedSafely) {
+    for (size_t n = 0; n <= 100; ++n) {
+        const std::string text = "#" + std::string(n, 'f');
+        uint32_t rgb = 0;
+        float alpha = 0;
+        const bool readable = n == 3 || n == 4 || n == 6 || n == 8;
+        EXPECT_EQ(ReadSvgColour(text.c_str(), &rgb, &alpha), readable) << n << " digits";
+        if (readable) EXPECT_EQ(rgb, Rgb(255, 255, 255)) << n << " digits";
+    }
+    const std::string longWord(5000, 'a');
+    const std::string longUnit = "rgb(1" + std::string(300, 'x') + ", 2, 3)";
+    const std::string texts[] = {
+        longWord,
+        "red" + longWord,
+        longUnit,
+        "hsl(1" + std::string(300, 'd') + ", 100%, 50%)",
+        "rgba(" + std::string(2000, ',') + ")",
+        "rgb(" + std::string(4000, ' ') + ")",
+        "#" + longWord + "(1, 2, 3)",
+        "rgb(1, 2, 3" + std::string(4000, ')'),
+    };
+    for (const auto& text : texts) {
+        uint32_t rgb = 0;
+        float alpha = 0;
+        EXPECT_FALSE(ReadSvgColour(text.c_str(), &rgb, &alpha)) << text.substr(0, 40);
+    }
+}
+
 TEST(SvgNumbers, ScannerAndParserAreLocaleIndependent) {
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     char buffer[64];
