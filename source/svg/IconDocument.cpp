@@ -272,6 +272,20 @@ bool IconDocumentTooLarge(const wxString& path, unsigned long long size) {
     return true;
 }
 
+bool ReadVmviIconText(const wxString& path, std::string& data) {
+    size_t stated = 0;
+    bool read;
+    {
+        wxLogNull quiet;
+        read = ReadVmviFile(path, data, kMaxIconDocument, &stated);
+    }
+    if (!read) {
+        if (stated > kMaxIconDocument) IconDocumentTooLarge(path, stated);
+        return false;
+    }
+    return !data.empty() && !IconDocumentTooLarge(path, data.size());
+}
+
 int IconElementDepth(const wxXmlNode* root, int limit) { return ElementDepth(root, limit); }
 
 bool LoadIconTree(const wxString& path, XmlTree& tree) {
@@ -279,11 +293,7 @@ bool LoadIconTree(const wxString& path, XmlTree& tree) {
     if (vmvi && !FileExists(path)) return false;
     if (vmvi) {
         std::string data;
-        {
-            wxLogNull quiet;
-            if (!ReadVmviFile(path, data) || data.empty()) return false;
-        }
-        if (IconDocumentTooLarge(path, data.size())) return false;
+        if (!ReadVmviIconText(path, data)) return false;
         if (!ParseIconText(data.data(), data.size(), tree)) return false;
     } else {
         // The path is converted to the file system's form once: open, then size and kind from

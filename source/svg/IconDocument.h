@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 
 class wxXmlDocument;
 class wxXmlNode;
@@ -18,6 +19,10 @@ inline constexpr size_t kMaxIconDocument = size_t(8) << 20;
 /// True, with a warning naming the file, when an icon document of this many bytes is beyond
 /// kMaxIconDocument.
 bool IconDocumentTooLarge(const wxString& path, unsigned long long size);
+
+/// The SVG text of a ".vmvi" icon file, refused (false, with the message of IconDocumentTooLarge)
+/// from its stated length, before inflating, when it exceeds the size of an icon document.
+bool ReadVmviIconText(const wxString& path, std::string& data);
 
 /// Deepest nesting of elements an icon document may have (the root counts as 1).
 inline constexpr int kMaxIconElementDepth = 256;

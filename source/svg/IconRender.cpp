@@ -328,7 +328,7 @@ int32_t ReadSvgIconWidth(const wxString& path) {
     if (IsVmvi(path)) {
         std::string text;
         wxLogNull quiet;
-        if (!ReadVmviFile(path, text) || IconDocumentTooLarge(path, text.size())) return 0;
+        if (!ReadVmviIconText(path, text)) return 0;
         image = ParseText(text.data(), text.size());
     } else {
         if (!FileExists(path)) return 0;

@@ -87,11 +87,7 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor) {
 
 bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath) {
     std::string data;
-    {
-        wxLogNull quiet;
-        if (!ReadVmviFile(sourcePath, data) || data.empty()) return false;
-    }
-    if (IconDocumentTooLarge(sourcePath, data.size())) return false;
+    if (!ReadVmviIconText(sourcePath, data)) return false;
     wxXmlDocument document;
     if (!ParseIconText(data.data(), data.size(), document)) return false;
     if (IconElementDepth(document.GetRoot(), kMaxIconElementDepth) > kMaxIconElementDepth) {

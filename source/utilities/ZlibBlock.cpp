@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,7 +16,7 @@ bool ReadExactly(wxFile& file, void* data, size_t count) {
     return got != wxInvalidOffset && size_t(got) == count;
 }
 
-uint32_t ReadZlibBlock(unsigned char** buffer, wxFile& file) {
+uint32_t ReadZlibBlock(unsigned char** buffer, wxFile& file, size_t maxInflated, size_t* statedLength) {
     unsigned char head[4];
     if (!ReadExactly(file, head, sizeof head)) {
         wxLogWarning("Compressed block: the file ends inside the block size.");
@@ -32,8 +33,14 @@ uint32_t ReadZlibBlock(unsigned char** buffer, wxFile& file) {
         return 0;
     }
     const size_t stated = LittleEndian32(input.data());
-    if (stated == 0 || stated > kMaxInflatedBlock) {
-        wxLogWarning("Compressed block: invalid inflated length %zu.", stated);
+    if (statedLength) *statedLength = stated;
+    if (stated == 0) {
+        wxLogWarning("Compressed block: invalid inflated length 0.");
+        return 0;
+    }
+    if (stated > std::min(maxInflated, kMaxInflatedBlock)) {
+        wxLogWarning("Compressed block: inflated length %zu is more than the %zu bytes allowed.", stated,
+                     std::min(maxInflated, kMaxInflatedBlock));
         return 0;
     }
     std::unique_ptr<unsigned char, decltype(&std::free)> output(
@@ -56,7 +63,8 @@ uint16_t ReadUInt16BE(wxFile& file) {
     return uint16_t(bytes[0] << 8 | bytes[1]);
 }
 
-bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data) {
+bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data, size_t maxInflated,
+                        size_t* statedLength) {
     if (path.empty() || !wxFile::Exists(path)) return false;
     wxFile file;
     {
@@ -69,7 +77,7 @@ bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data)
         return false;
     }
     unsigned char* buffer = nullptr;
-    const uint32_t length = ReadZlibBlock(&buffer, file);
+    const uint32_t length = ReadZlibBlock(&buffer, file, maxInflated, statedLength);
     if (length == 0) {
         wxLogWarning("'%s' holds no readable compressed data.", path);
         return false;
@@ -79,4 +87,6 @@ bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data)
     return true;
 }
 
-bool ReadVmviFile(const wxString& path, std::string& svg) { return ReadMagicBlockFile(path, kVmviMagic, svg); }
+bool ReadVmviFile(const wxString& path, std::string& svg, size_t maxInflated, size_t* statedLength) {
+    return ReadMagicBlockFile(path, kVmviMagic, svg, maxInflated, statedLength);
+}

@@ -175,6 +175,23 @@ TEST_F(HostileIcon, OversizedDocumentsAreRefused) {
     }
     // The same drawing of ordinary size is drawn.
     EXPECT_TRUE(IsRed(Render(Vmvi("plain.vmvi", svg + triangle + "</svg>"), 32), 16, 4));
+
+    // A vector icon file is refused from the length its block states, before anything is
+    // inflated: this one states 64 MiB and carries no real stream at all.
+    std::string block = "VMVI";
+    const auto le32 = [&block](uint32_t v) {
+        for (int i = 0; i < 4; ++i) block += char((v >> (8 * i)) & 0xFF);
+    };
+    le32(4 + 16);
+    le32(uint32_t(64) << 20);
+    block += std::string(16, 'x');
+    const wxString stated = Plain("stated.vmvi", block);
+    LogCapture log;
+    wxXmlDocument document;
+    EXPECT_FALSE(LoadIconDocument(stated, document));
+    EXPECT_FALSE(Render(stated, 32).IsOk());
+    EXPECT_EQ(GetSvgIconWidth(stated), 0);
+    EXPECT_NE(log.text.find("is too large to draw"), std::string::npos) << log.text;
 }
 
 // Paths too large for the geometric cut (a million commands, a hundred thousand arcs) are left
