@@ -2,7 +2,9 @@
 # Puts the packed sample icon family of the build into the user's stock icon folder when that
 # folder is missing or empty (an installer does the same for real installations), so that a first
 # start shows icon sets instead of an empty window. A folder that holds anything is left alone.
-# The what's-new page is copied into the user's data folder when it is not there yet.
+# The what's-new page is copied into the user's data folder when it is not there yet, and so is
+# each of the program's colour palettes that the user's "Color Palettes" folder lacks (a palette
+# of the same name there, the user's or an edited one, is never replaced).
 # Usage: install-sample-data.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,6 +29,12 @@ if [[ ! -f $pages/whatsnew.html ]]; then
   mkdir -p "$pages"
   cp "$here/data/pages/whatsnew.html" "$pages/whatsnew.html"
 fi
+
+palettes="$pages/Color Palettes"
+mkdir -p "$palettes"
+for palette in "$here"/data/palettes/*.vmpal; do
+  [[ -e $palettes/$(basename "$palette") ]] || cp "$palette" "$palettes/"
+done
 
 if [[ ! -d $source_root ]] || [[ -z $(ls -A "$source_root" 2>/dev/null) ]]; then
   echo "sample data: no packed sample family in $source_root (build the target sample_family)" >&2

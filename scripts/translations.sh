@@ -4,7 +4,8 @@
 #   translations.sh update            refreshes po/quillora.pot, merges it into po/<lang>.po and
 #                                     lists the texts each language still lacks
 #   translations.sh check             fails when a catalogue lacks a text of source/, leaves it
-#                                     untranslated or fuzzy, or does not pass msgfmt --check
+#                                     untranslated or fuzzy, or does not pass msgfmt --check, and
+#                                     when an interface text escapes marking (unmarked-texts.py)
 # Texts are found in _("..."), wxTRANSLATE("..."), wxGetTranslation("...") and the menu and
 # toolbar tables (Item, Check, Sub and Tool entries).
 set -euo pipefail
@@ -44,6 +45,9 @@ case ${1:-} in
     tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
     extract "$tmp/quillora.pot"
     status=0
+    # Texts shown by the toolkit's calls or translated by a helper, but never marked, are in no
+    # catalogue at all: the checks below cannot see them.
+    if ! /usr/bin/python3 "$root/scripts/unmarked-texts.py" "$root"; then status=1; fi
     for lang in "${languages[@]}"; do
       po=$root/po/$lang.po
       if [[ ! -f $po ]]; then echo "$lang: no catalogue $po"; status=1; continue; fi

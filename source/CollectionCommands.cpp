@@ -4,6 +4,7 @@
 #include "utilities/CommandIds.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 
@@ -80,10 +81,14 @@ void AppendScales(std::vector<ContextMenuEntry>& entries, int firstId, int32_t w
     const struct {
         const char* format;
         int32_t factor;
-    } scales[] = {{"Bitmap at Scale 1:1 (%dx%d)", 1}, {"Bitmap at Scale 2:1 (%dx%d)", 2}, {"Bitmap at Scale 10:1 (%dx%d)", 10}};
+    } scales[] = {{wxTRANSLATE("Bitmap at Scale 1:1 (%dx%d)"), 1},
+                  {wxTRANSLATE("Bitmap at Scale 2:1 (%dx%d)"), 2},
+                  {wxTRANSLATE("Bitmap at Scale 10:1 (%dx%d)"), 10}};
+    // The format is translated before the size goes in: the formatted text is in no catalogue.
     for (int i = 0; i < 3; ++i) {
         const int32_t size = w * scales[i].factor;
-        entries.push_back(ContextMenuEntry{firstId + i, wxString::Format(scales[i].format, size, size), wxString(), {}});
+        entries.push_back(
+            ContextMenuEntry{firstId + i, wxString::Format(wxGetTranslation(scales[i].format), size, size), wxString(), {}});
     }
 }
 
@@ -113,7 +118,7 @@ std::vector<ContextMenuEntry> CollectionContextMenuEntries(bool hasItem, bool ha
         Item(cmd::kSelectAll, "Select All"),
         Item(cmd::kSelectNone, "Select None"),
         Separator(),
-        Submenu("Sort", {Item(cmd::kSortAscending, "Ascending"), Item(cmd::kSortDescending, "Descending")}),
+        Submenu(wxTRANSLATE("Sort"), {Item(cmd::kSortAscending, "Ascending"), Item(cmd::kSortDescending, "Descending")}),
         Separator(),
         Item(cmd::kCollectionOverlayTopLeft, "Overlay Position: Top-Left\tF5", "Ov1"),
         Item(cmd::kCollectionOverlayTopRight, "Overlay Position: Top-Right\tF6", "Ov2"),
@@ -127,14 +132,14 @@ std::vector<ContextMenuEntry> CollectionContextMenuEntries(bool hasItem, bool ha
         const int32_t small = width / 2;
         entries.push_back(Separator());
         if (hasSmall) {
-            entries.push_back(CopyMenu("Copy Large Image as", 6076, width));
-            entries.push_back(SaveMenu("Save Large Image as", 6086, width));
+            entries.push_back(CopyMenu(wxTRANSLATE("Copy Large Image as"), 6076, width));
+            entries.push_back(SaveMenu(wxTRANSLATE("Save Large Image as"), 6086, width));
             entries.push_back(Separator());
-            entries.push_back(CopyMenu("Copy Small Image as", 6081, small));
-            entries.push_back(SaveMenu("Save Small Image as", 6091, small));
+            entries.push_back(CopyMenu(wxTRANSLATE("Copy Small Image as"), 6081, small));
+            entries.push_back(SaveMenu(wxTRANSLATE("Save Small Image as"), 6091, small));
         } else {
-            entries.push_back(CopyMenu("Copy Image as", 6076, width));
-            entries.push_back(SaveMenu("Save Image as", 6086, width));
+            entries.push_back(CopyMenu(wxTRANSLATE("Copy Image as"), 6076, width));
+            entries.push_back(SaveMenu(wxTRANSLATE("Save Image as"), 6086, width));
         }
     }
     entries.push_back(Separator());

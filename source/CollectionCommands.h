@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class wxMenu;
+
 /// Where added icons go in a collection of count items with the selected indices (any order):
 /// the end without selection or when the last selected index is the last item, else the first
 /// selected index.
@@ -50,5 +52,11 @@ int32_t LabelWidthOfIcon(int32_t drawingWidth, bool vectorIconFile);
 
 /// The collection view's context menu. hasItem: exactly one item is selected; then hasSmall tells
 /// whether it has a small image, and width is its large image's label width (small: width / 2).
-/// Texts are untranslated.
+/// Texts are untranslated, but for the bitmap sizes, whose format is translated before the size
+/// goes in.
 std::vector<ContextMenuEntry> CollectionContextMenuEntries(bool hasItem, bool hasSmall, int32_t width);
+
+/// Appends the entries to the menu as the collection view's pop-up shows them: texts through the
+/// message catalogue, pictures from the theme's bitmaps, sub-menus and separators. Defined with
+/// the main window's collection commands.
+void AppendContextMenuEntries(wxMenu* menu, const std::vector<ContextMenuEntry>& entries);

@@ -25,6 +25,26 @@ struct SwitchEntry {
     bool* flag;
 };
 
+struct OptionEntry {
+    const char* shortName;
+    const char* longName;
+    const char* description;
+};
+
+/// The options that take a value, in their declared order.
+const std::vector<OptionEntry>& Options() {
+    static const std::vector<OptionEntry> options = {
+        {"g", "generate-collection", "Collection to generate"},
+        {"d", "destination-folder", "Specify destination folder"},
+        {"fn", "font-name", "Specify font name"},
+        {"fi", "font-index", "Specify font first icon index"},
+        {"ic", "icon-colorization", "specify icon colorization value (vector and raster). use #HTML color syntax."},
+        {"oc", "overlay-colorization",
+         "specify overlay colorization value (vector and raster). use #HTML color syntax."},
+    };
+    return options;
+}
+
 /// The switches in their declared order (after "hp").
 const std::vector<SwitchEntry>& Switches() {
     static const std::vector<SwitchEntry> switches = [] {
@@ -94,6 +114,14 @@ void DescribeToolkitEntries(wxCmdLineParser& parser) {
     parser.AddSwitch("", "verbose", "generate verbose log messages");
 }
 
+/// The exit codes as the help text lists them.
+wxString ExitCodesText() {
+    wxString text = "\nExit codes:\n";
+    for (const CommandLine::ExitCode& exit : CommandLine::ExitCodes())
+        text += wxString::Format("  %-5d%s\n", exit.code, exit.meaning);
+    return text;
+}
+
 void WriteLine(FILE* stream, const wxString& text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     std::fwrite(utf8.data(), 1, utf8.length(), stream);
@@ -104,14 +132,7 @@ void WriteLine(FILE* stream, const wxString& text) {
 }  // namespace
 
 void CommandLine::Describe(wxCmdLineParser& parser) {
-    parser.AddOption("g", "generate-collection", "Collection to generate");
-    parser.AddOption("d", "destination-folder", "Specify destination folder");
-    parser.AddOption("fn", "font-name", "Specify font name");
-    parser.AddOption("fi", "font-index", "Specify font first icon index");
-    parser.AddOption("ic", "icon-colorization",
-                     "specify icon colorization value (vector and raster). use #HTML color syntax.");
-    parser.AddOption("oc", "overlay-colorization",
-                     "specify overlay colorization value (vector and raster). use #HTML color syntax.");
+    for (const OptionEntry& entry : Options()) parser.AddOption(entry.shortName, entry.longName, entry.description);
     parser.AddSwitch("hp", "hide-progress", "Hide the progress window");
     for (const SwitchEntry& entry : Switches()) parser.AddSwitch(entry.shortName, entry.longName, entry.description);
     parser.AddParam("document-file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
@@ -175,7 +196,7 @@ int CommandLine::ParseInto(int argc, char** argv, wxString& text) {
     wxMessageOutput::Set(previous);
     if (result == -1) {
         StoreHelp();
-        text = parser.GetUsageString();
+        text = parser.GetUsageString() + ExitCodesText();
         return 0;
     }
     if (result != 0) {
@@ -190,7 +211,36 @@ wxString CommandLine::Usage() {
     wxCmdLineParser parser;
     DescribeToolkitEntries(parser);
     Describe(parser);
-    return parser.GetUsageString();
+    return parser.GetUsageString() + ExitCodesText();
+}
+
+const std::vector<CommandLine::ExitCode>& CommandLine::ExitCodes() {
+    static const std::vector<ExitCode> codes = {
+        {kExitSuccess, "The run ended normally, or the usage was shown."},
+        {kExitGenerationFailed, "A step of the run failed, or some files were not written."},
+        {kExitBadArguments,
+         "An argument is missing or wrong: no collection or no destination folder, a value that cannot be "
+         "used, or a start without a display that asks for no generation."},
+        {kExitCollectionUnreadable, "The collection cannot be read."},
+        {kExitDestinationFailed, "The destination folder cannot be created."},
+        {kExitNoFormat, "No format was chosen, or none of the chosen formats can be written."},
+        {kExitNothingWritten, "The collection has nothing to generate, or no file was written."},
+        {kExitUsageError,
+         "The command line cannot be read (a switch the program does not know, an option without its "
+         "value), or a running Quillora received the document."},
+    };
+    return codes;
+}
+
+std::vector<wxString> CommandLine::EntryNames() {
+    std::vector<wxString> names = {"-h", "--help", "--verbose", "-hp", "--hide-progress"};
+    const auto add = [&](const char* shortName, const char* longName) {
+        names.push_back(wxString("-") + shortName);
+        names.push_back(wxString("--") + longName);
+    };
+    for (const OptionEntry& entry : Options()) add(entry.shortName, entry.longName);
+    for (const SwitchEntry& entry : Switches()) add(entry.shortName, entry.longName);
+    return names;
 }
 
 int RunConsoleCommandLine(int argc, char** argv) {

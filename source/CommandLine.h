@@ -34,8 +34,21 @@ public:
     /// text (the usage text after an error).
     static int ParseInto(int argc, char** argv, wxString& text);
 
-    /// The usage text of the program's entries.
+    /// The usage text of the program's entries, followed by its exit codes.
     static wxString Usage();
+
+    /// One exit code of the program and what it means.
+    struct ExitCode {
+        int code;
+        const char* meaning;
+    };
+    /// Every exit code the program ends with, ascending: the source of the help text's list and
+    /// of the usage page's table (a test holds them together).
+    static const std::vector<ExitCode>& ExitCodes();
+
+    /// The names the program accepts: "-" + each short name and "--" + each long name of its
+    /// options and switches, the toolkit's help switch included.
+    static std::vector<wxString> EntryNames();
 };
 
 /// The program's console path (generation or help, or any start without a display): parses the

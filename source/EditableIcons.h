@@ -28,9 +28,10 @@ size_t SortedInsertIndex(const std::vector<wxString>& paths, const wxString& nam
 /// "/small/".
 wxString SmallTwinPath(const wxString& largePath);
 
-/// Writes an editable SVG copy of an icon file: a ".vmvi" file becomes the plain SVG document it
-/// holds (drawn at its nominal size), any other file is copied. The target's folder is made when
-/// missing. False (no target left behind) when the source cannot be read or the target written.
+/// Writes an editable SVG copy of an icon file: a ".vmvi" file is imported as a plain SVG icon at
+/// its nominal scale (ImportSvgIcon; the target must not exist yet), any other file is copied over
+/// the target. The target's folder is made when missing. False (no target left behind) when the
+/// source cannot be read or the target written.
 bool WriteEditableCopy(const wxString& source, const wxString& target);
 
 /// Whether a rename target name is taken in the folder: name.svg, dashed.svg, name.vmvi or

@@ -83,7 +83,6 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     gMainWindow = this;
     Bind(platform::EVT_WEB_REQUEST_STATE, &MainFrame::OnWebRequestState, this);
     SetWebRequestReceiver(this);
-    RemoveLeftoverUpdateDownload(gLocalDataFolder);
 
     // Screen scale: GTK may already scale every window; gDpiScale covers only what it does not.
     {

@@ -55,13 +55,15 @@ const wxBitmapBundle* BundleNamed(const wxString& name) {
     return nullptr;
 }
 
-void AppendEntries(wxMenu* menu, const std::vector<ContextMenuEntry>& entries) {
+}  // namespace
+
+void AppendContextMenuEntries(wxMenu* menu, const std::vector<ContextMenuEntry>& entries) {
     for (const ContextMenuEntry& entry : entries) {
         if (entry.IsSeparator()) {
             menu->AppendSeparator();
         } else if (entry.IsSubmenu()) {
             auto* submenu = new wxMenu;
-            AppendEntries(submenu, entry.children);
+            AppendContextMenuEntries(submenu, entry.children);
             menu->AppendSubMenu(submenu, wxGetTranslation(entry.text));
         } else if (const wxBitmapBundle* bundle = BundleNamed(entry.bitmap)) {
             AppendMenuItemWithBitmap(menu, entry.id, wxGetTranslation(entry.text), *bundle);
@@ -70,8 +72,6 @@ void AppendEntries(wxMenu* menu, const std::vector<ContextMenuEntry>& entries) {
         }
     }
 }
-
-}  // namespace
 
 void MainFrame::BindCollectionCommands() {
     BindCommand(cmd::kAddGeneratedIconsToCollection, &MainFrame::OnAddGeneratedIconsToCollection);
@@ -364,7 +364,7 @@ std::vector<ContextMenuEntry> MainFrame::CollectionContextMenu() {
 
 void MainFrame::OnCollectionViewContextMenu(wxThumbnailEvent&) {
     wxMenu menu;
-    AppendEntries(&menu, CollectionContextMenu());
+    AppendContextMenuEntries(&menu, CollectionContextMenu());
     PopupMenu(&menu);
 }
 

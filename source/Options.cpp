@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
+#include "UpdateDownload.h"
 #include "UpdateState.h"
 
 #include <wx/confbase.h>
@@ -222,6 +223,8 @@ void SetUpProgramFolders(wxConfigBase& config) {
     EnsureFolder(gUserDataFolder);
     gColorPalettesFolder = gUserDataFolder + "Color Palettes";
     EnsureFolder(gColorPalettesFolder);
+    // Only now is the local data folder known: a left-over update download goes, nothing else.
+    RemoveLeftoverUpdateDownload(gLocalDataFolder);
     EnsureFolder(gImageCacheFolder);
     config.Write("Folders/ImageCache", gImageCacheFolder);
     if (!gProgramFolder.empty()) gProgramFolder = WithSeparator(gProgramFolder);

@@ -11,6 +11,7 @@
 
 #include <wx/config.h>
 #include <wx/file.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
@@ -296,5 +297,7 @@ UpdateEnd RunUpdateDownload(const UpdatePlan& plan, UpdateUi& ui) {
 }
 
 void RemoveLeftoverUpdateDownload(const wxString& localDataFolder) {
+    // Without the folder the path would name a file relative to the working folder.
+    if (localDataFolder.empty() || !wxIsAbsolutePath(localDataFolder)) return;
     RemoveFile(UpdateProgramFilesIn(localDataFolder).downloaded);
 }

@@ -111,5 +111,6 @@ enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted };
 /// the update program downloaded, checked, started and the main window asked to close.
 UpdateEnd RunUpdateDownload(const UpdatePlan& plan, UpdateUi& ui);
 
-/// Removes a download of the update program left by an earlier run (at start-up).
+/// Removes a download of the update program left by an earlier run (at start-up, once the local
+/// data folder is known); does nothing for an empty or relative folder.
 void RemoveLeftoverUpdateDownload(const wxString& localDataFolder);

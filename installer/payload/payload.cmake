@@ -33,12 +33,15 @@ if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND PYTHON3_DEBIAN AND TARGET quillor
     COMMENT "Packing the program cabinet of quillora-setup"
     VERBATIM)
 
+  # The program's own colour palettes go to the user data folder's "Color Palettes".
+  file(GLOB _palettes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/palettes/*.vmpal)
   add_custom_command(OUTPUT ${_dir}/data.cab
     COMMAND ${_pack} ${_dir}/data.cab ${_dir}/data
             "tree:${PROJECT_BINARY_DIR}/data/Stock Icons:Stock Icons"
+            "tree:${PROJECT_SOURCE_DIR}/data/palettes:Color Palettes"
             file:${PROJECT_BINARY_DIR}/whatsnew.html:whatsnew.html
     DEPENDS sample_family ${PROJECT_BINARY_DIR}/data/sample_family.stamp quillora_catalogues
-            ${PROJECT_BINARY_DIR}/whatsnew.html ${CMAKE_CURRENT_SOURCE_DIR}/payload/pack_cabinet.py
+            ${PROJECT_BINARY_DIR}/whatsnew.html ${_palettes} ${CMAKE_CURRENT_SOURCE_DIR}/payload/pack_cabinet.py
     COMMENT "Packing the data cabinet of quillora-setup"
     VERBATIM)
 

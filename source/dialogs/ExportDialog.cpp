@@ -111,7 +111,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
 
     // Right column: vector formats.
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(Heading(this, "Vector Icons", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Vector Icons"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* vector = new wxBoxSizer(wxVERTICAL);
     vector->SetMinSize(wxSize(ScaleByDpi(510), ScaleByDpi(100)));
     auto line = [&](wxSizer* sizer, wxWindow* window, int indent = 0) {
@@ -163,7 +163,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     right->Add(vector, 0, wxEXPAND | wxLEFT, gap);
 
     // Raster formats.
-    right->Add(Heading(this, "Bitmap Icon", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Bitmap Icon"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* raster = new wxBoxSizer(wxVERTICAL);
     raster->SetMinSize(wxSize(ScaleByDpi(510), ScaleByDpi(100)));
     line(raster, AddCheck(this, kPng, wxGetTranslation("&PNG Icons (*.PNG) - 32BPP Alpha Channel Transparency"),
@@ -181,13 +181,13 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
                           gBitmapIcnsIcons),
                  0, wxLEFT, ScaleByDpi(16));
     raster->Add(iconRow, 0, wxLEFT | wxBOTTOM, gap / 2);
-    raster->Add(Heading(this, "Sizes Based on Native Size:", true), 0, wxTOP | wxBOTTOM, gap);
+    raster->Add(Heading(this, wxTRANSLATE("Sizes Based on Native Size:"), true), 0, wxTOP | wxBOTTOM, gap);
     auto* scales = new wxWrapSizer(wxHORIZONTAL);
     for (int i = 0; i < kBitmapScaleCount; ++i)
         scales->Add(AddCheck(this, kFirstScale + i, ScaleLabel(kBitmapScales[i]), *ScaleFlag(i)), 0, wxRIGHT | wxBOTTOM,
                     gap);
     raster->Add(scales, 0, wxEXPAND | wxLEFT, gap / 2);
-    raster->Add(Heading(this, "Specific Sizes In Pixels:", true), 0, wxTOP | wxBOTTOM, gap);
+    raster->Add(Heading(this, wxTRANSLATE("Specific Sizes In Pixels:"), true), 0, wxTOP | wxBOTTOM, gap);
     auto* sizes = new wxWrapSizer(wxHORIZONTAL);
     for (int i = 0; i < kFixedBitmapSizeCount; ++i)
         sizes->Add(AddCheck(this, kFirstSize + i,
@@ -227,7 +227,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     right->Add(raster, 0, wxEXPAND | wxLEFT, gap);
 
     // Colours.
-    right->Add(Heading(this, "Icon Colors", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Icon Colors"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
     auto colourButton = [&](int id, const wxColour& colour) {
         ColourChoiceOptions options;

@@ -17,7 +17,7 @@ namespace {
 class ProgressObserver : public GenerationObserver {
 public:
     ProgressObserver(wxWindow* parent, int range)
-        : m_dialog(wxGetTranslation("Icon generation"), Message("Inititalizing..."), range, parent,
+        : m_dialog(wxGetTranslation("Icon generation"), Message(wxTRANSLATE("Inititalizing...")), range, parent,
                    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
                        wxPD_REMAINING_TIME | wxPD_SMOOTH | wxPD_AUTO_HIDE) {}
     void Announce(int value, const wxString& message) override {

@@ -12,6 +12,7 @@
 #include <wx/intl.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -23,20 +24,36 @@ struct SaveKind {
     const char* extensions[3];
 };
 
-constexpr SaveKind kBitmapKind{"Folders/SaveAsBitmap", "Save as Bitmap",
-                               "PNG images (*.png)|*.png|BMP images (*.bmp)|*.bmp|JPEG images (*.jpg)|*.jpg",
-                               {"png", "bmp", "jpg"}};
-constexpr SaveKind kSvgKind{"Folders/SaveAsSvg", "Save as SVG", "SVG files (*.svg)|*.svg", {"svg", nullptr, nullptr}};
-constexpr SaveKind kXamlKind{"Folders/SaveAsXaml", "Save as XAML", "XAML files (*.xaml)|*.xaml",
-                             {"xaml", nullptr, nullptr}};
+// Titles and filters are translated when the dialog opens; a translated filter keeps the patterns.
+constexpr SaveKind kBitmapKind{
+    "Folders/SaveAsBitmap", wxTRANSLATE("Save as Bitmap"),
+    wxTRANSLATE("PNG images (*.png)|*.png|BMP images (*.bmp)|*.bmp|JPEG images (*.jpg)|*.jpg"), {"png", "bmp", "jpg"}};
+constexpr SaveKind kSvgKind{"Folders/SaveAsSvg", wxTRANSLATE("Save as SVG"), wxTRANSLATE("SVG files (*.svg)|*.svg"),
+                            {"svg", nullptr, nullptr}};
+constexpr SaveKind kXamlKind{"Folders/SaveAsXaml", wxTRANSLATE("Save as XAML"),
+                             wxTRANSLATE("XAML files (*.xaml)|*.xaml"), {"xaml", nullptr, nullptr}};
 
 /// Shows the save dialog of the kind; the chosen path (with the extension of the chosen type when
 /// none was typed), or empty when cancelled. The folder is remembered once a path was chosen.
-wxString AskSavePath(const SaveKind& kind, const wxString& proposedName, wxWindow* parent) {
+const SaveKind& KindOf(SaveAsKind kind) {
+    switch (kind) {
+        case SaveAsKind::Svg: return kSvgKind;
+        case SaveAsKind::Xaml: return kXamlKind;
+        case SaveAsKind::Bitmap: break;
+    }
+    return kBitmapKind;
+}
+
+wxFileDialog* NewSaveDialog(const SaveKind& kind, const wxString& proposedName, wxWindow* parent) {
     wxString folder;
     if (gConfig) gConfig->Read(kind.key, &folder);
-    wxFileDialog dialog(parent ? parent : gMainWindow, wxGetTranslation(kind.title), folder, proposedName,
-                        wxGetTranslation(kind.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    return new wxFileDialog(parent ? parent : gMainWindow, wxGetTranslation(kind.title), folder, proposedName,
+                            wxGetTranslation(kind.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+}
+
+wxString AskSavePath(const SaveKind& kind, const wxString& proposedName, wxWindow* parent) {
+    std::unique_ptr<wxFileDialog> owned(NewSaveDialog(kind, proposedName, parent));
+    wxFileDialog& dialog = *owned;
     if (dialog.ShowModal() != wxID_OK) return wxString();
     int type = dialog.GetFilterIndex();
     if (type < 0 || type > 2 || !kind.extensions[type]) type = 0;
@@ -67,6 +84,10 @@ bool SaveCode(const SaveKind& kind, const wxString& text, const wxString& propos
 }
 
 }  // namespace
+
+wxFileDialog* CreateSaveAsDialog(SaveAsKind kind, const wxString& proposedName, wxWindow* parent) {
+    return NewSaveDialog(KindOf(kind), proposedName, parent);
+}
 
 wxString MakeExportFileName(const wxString& iconPath, const wxString& overlayPath) {
     // Both separators: paths read from older documents may still hold backslashes.

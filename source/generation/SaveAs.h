@@ -8,7 +8,16 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+class wxFileDialog;
 class wxWindow;
+
+/// The three save dialogs.
+enum class SaveAsKind { Bitmap, Svg, Xaml };
+
+/// The save dialog of the kind, not yet shown: its translated title ("Save as Bitmap", "Save as
+/// SVG", "Save as XAML") and file types, the remembered folder and the proposed name; it asks
+/// before replacing a file. A null parent means the main window. The caller owns the dialog.
+wxFileDialog* CreateSaveAsDialog(SaveAsKind kind, const wxString& proposedName, wxWindow* parent);
 
 /// The icon's file name without folder and last extension, followed by "-" and the overlay's
 /// when there is an overlay: "home.vmvi" + "add.vmvi" gives "home-add". No extension is added.

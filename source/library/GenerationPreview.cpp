@@ -99,9 +99,9 @@ wxMenu* CopySaveMenu(int first, int n, bool save) {
     AppendMenuItem(menu, first, _("Vector SVG Code") + dots);
     AppendMenuItem(menu, first + 1, _("Vector XAML Code") + dots);
     menu->AppendSeparator();
-    AppendMenuItem(menu, first + 2, BitmapScaleText("Bitmap at Scale 1:1 (%dx%d)", n, 1, save));
-    AppendMenuItem(menu, first + 3, BitmapScaleText("Bitmap at Scale 2:1 (%dx%d)", n, 2, save));
-    AppendMenuItem(menu, first + 4, BitmapScaleText("Bitmap at Scale 10:1 (%dx%d)", n, 10, save));
+    AppendMenuItem(menu, first + 2, BitmapScaleText(wxTRANSLATE("Bitmap at Scale 1:1 (%dx%d)"), n, 1, save));
+    AppendMenuItem(menu, first + 3, BitmapScaleText(wxTRANSLATE("Bitmap at Scale 2:1 (%dx%d)"), n, 2, save));
+    AppendMenuItem(menu, first + 4, BitmapScaleText(wxTRANSLATE("Bitmap at Scale 10:1 (%dx%d)"), n, 10, save));
     return menu;
 }
 

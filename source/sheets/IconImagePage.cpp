@@ -42,7 +42,7 @@ wxStaticBoxSizer* CodeGroup(wxPanel* page, const char* caption, int boxId, const
                                                                               : "Copy XAML Code to Clipboard"),
                  0, wxALL, ScaleByDpi(3));
     buttons->Add(1, ScaleByDpi(gap));
-    buttons->Add(PageButton(group->GetStaticBox(), copyId + 1, "Save to File...", saveBlanks), 0, wxALL,
+    buttons->Add(PageButton(group->GetStaticBox(), copyId + 1, wxTRANSLATE("Save to File..."), saveBlanks), 0, wxALL,
                  ScaleByDpi(3));
     inner->Add(buttons, 0, wxEXPAND | wxALL, ScaleByDpi(3));
     group->Add(inner, 0, wxEXPAND | wxALL, ScaleByDpi(1));
@@ -91,10 +91,10 @@ wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
     const int svgSaveBlanks = content.collectionSheet && content.large ? 6 : 3;
-    column->Add(CodeGroup(page, "SVG Code", 1004, content.svgCode, 400, base, svgSaveBlanks, gap, &made.svgBox), 0,
+    column->Add(CodeGroup(page, wxTRANSLATE("SVG Code"), 1004, content.svgCode, 400, base, svgSaveBlanks, gap, &made.svgBox), 0,
                 wxEXPAND | wxALL, ScaleByDpi(1));
     column->Add(1, ScaleByDpi(10));
-    column->Add(CodeGroup(page, "XAML Code", 1005, content.xamlCode, 500, base + 2, 3, gap, &made.xamlBox), 0,
+    column->Add(CodeGroup(page, wxTRANSLATE("XAML Code"), 1005, content.xamlCode, 500, base + 2, 3, gap, &made.xamlBox), 0,
                 wxEXPAND | wxALL, ScaleByDpi(1));
 
     auto* bitmapGroup = new wxStaticBoxSizer(wxVERTICAL, page, _("Bitmap Image"));
@@ -115,8 +115,8 @@ wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content
         rows->Add(1, ScaleByDpi(2));
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
         const int id = base + 4 + 2 * i;
-        buttons->Add(PageButton(box, id, "Copy Image to Clipboard"), 0, wxLEFT | wxRIGHT, ScaleByDpi(10));
-        buttons->Add(PageButton(box, id + 1, "Save to File..."), 0, wxLEFT | wxRIGHT, ScaleByDpi(10));
+        buttons->Add(PageButton(box, id, wxTRANSLATE("Copy Image to Clipboard")), 0, wxLEFT | wxRIGHT, ScaleByDpi(10));
+        buttons->Add(PageButton(box, id + 1, wxTRANSLATE("Save to File...")), 0, wxLEFT | wxRIGHT, ScaleByDpi(10));
         rows->Add(buttons, 0, wxEXPAND | wxALL, ScaleByDpi(1));
         if (i < 2) rows->Add(1, ScaleByDpi(8));
     }

@@ -39,7 +39,7 @@ IconPropertySheet::IconPropertySheet(wxWindow* parent, const wxString& iconFile,
         if (GetImageFileType(largePath) == IMAGE_FILE_VMVI) m_largeSize /= 10;
         m_smallSize = m_largeSize / 2;
     }
-    AddSheetPage(CreateGeneralPage(GetNotebook()), SheetPageTitle("General"));
+    AddSheetPage(CreateGeneralPage(GetNotebook()), SheetPageTitle(wxTRANSLATE("General")));
     m_hasSmall = !GetIconFilePath(iconFile, family, set, false).empty() && m_smallSize > 0;
     m_largeSvg = GetComposedIconSvg(iconFile, overlayFile, family, set, true, settings);
     m_largeXaml = GetComposedIconXaml(iconFile, overlayFile, family, set, true, settings);
@@ -49,12 +49,12 @@ IconPropertySheet::IconPropertySheet(wxWindow* parent, const wxString& iconFile,
     };
     wxWindow* largePage = page(true);
     if (m_hasSmall) {
-        AddSheetPage(largePage, SheetPageTitle("Large Image"));
+        AddSheetPage(largePage, SheetPageTitle(wxTRANSLATE("Large Image")));
         m_smallSvg = GetComposedIconSvg(iconFile, overlayFile, family, set, false, settings);
         m_smallXaml = GetComposedIconXaml(iconFile, overlayFile, family, set, false, settings);
-        AddSheetPage(page(false), SheetPageTitle("Small Image"));
+        AddSheetPage(page(false), SheetPageTitle(wxTRANSLATE("Small Image")));
     } else {
-        AddSheetPage(largePage, SheetPageTitle("Image"));
+        AddSheetPage(largePage, SheetPageTitle(wxTRANSLATE("Image")));
     }
     FinishSheet();
     Bind(wxEVT_BUTTON, &EndDialogWithOk, wxID_OK);

@@ -52,7 +52,7 @@ bool IsOpenableLink(const wxString& url) {
 IconsetInfoPropertySheet::IconsetInfoPropertySheet(wxWindow* parent, int page, const IconSetInfo& info)
     : vmPropertySheet(parent, _("Icon Set Properties")), m_info(info) {
     wxWindow* properties = CreatePropertiesPage(GetNotebook());
-    GetNotebook()->AddPage(properties, SheetPageTitle("Properties"), page == 0);
+    GetNotebook()->AddPage(properties, SheetPageTitle(wxTRANSLATE("Properties")), page == 0);
     FinishSheet();
     Bind(wxEVT_BUTTON, &EndDialogWithOk, wxID_OK);
 }

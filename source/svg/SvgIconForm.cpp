@@ -114,6 +114,10 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
     return true;
 }
 
+bool ImportSvgIcon(const wxString& sourcePath, const wxString& destinationPath) {
+    return ConvertIconFileToSvg(sourcePath, destinationPath);
+}
+
 wxXmlNode* CreateStandardSvgDocument(wxXmlDocument& document, double x, double y, double width, double height) {
     return NewStandardDocument(document, View{x, y, width, height});
 }

@@ -26,6 +26,13 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor);
 /// nothing is left at the destination then.
 bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath);
 
+/// The editable copy of a stock icon: reads the vector icon file at sourcePath and writes it to
+/// destinationPath as a plain SVG document in the icon form, its drawing rebuilt at a tenth of the
+/// stored scale (so strokes and line-stroke changes measure as in any plain SVG icon), UTF-8 XML
+/// indented by two. False, with nothing written, when the source lacks the magic, cannot be
+/// inflated or parsed, or the destination cannot be created (it must not exist yet).
+bool ImportSvgIcon(const wxString& sourcePath, const wxString& destinationPath);
+
 /// Makes the document a new, empty standard form (SVG 1.1 declaration, root "svg" with id
 /// "Layer_1", pixel sizes, viewBox and enable-background of the view) and returns its root.
 wxXmlNode* CreateStandardSvgDocument(wxXmlDocument& document, double x, double y, double width, double height);

@@ -10,7 +10,9 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,42 @@ constexpr LanguagePair kLanguages[] = {
 };
 
 int gLanguageInForce = kLanguageEnglish;
+
+/// The value of LANGUAGE before the program set it, to give back when the language ends.
+struct SavedLanguageVariable {
+    bool saved = false;
+    bool had = false;
+    std::string value;
+};
+SavedLanguageVariable gSavedLanguageVariable;
+
+/// The toolkit's native dialogs (GTK's file chooser, its stock buttons) take their texts from the
+/// C library's catalogues, which follow LC_MESSAGES and LANGUAGE, not the program's catalogue.
+/// They are pointed at the interface language ("de_DE:de"; "en" for English, so a German desktop
+/// shows an English program whole), even when no C locale of that language is installed: a "C"
+/// message locale ignores LANGUAGE, its UTF-8 twin does not. Numbers are not affected.
+void FollowLanguageInNativeTexts(const wxString& canonicalName) {
+    if (!gSavedLanguageVariable.saved) {
+        const char* old = std::getenv("LANGUAGE");
+        gSavedLanguageVariable = SavedLanguageVariable{true, old != nullptr, old ? old : ""};
+    }
+    const wxString base = canonicalName.BeforeFirst('_');
+    const wxString value = canonicalName == base ? base : canonicalName + ":" + base;
+    setenv("LANGUAGE", value.utf8_str(), 1);
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (!messages || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+        std::setlocale(LC_MESSAGES, "C.UTF-8");
+}
+
+/// LANGUAGE as it was before the program's language was chosen.
+void RestoreLanguageVariable() {
+    if (!gSavedLanguageVariable.saved) return;
+    if (gSavedLanguageVariable.had)
+        setenv("LANGUAGE", gSavedLanguageVariable.value.c_str(), 1);
+    else
+        unsetenv("LANGUAGE");
+    gSavedLanguageVariable = SavedLanguageVariable{};
+}
 
 /// The stored number of a folder or locale name ("de", "de_DE", "German"); unknown when the
 /// toolkit does not know the name or the language is not in the table.
@@ -140,6 +178,8 @@ int ChooseInterfaceLanguageIn(int requested, const wxString& folder) {
             }
         }
     }
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(StoredToWxLanguage(gLanguageInForce));
+    FollowLanguageInNativeTexts(gLanguageInForce != kLanguageEnglish && info ? info->CanonicalName : wxString("en"));
     std::setlocale(LC_NUMERIC, "C");
     return gLanguageInForce;
 }
@@ -152,6 +192,7 @@ void ChooseInterfaceLanguage(wxConfigBase& config) {
 
 void EndInterfaceLanguage() {
     if (wxTranslations::Get()) wxTranslations::Set(nullptr);
+    RestoreLanguageVariable();
     gLanguageInForce = kLanguageEnglish;
     std::setlocale(LC_NUMERIC, "C");
 }

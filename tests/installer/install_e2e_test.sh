@@ -2,7 +2,8 @@
 # A whole installation as a user meets it, in a fresh home folder:
 #   1. `quillora-setup -q -s -f DIR` with no display installs the program (exec bits kept), the
 #      uninstaller, the menu and desktop entries (desktop-file-validate passes on each) and the
-#      collection document type (the user's MIME database knows ".vmicp");
+#      collection document type (the user's MIME database knows ".vmicp"), the sample family and
+#      the program's colour palettes;
 #   2. the installed program starts on the (virtual) display and shows the sample family;
 #   3. the uninstaller removes every listed file and nothing else: files the user put into the
 #      program and data folders, and what Quillora itself wrote while it ran, stay;
@@ -61,6 +62,13 @@ type=$(xdg-mime query filetype "$work/set.vmicp")
 
 # 2. The installed program on the display, with the installed sample family.
 [[ -d "$data/Velmora/Quillora/Stock Icons/Quill Basics" ]] || fail "the sample family was not installed"
+# The program's colour palettes, unchanged, in the user data folder's "Color Palettes".
+shipped=("$QUILLORA_SOURCE_DIR"/data/palettes/*.vmpal)
+((${#shipped[@]} >= 3)) || fail "no palettes in the sources"
+for palette in "${shipped[@]}"; do
+  cmp -s "$palette" "$data/Velmora/Quillora/Color Palettes/$(basename "$palette")" \
+    || fail "palette $(basename "$palette") was not installed as shipped"
+done
 "$target/quillora" &
 pid=$!
 window=$(wait_for_window 'Velmora Quillora' "$pid")

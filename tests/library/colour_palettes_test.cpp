@@ -5,6 +5,7 @@
 #include <wx/log.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,43 @@ TEST_F(PaletteFolder, DefaultFirstThenTheOthersByName) {
     fs::remove(m_dir / "Alpha.vmpal");
     LoadColorPalettes();
     EXPECT_EQ(gColorPalettes.size(), 4u);
+}
+
+TEST_F(PaletteFolder, ShippedPalettesLoadWholeWithNamedValidColours) {
+    // The palettes the installer and the sample data put into the user's folder (data/palettes).
+    const fs::path shipped = testsupport::SourceDir() / "data/palettes";
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        ASSERT_EQ(entry.path().extension(), ".vmpal") << entry.path();
+        fs::copy(entry.path(), m_dir / entry.path().filename().string());
+        ++files;
+    }
+    ASSERT_GE(files, 3u);
+    gColorPalettesFolder = wxString::FromUTF8(m_dir.path().string());
+    {
+        wxLogNull quiet;  // a warning about a cut palette would go unseen
+        LoadColorPalettes();
+    }
+    ASSERT_EQ(gColorPalettes.size(), files) << "every shipped file is a palette";
+    EXPECT_EQ(PaletteNames().front(), "Basic Colors") << "the default palette comes first";
+    std::set<std::string> paletteNames;
+    for (const ColorPalette& palette : gColorPalettes) {
+        SCOPED_TRACE(palette.name.utf8_string());
+        EXPECT_TRUE(paletteNames.insert(palette.name.utf8_string()).second) << "palette names differ";
+        ASSERT_GE(palette.size(), 8u);
+        ASSERT_LT(palette.size(), kMaxPaletteEntries) << "the whole palette fits its menu";
+        std::set<std::string> names, colours;
+        for (size_t i = 0; i < palette.size(); ++i) {
+            if (palette.IsBreak(i)) {
+                EXPECT_TRUE(i > 0 && i + 1 < palette.size() && !palette.IsBreak(i - 1)) << "a break between colours";
+                continue;
+            }
+            EXPECT_TRUE(palette.colours[i].IsOk()) << palette.names[i];
+            EXPECT_TRUE(names.insert(palette.names[i].utf8_string()).second) << palette.names[i];
+            EXPECT_TRUE(colours.insert(palette.colours[i].GetAsString(wxC2S_HTML_SYNTAX).utf8_string()).second)
+                << palette.names[i];
+        }
+    }
 }
 
 TEST_F(PaletteFolder, MissingFolderOrDefaultGivesFewerPalettes) {

@@ -9,7 +9,16 @@
 #include "TestSupport.h"
 #include "utilities/CommandIds.h"
 #include "packtool/PackWriter.h"
+#include "svg/IconComposition.h"
+#include "svg/IconRender.h"
+#include "utilities/FileUtils.h"
+#include "utilities/Globals.h"
 
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <sstream>
 
@@ -211,18 +220,19 @@ TEST(EditableIcons, NumberFormatsSortedPlacesAndSmallTwins) {
 
 TEST(EditableIcons, StockIconsBecomePlainSvgAtTheirNominalSize) {
     testsupport::TempDir dir;
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><path d="M0 0h240v240z"/></svg>)";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240"><path d="M0 0h240v240z"/></svg>)";
     const wxString source = (dir / "star.vmvi").string();
     ASSERT_TRUE(packtool::WriteVmviFile((dir / "star.vmvi"), svg));
     const wxString target = (dir / "custom/F/S/large/star-2.svg").string();
     ASSERT_TRUE(WriteEditableCopy(source, target));
-    // An independent reader sees a 24 x 24 document over the whole 240-unit drawing.
+    // An independent reader sees a 24 x 24 document whose drawing was rebuilt at that scale.
     const auto info = testsupport::Run({"/usr/bin/python3", "-c",
                                         "import sys,xml.etree.ElementTree as E;r=E.parse(sys.argv[1]).getroot();"
-                                        "print(r.get('width'),r.get('height'),r.get('viewBox'))",
+                                        "p=r.find('.//{http://www.w3.org/2000/svg}path');"
+                                        "print(r.get('width'),r.get('height'),r.get('viewBox'),p.get('d'))",
                                         target.ToStdString()});
     EXPECT_EQ(info.status, 0) << info.output;
-    EXPECT_EQ(info.output, "24 24 0 0 240 240\n");
+    EXPECT_EQ(info.output, "24px 24px 0 0 24 24 M0,0h24v24z\n");
     if (testsupport::HaveProgram("rsvg-convert")) {
         const auto png = testsupport::Run({"rsvg-convert", target.ToStdString(), "-o", (dir / "x.png").string()});
         EXPECT_EQ(png.status, 0) << png.output;
@@ -240,6 +250,97 @@ TEST(EditableIcons, StockIconsBecomePlainSvgAtTheirNominalSize) {
     testsupport::WriteFile(dir / "big-star.vmvi", "x");
     for (const char* name : {"big star", "big-star"}) EXPECT_TRUE(IconNameTaken(dir.path().string(), name)) << name;
     EXPECT_FALSE(IconNameTaken(dir.path().string(), "small star"));
+}
+
+/// The largest difference of any channel (alpha included) between two images of one size, and
+/// how many pixels differ by more than a quarter of the range.
+struct ImageDifference {
+    int largest = 0;
+    int strong = 0;
+};
+ImageDifference CompareImages(const wxImage& a, const wxImage& b) {
+    ImageDifference d;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const int channels[] = {a.GetRed(x, y) - b.GetRed(x, y), a.GetGreen(x, y) - b.GetGreen(x, y),
+                                    a.GetBlue(x, y) - b.GetBlue(x, y),
+                                    (a.HasAlpha() ? a.GetAlpha(x, y) : 255) - (b.HasAlpha() ? b.GetAlpha(x, y) : 255)};
+            int most = 0;
+            for (int c : channels) most = std::max(most, std::abs(c));
+            d.largest = std::max(d.largest, most);
+            d.strong += most > 64;
+        }
+    return d;
+}
+
+TEST(EditableIcons, CopiesOfLineStrokeIconsDrawLikeTheirOriginals) {
+    // The packed sample family's "Line" set has an adjustable line stroke. Editable copies of its
+    // icons (large and small) must draw like the stock icons in the views and the preview
+    // (RenderIconImage) and in generated files (the composed SVG, drawn by librsvg), at the
+    // stored stroke and at a changed one.
+    const std::filesystem::path packed = testsupport::SampleStockRoot() / "Quill Basics";
+    if (!std::filesystem::is_directory(packed / "Line")) GTEST_SKIP() << "the sample family is not built";
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir / "stock");
+    std::filesystem::copy(packed, dir / "stock/Quill Basics", std::filesystem::copy_options::recursive);
+    const wxString oldStock = gStockIconsRoot, oldCustom = gCustomIconsRoot;
+    gStockIconsRoot = (dir / "stock").string();
+    gCustomIconsRoot = (dir / "custom").string();
+    ForgetRememberedRenderings();
+
+    wxArrayString icons;
+    wxDir::GetAllFiles((dir / "stock/Quill Basics/Line").string(), &icons, "*.vmvi", wxDIR_FILES | wxDIR_DIRS);
+    icons.Sort();
+    ASSERT_GE(icons.size(), 10u);
+    const bool rsvg = testsupport::HaveProgram("rsvg-convert");
+    int compared = 0;
+    for (const wxString& stock : icons) {
+        if (stock.EndsWith(".o.vmvi")) continue;  // overlay variants are not listed icons
+        const wxFileName name(stock);
+        const wxString copy = ReplacePathRoot(name.GetPath() + "/" + name.GetName() + "-2.svg", gStockIconsRoot, gCustomIconsRoot);
+        ASSERT_TRUE(WriteEditableCopy(stock, copy)) << stock;
+        const bool large = stock.Contains("/large/");
+        for (double stroke : {0.0, 1.5, 4.0}) {
+            SCOPED_TRACE(::testing::Message() << stock << " stroke " << stroke);
+            IconCompositionSettings settings;
+            settings.lineStroke = stroke;
+            const int size = large ? 64 : 32;
+            const wxImage original = RenderIconImage(stock, wxString(), size, settings);
+            const wxImage edited = RenderIconImage(copy, wxString(), size, settings);
+            ASSERT_TRUE(original.IsOk() && edited.IsOk());
+            ASSERT_EQ(original.GetSize(), edited.GetSize());
+            const ImageDifference view = CompareImages(original, edited);
+            EXPECT_LE(view.largest, 24);  // antialiasing of edges rounded a little differently at most
+            EXPECT_EQ(view.strong, 0);
+
+            if (!rsvg) continue;
+            const wxString set = "Line";
+            const wxString svgs[] = {
+                GetComposedIconSvg(name.GetFullName(), wxString(), "Quill Basics", set, large, settings),
+                GetComposedIconSvg(name.GetName() + "-2.svg", wxString(), "Quill Basics", set, large, settings)};
+            ASSERT_FALSE(svgs[0].empty());
+            ASSERT_FALSE(svgs[1].empty());
+            wxImage drawn[2];
+            for (int i = 0; i < 2; ++i) {
+                const std::filesystem::path svgFile = dir / ("composed" + std::to_string(i) + ".svg");
+                const std::filesystem::path pngFile = dir / ("composed" + std::to_string(i) + ".png");
+                ASSERT_TRUE(testsupport::WriteFile(svgFile, std::string(svgs[i].utf8_str())));
+                const auto run = testsupport::Run({"rsvg-convert", "-w", std::to_string(size), "-h",
+                                                   std::to_string(size), svgFile.string(), "-o", pngFile.string()});
+                ASSERT_EQ(run.status, 0) << run.output;
+                ASSERT_TRUE(drawn[i].LoadFile(pngFile.string(), wxBITMAP_TYPE_PNG));
+            }
+            ASSERT_EQ(drawn[0].GetSize(), drawn[1].GetSize());
+            const ImageDifference file = CompareImages(drawn[0], drawn[1]);
+            EXPECT_LE(file.largest, 24);
+            EXPECT_EQ(file.strong, 0);
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
+    gStockIconsRoot = oldStock;
+    gCustomIconsRoot = oldCustom;
+    ForgetRememberedRenderings();
 }
 
 }  // namespace

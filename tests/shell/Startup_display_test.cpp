@@ -94,3 +94,27 @@ TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
     wxTEST_DIALOG(Settle(100), wxExpectDismissableModal<vmWhatsNewDialog>(wxID_OK));
     StopMainWindow(frame);
 }
+
+TEST(StartupWork, TheLeftOverUpdateDownloadGoesAndNothingElse) {
+    // A fresh program run: the local data folder is not known before the window sets it up.
+    gLocalDataFolder.clear();
+    const fs::path local = fs::path(platform::ImageCacheFolder().ToStdString()).parent_path().parent_path();
+    const fs::path updates = local / "updates";
+    ASSERT_TRUE(testsupport::WriteFile(updates / "quillora-update.download", "left over"));
+    ASSERT_TRUE(testsupport::WriteFile(updates / "quillora-update", "started program"));
+    ASSERT_TRUE(testsupport::WriteFile(local / "notes.txt", "mine"));
+    // A file of the same relative name below the working folder is no business of the program.
+    testsupport::TempDir work;
+    ASSERT_TRUE(testsupport::WriteFile(work / "updates/quillora-update.download", "not ours"));
+    const fs::path before = fs::current_path();
+    fs::current_path(work.path());
+
+    MainFrame* frame = Start({});
+    fs::current_path(before);
+    EXPECT_EQ(fs::path(gLocalDataFolder.ToStdString()).lexically_normal(), (local / "").lexically_normal());
+    EXPECT_FALSE(fs::exists(updates / "quillora-update.download"));
+    EXPECT_EQ(testsupport::ReadFile(updates / "quillora-update"), "started program");
+    EXPECT_EQ(testsupport::ReadFile(local / "notes.txt"), "mine");
+    EXPECT_EQ(testsupport::ReadFile(work / "updates/quillora-update.download"), "not ours");
+    StopMainWindow(frame);
+}

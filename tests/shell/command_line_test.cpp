@@ -4,10 +4,14 @@
 #include "generation/CommandLineRun.h"
 #include "generation/GenerationOptions.h"
 
+#include "TestSupport.h"
 #include "WxPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -163,4 +167,62 @@ TEST(CommandLine, HelpWinsAndErrorsGiveTheUsage) {
         EXPECT_NE(text.Find(e.message), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("Usage"), wxNOT_FOUND) << text;
     }
+}
+
+TEST(CommandLine, UsagePageAndHelpListTheSameEntriesAndExitCodes) {
+    // The usage page (Help > Command Line Usage) and --help must not drift apart: the page's
+    // name column lists exactly the names the parser accepts, and its exit-code table is the
+    // program's table, which --help prints too.
+    const std::string page = testsupport::ReadFile(testsupport::SourceDir() / "data" / "pages" / "usage.html");
+    ASSERT_FALSE(page.empty());
+    const size_t exitSection = page.find("<h2>Exit codes</h2>");
+    ASSERT_NE(exitSection, std::string::npos);
+
+    const std::regex cell(R"(<td class="name"><code>(.*?)</code></td><td>(.*?)</td>)");
+    std::set<std::string> pageNames;
+    std::vector<std::pair<int, std::string>> pageCodes;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), cell); it != std::sregex_iterator(); ++it) {
+        const std::string names = (*it)[1];
+        if (size_t(it->position()) > exitSection) {
+            pageCodes.emplace_back(std::stoi(names), (*it)[2]);
+            continue;
+        }
+        // "-g, --generate-collection FILE": each comma-separated part starts with a name.
+        std::stringstream parts(names);
+        for (std::string part; std::getline(parts, part, ',');) {
+            const size_t start = part.find_first_not_of(' ');
+            ASSERT_NE(start, std::string::npos) << names;
+            pageNames.insert(part.substr(start, part.find(' ', start) - start));
+        }
+    }
+    std::set<std::string> programNames;
+    for (const wxString& name : CommandLine::EntryNames()) programNames.insert(name.ToStdString());
+    EXPECT_EQ(pageNames, programNames);
+
+    // Every name the program accepts is one the parser knows (alone, or with its value).
+    const std::set<std::string> kWithValue = {"-g",  "--generate-collection", "-d",  "--destination-folder",
+                                              "-fn", "--font-name",           "-fi", "--font-index",
+                                              "-ic", "--icon-colorization",   "-oc", "--overlay-colorization"};
+    for (const std::string& name : programNames) {
+        if (name == "-h" || name == "--help") continue;
+        const bool takesValue = kWithValue.count(name) > 0;
+        wxString text;
+        if (takesValue)
+            EXPECT_EQ(Parse({name.c_str(), "x"}, &text), -1) << name << ": " << text;
+        else
+            EXPECT_EQ(Parse({name.c_str()}, &text), -1) << name << ": " << text;
+    }
+
+    std::vector<std::pair<int, std::string>> programCodes;
+    for (const CommandLine::ExitCode& exit : CommandLine::ExitCodes()) programCodes.emplace_back(exit.code, exit.meaning);
+    EXPECT_EQ(pageCodes, programCodes);
+    std::vector<int> codes;
+    for (const auto& code : programCodes) codes.push_back(code.first);
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 255}));
+
+    // --help lists every exit code with its meaning.
+    wxString help;
+    ASSERT_EQ(Parse({"--help"}, &help), 0);
+    for (const CommandLine::ExitCode& exit : CommandLine::ExitCodes())
+        EXPECT_NE(help.Find(wxString::Format("  %-5d%s", exit.code, exit.meaning)), wxNOT_FOUND) << exit.code;
 }

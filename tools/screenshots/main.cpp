@@ -1,11 +1,13 @@
 // quillora-screenshots: opens every registered window and control of the program under the
 // current X display (Xvfb in practice) and saves a PNG of each, in the light and the dark theme.
 //
-//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT]
+//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT] [--language de|es|fr|it|nl|pt]
 //   quillora-screenshots --list           print the registered names, one a line
 //
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
-// in Quillora itself). --only keeps the entries whose name contains TEXT. Exit code 0 when every
+// in Quillora itself). --only keeps the entries whose name contains TEXT. --language shows the
+// windows in that interface language (catalogues of the build beside the program) and puts the
+// language into the file names (<name>-de-light.png). Exit code 0 when every
 // picture was written, 1 otherwise. Not part of the product.
 
 #include "Screenshots.h"
@@ -13,6 +15,7 @@
 #include "controls/ArtProvider.h"
 #include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 
 #include <gtk/gtk.h>
 
@@ -94,6 +97,8 @@ public:
                 m_theme = argv[i + 1];
             else if (key == "--only")
                 m_only = argv[i + 1];
+            else if (key == "--language")
+                m_language = argv[i + 1];
         }
         if (!wxFileName::Mkdir(m_outDir, 0755, wxPATH_MKDIR_FULL)) {
             gShotResult = 2;
@@ -104,6 +109,12 @@ public:
             return false;  // nothing more to do in this process; OnRun is not called
         }
         wxInitAllImageHandlers();
+        if (!m_language.empty() && !ChooseLanguage()) {
+            gShotResult = 2;
+            std::fprintf(stderr, "screenshots: no catalogue for the language %s\n",
+                         static_cast<const char*>(m_language.utf8_str()));
+            return false;
+        }
         const bool dark = m_theme == "dark";
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
         gInterfaceColorMode = dark ? 2 : 1;
@@ -130,6 +141,10 @@ private:
             if (!m_only.empty()) {
                 args.push_back("--only");
                 args.push_back(m_only);
+            }
+            if (!m_language.empty()) {
+                args.push_back("--language");
+                args.push_back(m_language);
             }
             std::vector<const wchar_t*> argv;
             for (const wxString& a : args) argv.push_back(a.wc_str());
@@ -176,7 +191,8 @@ private:
         top->Show();
         top->Raise();
         Settle(entry.settleMs);
-        const wxString path = m_outDir + "/" + entry.name + "-" + m_theme + ".png";
+        const wxString language = m_language.empty() ? wxString() : m_language + "-";
+        const wxString path = m_outDir + "/" + entry.name + "-" + language + m_theme + ".png";
         const bool ok = CaptureWindow(top, path);
         if (!ok) std::fprintf(stderr, "screenshots: %s: not captured\n", static_cast<const char*>(entry.name.utf8_str()));
         if (top != host) {
@@ -188,7 +204,20 @@ private:
         return ok;
     }
 
-    wxString m_outDir, m_theme, m_only;
+    /// The interface language of the run, from the catalogues of the build (beside the program).
+    bool ChooseLanguage() {
+        const struct {
+            const char* code;
+            int stored;
+        } languages[] = {{"de", kLanguageGerman}, {"es", kLanguageSpanish}, {"fr", kLanguageFrench},
+                         {"it", kLanguageItalian}, {"nl", kLanguageDutch},  {"pt", kLanguagePortuguese}};
+        const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
+        for (const auto& language : languages)
+            if (m_language == language.code) return ChooseInterfaceLanguageIn(language.stored, folder) == language.stored;
+        return false;
+    }
+
+    wxString m_outDir, m_theme, m_only, m_language;
 };
 
 }  // namespace
