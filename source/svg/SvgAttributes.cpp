@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "svg/SvgColour.h"
 #include "svg/SvgMatrix.h"
@@ -51,12 +52,11 @@ float SvgViewDiagonal(const SvgParser& parser) {
     return std::sqrt(w * w + h * h) / 1.4142135f;
 }
 
-const char* ScanSvgNumber(const char* s, char buffer[64]) {
-    const char* end = LexSvgNumber(s, nullptr);
+const char* ScanSvgNumber(const char* s, double* value, bool* found) {
+    *value = 0.0;
+    const char* end = LexSvgNumber(s, value);
+    if (found) *found = end != s;
     if (end == s && (*s == '+' || *s == '-' || *s == '.')) ++end;  // no number: still move on
-    const size_t n = std::min<size_t>(size_t(end - s), 63);
-    std::memcpy(buffer, s, n);
-    buffer[n] = 0;
     return end;
 }
 
@@ -74,10 +74,10 @@ SvgLength ParseSvgLength(const char* text) {
 
 bool ReadSvgLength(const char* text, SvgLength* result) {
     while (IsSpace(*text)) ++text;
-    char buffer[64];
-    const char* s = ScanSvgNumber(text, buffer);
-    const bool digits = std::strpbrk(buffer, "0123456789") != nullptr;
-    SvgLength length{(float)ParseSvgImageNumber(buffer), SvgUnitUser};
+    double value = 0.0;
+    bool digits = false;
+    const char* s = ScanSvgNumber(text, &value, &digits);
+    SvgLength length{(float)value, SvgUnitUser};
     static const struct {
         const char* name;
         uint8_t unit;
@@ -112,9 +112,8 @@ float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin,
 
 float ParseSvgOpacity(const char* text) {
     while (IsSpace(*text)) ++text;
-    char buffer[64];
-    const char* end = ScanSvgNumber(text, buffer);
-    double v = ParseSvgImageNumber(buffer);
+    double v = 0.0;
+    const char* end = ScanSvgNumber(text, &v);
     if (*end == '%') v /= 100.0;
     if (!(v > 0.0)) return 0.0f;
     return v > 1.0 ? 1.0f : (float)v;
@@ -146,9 +145,9 @@ void ParseSvgTransform(float* result, const char* text) {
         const char* p = open + 1;
         while (p < close) {
             if (StartsNumber(*p)) {
-                char buffer[64];
-                p = ScanSvgNumber(p, buffer);
-                if (count < 7) args[count] = (float)ParseSvgImageNumber(buffer);
+                double value = 0.0;
+                p = ScanSvgNumber(p, &value);
+                if (count < 7) args[count] = (float)value;
                 ++count;
             } else {
                 ++p;
@@ -218,15 +217,12 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
     while (*s) {
         while (*s && (IsSpace(*s) || *s == ',')) ++s;
         if (!*s) break;
-        char item[64];
-        int n = 0;
-        while (*s && !IsSpace(*s) && *s != ',') {
-            if (n < 63) item[n++] = *s;
-            ++s;
-        }
-        item[n] = 0;
+        // The whole item, so a long number keeps its value.
+        const char* start = s;
+        while (*s && !IsSpace(*s) && *s != ',') ++s;
         if (count < 8) {
-            float dash = std::fabs(ToPixels(parser, item, diagonal));
+            const std::string item(start, s);
+            float dash = std::fabs(ToPixels(parser, item.c_str(), diagonal));
             dashes[count++] = dash;
             sum += dash;
         }

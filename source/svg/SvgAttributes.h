@@ -12,10 +12,11 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value);
 /// Applies the declarations of a "style" attribute ("name: value; ...").
 void ApplySvgStyleText(SvgParser& parser, const char* text);
 
-/// Scans one number (LexSvgNumber) at text and copies it into buffer (at most 63 characters kept).
-/// Returns the position after the number; past a lone sign or point (buffer holding it) when no
-/// number starts there.
-const char* ScanSvgNumber(const char* text, char buffer[64]);
+/// Scans one number (LexSvgNumber) at text and stores its value, read from the whole of the text
+/// however long the number is, in value (0 when no number starts there). Returns the position after
+/// the number; past a lone sign or point when no number starts there. found, when given, tells
+/// whether a number (with at least one digit) was read.
+const char* ScanSvgNumber(const char* text, double* value, bool* found = nullptr);
 
 /// The value of the number (LexSvgNumber) at the start of text; 0 when none starts there.
 double ParseSvgImageNumber(const char* text);

@@ -130,12 +130,12 @@ int ReadColourArguments(const char* s, const char* end, ColourArgument* args) {
             while (s < end && IsSpace(*s)) ++s;
         }
         if (count == 4 || s == end) return -1;
-        char number[64];
-        const char* after = ScanSvgNumber(s, number);
-        if (after == s || !(IsDigit(number[0]) || IsDigit(number[1]) || (number[1] && IsDigit(number[2]))))
-            return -1;
+        double value = 0.0;
+        bool found = false;
+        const char* after = ScanSvgNumber(s, &value, &found);
+        if (!found) return -1;
         ColourArgument& a = args[count++];
-        a.value = ParseSvgImageNumber(number);
+        a.value = value;
         a.percent = false;
         a.unit[0] = 0;
         s = after;

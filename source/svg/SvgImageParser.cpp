@@ -273,9 +273,9 @@ void ReadPoly(SvgParser& p, const char** attr, bool closed) {
             if (!*s) break;
             float value = 0.0f;
             if (StartsNumber(*s)) {
-                char item[64];
-                s = ScanSvgNumber(s, item);
-                value = (float)ParseSvgImageNumber(item);
+                double number = 0.0;
+                s = ScanSvgNumber(s, &number);
+                value = (float)number;
             } else {
                 ++s;
             }
@@ -303,9 +303,9 @@ bool ReadViewBox(SvgParser& p, const char* s) {
             complete = false;
             break;
         }
-        char item[64];
-        const char* next = ScanSvgNumber(s, item);
-        values[i] = (float)ParseSvgImageNumber(item);
+        double value = 0.0;
+        const char* next = ScanSvgNumber(s, &value);
+        values[i] = (float)value;
         s = next == s ? s + 1 : next;
     }
     p.viewMinX = values[0];

@@ -24,10 +24,15 @@ wxString FormatSvgNumber(double value) {
 
 double ParseSvgNumber(const char* text) {
     if (!text) return 0.0;
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-    if (*text == '+' && (text[1] == '.' || (text[1] >= '0' && text[1] <= '9'))) ++text;
+    return ParseSvgNumber(text, text + std::strlen(text));
+}
+
+double ParseSvgNumber(const char* text, const char* end) {
+    if (!text) return 0.0;
+    while (text < end && (*text == ' ' || (*text >= '\t' && *text <= '\r'))) ++text;
+    if (end - text >= 2 && *text == '+' && (text[1] == '.' || (text[1] >= '0' && text[1] <= '9'))) ++text;
     double value = 0.0;
-    auto result = std::from_chars(text, text + std::strlen(text), value, std::chars_format::general);
+    auto result = std::from_chars(text, end, value, std::chars_format::general);
     if (result.ec != std::errc()) return 0.0;
     return value;
 }

@@ -18,6 +18,8 @@ void AppendSvgNumber(std::string& out, double value);
 /// A text without a number gives 0.
 double ParseSvgNumber(const char* text);
 double ParseSvgNumber(const wxString& text);
+/// The same for the text from begin to end (no terminator needed), however long it is.
+double ParseSvgNumber(const char* begin, const char* end);
 
 /// Reads up to maxCount numbers separated by commas and/or white space from the start of a text;
 /// reading stops at the first text that is not a number.

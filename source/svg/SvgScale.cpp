@@ -22,12 +22,12 @@ const char* SkipSpaces(const char* pos) {
     return pos;
 }
 
-// Reads one number into text (as ReadSvgNumber does); empty when none starts at pos.
+// Reads one number into text (as ReadSvgNumber does, however long it is); empty when none starts
+// at pos.
 const char* ReadNumberText(const char* pos, std::string& text) {
-    char buffer[64];
-    buffer[0] = 0;
-    if (StartsNumber(*pos)) pos = ReadSvgNumber(pos, buffer, sizeof buffer);
-    text = buffer;
+    const char* start = pos;
+    if (StartsNumber(*pos)) pos = ReadSvgNumber(pos, nullptr, 0);
+    text.assign(start, pos);
     bool hasDigit = false;
     for (char c : text) hasDigit = hasDigit || IsDigit(c);
     if (!hasDigit) text.clear();
@@ -80,9 +80,10 @@ wxString ScaleSvgPathData(const wxString& text, double factor) {
                 ++pos;
                 out += '0';
             } else {
-                char buffer[64];
-                pos = ReadSvgNumber(pos, buffer, sizeof buffer);
-                const double value = ParseSvgNumber(buffer);
+                // The value comes from the whole number, however many characters it has.
+                const char* start = pos;
+                pos = ReadSvgNumber(pos, nullptr, 0);
+                const double value = ParseSvgNumber(start, pos);
                 AppendSvgNumber(out, arcSlot == 2 ? value : value * factor);
             }
             lastWasNumber = true;
@@ -138,8 +139,8 @@ wxString ScaleSvgLength(const wxString& text, double factor) {
     const std::string source = text.utf8_string();
     const char* s = source.c_str();
     while (IsSpace(*s)) ++s;
-    char number[64];
-    const char* unit = ScanSvgNumber(s, number);
+    double leading = 0.0;
+    const char* unit = ScanSvgNumber(s, &leading);
     double value = ParseSvgNumber(text);
     for (const auto& u : kUnits) {
         if (std::strncmp(unit, u.name, 2) == 0) {

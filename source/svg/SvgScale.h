@@ -30,5 +30,6 @@ wxString ScaleSvgTransform(const wxString& text, double factor);
 const char* ReadSvgPointPair(const char* pos, std::string& x, std::string& y);
 
 /// Copies one number of path data (sign, digits, fraction, exponent) into buffer, keeping at most
-/// size - 1 characters (the rest is consumed); returns the position after the number.
+/// size - 1 characters (the rest is consumed); returns the position after the number. With a null
+/// buffer and size 0 the number is only passed over.
 const char* ReadSvgNumber(const char* pos, char* buffer, std::size_t size);

@@ -127,6 +127,28 @@ TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
     EXPECT_FALSE(Render(nested("deep.svg", 4000), 32).IsOk());
 }
 
+// Over-long attribute values: a fill of 40 hex digits (once written past the colour reader's
+// digit buffer), numbers of 70 leading zeros and ids longer than any buffer. The icon loads and
+// draws; the long numbers keep their values, so the red square lands where its short form does.
+TEST_F(HostileIcon, OverLongValuesAreReadWholeOrRefused) {
+    const std::string z(70, '0');
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='32' height='32' viewBox='0 0 " + z + "320 " + z + "320'>"
+        "<path fill='#ffffffffffffffffffffffffffffffffffffffff' stroke='#" + Repeat("f", 100) + "' d='M0 0h320v320z'/>"
+        "<rect id='" + Repeat("i", 300) + "' x='" + z + "80' y='" + z + "8e1' width='" + z + "160' height='160' "
+        "fill='rgb(" + z + "255, 0, 0)' style='stroke:#" + Repeat("0", 40) + ";opacity:" + z + "1'/></svg>";
+    for (const wxString& path : {Plain("long.svg", svg), Vmvi("long.vmvi", svg)}) {
+        SCOPED_TRACE(path.utf8_string());
+        wxXmlDocument document;
+        EXPECT_TRUE(LoadIconDocument(path, document));
+        const wxImage image = Render(path, 32);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_TRUE(IsRed(image, 16, 16));
+        EXPECT_FALSE(IsRed(image, 4, 4));
+        EXPECT_FALSE(IsRed(image, 28, 28));
+    }
+}
+
 // The nested groups of the reproducer set (deep enough to overflow the stack of every recursive
 // pass once) end with the depth warning in every entry point that takes an icon file.
 TEST_F(HostileIcon, DeepNestingEndsWithAClearErrorEverywhere) {

@@ -123,20 +123,30 @@ TEST(SvgColour, OverLongTextsAreRefusedSafely) {
 
 TEST(SvgNumbers, ScannerAndParserAreLocaleIndependent) {
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    char buffer[64];
+    double value = 0;
+    bool found = false;
     const char* text = "1.5.5";
-    const char* next = ScanSvgNumber(text, buffer);
-    EXPECT_STREQ(buffer, "1.5");
-    ScanSvgNumber(next, buffer);
-    EXPECT_STREQ(buffer, ".5");
-    ScanSvgNumber("2em", buffer);
-    EXPECT_STREQ(buffer, "2");
-    ScanSvgNumber("-1e3x", buffer);
-    EXPECT_STREQ(buffer, "-1e3");
+    const char* next = ScanSvgNumber(text, &value);
+    EXPECT_DOUBLE_EQ(value, 1.5);
+    EXPECT_STREQ(next, ".5");
+    ScanSvgNumber(next, &value);
+    EXPECT_DOUBLE_EQ(value, 0.5);
+    EXPECT_STREQ(ScanSvgNumber("2em", &value), "em");
+    EXPECT_DOUBLE_EQ(value, 2.0);
+    EXPECT_STREQ(ScanSvgNumber("-1e3x", &value), "x");
+    EXPECT_DOUBLE_EQ(value, -1000.0);
+    EXPECT_STREQ(ScanSvgNumber("-x", &value, &found), "x");  // a lone sign is passed over
+    EXPECT_FALSE(found);
+    EXPECT_DOUBLE_EQ(value, 0.0);
+    // A number is read whole however long it is: 100 sevens, and 70 zeros before "1e2".
     std::string longNumber(100, '7');
-    next = ScanSvgNumber(longNumber.c_str(), buffer);
-    EXPECT_EQ(std::strlen(buffer), 63u);
+    next = ScanSvgNumber(longNumber.c_str(), &value, &found);
+    EXPECT_TRUE(found);
+    EXPECT_DOUBLE_EQ(value, 7.777777777777777e99);
     EXPECT_EQ(*next, '\0');
+    const std::string zeros = std::string(70, '0') + "1e2";
+    EXPECT_STREQ(ScanSvgNumber((zeros + "px").c_str(), &value), "px");
+    EXPECT_DOUBLE_EQ(value, 100.0);
 
     EXPECT_DOUBLE_EQ(ParseSvgImageNumber("-12.25"), -12.25);
     EXPECT_DOUBLE_EQ(ParseSvgImageNumber("1e3"), 1000.0);
@@ -145,6 +155,65 @@ TEST(SvgNumbers, ScannerAndParserAreLocaleIndependent) {
     EXPECT_DOUBLE_EQ(ParseSvgImageNumber("abc"), 0.0);
     EXPECT_DOUBLE_EQ(ParseSvgImageNumber("7e"), 7.0);
     std::setlocale(LC_NUMERIC, "C");
+}
+
+// Numbers longer than any buffer keep their value in every attribute reader: 70 zeros before the
+// digits would leave only zeros if a reader looked at a copy of the first 63 characters.
+TEST(SvgNumbers, LongNumbersKeepTheirValueEverywhere) {
+    const std::string z = std::string(70, '0');
+    auto p = MakeParser(100, 100);
+    SvgLength length;
+    EXPECT_TRUE(ReadSvgLength((z + "1e2px").c_str(), &length));
+    EXPECT_FLOAT_EQ(length.value, 100.0f);
+    EXPECT_EQ(length.unit, SvgUnitPx);
+    EXPECT_FLOAT_EQ(ParseSvgOpacity((z + "0.5").c_str()), 0.5f);
+    EXPECT_FLOAT_EQ(ParseSvgOpacity(("0." + z + "5e72%").c_str()), 0.5f);
+    float m[6];
+    ParseSvgTransform(m, ("translate(" + z + "7 " + z + "1e1)").c_str());
+    EXPECT_FLOAT_EQ(m[4], 7.0f);
+    EXPECT_FLOAT_EQ(m[5], 10.0f);
+    float d[8];
+    ASSERT_EQ(ParseSvgDashArray(*p, (z + "4 " + z + "2e1").c_str(), d), 2);
+    EXPECT_FLOAT_EQ(d[0], 4.0f);
+    EXPECT_FLOAT_EQ(d[1], 20.0f);
+    uint32_t rgb = 0;
+    float alpha = 0;
+    EXPECT_TRUE(ReadSvgColour(("rgba(" + z + "255, 0, " + z + "1e2, " + z + "50%)").c_str(), &rgb, &alpha));
+    EXPECT_EQ(rgb, Rgb(255, 0, 100));
+    EXPECT_FLOAT_EQ(alpha, 0.5f);
+    EXPECT_TRUE(ApplySvgAttribute(*p, "stroke-width", (z + "3").c_str()));
+    EXPECT_FLOAT_EQ(p->Style().strokeWidth, 3.0f);
+}
+
+// Where texts are cut on purpose they are cut at their bound and never written past it: ids at 63
+// characters, gradient references at 62, gradient ids in paints at 63, style names and values at
+// 511.
+TEST(SvgAttributes, OverLongTextsAreCutAtTheirBounds) {
+    const std::string a100(100, 'a');
+    auto p = MakeParser();
+    EXPECT_TRUE(ApplySvgAttribute(*p, "id", a100.c_str()));
+    EXPECT_EQ(std::string(p->Style().id), a100.substr(0, 63));
+    EXPECT_TRUE(ApplySvgAttribute(*p, "fill", ("url(#" + a100 + ")").c_str()));
+    EXPECT_EQ(std::string(p->Style().fillGradient), a100.substr(0, 63));
+    EXPECT_TRUE(ApplySvgAttribute(*p, "stroke", ("url(" + a100).c_str()));  // unterminated
+    EXPECT_EQ(std::string(p->Style().strokeGradient), a100.substr(0, 63));
+
+    const std::string href = "#" + a100;
+    const char* attributes[] = {"id", a100.c_str(), "xlink:href", href.c_str(), nullptr, nullptr};
+    ReadSvgGradientDef(*p, attributes, SvgPaintLinearGradient);
+    ASSERT_NE(p->gradients, nullptr);
+    EXPECT_EQ(std::string(p->gradients->id), a100.substr(0, 63));
+    EXPECT_EQ(std::string(p->gradients->href), a100.substr(0, 62));
+
+    // A style value of 600 characters is cut to 511: the id it sets has its first 63; a name that
+    // only matches after the cut is not one of the table.
+    auto q = MakeParser();
+    ApplySvgStyleText(*q, ("id:" + std::string(600, 'b')).c_str());
+    EXPECT_EQ(std::string(q->Style().id), std::string(63, 'b'));
+    ApplySvgStyleText(*q, (std::string(600, ' ') + "fill:" + std::string(5000, ' ') + "#00f").c_str());
+    EXPECT_EQ(q->Style().fillColour, Rgb(0, 0, 255));
+    ApplySvgStyleText(*q, ("opacity:0." + std::string(509, '0') + "5").c_str());  // 512 characters
+    EXPECT_FLOAT_EQ(q->Style().opacity, 0.0f);
 }
 
 TEST(SvgLengths, UnitsAndConversions) {

@@ -259,6 +259,12 @@ TEST(SvgParserDocument, HostileInputStaysBounded) {
     ASSERT_NE(ParseSvgText(binary), nullptr);
     ASSERT_NE(ParseSvgText("<svg><path d='M0 0 L5 5 L 1e999 nan"), nullptr);
     ASSERT_NE(ParseSvgText("<svg width=\"10\"><path d=\"M0 0 L5"), nullptr);
+
+    // A fill of 40 hex digits is refused as a colour; the shape is still made.
+    auto longHex = ParseSvgText("<svg width='10' height='10'><path fill='#ffffffffffffffffffffffffffffffffffffffff' "
+                                "d='M0 0 L5 5 L0 5 Z'/></svg>");
+    ASSERT_EQ(CountShapes(longHex.get()), 1);
+    EXPECT_NE(longHex->shapes->fill.colour & 0xFFFFFF, 0xFFFFFFu);
 }
 
 // Paint colours: "currentColor" is the inherited "color" (black when none), resolved per shape;
