@@ -7,6 +7,8 @@
 #include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
+#include "core/Interruption.h"
+#include "core/TestHooks.h"
 #include "core/Macros.h"
 #include "wizard/CopyJob.h"
 #include "wizard/InstallApp.h"
@@ -46,11 +48,17 @@ public:
             return;
         }
         CopyEngine engine(std::move(parts));
-        engine.SetPostInstallHook(RunPostInstallSteps);
+        engine.SetTransaction(MakeInstallTransaction());
         const CopyStatus status = engine.Run();
         if (status.state != CopyState::Done) {
-            std::fprintf(stderr, "quillora-setup: the installation failed: %s\n",
-                         status.error.c_str());
+            if (Interrupted())
+                std::fprintf(stderr, "quillora-setup: interrupted; %s\n",
+                             gRepairMode || !ReadInstalledFileList().empty()
+                                 ? "the earlier installation was kept as it was"
+                                 : "nothing was installed");
+            else
+                std::fprintf(stderr, "quillora-setup: the installation failed: %s\n",
+                             status.error.c_str());
             gInstallFailed = true;
             gExitCode = 1;
         }
@@ -73,6 +81,8 @@ std::string ExistingAncestor(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    // Ctrl-C and kill end the run as a cancel does: rolled back, nothing half installed.
+    CatchInterruptions();
     ResetInstallDefaults();
     SetUninstallerResource(_binary_uninstaller_vmzb_start,
                            static_cast<size_t>(_binary_uninstaller_vmzb_end - _binary_uninstaller_vmzb_start));
@@ -96,7 +106,12 @@ int main(int argc, char** argv)
     });
     // A repair started where there is no display (a terminal session) runs without windows.
     const bool windowed = !gQuietMode && (!gRepairMode || DisplayAvailable());
-    const int code = windowed ? RunInstallerGui(argc, argv, steps) : RunInstallation(steps);
+    TestStepPoint("start");
+    int code = windowed ? RunInstallerGui(argc, argv, steps) : RunInstallation(steps);
+    TestStepPoint("end");
+    // Interrupted before the installation was complete (or before the run began): a failure.
+    if (Interrupted() && (gInstallFailed || gUserCancelled) && code == 0)
+        code = 1;
     // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
     // this removes what a failed run listed beyond that, and the folders below keep the rest.
     DeleteTempCabinets({}, {}, {});

@@ -24,6 +24,7 @@
 #include "utilities/HttpTransfer.h"
 
 #include <algorithm>
+#include <wx/iconbndl.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
@@ -102,12 +103,16 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_mgr.SetManagedWindow(this);
     m_mgr.SetFlags(m_mgr.GetFlags() ^ wxAUI_MGR_LIVE_RESIZE);
     m_mgr.SetArtProvider(MakeDockArt());
-    // The program's icon (title bar, task switcher).
-    if (const wxBitmap icon = LoadResourceBitmap("application"); icon.IsOk()) {
-        wxIcon frameIcon;
-        frameIcon.CopyFromBitmap(icon);
-        SetIcon(frameIcon);
-    }
+    // The program's icon (title bar, task switcher) at every size the window manager may ask for.
+    wxIconBundle frameIcons;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        if (const wxBitmap icon = LoadResourceBitmap(wxString::Format("app_icon_%d", size)); icon.IsOk()) {
+            wxIcon frameIcon;
+            frameIcon.CopyFromBitmap(icon);
+            frameIcons.AddIcon(frameIcon);
+        }
+    if (!frameIcons.IsEmpty())
+        SetIcons(frameIcons);
 
     // Geometry: the stored one, else near the whole screen.
     if (!config || !wxPersistentRegisterAndRestore(this, "frame")) {

@@ -28,7 +28,11 @@ wxFont MakeFont(int n, wxFontWeight weight, const wxString& face)
 
 void CreateInstallFonts()
 {
-    SetInstallUiScale(wxDisplay(0u).GetPPI().y);
+    // GTK reports the device pixels per inch, while windows, fonts and drawing work in logical
+    // pixels that GTK itself scales by the display's factor (GDK_SCALE): the installer's own scale
+    // is the logical one, or everything would be enlarged twice.
+    const wxDisplay display(0u);
+    SetInstallUiScale(LogicalDpi(display.GetPPI().y, display.GetScaleFactor()));
     const wxString face = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetFaceName();
     const wxString heading = wxFontEnumerator::IsValidFacename("Open Sans") ? wxString("Open Sans") : face;
     gFontNote = MakeFont(11, wxFONTWEIGHT_NORMAL, face);

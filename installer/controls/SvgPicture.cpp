@@ -32,6 +32,23 @@ wxImage RasterToImage(const Raster& raster, int sx, int sy, int w, int h, int op
     return image;
 }
 
+wxIconBundle LoadSvgIconBundle(std::string_view name)
+{
+    wxIconBundle bundle;
+    const std::optional<Raster> probe = LoadSvgPicture(name, 1.0);
+    if (!probe || probe->width <= 0)
+        return bundle;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::optional<Raster> raster = LoadSvgPicture(name, static_cast<double>(size) / probe->width);
+        if (!raster)
+            continue;
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(RasterToImage(*raster, 0, 0, raster->width, raster->height)));
+        bundle.AddIcon(icon);
+    }
+    return bundle;
+}
+
 bool AlphaBlendDib(wxDC& dc, int x, int y, int width, int height, const Raster& raster, int sx,
                    int sy, int sw, int sh, int opacity)
 {

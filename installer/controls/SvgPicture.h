@@ -6,10 +6,12 @@
 #include "controls/SvgRaster.h"
 
 #include <wx/bitmap.h>
+#include <wx/iconbndl.h>
 #include <wx/timer.h>
 #include <wx/window.h>
 
 #include <optional>
+#include <string_view>
 
 class wxDC;
 
@@ -20,6 +22,10 @@ wxImage RasterToImage(const Raster& raster, int sx, int sy, int w, int h, int op
 /// height of 0 takes the source's, then the raster's. False when there is nothing to draw.
 bool AlphaBlendDib(wxDC& dc, int x, int y, int width, int height, const Raster& raster, int sx,
                    int sy, int sw, int sh, int opacity = 255);
+
+/// The compiled-in SVG resource `name` (a square drawing) as window icons of 16 to 256 pixels; an
+/// empty bundle when it is missing.
+wxIconBundle LoadSvgIconBundle(std::string_view name);
 
 /// A picture control. Still pictures are drawn over the parent's background colour; animations
 /// over the theme background, one frame every period milliseconds from their first paint. The

@@ -1,6 +1,7 @@
 #include "core/Cabinet.h"
 
 #include "core/FileUtils.h"
+#include "core/TestHooks.h"
 
 #include <mspack.h>
 
@@ -32,6 +33,10 @@ struct CabSystem {
     const CabinetHooks* hooks;
 };
 
+/// The reason the last output file of this thread could not be opened or written (0: none), so a
+/// failure is reported as what it is (a full disk) rather than as damaged data.
+thread_local int tWriteError = 0;
+
 /// The name under which the decompressor asks for the cabinet itself.
 const char* const kSourceName = "<cabinet>";
 
@@ -54,8 +59,10 @@ mspack_file* CabOpen(mspack_system* self, const char* name, int mode)
     } else if (mode == MSPACK_SYS_OPEN_WRITE) {
         // Output files are always new: never an existing file, never through a link.
         f->fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (f->fd < 0)
+        if (f->fd < 0) {
+            tWriteError = errno;
             return nullptr;
+        }
         f->hooks = s.hooks;
     } else {
         return nullptr;
@@ -97,8 +104,10 @@ int CabWrite(mspack_file* file, void* buffer, int bytes)
         return -1;
     if (f.hooks->keepGoing && !f.hooks->keepGoing())
         return -1;
-    if (!WriteAll(f.fd, buffer, static_cast<size_t>(bytes)))
+    if (TestDiskFull("extract") || !WriteAll(f.fd, buffer, static_cast<size_t>(bytes))) {
+        tWriteError = errno != 0 ? errno : EIO;
         return -1;
+    }
     if (f.hooks->bytesWritten)
         f.hooks->bytesWritten(static_cast<size_t>(bytes));
     return bytes;
@@ -347,12 +356,15 @@ int ExtractCabinet(const CabinetSource& source, const std::string& folder, const
         if (hooks.fileStarted)
             hooks.fileStarted(e, path);
         written.push_back(e.name);
+        tWriteError = 0;
         if (d.cabd()->extract(d.cabd(), f, path.c_str()) != MSPACK_ERR_OK) {
             const bool stopped = hooks.keepGoing && !hooks.keepGoing();
+            const int writeError = tWriteError;
             return Decompressor::Fail(kCabinetCopyFailed,
-                                      stopped ? std::string("cancelled")
-                                              : "the cabinet's data for " + e.name +
-                                                    " is damaged or cannot be written",
+                                      stopped        ? std::string("cancelled")
+                                      : writeError   ? e.name + " cannot be written in " + root + ": " +
+                                                         WriteErrorText(writeError)
+                                                     : "the cabinet's data for " + e.name + " is damaged",
                                       error);
         }
         chmod(path.c_str(), e.executable ? 0755 : 0644);

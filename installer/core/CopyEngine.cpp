@@ -2,12 +2,15 @@
 
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
+#include "core/Interruption.h"
+#include "core/TestHooks.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 
 std::atomic<int> gCopyPhase{0};
@@ -79,18 +82,37 @@ void CopyEngine::Start()
     m_createdFolders.clear();
     m_backupFolders.clear();
     m_ignoreAll = false;
+    m_committed = false;
     m_state = CopyState::Checking;
     gCopyPhase = 1;
     m_worker = std::thread([this] { Work(); });
 }
 
-void CopyEngine::RequestCancel()
+bool CopyEngine::RequestCancel()
 {
+    bool inTime = true;
     {
         std::lock_guard<std::mutex> lock(m_pauseMutex);
-        gAbortRequested = true;
+        inTime = !m_committed;
+        if (inTime)
+            gAbortRequested = true;
     }
     m_pauseChanged.notify_all();
+    return inTime;
+}
+
+bool CopyEngine::Stopped() const
+{
+    return gAbortRequested.load() || Interrupted();
+}
+
+bool CopyEngine::TryCommit()
+{
+    std::lock_guard<std::mutex> lock(m_pauseMutex);
+    if (Stopped())
+        return false;
+    m_committed = true;
+    return true;
 }
 
 void CopyEngine::Pause()
@@ -111,8 +133,10 @@ void CopyEngine::Resume()
 bool CopyEngine::KeepGoing()
 {
     std::unique_lock<std::mutex> lock(m_pauseMutex);
-    m_pauseChanged.wait(lock, [this] { return !m_paused || gAbortRequested.load(); });
-    return !gAbortRequested.load();
+    // An interruption (a signal) cannot wake the wait; a paused worker looks at it every 100 ms.
+    while (m_paused && !Stopped())
+        m_pauseChanged.wait_for(lock, std::chrono::milliseconds(100));
+    return !Stopped();
 }
 
 void CopyEngine::Wait()
@@ -185,20 +209,57 @@ void CopyEngine::Work()
             total += e.size;
     }
     gProgressTotal = total;
+    TestStepPoint("listed");
     if (Stopped())
         return Finish(CopyState::Aborted, kCabinetCopyFailed, "cancelled");
 
-    // Phase 2: extract into staging folders, then put every file in place.
+    // Phase 2: extract into staging folders, record what is coming, put every file in place,
+    // complete the registration, and only then commit.
     gCopyPhase = 2;
     m_state = CopyState::Extracting;
     std::vector<std::vector<std::string>> names(m_parts.size());
     std::vector<std::string> staging;
     std::vector<Move> moves;
+    bool prepared = false;
     int r = ExtractAll(names, staging);
+    TestStepPoint("extracted");
+    if (r == kCabinetOk && !KeepGoing())
+        r = kCabinetCopyFailed;
+    if (r == kCabinetOk && m_transaction) {
+        std::vector<std::string> planned;
+        for (size_t i = 0; i < m_parts.size(); ++i)
+            for (const std::string& name : names[i])
+                planned.push_back(WithoutSlash(m_parts[i].folder) + "/" + name);
+        std::string error;
+        prepared = true;
+        if (!m_transaction->Prepare(planned, error)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = error;
+            r = kCabinetCopyFailed;
+        }
+        TestStepPoint("prepared");
+    }
     if (r == kCabinetOk)
         r = PutInPlace(names, staging, moves);
+    if (r == kCabinetOk) {
+        m_state = CopyState::Finishing;
+        gProgressDone = std::max(gProgressDone.load(), gProgressTotal.load());
+        gInstalledFiles = m_installed;
+        std::string error;
+        if (m_transaction && !m_transaction->Complete([this] { return KeepGoing(); }, error)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = error;
+            r = kCabinetCopyFailed;
+        }
+        TestStepPoint("completed");
+    }
+    if (r == kCabinetOk && !TryCommit())
+        r = kCabinetCopyFailed;
     if (r != kCabinetOk) {
+        if (prepared)
+            m_transaction->RollBack();
         RollBack(moves);
+        gInstalledFiles.clear(); // nothing of this run is left for the clean-up at exit to remove
         for (const std::string& s : staging)
             RemoveTree(s);
         for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
@@ -208,19 +269,16 @@ void CopyEngine::Work()
             std::lock_guard<std::mutex> lock(m_mutex);
             error = m_error;
         }
+        TestStepPoint("rolled-back");
         return Finish(Stopped() ? CopyState::Aborted : CopyState::Failed, r,
-                      Stopped() ? std::string("cancelled") : error);
+                      Stopped() ? std::string(Interrupted() ? "interrupted" : "cancelled") : error);
     }
+    if (m_transaction)
+        m_transaction->Commit();
     for (const std::string& s : staging)
         RemoveTree(s);
     for (const std::string& s : m_backupFolders)
         RemoveTree(s);
-
-    m_state = CopyState::Finishing;
-    gProgressDone = std::max(gProgressDone.load(), gProgressTotal.load());
-    gInstalledFiles = m_installed;
-    if (m_postInstall)
-        m_postInstall();
     Finish(CopyState::Done, kCabinetOk, {});
 }
 
@@ -235,16 +293,19 @@ int CopyEngine::ExtractAll(std::vector<std::vector<std::string>>& names,
         const std::string root = WithoutSlash(part.folder);
         hooks.fileStarted = [this, root](const CabinetEntry& e, const std::string&) {
             SetCurrent(root + "/" + e.name);
+            TestStepPoint("extract");
         };
         if (!CreateFolderPath(root, &m_createdFolders)) {
+            const int e = errno;
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_error = "the folder " + root + " cannot be made";
+            m_error = "the folder " + root + " cannot be made: " + WriteErrorText(e);
             return kCabinetCopyFailed;
         }
         const std::string work = MakeWorkFolder(root, ".setup-new-");
         if (work.empty()) {
+            const int e = errno;
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_error = "no files can be written in " + root;
+            m_error = "no files can be written in " + root + ": " + WriteErrorText(e);
             return kCabinetCopyFailed;
         }
         staging.push_back(work);
@@ -269,14 +330,16 @@ int CopyEngine::PutInPlace(const std::vector<std::vector<std::string>>& names,
             const std::string from = staging[i] + "/" + name;
             const std::string dest = root + "/" + name;
             for (;;) {
+                TestStepPoint("move");
                 if (!KeepGoing())
                     return kCabinetCopyFailed;
-                std::string problem;
+                std::string problem, why;
                 const size_t slash = name.rfind('/');
                 struct stat st {};
                 if (slash != std::string::npos &&
-                    !CreateFoldersBelow(root, name.substr(0, slash), &m_createdFolders)) {
-                    problem = "its folder cannot be made";
+                    !CreateFoldersBelow(root, name.substr(0, slash), &m_createdFolders,
+                                        m_parts[i].followOwnLinks, &why)) {
+                    problem = "its folder cannot be made: " + why;
                 } else if (Exists(dest, st) && S_ISDIR(st.st_mode)) {
                     problem = "a folder of that name is in the way";
                 } else {
@@ -292,16 +355,17 @@ int CopyEngine::PutInPlace(const std::vector<std::vector<std::string>>& names,
                         move.backup = backupFolder.empty() ? std::string()
                                                            : backupFolder + "/" + name;
                         ok = !move.backup.empty() && CreateParentFolders(move.backup) &&
-                             rename(dest.c_str(), move.backup.c_str()) == 0;
+                             MoveFile(dest, move.backup);
                     }
-                    if (ok && rename(from.c_str(), dest.c_str()) == 0) {
+                    if (ok && MoveFile(from, dest)) {
                         moves.push_back(move);
                         m_installed.push_back(dest);
                         break;
                     }
+                    const int e = errno;
                     if (ok && !move.backup.empty())
-                        rename(move.backup.c_str(), dest.c_str());
-                    problem = "it cannot be replaced";
+                        MoveFile(move.backup, dest);
+                    problem = "it cannot be replaced: " + WriteErrorText(e);
                 }
                 std::string folder, file;
                 SplitPath(dest, folder, file);
@@ -330,7 +394,7 @@ void CopyEngine::RollBack(std::vector<Move>& moves)
     bool restored = true;
     for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
         unlink(it->dest.c_str());
-        if (!it->backup.empty() && rename(it->backup.c_str(), it->dest.c_str()) != 0)
+        if (!it->backup.empty() && !MoveFile(it->backup, it->dest))
             restored = false;
     }
     moves.clear();

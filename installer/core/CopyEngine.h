@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -30,6 +31,24 @@ extern std::atomic<uint64_t> gProgressTotal;
 struct CopyPart {
     CabinetSource cabinet;
     std::string folder;
+    /// Folders below `folder` may be links the user set up in their home (UserOwnLink).
+    bool followOwnLinks = false;
+};
+
+/// What an installation records around the moment its files go into place. The engine calls
+/// Prepare before it moves the first file (the record then already names every file the run may
+/// leave, so an uninstallation finds them whenever the run stops), Complete once every file is
+/// in place (uninstaller, registration, menu entries, final record), then Commit; after a failure
+/// or a cancel at any point it calls RollBack, which undoes what Prepare and Complete did. Prepare
+/// and Complete return false (with `error`) when the installation cannot be recorded.
+class InstallTransaction {
+public:
+    virtual ~InstallTransaction() = default;
+    virtual bool Prepare(const std::vector<std::string>& files, std::string& error) = 0;
+    /// `keepGoing` is false once the run was cancelled; Complete then stops between its steps.
+    virtual bool Complete(const std::function<bool()>& keepGoing, std::string& error) = 0;
+    virtual void Commit() = 0;
+    virtual void RollBack() = 0;
 };
 
 enum class CopyState { Idle, Checking, Extracting, Finishing, Done, Failed, Aborted };
@@ -50,9 +69,6 @@ struct CopyStatus {
 
 class CopyEngine {
 public:
-    /// Runs on the worker thread after every file is in place and gInstalledFiles is filled
-    /// (uninstaller, registration, shortcuts); its own failures do not fail the installation.
-    using PostInstallHook = std::function<void()>;
     /// Asked on the worker thread when the extracted file `file` cannot be put into `folder`.
     /// Without a handler the run fails (quiet mode: nothing half-installed, exit code 1).
     using ErrorHandler = std::function<CopyErrorChoice(const std::string& file,
@@ -64,13 +80,15 @@ public:
     CopyEngine(const CopyEngine&) = delete;
     CopyEngine& operator=(const CopyEngine&) = delete;
 
-    void SetPostInstallHook(PostInstallHook hook) { m_postInstall = std::move(hook); }
+    /// The recording of the installation, run on the worker thread (see InstallTransaction).
+    void SetTransaction(std::shared_ptr<InstallTransaction> transaction) { m_transaction = std::move(transaction); }
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
     /// Clears gAbortRequested and the progress, then starts the worker thread.
     void Start();
-    /// Sets gAbortRequested; the worker rolls back and ends in the Aborted state.
-    void RequestCancel();
+    /// Sets gAbortRequested; the worker rolls back and ends in the Aborted state. False when it
+    /// came too late: the installation had already been completed and is kept.
+    bool RequestCancel();
     /// Holds the worker at its next file or write (while the page asks whether to abort) and lets
     /// it go on; a cancel request also releases it.
     void Pause();
@@ -95,12 +113,15 @@ private:
     void RollBack(std::vector<Move>& moves);
     void SetCurrent(const std::string& path);
     void Finish(CopyState state, int result, const std::string& error);
-    bool Stopped() const { return gAbortRequested.load(); }
+    bool Stopped() const;
+    /// Under the cancel lock: false when a cancel arrived; otherwise the run is committed and a
+    /// later cancel is refused.
+    bool TryCommit();
     /// Waits while paused; false once a cancel was requested.
     bool KeepGoing();
 
     std::vector<CopyPart> m_parts;
-    PostInstallHook m_postInstall;
+    std::shared_ptr<InstallTransaction> m_transaction;
     ErrorHandler m_onError;
     std::thread m_worker;
     std::atomic<CopyState> m_state{CopyState::Idle};
@@ -116,4 +137,5 @@ private:
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseChanged;
     bool m_paused = false;
+    bool m_committed = false;
 };

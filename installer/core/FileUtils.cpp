@@ -1,6 +1,7 @@
 #include "core/FileUtils.h"
 
 #include "core/StringTable.h"
+#include "core/TestHooks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +10,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -41,13 +45,16 @@ bool CreateFolderPath(const std::string& path, std::vector<std::string>* created
 }
 
 bool CreateFoldersBelow(const std::string& root, const std::string& relative,
-                        std::vector<std::string>* created)
+                        std::vector<std::string>* created, bool followOwnLinks, std::string* why)
 {
     std::string path = root;
     while (path.size() > 1 && path.back() == '/')
         path.pop_back();
-    if (!IsFolder(path))
+    if (!IsFolder(path)) {
+        if (why)
+            *why = path + " is not a folder";
         return false;
+    }
     size_t start = 0;
     while (start < relative.size()) {
         size_t slash = relative.find('/', start);
@@ -57,17 +64,236 @@ bool CreateFoldersBelow(const std::string& root, const std::string& relative,
         start = slash + 1;
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
+            if (S_ISLNK(st.st_mode)) {
+                if (followOwnLinks && UserOwnLink(path))
+                    continue;
+                if (why)
+                    *why = path + " is a link" +
+                           (followOwnLinks ? " that is not your own inside your home folder"
+                                           : std::string(", which the installation does not follow"));
                 return false;
+            }
+            if (!S_ISDIR(st.st_mode)) {
+                if (why)
+                    *why = path + " is a file, not a folder";
+                return false;
+            }
             continue;
         }
-        if (mkdir(path.c_str(), 0755) != 0)
+        if (mkdir(path.c_str(), 0755) != 0) {
+            if (why)
+                *why = path + " cannot be made: " + WriteErrorText(errno);
             return false;
+        }
         chmod(path.c_str(), 0755); // whatever the umask says
         if (created)
             created->push_back(path);
     }
     return true;
+}
+
+bool UserOwnLink(const std::string& path)
+{
+    const char* home = std::getenv("HOME");
+    if (!home || *home != '/')
+        return false;
+    const fs::path rel = fs::path(path).lexically_normal().lexically_relative(fs::path(home).lexically_normal());
+    if (rel.empty() || *rel.begin() == ".." || *rel.begin() == ".")
+        return false;
+    struct stat link {}, target {};
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid == geteuid()
+           && stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode) && target.st_uid == geteuid();
+}
+
+bool ReachedWithoutForeignLinks(const std::string& file, const std::string& stop, bool followOwnLinks)
+{
+    const fs::path path(file);
+    for (const auto& part : path)
+        if (part == "..")
+            return false;
+    const fs::path rel = path.parent_path().lexically_normal().lexically_relative(fs::path(stop).lexically_normal());
+    if (rel.empty() || *rel.begin() == "..")
+        return false;
+    fs::path walk = fs::path(stop).lexically_normal();
+    for (const auto& part : rel) {
+        if (part == ".")
+            continue;
+        walk /= part;
+        struct stat st {};
+        if (lstat(walk.c_str(), &st) != 0)
+            return true; // nothing further down exists to be deleted
+        if (S_ISLNK(st.st_mode) && !(followOwnLinks && UserOwnLink(walk.string())))
+            return false;
+    }
+    return true;
+}
+
+bool MoveFile(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    // Another file system: a copy beside the destination, renamed into place when complete.
+    struct stat st {};
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0 || fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = in < 0 ? errno : EINVAL;
+        if (in >= 0)
+            close(in);
+        errno = e;
+        return false;
+    }
+    std::string folder = to, name;
+    SplitPath(to, folder, name);
+    std::string temp;
+    int out = -1;
+    for (int i = 0; i < 100 && out < 0; ++i) {
+        temp = folder + "/.setup-part-" + std::to_string(getpid()) + "-" + std::to_string(i);
+        out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST)
+            break;
+    }
+    if (out < 0) {
+        const int e = errno;
+        close(in);
+        errno = e;
+        return false;
+    }
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && (TestDiskFull("move") || !WriteAll(out, buffer, static_cast<size_t>(n))))) {
+            ok = false;
+            break;
+        }
+        if (n == 0)
+            break;
+    }
+    int e = errno;
+    ok = ok && fchmod(out, st.st_mode & 07777) == 0;
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    if (ok)
+        futimens(out, times);
+    ok = ok && fsync(out) == 0;
+    if (!ok)
+        e = errno;
+    ok = close(out) == 0 && ok;
+    close(in);
+    if (ok && rename(temp.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return true;
+    }
+    if (ok)
+        e = errno;
+    unlink(temp.c_str());
+    errno = e;
+    return false;
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    auto canonical = [](const std::string& folder) {
+        std::error_code ec;
+        std::string p = fs::weakly_canonical(fs::path(folder), ec).lexically_normal().string();
+        if (ec)
+            return std::string();
+        while (p.size() > 1 && p.back() == '/')
+            p.pop_back();
+        return p;
+    };
+    const std::string ca = canonical(a);
+    return !ca.empty() && ca == canonical(b);
+}
+
+std::string WriteErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "permission denied";
+    default:
+        return std::strerror(error);
+    }
+}
+
+FileJournal gFileJournal;
+
+void FileJournal::Begin()
+{
+    m_entries.clear();
+    m_active = true;
+}
+
+void FileJournal::Remember(const std::string& path)
+{
+    if (!m_active)
+        return;
+    for (const Entry& e : m_entries)
+        if (e.path == path)
+            return; // the first state is the one to go back to
+    Entry entry;
+    entry.path = path;
+    for (fs::path folder = fs::path(path).parent_path(); folder.has_relative_path(); folder = folder.parent_path()) {
+        struct stat st {};
+        if (lstat(folder.c_str(), &st) == 0)
+            break;
+        entry.missingFolders.push_back(folder.string());
+    }
+    struct stat st {};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return; // never written through (writes do not follow links), so nothing to undo
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        entry.existed = true;
+        entry.content = text.str();
+        entry.mode = st.st_mode & 07777;
+    }
+    m_entries.push_back(std::move(entry));
+}
+
+void FileJournal::RollBack()
+{
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        struct stat st {};
+        const bool present = lstat(it->path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        if (!it->existed) {
+            if (present)
+                unlink(it->path.c_str());
+            for (const std::string& folder : it->missingFolders)
+                if (rmdir(folder.c_str()) != 0)
+                    break; // not empty: someone else's files are in it now
+            continue;
+        }
+        const std::string temp = it->path + ".setup-restore";
+        unlink(temp.c_str());
+        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        bool ok = WriteAll(fd, it->content.data(), it->content.size());
+        ok = fchmod(fd, static_cast<mode_t>(it->mode)) == 0 && ok;
+        ok = close(fd) == 0 && ok;
+        if (!ok || rename(temp.c_str(), it->path.c_str()) != 0)
+            unlink(temp.c_str());
+    }
+    m_entries.clear();
+    m_active = false;
+}
+
+void FileJournal::Commit()
+{
+    m_entries.clear();
+    m_active = false;
 }
 
 bool CreateParentFolders(const std::string& filePath)

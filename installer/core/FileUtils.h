@@ -11,10 +11,27 @@
 /// folder made, outermost first.
 bool CreateFolderPath(const std::string& path, std::vector<std::string>* created = nullptr);
 /// Creates the folders of `relative` (a checked relative path, "/" separators) below the existing
-/// folder `root`, mode 0755. Below the root nothing is followed: a part that exists as a link or a
-/// file makes it fail. `created` as for CreateFolderPath.
+/// folder `root`, mode 0755. Below the root no link is followed, except, with `followOwnLinks`, a
+/// link that UserOwnLink accepts; a part that exists as another link or as a file makes it fail,
+/// and `why` (when given) says which part and why. `created` as for CreateFolderPath.
 bool CreateFoldersBelow(const std::string& root, const std::string& relative,
-                        std::vector<std::string>* created = nullptr);
+                        std::vector<std::string>* created = nullptr, bool followOwnLinks = false,
+                        std::string* why = nullptr);
+/// True when `path` is a link the user set up for themselves: the link lies inside their home
+/// folder, belongs to them, and leads to a folder that belongs to them.
+bool UserOwnLink(const std::string& path);
+/// True when no part of `file`'s folder below `stop` is a link other than one UserOwnLink accepts
+/// (with `followOwnLinks`; without it, no link at all), and the path holds no "..".
+bool ReachedWithoutForeignLinks(const std::string& file, const std::string& stop, bool followOwnLinks);
+/// Moves a file, also to another file system (copied beside its destination, then renamed into
+/// place, then the source removed); mode and modification time are kept. False (errno set, the
+/// destination untouched) on failure.
+bool MoveFile(const std::string& from, const std::string& to);
+/// True when both name the same folder, seen through every link (a final "/" does not matter).
+bool SameFolder(const std::string& a, const std::string& b);
+/// A short reason for a failed write: "the disk is full" for ENOSPC and EDQUOT, "the disk is
+/// read-only", "permission denied", otherwise the system's text.
+std::string WriteErrorText(int error);
 /// Creates the folders above the file `filePath`; false when the path has no folder part.
 bool CreateParentFolders(const std::string& filePath);
 /// True for a non-empty path naming an existing file that is not a folder (links are followed).
@@ -43,6 +60,35 @@ std::string MakeFullPath(const std::string& path);
 /// Splits at the last "/": folder (without the "/") and name; without a "/", name = path and
 /// folder is left unchanged.
 void SplitPath(const std::string& path, std::string& folder, std::string& name);
+/// What a run wrote outside its copy engine (the uninstaller, menu entries, the document type),
+/// with what each file held before, so that a failed or interrupted run can put it back. Only
+/// active between Begin and Commit / RollBack; Remember does nothing otherwise.
+class FileJournal {
+public:
+    void Begin();
+    /// Called before `path` (or the folders above it) is written.
+    void Remember(const std::string& path);
+    /// Removes what the run created (files, and the folders above them that it made once they are
+    /// empty) and writes back what it replaced, newest first.
+    void RollBack();
+    /// Keeps what the run wrote.
+    void Commit();
+    bool Active() const { return m_active; }
+
+private:
+    struct Entry {
+        std::string path;
+        bool existed = false;
+        std::string content;
+        unsigned mode = 0644;
+        std::vector<std::string> missingFolders; ///< folders above it that did not exist, innermost first
+    };
+    std::vector<Entry> m_entries;
+    bool m_active = false;
+};
+/// The journal of the running installation.
+extern FileJournal gFileJournal;
+
 /// The product's per-user data folder, ending with "/": $XDG_DATA_HOME/Velmora/Quillora/.
 std::string GetAppDataFolder();
 /// $XDG_<kind>_HOME or its default below $HOME ("config" → ~/.config, "data" → ~/.local/share,

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -19,9 +20,26 @@ void EndWithSlash(std::string& folder)
 
 } // namespace
 
+void InstallSteps::ReportError(const std::string& text)
+{
+    std::fprintf(stderr, "quillora-setup: %s\n", text.c_str());
+}
+
 void InitInstallTargetDir()
 {
-    gTargetDir = gCommandLineDir.empty() ? ExpandedText(LoadResourceText(5002)) : gCommandLineDir;
+    gTargetDir = gCommandLineDir.empty() ? ExpandedText(LoadResourceText(5002)) : MakeFullPath(gCommandLineDir);
+}
+
+std::string ResolvedFolder(const std::string& folder)
+{
+    std::string full = MakeFullPath(folder);
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(full, ec);
+    if (!ec)
+        full = real.string();
+    while (full.size() > 1 && full.back() == '/')
+        full.pop_back();
+    return full;
 }
 
 std::string UserLocaleFromEnvironment()
@@ -54,6 +72,7 @@ void RunQuietInstall(InstallSteps& steps)
         gExitCode = 2;
         return;
     }
+    gTargetDir = ResolvedFolder(gTargetDir);
     EndWithSlash(gTargetDir);
     steps.RunCopy();
 }
@@ -61,24 +80,52 @@ void RunQuietInstall(InstallSteps& steps)
 void RunRepair(InstallSteps& steps)
 {
     gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
-    gTargetDir = gRepairDir;
+    gTargetDir = ResolvedFolder(gRepairDir);
+    std::string recorded;
+    ReadRegistryText(RegistryRoot::LocalMachine, ExpandedText("SOFTWARE\\Velmora\\{ProductName}"), "InstallDir",
+                     recorded);
+    if (!recorded.empty() && !SameFolder(recorded, gTargetDir)) {
+        steps.ReportError(ExpandedText("{AppNameNoVer} is installed in \"") + recorded +
+                          "\"; a repair can only go there. Repair that folder, or uninstall it first.");
+        gInstallFailed = true;
+        gExitCode = 1;
+        return;
+    }
     EndWithSlash(gTargetDir);
     steps.RunCopy();
 }
 
 bool WriteInstalledFileList()
 {
-    const std::string key = ExpandedText("SOFTWARE\\Velmora\\{ProductName}\\Files");
-    if (RegistryKeyExists(RegistryRoot::LocalMachine, key))
-        DeleteRegistryTree(RegistryRoot::LocalMachine, key);
+    return WriteInstalledFileList(gInstalledFiles);
+}
+
+bool WriteInstalledFileList(const std::vector<std::string>& files)
+{
+    std::vector<std::pair<std::string, std::string>> values;
     int counter = 0;
-    for (const std::string& file : gInstalledFiles) {
+    for (const std::string& file : files) {
         char name[16];
         std::snprintf(name, sizeof name, "File%04d", counter++);
-        if (!WriteRegistryString(RegistryRoot::LocalMachine, key, name, file))
-            return false;
+        values.emplace_back(name, file);
     }
-    return true;
+    return ReplaceRegistryStrings(RegistryRoot::LocalMachine, ExpandedText("SOFTWARE\\Velmora\\{ProductName}\\Files"),
+                                  values);
+}
+
+std::vector<std::string> ReadInstalledFileList()
+{
+    std::vector<std::string> files;
+    const std::string key = ExpandedText("SOFTWARE\\Velmora\\{ProductName}\\Files");
+    for (int i = 0;; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "File%04d", i);
+        std::string file;
+        if (!ReadRegistryText(RegistryRoot::LocalMachine, key, name, file))
+            break;
+        files.push_back(file);
+    }
+    return files;
 }
 
 int RunInstallation(InstallSteps& steps)

@@ -4,6 +4,7 @@
 // are supplied by the program (copy page, shortcuts, launching); this order runs without a display.
 
 #include <string>
+#include <vector>
 
 /// The work behind the steps of an installation. Each sheet sets gInstallFailed or gUserCancelled
 /// when it does not succeed.
@@ -18,9 +19,12 @@ public:
     virtual void CreateDesktopShortcut() = 0;
     /// Starts the installed program `path` without waiting for it.
     virtual void LaunchApplication(const std::string& path) = 0;
+    /// Tells the user why the run cannot go on (standard error; the windowed run shows it).
+    virtual void ReportError(const std::string& text);
 };
 
-/// The default target folder: string 5002 expanded, or the command-line folder unchanged.
+/// The default target folder: string 5002 expanded, or the command-line folder (a relative one
+/// taken from the working folder, so every recorded path is absolute).
 void InitInstallTargetDir();
 /// Presets gLanguageIndex from the user's locale ("nl_NL.UTF-8" gives Dutch, others English), then
 /// from the stored "Options/ApplicationLanguage" when it is one of the seven codes.
@@ -29,12 +33,21 @@ void PresetInstallLanguage(const std::string& userLocale);
 std::string UserLocaleFromEnvironment();
 
 /// Quiet mode: creates the target folder (gExitCode 2 and nothing else when it cannot be made),
-/// ends it with "/" and runs the copy page.
+/// resolves it through its links (the folder the files really go to is the one recorded), ends
+/// it with "/" and runs the copy page.
 void RunQuietInstall(InstallSteps& steps);
-/// Repair mode: the target is gRepairDir, ended with "/"; runs the copy page.
+/// Repair mode: the target is gRepairDir (absolute, through its links), ended with "/"; runs the
+/// copy page. A folder other than the recorded installation's is refused (gInstallFailed, exit
+/// code 1, a message naming the installed folder): a second copy would be left unrecorded.
 void RunRepair(InstallSteps& steps);
 /// The whole installation and its follow-up steps; returns gExitCode.
 int RunInstallation(InstallSteps& steps);
 /// Writes gInstalledFiles as File0000, File0001... under HKLM "SOFTWARE\Velmora\Quillora\Files",
-/// replacing an earlier list; false when it cannot be written.
+/// replacing an earlier list in one write; false when it cannot be written.
 bool WriteInstalledFileList();
+/// The same for `files`.
+bool WriteInstalledFileList(const std::vector<std::string>& files);
+/// The recorded installed-file list, in order.
+std::vector<std::string> ReadInstalledFileList();
+/// `folder` as an absolute path through its links when it exists (else only made absolute).
+std::string ResolvedFolder(const std::string& folder);

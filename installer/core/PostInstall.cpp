@@ -6,12 +6,16 @@
 #include "core/Registry.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
+#include "core/InstallRun.h"
+#include "core/TestHooks.h"
 #include "core/XdgFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <strings.h>
 #include <vector>
@@ -31,9 +35,12 @@ constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
 
 std::string Expanded(const char* text) { return ExpandedText(text); }
 
+/// False once a registry write of the running step failed (the step goes on, then reports it).
+bool gWritesOk = true;
+
 void WriteString(const std::string& key, const std::string& value, const std::string& data)
 {
-    WriteRegistryString(kMachine, key, value, data);
+    gWritesOk = WriteRegistryString(kMachine, key, value, data) && gWritesOk;
 }
 
 std::string ProgramFullPath() { return gTargetDir + Expanded("{ExeName}"); }
@@ -108,7 +115,7 @@ void WriteUninstallEntry()
     WriteString(key, "DisplayName", LoadResourceText(5003) + " (64-bit)");
     WriteString(key, "DisplayIcon", ProgramFullPath());
     WriteString(key, "UninstallString", uninstall);
-    WriteRegistryDword(kMachine, key, "NoModify", 1);
+    gWritesOk = WriteRegistryDword(kMachine, key, "NoModify", 1) && gWritesOk;
     WriteString(key, "ModifyPath", uninstall);
     WriteString(key, "RepairPath", uninstall);
     WriteString(key, "Publisher", "Velmora Software");
@@ -124,8 +131,8 @@ void WriteApplicationLanguage()
     for (const InstallLanguage& l : InstallLanguages())
         if (l.index == gLanguageIndex)
             code = l.applicationLanguage;
-    WriteRegistryDword(RegistryRoot::CurrentUser, Expanded("SOFTWARE\\Velmora\\{ProductName}\\Options"),
-                       "ApplicationLanguage", code);
+    gWritesOk = WriteRegistryDword(RegistryRoot::CurrentUser, Expanded("SOFTWARE\\Velmora\\{ProductName}\\Options"),
+                                   "ApplicationLanguage", code) && gWritesOk;
 }
 
 /// The document type in the user's MIME database: the package file is listed with the installed
@@ -133,12 +140,137 @@ void WriteApplicationLanguage()
 void RegisterCollectionDocumentType()
 {
     const std::string package = CollectionMimePackagePath();
-    if (package.empty() || !CreateParentFolders(package))
+    if (package.empty())
         return;
-    if (WriteTextFile(package, FormatCollectionMimePackage(LoadResourceText(5501)), 0644))
+    gFileJournal.Remember(package);
+    if (CreateParentFolders(package) && !TestDiskFull("entries")
+        && WriteTextFile(package, FormatCollectionMimePackage(LoadResourceText(5501)), 0644))
         gInstalledFiles.push_back(package);
+    else
+        gWritesOk = false;
     RefreshDesktopDatabases();
 }
+
+/// Writes the uninstaller into the program folder; false when it cannot be written.
+bool WriteUninstallerFile()
+{
+    const std::string path = gTargetDir + kUninstallerName;
+    gFileJournal.Remember(path);
+    if (TestDiskFull("uninstaller"))
+        return false;
+    return UnpackVmzbResource(gUninstallerBytes, gUninstallerSize, path);
+}
+
+/// Appends to `list` the entries of `more` it does not hold yet.
+void AddMissing(std::vector<std::string>& list, const std::vector<std::string>& more)
+{
+    for (const std::string& file : more)
+        if (std::find(list.begin(), list.end(), file) == list.end())
+            list.push_back(file);
+}
+
+std::string SettingsError(const char* what)
+{
+    const int e = errno;
+    return std::string(what) + " cannot be written in " + XdgFolder("config") + ": " + WriteErrorText(e);
+}
+
+/// The recording of a real installation (see InstallTransaction). The installed-file list is
+/// written before the first file goes into place and names everything the run may leave, together
+/// with what an earlier installation in the same folder had listed; the uninstaller is there from
+/// that moment too. A roll-back writes the settings back as they were and undoes every file the
+/// steps wrote.
+class RecordedInstallation : public InstallTransaction {
+public:
+    bool Prepare(const std::vector<std::string>& files, std::string& error) override
+    {
+        m_snapshotTaken = m_snapshot.Take();
+        if (!m_snapshotTaken) {
+            error = "the installer's settings in " + XdgFolder("config") + " cannot be read";
+            return false;
+        }
+        gFileJournal.Begin();
+        if (gAppDataDir.empty())
+            gAppDataDir = GetAppDataFolder();
+        m_earlier.clear();
+        std::string recorded;
+        if (ReadRegistryText(kMachine, Expanded("SOFTWARE\\Velmora\\{ProductName}"), "InstallDir", recorded)
+            && SameFolder(recorded, gTargetDir))
+            m_earlier = ReadInstalledFileList();
+        std::vector<std::string> listed = m_earlier;
+        AddMissing(listed, files);
+        AddMissing(listed, {gTargetDir + kUninstallerName});
+        if (const std::string package = CollectionMimePackagePath(); !package.empty())
+            AddMissing(listed, {package});
+        AddMissing(listed, PlannedShortcutFiles());
+        gWritesOk = true;
+        WriteApplicationKey();
+        if (!gWritesOk || !WriteInstalledFileList(listed)) {
+            error = SettingsError("the installation's record");
+            return false;
+        }
+        TestStepPoint("record");
+        if (!WriteUninstallerFile()) {
+            const int e = errno;
+            error = "the uninstaller cannot be written in " + gTargetDir + ": " + WriteErrorText(e);
+            return false;
+        }
+        TestStepPoint("uninstaller");
+        return true;
+    }
+
+    bool Complete(const std::function<bool()>& keepGoing, std::string& error) override
+    {
+        gInstalledFiles.push_back(gTargetDir + kUninstallerName);
+        gWritesOk = true;
+        WriteInstallRegistry();
+        if (!gWritesOk) {
+            error = SettingsError("the registration");
+            return false;
+        }
+        TestStepPoint("registered");
+        if (!keepGoing())
+            return false;
+        if (gRegisterShellExtension)
+            RegisterThumbnailShellExtension();
+        if (!CreateStartMenuShortcuts()) {
+            const int e = errno;
+            error = "the menu entries cannot be written in " + ApplicationsFolder() + ": " + WriteErrorText(e);
+            return false;
+        }
+        TestStepPoint("entries");
+        if (!keepGoing())
+            return false;
+        // The final record: what this run installed, what an earlier installation here listed
+        // and is still there, and the desktop entry that may follow.
+        std::vector<std::string> listed = gInstalledFiles;
+        for (const std::string& file : m_earlier)
+            if (FileFound(file))
+                AddMissing(listed, {file});
+        if (!WriteInstalledFileList(listed)) {
+            error = SettingsError("the installation's record");
+            return false;
+        }
+        gInstalledFiles = listed;
+        TestStepPoint("recorded");
+        return true;
+    }
+
+    void Commit() override { gFileJournal.Commit(); }
+
+    void RollBack() override
+    {
+        gFileJournal.RollBack();
+        if (m_snapshotTaken)
+            m_snapshot.Restore();
+        RefreshDesktopDatabases();
+    }
+
+private:
+    RegistrySnapshot m_snapshot;
+    bool m_snapshotTaken = false;
+    std::vector<std::string> m_earlier;
+};
 
 } // namespace
 
@@ -174,9 +306,13 @@ bool UnpackVmzbResource(const unsigned char* bytes, size_t size, const std::stri
 
 void WriteUninstaller()
 {
-    const std::string path = gTargetDir + kUninstallerName;
-    if (UnpackVmzbResource(gUninstallerBytes, gUninstallerSize, path))
-        gInstalledFiles.push_back(path);
+    if (WriteUninstallerFile())
+        gInstalledFiles.push_back(gTargetDir + kUninstallerName);
+}
+
+std::shared_ptr<InstallTransaction> MakeInstallTransaction()
+{
+    return std::make_shared<RecordedInstallation>();
 }
 
 void WriteInstallRegistry()

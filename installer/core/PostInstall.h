@@ -5,7 +5,10 @@
 // counterpart, so that step does nothing), and the menu entries are created. No step reports a
 // failure; each leaves out what it cannot write.
 
+#include "core/CopyEngine.h"
+
 #include <cstddef>
+#include <memory>
 #include <string>
 
 /// The name of the uninstaller program in the program folder.
@@ -29,6 +32,10 @@ void WriteUninstaller();
 void WriteInstallRegistry();
 /// The thumbnail shell extension has no counterpart here: nothing to register.
 void RegisterThumbnailShellExtension();
+/// The recording of a real installation around the copy engine's move into place: the record and
+/// the uninstaller before the first file moves, the registration, menu entries and final record
+/// once all are in place; a roll-back undoes all of it (settings files and written files alike).
+std::shared_ptr<InstallTransaction> MakeInstallTransaction();
 /// Everything above in order, then the menu entries (CreateStartMenuShortcuts). Called by the copy
 /// engine once the extraction has succeeded.
 void RunPostInstallSteps();

@@ -1,12 +1,14 @@
 #include "core/Registry.h"
 
 #include "core/FileUtils.h"
+#include "core/TestHooks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -136,6 +138,26 @@ std::vector<Section> ReadIni(const std::string& file)
     return sections;
 }
 
+/// Writes `text` as the whole of `file` through a temporary file and a rename (mode 0600).
+bool ReplaceFile(const std::string& file, const std::string& text, bool restoring = false)
+{
+    if (!CreateParentFolders(file))
+        return false;
+    const std::string tmp = file + ".new";
+    unlink(tmp.c_str());
+    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = (restoring || !TestDiskFull("settings")) && WriteAll(fd, text.data(), text.size());
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
+        unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool WriteIni(const std::string& file, const std::vector<Section>& sections)
 {
     std::ostringstream out;
@@ -145,22 +167,7 @@ bool WriteIni(const std::string& file, const std::vector<Section>& sections)
         for (const auto& [k, v] : s.entries)
             out << k << '=' << Escape(v) << '\n';
     }
-    const std::string text = out.str();
-    if (!CreateParentFolders(file))
-        return false;
-    const std::string tmp = file + ".new";
-    unlink(tmp.c_str());
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, text.data(), text.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(file, out.str());
 }
 
 Section* FindSection(std::vector<Section>& sections, const std::string& name)
@@ -339,4 +346,77 @@ bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::stri
     }
     text = raw;
     return true;
+}
+
+bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
+                            const std::vector<std::pair<std::string, std::string>>& values)
+{
+    const Location loc = Locate(root, key);
+    if (loc.file.front() != '/' || loc.section.empty() || loc.section.find_first_of("]\n\r") != std::string::npos)
+        return false;
+    for (const auto& [name, text] : values)
+        if (name.empty() || name.find_first_of("=\n\r[") != std::string::npos || name[0] == '#' || name[0] == ';')
+            return false;
+    auto sections = ReadIni(loc.file);
+    Section* s = FindSection(sections, loc.section);
+    if (!s) {
+        sections.push_back({loc.section, {}});
+        s = &sections.back();
+    }
+    s->entries.clear();
+    for (const auto& [name, text] : values)
+        s->entries.emplace_back(name, loc.appConfig ? text : "sz:" + text);
+    return WriteIni(loc.file, sections);
+}
+
+bool RegistrySnapshot::Take()
+{
+    m_files.clear();
+    bool ok = true;
+    std::vector<std::string> paths;
+    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot})
+        paths.push_back(Locate(root, "SOFTWARE").file);
+    paths.push_back(Locate(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora").file);
+    for (const std::string& path : paths) {
+        File file{path, std::nullopt, {}};
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0) {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            if (!in.good() && !in.eof())
+                ok = false;
+            file.content = text.str();
+        } else {
+            std::string folder = path;
+            for (size_t slash = folder.rfind('/'); slash != std::string::npos && slash > 0; slash = folder.rfind('/')) {
+                folder.resize(slash);
+                if (lstat(folder.c_str(), &st) == 0)
+                    break;
+                file.missingFolders.push_back(folder);
+            }
+        }
+        m_files.push_back(std::move(file));
+    }
+    return ok;
+}
+
+bool RegistrySnapshot::Restore() const
+{
+    bool ok = true;
+    for (const File& file : m_files) {
+        if (file.content) {
+            ok = ReplaceFile(file.path, *file.content, true) && ok;
+            continue;
+        }
+        if (unlink(file.path.c_str()) != 0 && errno != ENOENT)
+            ok = false;
+        unlink((file.path + ".new").c_str());
+    }
+    // Folders last: two files may share them.
+    for (const File& file : m_files)
+        for (const std::string& folder : file.missingFolders)
+            if (rmdir(folder.c_str()) != 0)
+                break;
+    return ok;
 }

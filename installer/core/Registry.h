@@ -7,7 +7,10 @@
 // reads them. Key and value names are compared without regard to case. Files are written whole
 // through a temporary file and a rename, mode 0600.
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 enum class RegistryRoot { CurrentUser, LocalMachine, ClassesRoot };
 
@@ -35,3 +38,26 @@ bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::s
 /// Like ReadRegistryString without the length limit (for stored paths, which may be longer).
 bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::string& value,
                       std::string& text);
+/// Replaces every value of the key (its subkeys stay) by `values`, in one write of the file, so the
+/// key is never seen half written; false when the file cannot be written (the old values stay).
+bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
+                            const std::vector<std::pair<std::string, std::string>>& values);
+
+/// The registry files as they are at one moment (the hive files and Quillora's configuration),
+/// to put back after a run that failed or was interrupted.
+class RegistrySnapshot {
+public:
+    /// Reads every file now; false when one exists but cannot be read.
+    bool Take();
+    /// Writes each file back as it was (removes the ones that did not exist, and the folders made
+    /// for them once empty); false when one cannot be written.
+    bool Restore() const;
+
+private:
+    struct File {
+        std::string path;
+        std::optional<std::string> content;
+        std::vector<std::string> missingFolders; ///< innermost first
+    };
+    std::vector<File> m_files;
+};

@@ -5,6 +5,7 @@
 #include "core/Macros.h"
 #include "core/PostInstall.h"
 #include "core/StringTable.h"
+#include "core/TestHooks.h"
 #include "core/XdgFiles.h"
 
 #include <unistd.h>
@@ -35,10 +36,8 @@ DesktopEntry ProgramEntry(bool withDocuments)
     }
     e.workingFolder = ShortcutWorkingFolder();
     e.categories = "Graphics;2DGraphics;VectorGraphics;";
-    // The program's picture when the installation carries one (else the desktop's default).
-    for (const char* picture : {"quillora.svg", "quillora.png"})
-        if (e.icon.empty() && IsRegularFile(ProgramFolderWithSlash() + picture))
-            e.icon = ProgramFolderWithSlash() + picture;
+    // The program's icon from the icon theme, where the installation puts it.
+    e.icon = kApplicationIconName;
     return e;
 }
 
@@ -68,27 +67,67 @@ std::string InstalledProgramPath() { return ProgramFolderWithSlash() + ExpandedT
 
 bool CreateShellLink(const std::string& linkFile, const DesktopEntry& entry)
 {
-    return WriteTextFile(linkFile, FormatDesktopEntry(entry), 0755);
+    gFileJournal.Remember(linkFile);
+    return !TestDiskFull("entries") && WriteTextFile(linkFile, FormatDesktopEntry(entry), 0755);
 }
+
+namespace {
+
+std::string DesktopShortcutPath()
+{
+    const std::string desktop = DesktopFolder();
+    return desktop.empty() ? std::string() : desktop + "/" + ExpandedText("{AppNameNoVer}") + ".desktop";
+}
+
+std::string MenuFolder()
+{
+    const std::string programs = ApplicationsFolder();
+    return programs.empty() ? std::string() : programs + ExpandedText("/{AppVelmora}");
+}
+
+} // namespace
 
 void CreateDesktopShortcut()
 {
     if (!gCreateDesktopShortcut)
         return;
-    const std::string desktop = DesktopFolder();
-    if (desktop.empty())
+    const std::string link = DesktopShortcutPath();
+    if (link.empty())
         return;
-    const std::string link = desktop + "/" + ExpandedText("{AppNameNoVer}") + ".desktop";
     CreateShellLink(link, ProgramEntry(false));
     gInstalledFiles.push_back(link);
 }
 
-void CreateStartMenuShortcuts()
+std::vector<std::string> PlannedShortcutFiles()
+{
+    std::vector<std::string> files;
+    const std::string programs = ApplicationsFolder();
+    if (!programs.empty()) {
+        for (int id = 900; id <= 999; ++id) {
+            const std::string text = LoadResourceText(id);
+            if (text.empty())
+                break;
+            files.push_back(ExpandedText(text));
+        }
+        files.push_back(programs + ExpandedText("/{AppVelmora}/{AppNameNoVer} (64-bit).desktop"));
+        files.push_back(programs + ExpandedText(LoadResourceText(8005)));
+        files.push_back(programs + ExpandedText(LoadResourceText(8006)));
+    }
+    if (gCreateDesktopShortcut)
+        if (const std::string link = DesktopShortcutPath(); !link.empty())
+            files.push_back(link);
+    return files;
+}
+
+bool CreateStartMenuShortcuts()
 {
     const std::string programs = ApplicationsFolder();
     if (programs.empty())
-        return;
-    CreateFolderPath(programs + ExpandedText("/{AppVelmora}"));
+        return true; // no home for menus: nothing to make
+    const std::string program = programs + ExpandedText("/{AppVelmora}/{AppNameNoVer} (64-bit).desktop");
+    gFileJournal.Remember(program); // before its folder is made, so a roll-back removes the folder too
+    if (!CreateFolderPath(MenuFolder()))
+        return false;
 
     // Files that may appear later and belong to the installation.
     for (int id = 900; id <= 999; ++id) {
@@ -100,8 +139,7 @@ void CreateStartMenuShortcuts()
             gInstalledFiles.push_back(path);
     }
 
-    const std::string program = programs + ExpandedText("/{AppVelmora}/{AppNameNoVer} (64-bit).desktop");
-    CreateShellLink(program, ProgramEntry(true));
+    bool ok = CreateShellLink(program, ProgramEntry(true));
     gInstalledFiles.push_back(program);
 
     DesktopEntry help;
@@ -110,8 +148,9 @@ void CreateStartMenuShortcuts()
     help.command = {"xdg-open", ExpandedText("{HelpName}")};
     help.workingFolder = ShortcutWorkingFolder();
     help.categories = "Graphics;";
+    help.icon = "help-browser";
     const std::string helpLink = programs + ExpandedText(LoadResourceText(8005));
-    CreateShellLink(helpLink, help);
+    ok = CreateShellLink(helpLink, help) && ok;
     gInstalledFiles.push_back(helpLink);
 
     DesktopEntry uninstall;
@@ -120,12 +159,14 @@ void CreateStartMenuShortcuts()
     uninstall.command = {ProgramFolderWithSlash() + kUninstallerName};
     uninstall.workingFolder = ShortcutWorkingFolder();
     uninstall.categories = "Settings;PackageManager;";
+    uninstall.icon = kApplicationIconName;
     uninstall.terminal = true; // it asks its question in the terminal
     const std::string uninstallLink = programs + ExpandedText(LoadResourceText(8006));
-    CreateShellLink(uninstallLink, uninstall);
+    ok = CreateShellLink(uninstallLink, uninstall) && ok;
     gInstalledFiles.push_back(uninstallLink);
 
     RefreshDesktopDatabases();
+    return ok;
 }
 
 std::string RemovalStopFolder(const std::string& installedFile)
@@ -142,7 +183,7 @@ std::string RemovalStopFolder(const std::string& installedFile)
     const std::string appData = WithoutSlash(gAppDataDir.empty() ? GetAppDataFolder() : gAppDataDir);
     if (IsInside(path, appData))
         return data;
-    for (const std::string& folder : {ApplicationsFolder(), MimePackagesFolder()})
+    for (const std::string& folder : {ApplicationsFolder(), MimePackagesFolder(), IconThemeFolder()})
         if (IsInside(path, folder))
             return folder;
     const char* home = std::getenv("HOME");

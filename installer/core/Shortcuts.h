@@ -6,6 +6,7 @@
 // it had created.
 
 #include <string>
+#include <vector>
 
 struct DesktopEntry;
 
@@ -21,7 +22,11 @@ bool CreateShellLink(const std::string& linkFile, const DesktopEntry& entry);
 void CreateDesktopShortcut();
 /// The menu group "{AppVelmora}" below the applications folder: the program (with the collection
 /// document type), its online help and its uninstaller; then the desktop databases are refreshed.
-void CreateStartMenuShortcuts();
+/// False when an entry could not be written.
+bool CreateStartMenuShortcuts();
+/// Every file the shortcuts of an installation may create (menu entries, and the desktop entry
+/// when gCreateDesktopShortcut is set and a desktop folder exists).
+std::vector<std::string> PlannedShortcutFiles();
 /// The folder above which removing empty folders stops for an installed file: files of the program
 /// folder may take it along, data files their folders below $XDG_DATA_HOME, entries their folders
 /// below the applications, MIME package or desktop folder. Empty for a path outside all of them

@@ -27,6 +27,15 @@ void SetInstallUiScale(int dpiY)
     }
 }
 
+int LogicalDpi(int devicePpi, double deviceScale)
+{
+    if (devicePpi <= 0)
+        return 96;
+    if (!(deviceScale > 0.0))
+        deviceScale = 1.0;
+    return static_cast<int>(std::lround(devicePpi / deviceScale));
+}
+
 int InstallFontHeight(int n)
 {
     // MulDiv rounds half away from zero.

@@ -12,6 +12,9 @@ extern int gCheckBoxBitmapId;
 
 /// Sets gDpiY, gUiScale and the check-box size from the screen's pixels per inch.
 void SetInstallUiScale(int dpiY);
+/// The pixels per inch in the toolkit's logical pixels: `devicePpi` (what the screen reports) divided
+/// by the display's scale factor (GDK_SCALE; 1 when unknown), rounded.
+int LogicalDpi(int devicePpi, double deviceScale);
 /// The height of a font of nominal size `n` at gDpiY: -n x gDpiY / 96, rounded as MulDiv does
 /// (negative: a character height, not a cell height).
 int InstallFontHeight(int n);

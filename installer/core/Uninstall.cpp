@@ -1,6 +1,7 @@
 #include "core/Uninstall.h"
 
 #include "core/FileUtils.h"
+#include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
 #include "core/PostInstall.h"
@@ -8,6 +9,8 @@
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
 #include "core/XdgFiles.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,56 +23,12 @@ constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
 
 std::string ApplicationKey() { return ExpandedText("SOFTWARE\\Velmora\\{ProductName}"); }
 
-/// The same folder, seen through every link.
-std::string CanonicalFolder(const std::string& folder)
-{
-    std::error_code ec;
-    const fs::path p = fs::weakly_canonical(fs::path(folder), ec);
-    return ec ? std::string() : p.lexically_normal().string();
-}
-
-bool SameFolder(const std::string& a, const std::string& b)
-{
-    std::string ca = CanonicalFolder(a), cb = CanonicalFolder(b);
-    while (ca.size() > 1 && ca.back() == '/')
-        ca.pop_back();
-    while (cb.size() > 1 && cb.back() == '/')
-        cb.pop_back();
-    return !ca.empty() && ca == cb;
-}
-
-std::vector<std::string> RecordedFiles()
-{
-    std::vector<std::string> files;
-    const std::string key = ApplicationKey() + "\\Files";
-    for (int i = 0;; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "File%04d", i);
-        std::string file;
-        if (!ReadRegistryText(kMachine, key, name, file))
-            break;
-        files.push_back(file);
-    }
-    return files;
-}
-
 /// True when `file` lies below `stop` without ".." and without a linked folder on the way, so
-/// deleting it cannot reach anything outside the installation's folders.
+/// deleting it cannot reach anything outside the installation's folders. Below the data folder
+/// links the user set up in their home are followed, as the installation followed them.
 bool SafeToDelete(const std::string& file, const std::string& stop)
 {
-    const fs::path path(file);
-    for (const auto& part : path)
-        if (part == "..")
-            return false;
-    const fs::path rel = path.parent_path().lexically_relative(fs::path(stop));
-    const std::string real = CanonicalFolder(path.parent_path().string());
-    const std::string expected = (fs::path(CanonicalFolder(stop)) / rel).lexically_normal().string();
-    auto trimmed = [](std::string s) {
-        while (s.size() > 1 && s.back() == '/')
-            s.pop_back();
-        return s;
-    };
-    return !real.empty() && trimmed(real) == trimmed(expected);
+    return ReachedWithoutForeignLinks(file, stop, stop == XdgFolder("data"));
 }
 
 void DeleteKey(const std::string& key)
@@ -114,13 +73,28 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
         result.code = 2;
         return result;
     }
-    gTargetDir = installDir;
+    // A program folder recorded through a link (by an earlier installer) is removed where it really
+    // is; the listed files are read the same way.
+    std::string recorded = installDir;
+    while (recorded.size() > 1 && recorded.back() == '/')
+        recorded.pop_back();
+    struct stat st {};
+    std::string resolved = recorded;
+    if (lstat(recorded.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        std::error_code ec;
+        resolved = std::filesystem::canonical(recorded, ec).string();
+        if (ec)
+            resolved = recorded;
+    }
+    gTargetDir = resolved + "/";
     gAppDataDir.clear();
     ReadRegistryText(kMachine, ApplicationKey(), "AppDataDir", gAppDataDir);
     gProgramFolderBase.clear();
     ReadRegistryText(kMachine, ApplicationKey(), "ProgramFolderBase", gProgramFolderBase);
 
-    for (const std::string& file : RecordedFiles()) {
+    for (std::string file : ReadInstalledFileList()) {
+        if (resolved != recorded && file.rfind(recorded + "/", 0) == 0)
+            file = resolved + file.substr(recorded.size());
         const std::string stop = RemovalStopFolder(file);
         if (stop.empty() || !SafeToDelete(file, stop)) {
             if (FileFound(file))
@@ -133,6 +107,7 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
     }
     DeleteRegistration();
     RefreshDesktopDatabases();
-    result.code = result.kept.empty() ? 0 : 1;
+    // Success only when no listed file is left behind.
+    result.code = result.kept.empty() && result.refused.empty() ? 0 : 1;
     return result;
 }

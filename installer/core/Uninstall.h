@@ -8,8 +8,9 @@
 
 /// What an uninstallation did.
 struct UninstallResult {
-    /// 0 everything listed is gone, 1 some listed files stayed, 2 no installation is recorded or
-    /// it is not the one in `programFolder`.
+    /// 0 everything listed is gone, 1 some listed files stayed (could not be removed, or were left
+    /// alone as outside the installation's folders), 2 no installation is recorded or it is not
+    /// the one in `programFolder`.
     int code = 0;
     std::vector<std::string> kept;    ///< listed files that could not be removed
     std::vector<std::string> refused; ///< listed paths outside the installation's folders

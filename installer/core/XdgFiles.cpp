@@ -98,6 +98,7 @@ std::string FormatCollectionMimePackage(const std::string& description)
            + kCollectionMimeType + "\">\n"
            + "    <comment>" + XmlEscape(description) + "</comment>\n"
            + "    <sub-class-of type=\"application/xml\"/>\n"
+             "    <icon name=\"application-x-velmora-quillora-collection\"/>\n"
              "    <glob pattern=\"*.vmicp\"/>\n"
              "    <root-XML namespaceURI=\"\" localName=\"VelmoraIconCollection\"/>\n"
              "  </mime-type>\n"
@@ -122,6 +123,14 @@ std::string ApplicationsFolder()
     const std::string data = XdgFolder("data");
     return data.empty() ? std::string() : data + "/applications";
 }
+
+std::string IconThemeFolder()
+{
+    const std::string data = XdgFolder("data");
+    return data.empty() ? std::string() : data + "/icons/hicolor";
+}
+
+const char* const kApplicationIconName = "velmora-quillora";
 
 std::string MimePackagesFolder()
 {

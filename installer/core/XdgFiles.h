@@ -39,6 +39,10 @@ bool WriteTextFile(const std::string& path, const std::string& text, unsigned mo
 std::string ApplicationsFolder();
 /// $XDG_DATA_HOME/mime/packages (where the user's MIME packages go).
 std::string MimePackagesFolder();
+/// $XDG_DATA_HOME/icons/hicolor (where the program's and its document type's icons go).
+std::string IconThemeFolder();
+/// The name of the program's icon in the icon theme.
+extern const char* const kApplicationIconName;
 /// The path of the collection document type's MIME package.
 std::string CollectionMimePackagePath();
 /// The user's desktop folder as `xdg-user-dir DESKTOP` reports it, else $HOME/Desktop; empty when

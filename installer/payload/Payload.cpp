@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
+#include "core/XdgFiles.h"
 
 #ifdef QUILLORA_SETUP_PAYLOAD
 // The linker made these from the cabinet files themselves (see payload.cmake).
@@ -10,6 +11,10 @@ extern const unsigned char _binary_main_cab_start[];
 extern const unsigned char _binary_main_cab_end[];
 extern const unsigned char _binary_data_cab_start[];
 extern const unsigned char _binary_data_cab_end[];
+#ifdef QUILLORA_SETUP_ICONS
+extern const unsigned char _binary_icons_cab_start[];
+extern const unsigned char _binary_icons_cab_end[];
+#endif
 }
 #endif
 
@@ -28,6 +33,14 @@ bool FindPayloadCabinet(const std::string& name, CabinetSource& cabinet)
             static_cast<size_t>(_binary_data_cab_end - _binary_data_cab_start));
         return true;
     }
+#ifdef QUILLORA_SETUP_ICONS
+    if (name == "ICONS") {
+        cabinet = CabinetSource::FromMemory(
+            _binary_icons_cab_start,
+            static_cast<size_t>(_binary_icons_cab_end - _binary_icons_cab_start));
+        return true;
+    }
+#endif
 #else
     (void)name;
     (void)cabinet;
@@ -43,5 +56,10 @@ std::vector<CopyPart> PayloadCopyParts()
     gAppDataDir = GetAppDataFolder();
     if (gAppDataDir.empty() || gTargetDir.empty())
         return {};
-    return {{main, gTargetDir}, {data, gAppDataDir}};
+    // The user's own data folder may hold folders they moved elsewhere and linked back.
+    std::vector<CopyPart> parts = {{main, gTargetDir, false}, {data, gAppDataDir, true}};
+    CabinetSource icons;
+    if (const std::string theme = IconThemeFolder(); !theme.empty() && FindPayloadCabinet("ICONS", icons))
+        parts.push_back({icons, theme + "/", false});
+    return parts;
 }

@@ -45,11 +45,26 @@ if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND PYTHON3_DEBIAN AND TARGET quillor
     COMMENT "Packing the data cabinet of quillora-setup"
     VERBATIM)
 
+  # The icons of the program and its document type, for the user's icon theme (hicolor).
+  set(_icons_cab "")
+  set(_icons_dep "")
+  if(TARGET quillora_theme_icons)
+    add_custom_command(OUTPUT ${_dir}/icons.cab
+      COMMAND ${_pack} ${_dir}/icons.cab ${_dir}/icons "tree:${QUILLORA_THEME_ICONS}:."
+      DEPENDS quillora_theme_icons ${PROJECT_SOURCE_DIR}/resources/art/app_icon.svg
+              ${PROJECT_SOURCE_DIR}/resources/art/collection_document.svg
+              ${CMAKE_CURRENT_SOURCE_DIR}/payload/pack_cabinet.py
+      COMMENT "Packing the icon cabinet of quillora-setup"
+      VERBATIM)
+    set(_icons_cab icons.cab)
+    set(_icons_dep ${_dir}/icons.cab)
+  endif()
+
   # The symbols are named after the file names: _binary_main_cab_start, _binary_data_cab_end...
   add_custom_command(OUTPUT ${_dir}/payload.o
-    COMMAND ${CMAKE_LINKER} -r -b binary -z noexecstack -o payload.o main.cab data.cab
+    COMMAND ${CMAKE_LINKER} -r -b binary -z noexecstack -o payload.o main.cab data.cab ${_icons_cab}
     COMMAND ${CMAKE_OBJCOPY} --rename-section .data=.rodata,alloc,load,readonly,data,contents payload.o
-    DEPENDS ${_dir}/main.cab ${_dir}/data.cab
+    DEPENDS ${_dir}/main.cab ${_dir}/data.cab ${_icons_dep}
     WORKING_DIRECTORY ${_dir}
     COMMENT "Linking the payload cabinets into quillora-setup"
     VERBATIM)
@@ -57,6 +72,9 @@ if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND PYTHON3_DEBIAN AND TARGET quillor
   set_source_files_properties(${_dir}/payload.o PROPERTIES EXTERNAL_OBJECT TRUE GENERATED TRUE)
   target_sources(quillora_installer_payload PRIVATE ${_dir}/payload.o)
   target_compile_definitions(quillora_installer_payload PRIVATE QUILLORA_SETUP_PAYLOAD)
+  if(_icons_cab)
+    target_compile_definitions(quillora_installer_payload PRIVATE QUILLORA_SETUP_ICONS)
+  endif()
   add_dependencies(quillora_installer_payload quillora_setup_cabinets)
   set(QUILLORA_SETUP_CABINETS ${_dir}/main.cab ${_dir}/data.cab)
 else()

@@ -14,7 +14,7 @@ class CabinetCopyJob : public CopyJob {
 public:
     explicit CabinetCopyJob(std::vector<CopyPart> parts) : m_engine(std::move(parts))
     {
-        m_engine.SetPostInstallHook(RunPostInstallSteps);
+        m_engine.SetTransaction(MakeInstallTransaction());
         m_engine.SetErrorHandler([this](const std::string& file, const std::string& folder) {
             return Ask(file, folder);
         });
@@ -57,7 +57,7 @@ public:
 
     void Pause() override { m_engine.Pause(); }
     void Resume() override { m_engine.Resume(); }
-    void Abort() override { m_engine.RequestCancel(); }
+    bool Abort() override { return m_engine.RequestCancel(); }
 
     bool CopyErrorPending() const override { return m_question.Pending(); }
     void AnswerCopyError(int answer) override { m_question.Answer(answer); }

@@ -77,13 +77,14 @@ public:
         m_wake.notify_all();
     }
 
-    void Abort() override
+    bool Abort() override
     {
         {
             std::lock_guard lock(m_mutex);
             m_aborted = true;
         }
         m_wake.notify_all();
+        return true;
     }
 
     bool CopyErrorPending() const override { return m_question.Pending(); }

@@ -31,8 +31,9 @@ public:
     /// Holds the worker before its next step while the interface asks a question, and lets it go.
     virtual void Pause() = 0;
     virtual void Resume() = 0;
-    /// The user confirmed the abort: files still to come are skipped and the job fails.
-    virtual void Abort() = 0;
+    /// The user confirmed the abort: files still to come are skipped and the job fails. False when
+    /// it came too late: the installation had been completed and is kept.
+    virtual bool Abort() = 0;
     /// A file could not be created; its name and folder are in the copy-file macros' values.
     virtual bool CopyErrorPending() const = 0;
     /// Hands the answer (an Answer value) to the waiting worker.

@@ -75,11 +75,12 @@ public:
         m_job->Pause();
         wxMessageDialog question(this, wxString::FromUTF8(LoadResourceText(8000)),
                                  wxString::FromUTF8(LoadResourceText(57344)), wxYES_NO | wxICON_QUESTION);
-        const bool abort = question.ShowModal() == wxID_YES;
+        // Too late once the installation has been completed: it is kept, and the page ends as
+        // after a success.
+        const bool abort = question.ShowModal() == wxID_YES && m_job->Abort();
         if (abort) {
             gInstallFailed = true;
             m_aborted = true;
-            m_job->Abort();
         }
         m_job->Resume();
         if (abort) {

@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
+#include "core/Interruption.h"
 #include "core/Sizes.h"
 #include "core/StringTable.h"
 #include "wizard/InstallFonts.h"
@@ -10,7 +11,9 @@
 #include "wizard/WizardSheet.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
@@ -55,8 +58,10 @@ public:
     explicit InstallFrame(InstallSteps& steps)
         : wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(GetField(LoadResourceText(1), 0, '\n')), wxPoint(0, 2048),
                   wxSize(1, 1), wxFRAME_NO_TASKBAR),
-          m_steps(steps)
+          m_steps(steps), m_watch(this)
     {
+        Bind(wxEVT_TIMER, &InstallFrame::OnWatch, this);
+        m_watch.Start(100);
         CallAfter(&InstallFrame::RunInstall);
     }
 
@@ -67,7 +72,22 @@ private:
         CallAfter([this] { Destroy(); });
     }
 
+    /// Ctrl-C or kill: the running copy rolls itself back (it watches for the signal too); the
+    /// wizard's windows close as after a confirmed cancel.
+    void OnWatch(wxTimerEvent&)
+    {
+        if (!Interrupted() || m_interrupted)
+            return;
+        m_interrupted = true;
+        gUserCancelled = true;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+    }
+
     InstallSteps& m_steps;
+    wxTimer m_watch;
+    bool m_interrupted = false;
 };
 
 class InstallApp : public wxApp {

@@ -120,6 +120,7 @@ WizardSheet::WizardSheet(wxWindow* owner, SheetMode mode)
       m_mode(mode)
 {
     SetFont(gFontNormal);
+    SetIcons(LoadSvgIconBundle("app_icon"));
     SetBackgroundColour(ToColour(CurrentPalette().sheet));
     SetForegroundColour(gTextColour);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

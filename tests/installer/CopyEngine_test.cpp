@@ -381,4 +381,65 @@ TEST_F(CopyEngineTest, CancelOrFailedRepairKeepsThePreviousInstallation)
     EXPECT_EQ(Listing(run / "data"), std::vector<std::string>{"whatsnew.html"});
 }
 
+/// Records what the engine asks of the recording of an installation, and fails where told.
+class RecordingTransaction : public InstallTransaction {
+public:
+    bool failComplete = false;
+    std::vector<std::string> calls;
+    std::vector<std::string> planned;
+    std::vector<std::string> existingAtPrepare;
+
+    bool Prepare(const std::vector<std::string>& files, std::string&) override
+    {
+        calls.push_back("prepare");
+        planned = files;
+        for (const std::string& f : files)
+            if (fs::exists(f))
+                existingAtPrepare.push_back(f);
+        return true;
+    }
+    bool Complete(const std::function<bool()>&, std::string& error) override
+    {
+        calls.push_back("complete:" + std::to_string(gInstalledFiles.size()));
+        if (failComplete)
+            error = "the registration cannot be written: the disk is full";
+        return !failComplete;
+    }
+    void Commit() override { calls.push_back("commit"); }
+    void RollBack() override { calls.push_back("rollback"); }
+};
+
+TEST_F(CopyEngineTest, RecordedBeforeTheMoveAndUndoneWhenTheRecordingFails)
+{
+    const fs::path cab = MakeCabinet(m_dir, "main.cab", {{"quillora.sh", "new"}, {"de/quillora.mo", "mo"}});
+    for (const bool failComplete : {false, true}) {
+        const fs::path target = m_dir / (failComplete ? "failing" : "working");
+        fs::create_directories(target);
+        WriteFile(target / "quillora.sh", "old"); // an earlier installation's file
+        auto transaction = std::make_shared<RecordingTransaction>();
+        transaction->failComplete = failComplete;
+        CopyEngine engine({CopyPart{CabinetSource::FromFile(cab.string()), target.string()}});
+        engine.SetTransaction(transaction);
+        const CopyStatus status = engine.Run();
+        // The record names every file before the first one is moved.
+        EXPECT_EQ(transaction->planned, (std::vector<std::string>{(target / "quillora.sh").string(),
+                                                                  (target / "de/quillora.mo").string()}));
+        EXPECT_EQ(transaction->existingAtPrepare, std::vector<std::string>{(target / "quillora.sh").string()});
+        if (failComplete) {
+            EXPECT_EQ(status.state, CopyState::Failed);
+            EXPECT_NE(status.error.find("the disk is full"), std::string::npos) << status.error;
+            EXPECT_EQ(transaction->calls, (std::vector<std::string>{"prepare", "complete:2", "rollback"}));
+            EXPECT_EQ(ReadFile(target / "quillora.sh"), "old");
+            EXPECT_EQ(Listing(target), std::vector<std::string>{"quillora.sh"});
+            EXPECT_TRUE(gInstalledFiles.empty()); // nothing for the clean-up at exit to delete
+        } else {
+            EXPECT_EQ(status.state, CopyState::Done);
+            EXPECT_EQ(transaction->calls, (std::vector<std::string>{"prepare", "complete:2", "commit"}));
+            EXPECT_EQ(ReadFile(target / "quillora.sh"), "new");
+            // Too late to cancel a completed installation: it is kept.
+            EXPECT_FALSE(engine.RequestCancel());
+        }
+    }
+}
+
 } // namespace

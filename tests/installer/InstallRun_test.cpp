@@ -178,8 +178,9 @@ TEST_F(InstallRunTest, DefaultTargetFolder)
 {
     Start({});
     EXPECT_EQ(gTargetDir, std::string(getenv("HOME")) + "/.local/opt/Velmora/Quillora");
+    // A relative folder is taken from the working folder: every recorded path is absolute.
     Start({"--folder=relative/dir"});
-    EXPECT_EQ(gTargetDir, "relative/dir");
+    EXPECT_EQ(gTargetDir, (fs::current_path() / "relative/dir").string());
 }
 
 } // namespace

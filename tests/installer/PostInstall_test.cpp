@@ -281,7 +281,7 @@ TEST_F(PostInstall, UninstallRemovesWhatWasInstalledAndNothingElse)
         EXPECT_TRUE(fs::exists(file) || file.find("victim") != std::string::npos) << file;
 
     const UninstallResult result = UninstallRecordedInstallation((target / "de/..").string());
-    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.code, 1); // listed files were left behind: never reported as a success
     EXPECT_TRUE(result.kept.empty());
     EXPECT_EQ(result.refused, (std::vector<std::string>{outside.string(), (target / "docs/victim.txt").string()}));
     for (const std::string& file : listed)

@@ -1,6 +1,7 @@
 // File, folder, temp-file, field and size helpers of the installer.
 
 #include "core/FileUtils.h"
+#include "core/Registry.h"
 #include "core/Sizes.h"
 #include "core/TempFiles.h"
 
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +116,96 @@ TEST(InstallFiles, FoldersAndFiles)
     EXPECT_EQ(folder, "keep");
     EXPECT_EQ(name, "z.txt");
     EXPECT_EQ(MakeFullPath("/x/./y/../z"), "/x/z");
+}
+
+TEST(InstallFiles, JournalAndSettingsSnapshotPutBackWhatWasThere)
+{
+    testsupport::TempDir dir;
+    const std::string home = dir.path().string();
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    std::ofstream(dir.path() / "kept.desktop") << "old entry";
+    chmod((home + "/kept.desktop").c_str(), 0755);
+    ASSERT_TRUE(WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Other", "Value", "before"));
+    RegistrySnapshot snapshot;
+    ASSERT_TRUE(snapshot.Take());
+
+    gFileJournal.Remember(home + "/ignored"); // not active: nothing remembered
+    gFileJournal.Begin();
+    gFileJournal.Remember(home + "/kept.desktop");
+    gFileJournal.Remember(home + "/new/deeper/entry.desktop");
+    std::ofstream(dir.path() / "kept.desktop") << "new entry";
+    fs::create_directories(dir.path() / "new/deeper");
+    std::ofstream(dir.path() / "new/deeper/entry.desktop") << "made";
+    std::ofstream(dir.path() / "ignored") << "not the run's";
+    WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Other", "Value", "after");
+    WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", "/x/");
+    WriteRegistryDword(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora\\Options", "ApplicationLanguage", 163);
+
+    gFileJournal.RollBack();
+    EXPECT_TRUE(snapshot.Restore());
+    std::ifstream kept(dir.path() / "kept.desktop");
+    std::string text;
+    std::getline(kept, text);
+    EXPECT_EQ(text, "old entry");
+    EXPECT_EQ(fs::status(dir.path() / "kept.desktop").permissions() & fs::perms::all,
+              fs::perms(0755));
+    EXPECT_FALSE(fs::exists(dir.path() / "new")); // the folders the run made went with the file
+    EXPECT_TRUE(fs::exists(dir.path() / "ignored"));
+    std::string value;
+    EXPECT_TRUE(ReadRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Other", "Value", value));
+    EXPECT_EQ(value, "before");
+    EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora"));
+    EXPECT_FALSE(fs::exists(dir.path() / "config/Velmora/Quillora.conf")); // it did not exist before
+    EXPECT_FALSE(gFileJournal.Active());
+}
+
+TEST(InstallFiles, OwnLinksAndMovesToAnotherFileSystem)
+{
+    testsupport::TempDir dir;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", dir.path().c_str(), 1);
+    // Another file system where there is one (/dev/shm is memory), else another folder.
+    char templ[] = "/dev/shm/quillora-test-XXXXXX";
+    std::string other = mkdtemp(templ) ? std::string(templ) : (dir.path() / "other").string();
+    fs::create_directories(other);
+    fs::create_directories(dir.path() / "data");
+    fs::create_directory_symlink(other, dir.path() / "data/Stock Icons");
+    const std::string root = (dir.path() / "data").string();
+    EXPECT_TRUE(UserOwnLink(root + "/Stock Icons"));
+    EXPECT_FALSE(UserOwnLink(root)); // not a link
+    std::string why;
+    EXPECT_FALSE(CreateFoldersBelow(root, "Stock Icons/Family", nullptr, false, &why));
+    EXPECT_NE(why.find("Stock Icons is a link"), std::string::npos) << why;
+    EXPECT_TRUE(CreateFoldersBelow(root, "Stock Icons/Family", nullptr, true, &why)) << why;
+    EXPECT_TRUE(fs::is_directory(fs::path(other) / "Family"));
+    EXPECT_TRUE(ReachedWithoutForeignLinks(root + "/Stock Icons/Family/a.svg", root, true));
+    EXPECT_FALSE(ReachedWithoutForeignLinks(root + "/Stock Icons/Family/a.svg", root, false));
+    EXPECT_FALSE(ReachedWithoutForeignLinks(root + "/../x/a.svg", root, true));
+
+    // A move onto the other file system keeps content, mode and time, and leaves no part file.
+    std::ofstream(dir.path() / "from.svg") << "<svg/>";
+    chmod((dir.path() / "from.svg").c_str(), 0755);
+    const auto time = fs::last_write_time(dir.path() / "from.svg") - std::chrono::hours(24);
+    fs::last_write_time(dir.path() / "from.svg", time);
+    const std::string to = root + "/Stock Icons/Family/a.svg";
+    EXPECT_TRUE(MoveFile((dir.path() / "from.svg").string(), to));
+    EXPECT_FALSE(fs::exists(dir.path() / "from.svg"));
+    std::ifstream in(to);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "<svg/>");
+    EXPECT_EQ(fs::status(to).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(fs::last_write_time(to), time);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(other) / "Family"), fs::directory_iterator()), 1);
+    // Outside the home folder a link is never the user's own.
+    setenv("HOME", (dir.path() / "elsewhere").c_str(), 1);
+    EXPECT_FALSE(UserOwnLink(root + "/Stock Icons"));
+    if (savedHome.empty())
+        unsetenv("HOME");
+    else
+        setenv("HOME", savedHome.c_str(), 1);
+    fs::remove_all(other);
 }
 
 TEST(InstallFiles, WriteAllAndNoFollowCreation)

@@ -146,4 +146,17 @@ TEST(WizardFlow, ScaleFromScreen)
     SetInstallUiScale(96);
 }
 
+TEST(WizardFlow, ScaleIsInLogicalPixels)
+{
+    // GTK reports device pixels per inch; with GDK_SCALE=2 it already doubles every window, so
+    // the installer's own scale stays 1 there (scaled twice, pictures and texts overlapped).
+    const struct {
+        int ppi;
+        double deviceScale;
+        int logical;
+    } cases[] = {{96, 1.0, 96}, {192, 2.0, 96}, {288, 2.0, 144}, {144, 1.0, 144}, {192, 0.0, 192}, {0, 2.0, 96}};
+    for (const auto& c : cases)
+        EXPECT_EQ(LogicalDpi(c.ppi, c.deviceScale), c.logical) << c.ppi << " at " << c.deviceScale;
+}
+
 } // namespace

@@ -484,6 +484,59 @@ TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
             << file[0];
 }
 
+TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
+{
+    // The copy engine holds right after the registration (a test hook) until the user has
+    // answered; Cancel and Yes there must undo everything: files, registration, document type.
+    const fs::path cabinet = m_root / "main.cab";
+    wxExecuteEnv env;
+    env.cwd = m_payload.string();
+    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html"};
+    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(),
+                             args[4].wc_str(), args[5].wc_str(), nullptr};
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
+    const std::string cab = cabinet.string();
+    SetCopyJobFactory([cab] {
+        return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}});
+    });
+    const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME")
+                                                          : std::string(std::getenv("HOME")) + "/.local/share";
+    const fs::path package = fs::path(data) / "mime/packages/velmora-quillora.xml";
+    const fs::path menu = fs::path(data) / "applications/Velmora Software";
+    ASSERT_FALSE(fs::exists(package));
+    setenv("QUILLORA_SETUP_TEST_HOLD_AT", "registered", 1);
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    // Held after the registration: the document type and the record are there now.
+    ASSERT_TRUE(SettleUntil([&] { return fs::exists(package); }, 500));
+    EXPECT_TRUE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora"));
+    EXPECT_TRUE(fs::exists(m_target / "quillora-uninstall"));
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageCopy);
+    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_YES));
+    const bool aborted = WaitForPage(kPageAborted);
+    unsetenv("QUILLORA_SETUP_TEST_HOLD_AT");
+    ASSERT_TRUE(aborted);
+    EXPECT_TRUE(gInstallFailed);
+    EXPECT_TRUE(gInstalledFiles.empty());
+    EXPECT_FALSE(fs::exists(m_target / "quillora"));
+    EXPECT_FALSE(fs::exists(m_target / "quillora-uninstall"));
+    EXPECT_FALSE(fs::exists(package));
+    EXPECT_FALSE(fs::exists(menu));
+    for (const char* key : {"SOFTWARE\\Velmora\\Quillora", "SOFTWARE\\Classes\\Velmora.Quillora.1.Collection",
+                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quillora (64-bit)"})
+        EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, key)) << key;
+    // The user's MIME database no longer knows the document type.
+    const fs::path document = m_root / "set.vmicp";
+    std::ofstream(document) << "<?xml version=\"1.0\"?>\n<VelmoraIconCollection/>\n";
+    wxArrayString output;
+    const wxString query[] = {"xdg-mime", "query", "filetype", document.string()};
+    const wchar_t* queryArgv[] = {query[0].wc_str(), query[1].wc_str(), query[2].wc_str(), query[3].wc_str(), nullptr};
+    wxExecute(queryArgv, output, wxEXEC_SYNC);
+    EXPECT_TRUE(output.empty() || !output[0].Contains("velmora")) << output[0];
+}
+
 TEST_F(Wizard, BuildWithoutProgramFilesEndsOnTheErrorPage)
 {
     SetCopyJobFactory({});

@@ -59,6 +59,33 @@ done
 printf '<?xml version="1.0"?>\n<VelmoraIconCollection/>\n' > "$work/set.vmicp"
 type=$(xdg-mime query filetype "$work/set.vmicp")
 [[ $type == application/x-velmora-quillora-collection ]] || fail "set.vmicp has the MIME type \"$type\""
+# The icons: the program's and the document type's, in the user's hicolor theme, named by the
+# entries and the MIME type, and found by GLib and GTK as a desktop finds them.
+for entry in "${entries[@]:0:1}" "${entries[@]:2:2}"; do
+  grep -qx 'Icon=velmora-quillora' "$entry" || fail "$entry names no program icon"
+done
+for size in 16 24 32 48 64 128 256; do
+  for icon in apps/velmora-quillora mimetypes/application-x-velmora-quillora-collection; do
+    png="$data/icons/hicolor/${size}x${size}/$icon.png"
+    file "$png" | grep -q "PNG image data, $size x $size" || fail "no $size pixel icon $png"
+  done
+done
+icons=$(gio info -a standard::icon "$work/set.vmicp")
+[[ $icons == *application-x-velmora-quillora-collection* ]] || fail "gio gives the document the icons: $icons"
+[[ $(xdg-mime query default application/x-velmora-quillora-collection) == *"Velmora Quillora (64-bit).desktop" ]] \
+  || fail "no default application for the document type"
+found=$(/usr/bin/python3 - "$data" <<'PY'
+import sys, gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+theme = Gtk.IconTheme.get_default()
+for name in ("velmora-quillora", "application-x-velmora-quillora-collection"):
+    info = theme.lookup_icon(name, 48, 0)
+    print(info.get_filename() if info else "missing:" + name)
+PY
+)
+[[ $found == *"$data/icons/hicolor/48x48/apps/velmora-quillora.png"*"$data/icons/hicolor/48x48/mimetypes/application-x-velmora-quillora-collection.png"* ]] \
+  || fail "GTK's icon theme finds: $found"
 
 # 2. The installed program on the display, with the installed sample family.
 [[ -d "$data/Velmora/Quillora/Stock Icons/Quill Basics" ]] || fail "the sample family was not installed"

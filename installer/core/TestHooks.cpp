@@ -1,0 +1,60 @@
+#include "core/TestHooks.h"
+
+#include "core/CopyEngine.h"
+#include "core/Interruption.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::atomic<int> gStepCount{0};
+std::atomic<bool> gHeld{false};
+
+} // namespace
+
+void TestStepPoint(const char* name)
+{
+    const char* log = std::getenv("QUILLORA_SETUP_TEST_STEPS");
+    const char* signalAt = std::getenv("QUILLORA_SETUP_TEST_SIGNAL_AT");
+    const char* holdAt = std::getenv("QUILLORA_SETUP_TEST_HOLD_AT");
+    if (!log && !signalAt && !holdAt)
+        return;
+    const int n = ++gStepCount;
+    if (log && *log) {
+        const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            const std::string line = std::string(name) + "\n";
+            [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
+            close(fd);
+        }
+    }
+    if (signalAt && std::atoi(signalAt) == n)
+        kill(getpid(), std::strstr(signalAt, ":TERM") ? SIGTERM : SIGINT);
+    if (holdAt && std::strcmp(holdAt, name) == 0 && !gHeld.exchange(true)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool TestDiskFull(const char* place)
+{
+    const char* full = std::getenv("QUILLORA_SETUP_TEST_DISK_FULL");
+    if (!full)
+        return false;
+    const std::string list = std::string(",") + full + ",";
+    if (list.find(std::string(",") + place + ",") == std::string::npos)
+        return false;
+    errno = ENOSPC;
+    return true;
+}

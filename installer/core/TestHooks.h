@@ -1,0 +1,15 @@
+#pragma once
+// Hooks that let tests stop an installation at an exact step or make a write fail as on a full
+// disk. They act only when their environment variables are set, which only tests do:
+//   QUILLORA_SETUP_TEST_STEPS=FILE     each step point appends its name as one line to FILE;
+//   QUILLORA_SETUP_TEST_SIGNAL_AT=N[:TERM]  the N-th step point (from 1) sends the process SIGINT
+//                                      (or SIGTERM), as Ctrl-C or `kill` would;
+//   QUILLORA_SETUP_TEST_HOLD_AT=NAME   the first step point of that name waits until the run is
+//                                      cancelled or interrupted (at most 60 s);
+//   QUILLORA_SETUP_TEST_DISK_FULL=PLACE[,PLACE...]  writes at these places fail with ENOSPC
+//                                      ("extract", "move", "uninstaller", "settings", "entries").
+
+/// A named point between two steps of the installation.
+void TestStepPoint(const char* name);
+/// True (with errno set to ENOSPC) when a test asked writes at `place` to fail as on a full disk.
+bool TestDiskFull(const char* place);
