@@ -98,6 +98,17 @@ const std::vector<SwitchEntry>& Switches() {
     return switches;
 }
 
+/// Whether the command line names a raster scale or a fixed raster size.
+bool NamesRasterSize(const wxCmdLineParser& parser) {
+    for (const SwitchEntry& entry : Switches()) {
+        for (int i = 0; i < kBitmapScaleCount; ++i)
+            if (entry.flag == ScaleFlag(i) && parser.Found(entry.shortName)) return true;
+        for (int i = 0; i < kFixedBitmapSizeCount; ++i)
+            if (entry.flag == FixedSizeFlag(i) && parser.Found(entry.shortName)) return true;
+    }
+    return false;
+}
+
 /// Collects what the parser writes through the toolkit's message output.
 class TextOutput : public wxMessageOutput {
 public:
@@ -135,6 +146,8 @@ void CommandLine::Describe(wxCmdLineParser& parser) {
     for (const OptionEntry& entry : Options()) parser.AddOption(entry.shortName, entry.longName, entry.description);
     parser.AddSwitch("hp", "hide-progress", "Hide the progress window");
     for (const SwitchEntry& entry : Switches()) parser.AddSwitch(entry.shortName, entry.longName, entry.description);
+    parser.AddUsageText("\nRaster images are written at exactly the scales and sizes named (-s1x ... -s10x, "
+                        "-s16p ... -s2048p);\nwhen none is named, at the scales 1:1, 1.25:1, 1.5:1 and 2:1.");
     parser.AddParam("document-file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
@@ -155,6 +168,12 @@ void CommandLine::Store(const wxCmdLineParser& parser) {
         gVectorSvgIcons = gBitmapPngIcons = false;
     }
     if (parser.Found("hp")) gHideProgress = true;
+    if (gCommandLineMode && NamesRasterSize(parser)) {
+        // As with formats, named scales and sizes are exactly what is written: the default scales
+        // apply only when none is named.
+        for (int i = 0; i < kBitmapScaleCount; ++i) *ScaleFlag(i) = false;
+        for (int i = 0; i < kFixedBitmapSizeCount; ++i) *FixedSizeFlag(i) = false;
+    }
     for (const SwitchEntry& entry : Switches())
         if (parser.Found(entry.shortName)) *entry.flag = true;
     if (parser.Found("fn", &value)) gFontName = value;

@@ -97,6 +97,12 @@ void MainFrame::NewCollection() {
 bool MainFrame::OpenCollection(const wxString& path) {
     wxAuiNotebook* notebook = DocumentsNotebook();
     if (!notebook || path.empty()) return false;
+    // A document already open is brought to the front rather than opened twice: two pages of one
+    // file would overwrite each other's changes.
+    if (SelectDocumentByPath(notebook, path)) {
+        if (VmIconCollectionView* open = GetActiveCollectionView(notebook)) open->SetFocus();
+        return true;
+    }
     const wxString name = DocumentNameOf(path);
     VmIconCollectionView* view = MakeCollectionView(notebook);
     view->Hide();
@@ -188,9 +194,6 @@ void MainFrame::OnRecentFile(wxCommandEvent& event) {
     if (index >= m_fileHistory->GetCount()) return;
     const wxString path = m_fileHistory->GetHistoryFile(index);
     if (path.empty()) return;
-    // A document already open is shown rather than opened twice: two pages of one file would
-    // overwrite each other's changes.
-    if (wxAuiNotebook* notebook = DocumentsNotebook(); notebook && SelectDocumentByPath(notebook, path)) return;
     if (!OpenCollection(path))
         ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString());
 }

@@ -3,11 +3,24 @@
 #include "library/VmIconCollectionView.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/filename.h>
 
 namespace {
 
 VmIconCollectionView* PageView(wxAuiNotebook* notebook, size_t page) {
     return dynamic_cast<VmIconCollectionView*>(notebook->GetPage(page));
+}
+
+/// Whether two paths name the same file: compared in their absolute, normalised form, so that
+/// "./a.vmicp" or "x/../a.vmicp" find the page of "a.vmicp".
+bool SamePath(const wxString& a, const wxString& b) {
+    if (a == b) return true;
+    wxFileName fa(a), fb(b);
+    fa.MakeAbsolute();
+    fb.MakeAbsolute();
+    fa.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    fb.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
+    return fa.GetFullPath() == fb.GetFullPath();
 }
 
 bool HasFocus(const wxWindow* window) { return window && wxWindow::FindFocus() == window; }
@@ -18,7 +31,7 @@ bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path) {
     if (!notebook) return false;
     for (size_t page = 0; page < notebook->GetPageCount(); ++page) {
         const VmIconCollectionView* view = PageView(notebook, page);
-        if (view && view->GetFilePath() == path) {
+        if (view && !view->GetFilePath().empty() && SamePath(view->GetFilePath(), path)) {
             notebook->SetSelection(page);
             return true;
         }

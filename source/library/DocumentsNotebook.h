@@ -9,8 +9,8 @@ class VmIconCollectionView;
 class wxAuiNotebook;
 class wxWindow;
 
-/// Selects the first page whose view has exactly this file path (case and form as they are);
-/// false when none has (or there is no notebook).
+/// Selects the first page whose view has this file path (both compared in their absolute,
+/// normalised form; case counts); false when none has (or there is no notebook).
 bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path);
 
 /// The view of the selected page; null without notebook, pages or selection.

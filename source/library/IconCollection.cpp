@@ -1,5 +1,7 @@
 #include "library/IconCollection.h"
 
+#include <cctype>
+
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -103,7 +105,16 @@ int32_t IconCollection::NextFreeResourceIdValue() const {
 }
 
 wxString IconCollection::MakeResourceId(const wxString& name) const {
-    const wxString base = ("ID_" + name).Upper();
+    // An identifier of resource scripts and source code: ASCII letters, digits and "_" only; each
+    // run of other characters (blanks, hyphens, dots, accented letters) becomes one "_".
+    wxString base = "ID_";
+    bool replaced = false;
+    for (wxUniChar c : name.Upper()) {
+        const bool plain = c.IsAscii() && (std::isalnum(static_cast<unsigned char>(char(c))) || c == '_');
+        if (plain) base += c;
+        else if (!replaced) base += '_';
+        replaced = !plain;
+    }
     if (!FindItemByResourceID(base)) return base;
     int& next = m_suffixHint[base];
     if (next < 2) next = 2;

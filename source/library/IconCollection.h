@@ -104,7 +104,9 @@ public:
     bool FindItemByResourceID(const wxString& id) const;
     /// The lowest value from 100 up that no item holds.
     int32_t NextFreeResourceIdValue() const;
-    /// "ID_" + the upper-cased name, or the first free "%s_%d" from 2 on when that is taken.
+    /// "ID_" + the upper-cased name as an identifier (each run of characters other than ASCII
+    /// letters, digits and "_" becomes one "_"), or the first free "%s_%d" from 2 on when that is
+    /// taken.
     wxString MakeResourceId(const wxString& name) const;
     /// Adds an item made from the arguments (display size 72) at the position (-1 appends) with a
     /// fresh resource identifier and value. False only when the item cannot be created.

@@ -349,6 +349,17 @@ void VmIconCollectionView::OnKeyChar(wxKeyEvent& event) {
 
 DnDQLText::DnDQLText(VmIconCollectionView* owner) : wxDropTarget(new wxQLDataObject()), m_owner(owner) {}
 
+wxDragResult DnDQLText::ActionFor(wxDragResult def) const {
+    // GTK suggests a copy for every plain drag that allows a move; inside one view a plain drag
+    // reorders, as it does elsewhere, and Ctrl keeps the copy.
+    if (def == wxDragCopy && m_owner->IsDragSource() && !wxGetKeyState(WXK_CONTROL)) return wxDragMove;
+    return def;
+}
+
+wxDragResult DnDQLText::OnEnter(wxCoord, wxCoord, wxDragResult def) { return ActionFor(def); }
+
+wxDragResult DnDQLText::OnDragOver(wxCoord, wxCoord, wxDragResult def) { return ActionFor(def); }
+
 wxDragResult DnDQLText::OnData(wxCoord x, wxCoord y, wxDragResult def) {
     if (!GetData()) return wxDragNone;
     const auto* data = static_cast<wxQLDataObject*>(GetDataObject());

@@ -138,9 +138,16 @@ private:
 class DnDQLText : public wxDropTarget {
 public:
     explicit DnDQLText(VmIconCollectionView* owner);
+    /// Within the owner's own drag a plain drag moves (GTK suggests a copy); Ctrl still copies.
+    wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult def) override;
+    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
     virtual bool OnDropText(wxCoord x, wxCoord y, const wxString& text);
 
 private:
+    /// The action a drag over the owner takes: the suggested one, except that the owner's own
+    /// drag without Ctrl moves.
+    wxDragResult ActionFor(wxDragResult def) const;
+
     VmIconCollectionView* m_owner;
 };

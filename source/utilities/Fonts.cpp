@@ -2,6 +2,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 void SetUiFontFace(wxFont& font) {
     if (!font.SetFaceName("Segoe UI")) font.SetFamily(wxFONTFAMILY_DEFAULT);
 }
@@ -13,51 +15,52 @@ int GetTextWidth(const wxString& text, wxWindow* window, const wxFont& font) {
     return w;
 }
 
-void DrawItemCaption(wxDC& dc, const wxString& text, const wxRect& rect) {
+std::vector<wxString> SplitItemCaption(const wxString& text, int width,
+                                       const std::function<int(const wxString&)>& measure) {
     wxString caption = text;
     caption.Replace("-", " ");
-    wxCoord w = 0, h = 0;
-    dc.GetTextExtent(caption, &w, &h);
-    wxDCClipper clip(dc, rect);  // restores the earlier clipping when it goes
-    const int x = rect.x, y = rect.y, W = rect.width;
-    if (w <= W) {
-        dc.DrawText(caption, x + (W - w) / 2, y);
-        return;
-    }
-    // First line: the longest prefix narrower than the rectangle.
-    size_t split = 0;
-    wxCoord firstWidth = 0;
-    for (size_t n = 1; n < caption.length(); ++n) {
-        wxCoord pw = 0;
-        dc.GetTextExtent(caption.Left(n), &pw, nullptr);
-        if (pw >= W) break;
-        split = n;
-        firstWidth = pw;
-    }
-    dc.DrawText(caption.Left(split), x + (W - firstWidth) / 2, y);
+    if (measure(caption) <= width) return {caption};
 
-    wxString line = caption.Mid(split);
-    wxCoord lineWidth = 0;
-    dc.GetTextExtent(line, &lineWidth, nullptr);
-    if (lineWidth <= W) {
-        dc.DrawText(line, x + (W - lineWidth) / 2, y + h);
-        return;
+    // First line: the longest run of whole words that fits; only a first word wider than the
+    // rectangle is broken inside, at the longest prefix that fits.
+    size_t split = 0;
+    for (size_t n = caption.find(' '); n != wxString::npos; n = caption.find(' ', n + 1)) {
+        if (measure(caption.Left(n)) > width) break;
+        split = n;
     }
-    wxString ellipsis = "...";
-    wxCoord e = 0;
-    dc.GetTextExtent(ellipsis, &e, nullptr);
-    do {
-        wxCoord cw = 0;
-        dc.GetTextExtent(line.Last(), &cw, nullptr);
-        lineWidth -= cw;
-        line.RemoveLast();
-    } while (lineWidth + e > W && line.length() > 1);
-    while (!ellipsis.empty() && lineWidth + e > W) {
-        ellipsis.RemoveLast();
-        e = 0;
-        if (!ellipsis.empty()) dc.GetTextExtent(ellipsis, &e, nullptr);
+    wxString first;
+    if (split > 0) {
+        first = caption.Left(split);
+    } else {
+        for (size_t n = 1; n < caption.length() && measure(caption.Left(n)) <= width; ++n) split = n;
+        split = std::max<size_t>(split, 1);
+        first = caption.Left(split);
     }
-    const int lx = x + (W - e - lineWidth) / 2;
-    dc.DrawText(line, lx, y + h);
-    if (!ellipsis.empty()) dc.DrawText(ellipsis, lx + lineWidth, y + h);
+    wxString second = caption.Mid(split);
+    second.Trim(false);
+    if (second.empty()) return {first};
+    if (measure(second) <= width) return {first, second};
+
+    // Second line: as many characters as fit together with the ellipsis.
+    const wxString ellipsis = wxString::FromUTF8("\xE2\x80\xA6");
+    size_t keep = 0;
+    for (size_t n = 1; n < second.length() && measure(second.Left(n) + ellipsis) <= width; ++n) keep = n;
+    wxString line = second.Left(keep);
+    line.Trim();
+    return {first, line.empty() ? (measure(ellipsis) <= width ? ellipsis : wxString()) : line + ellipsis};
+}
+
+void DrawItemCaption(wxDC& dc, const wxString& text, const wxRect& rect) {
+    wxDCClipper clip(dc, rect);  // restores the earlier clipping when it goes
+    const auto measure = [&dc](const wxString& part) {
+        wxCoord w = 0;
+        dc.GetTextExtent(part, &w, nullptr);
+        return int(w);
+    };
+    const wxCoord lineHeight = dc.GetCharHeight();
+    int y = rect.y;
+    for (const wxString& line : SplitItemCaption(text, rect.width, measure)) {
+        dc.DrawText(line, rect.x + (rect.width - measure(line)) / 2, y);
+        y += lineHeight;
+    }
 }

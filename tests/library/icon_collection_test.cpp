@@ -40,9 +40,9 @@ TEST(IconCollection, AddIconGivesUniqueResourceIdentifiers) {
     const Step steps[] = {
         {"first", {"Folder"}, -1, "ID_FOLDER=100"},
         {"same name", {"Folder", "folder"}, -1, "ID_FOLDER=100 ID_FOLDER_2=101 ID_FOLDER_3=102"},
-        {"other name", {"Arrow up"}, -1, "ID_FOLDER=100 ID_FOLDER_2=101 ID_FOLDER_3=102 ID_ARROW UP=103"},
-        {"delete the first, add again", {"Folder"}, 0, "ID_FOLDER_2=101 ID_FOLDER_3=102 ID_ARROW UP=103 ID_FOLDER=100"},
-        {"free suffix reused", {"Folder"}, 0, "ID_FOLDER_3=102 ID_ARROW UP=103 ID_FOLDER=100 ID_FOLDER_2=101"},
+        {"other name", {"Arrow up"}, -1, "ID_FOLDER=100 ID_FOLDER_2=101 ID_FOLDER_3=102 ID_ARROW_UP=103"},
+        {"delete the first, add again", {"Folder"}, 0, "ID_FOLDER_2=101 ID_FOLDER_3=102 ID_ARROW_UP=103 ID_FOLDER=100"},
+        {"free suffix reused", {"Folder"}, 0, "ID_FOLDER_3=102 ID_ARROW_UP=103 ID_FOLDER=100 ID_FOLDER_2=101"},
     };
     IconCollection c;
     for (const Step& s : steps) {
@@ -54,12 +54,30 @@ TEST(IconCollection, AddIconGivesUniqueResourceIdentifiers) {
     EXPECT_FALSE(c.FindItemByResourceID("id_folder_2"));
 }
 
+TEST(IconCollection, NewResourceIdentifiersAreIdentifiers) {
+    const struct { const char* name; const char* id; } cases[] = {
+        {"arrow-down check", "ID_ARROW_DOWN_CHECK"},
+        {"Mail checked", "ID_MAIL_CHECKED"},
+        {"mail_2", "ID_MAIL_2"},
+        {"file.o", "ID_FILE_O"},
+        {"a - b", "ID_A_B"},
+        {"Grüße 3", "ID_GR_E_3"},
+        {"(x)", "ID__X_"},
+    };
+    for (const auto& k : cases) {
+        IconCollection c;
+        AddNamed(c, {k.name});
+        EXPECT_EQ(c.GetItem(0).resourceId, k.id) << k.name;
+    }
+}
+
 TEST(IconCollection, StoredIdentifiersAreKeptUnlessAbsentOrTaken) {
     IconCollection c;
     AddNamed(c, {"Home"});  // ID_HOME=100
     struct Case { const char* what; std::optional<wxString> id; std::optional<int32_t> value; const char* expect; };
     const Case cases[] = {
         {"kept", wxString("IDC_MINE"), 300, "IDC_MINE=300"},
+        {"kept though no identifier", wxString("ID_MAIL CHECKED"), 301, "ID_MAIL CHECKED=301"},
         {"absent", std::nullopt, std::nullopt, "ID_HOME_2=101"},
         {"empty and zero", wxString(), 0, "ID_HOME_3=102"},
         {"taken", wxString("ID_HOME"), 100, "ID_HOME_4=103"},

@@ -24,11 +24,13 @@ status=$?
 grep -q '%\]' "$HOME/stderr" && fail "progress shown although hidden"
 [[ $(sha256sum "$config") == "$before" ]] || fail "the configuration store was written"
 [[ -e $out/png/10x ]] && fail "a stored option (Bitmap1000) was used"
+# Named scales and sizes are exactly those written: no default scale beside them.
+for dir in png/1.25x png/1.5x jpeg/1.25x; do [[ -e $out/$dir ]] && fail "$dir written though not named"; done
 
 items=("Home" "Folder" "File Checked" "Settings" "Mail" "mail_2")
 # Every item in every folder of a format (the sample set has large and small icons).
 for dir in svg/large svg/small xaml/large xaml/small ps/large ps/small eps/large pdf/small ico icns \
-  png/1x/large png/1x/small png/2x/large png/16px/large png/256px/large png/1.25x/small \
+  png/1x/large png/1x/small png/2x/large png/16px/large png/256px/large \
   bmp32/1x/large bmp24/2x/small jpeg/256px/large; do
   ext=${dir%%/*}
   case $ext in bmp32 | bmp24) ext=bmp ;; jpeg) ext=jpg ;; esac
@@ -105,6 +107,12 @@ PY
 "$program" -g "$collection" -d "$HOME/out2" -png 2>"$HOME/stderr2" || fail "PNG-only run: $(cat "$HOME/stderr2")"
 grep -q '\[100%\]' "$HOME/stderr2" || fail "no progress on standard error"
 [[ -s $HOME/out2/1x/large/Home.png && ! -e $HOME/out2/png ]] || fail "one format goes straight into the destination"
+for dir in 1x 1.25x 1.5x 2x; do [[ -d $HOME/out2/$dir ]] || fail "default scale $dir missing when none is named"; done
+# One size named: only that size.
+"$program" -g "$collection" -d "$HOME/out3" -png -s256p -hp 2>"$HOME/stderr3" || fail "-s256p run: $(cat "$HOME/stderr3")"
+written=$(cd "$HOME/out3" && find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' ')
+[[ $written == "./256px " ]] || fail "-s256p wrote folders: $written"
+check_image "$HOME/out3/256px/large/Home.png" 256 256 srgba
 
 if ((errors)); then
   echo "$errors failures"

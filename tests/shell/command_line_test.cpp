@@ -128,6 +128,34 @@ TEST(CommandLine, GenerationRunStartsFromDefaultsWithFormatsOff) {
     EXPECT_TRUE(gStartupDocuments.empty()) << "documents are dropped in command-line mode";
 }
 
+TEST(CommandLine, NamedScalesAndSizesAreExactlyThoseWritten) {
+    // Which scales (1, 1.25, 1.5, 2, 3, 4, 5, 10) and fixed sizes end up on in a generation run.
+    const struct {
+        Args args;
+        std::vector<int> scales;
+        std::vector<int> sizes;
+    } cases[] = {
+        {{"-g", "a.vmicp", "-d", "/o", "-png"}, {0, 1, 2, 3}, {}},  // none named: the default scales
+        {{"-g", "a.vmicp", "-d", "/o", "-png", "-s256p"}, {}, {256}},
+        {{"-g", "a.vmicp", "-d", "/o", "-png", "--size-16p", "-s256p"}, {}, {16, 256}},
+        {{"-g", "a.vmicp", "-d", "/o", "-png", "-s3x"}, {4}, {}},
+        {{"-g", "a.vmicp", "-d", "/o", "-ico", "-s1x", "-s48p"}, {0}, {48}},
+    };
+    for (auto c : cases) {
+        ASSERT_EQ(Parse(c.args), -1);
+        std::vector<int> scales, sizes;
+        for (int i = 0; i < kBitmapScaleCount; ++i)
+            if (*ScaleFlag(i)) scales.push_back(i);
+        for (int i = 0; i < kFixedBitmapSizeCount; ++i)
+            if (*FixedSizeFlag(i)) sizes.push_back(kFixedBitmapSizes[i]);
+        EXPECT_EQ(scales, c.scales);
+        EXPECT_EQ(sizes, c.sizes);
+    }
+    wxString text;
+    EXPECT_EQ(Parse({"--help"}, &text), 0);
+    EXPECT_NE(text.Find("exactly the scales and sizes named"), wxNOT_FOUND) << text;
+}
+
 TEST(CommandLine, ValuesColoursAndDocuments) {
     ASSERT_EQ(Parse({"-d", "/o", "-fn", "My Font", "-fi", "57344", "-ic", "#102030", "-oc", "red"}), -1);
     EXPECT_EQ(gFontName, "My Font");

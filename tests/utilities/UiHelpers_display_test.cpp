@@ -207,6 +207,28 @@ TEST(Captions, OneLineTwoLinesAndEllipsis) {
     })));
 }
 
+TEST(UiHelpers, CaptionsBreakAtBlanksAndHyphensAndEndInAnEllipsis) {
+    // Every character 10 px wide; the ellipsis too.
+    const auto measure = [](const wxString& text) { return int(text.length()) * 10; };
+    const wxString dots = wxString::FromUTF8("\xE2\x80\xA6");
+    const struct {
+        const char* name;
+        int width;
+        std::vector<wxString> lines;
+    } cases[] = {
+        {"check", 60, {"check"}},
+        {"arrow-down-check", 200, {"arrow down check"}},
+        {"arrow-down-check", 110, {"arrow down", "check"}},  // not "arrow down c" / "heck"
+        {"arrow-down-check", 60, {"arrow", "down" + dots}},  // second line too wide: cut
+        {"mail checked", 70, {"mail", "checked"}},
+        {"file-checked-large", 70, {"file", "checke" + dots}},
+        {"supercalifragilistic", 80, {"supercal", "ifragil" + dots}},  // one word: no blank to use
+        {"a-b", 10, {"a", "b"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitItemCaption(c.name, c.width, measure), c.lines) << c.name << " in " << c.width;
+}
+
 TEST(Theme, SystemAppearanceIsRead) {
     // Under the test display the desktop has no dark preference.
     EXPECT_EQ(IsSystemDarkTheme(), wxSystemSettings::GetAppearance().IsDark());
