@@ -47,12 +47,18 @@ VmColorPickerDialog::VmColorPickerDialog(wxWindow* parent, const wxColour& colou
         m_fields[f] = new wxVmSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22),
                                              wxSP_ARROW_KEYS, 0, kFieldSpecs[f].maximum, 0, 1, "wxVmSpinCtrlDouble");
         m_fields[f]->SetDigits(0);
-        // GTK puts its two step buttons beside the number: keep room for three digits.
-        const int width = std::max(ScaleByDpi(55), m_fields[f]->GetInner()->GetBestSize().x + ScaleByDpi(8));
-        m_fields[f]->SetInitialSize(wxSize(width, ScaleByDpi(22)));
+        // GTK puts its two step buttons beside the number: keep room for three digits, and never
+        // less height than GTK's own minimum for the field (a squeezed field loses its buttons).
+        const wxSize best = m_fields[f]->GetInner()->GetBestSize();
+        const int width = std::max(ScaleByDpi(55), best.x + ScaleByDpi(8));
+        m_fields[f]->SetInitialSize(wxSize(width, std::max(ScaleByDpi(22), best.y + 2)));
     }
     m_html = new wxVmTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22), 0,
                               wxDefaultValidator, "text");
+    // Room for the widest value ("#WWWWWW" in the field's font) with GTK's own padding around it.
+    wxTextCtrl* htmlInner = m_html->GetInner();
+    const int htmlWidth = htmlInner->GetSizeFromTextSize(htmlInner->GetTextExtent("#WWWWWW").x).x + ScaleByDpi(8);
+    m_html->SetInitialSize(wxSize(std::max(ScaleByDpi(55), htmlWidth), ScaleByDpi(22)));
 
     SetSizerAndFit(LayOut());
 

@@ -1,5 +1,6 @@
 #include "dialogs/ExportDialog.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "dialogs/ColourChoice.h"
@@ -26,6 +27,8 @@
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,7 +114,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
 
     // Right column: vector formats.
     auto* right = new wxBoxSizer(wxVERTICAL);
-    right->Add(Heading(this, "Vector Icons", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Vector Icons"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* vector = new wxBoxSizer(wxVERTICAL);
     vector->SetMinSize(wxSize(ScaleByDpi(510), ScaleByDpi(100)));
     auto line = [&](wxSizer* sizer, wxWindow* window, int indent = 0) {
@@ -131,7 +134,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     psRow->Add(new wxHyperlinkCtrl(this, wxID_ANY, "inkscape.org", "https://inkscape.org/"), 0,
                wxLEFT | wxALIGN_CENTER_VERTICAL, gap);
     vector->Add(psRow, 0, wxLEFT | wxBOTTOM, gap / 2);
-    line(vector, AddCheck(this, kEps, wxGetTranslation("&Encapsutated PostScript Icons (*.EPS) - Inkscape required"),
+    line(vector, AddCheck(this, kEps, wxGetTranslation("&Encapsulated PostScript Icons (*.EPS) - Inkscape required"),
                           gVectorEpsIcons));
     line(vector,
          AddCheck(this, kPdf, wxGetTranslation("Adobe P&DF Icons (*.PDF) - Inkscape required"), gVectorPdfIcons));
@@ -163,7 +166,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     right->Add(vector, 0, wxEXPAND | wxLEFT, gap);
 
     // Raster formats.
-    right->Add(Heading(this, "Bitmap Icon", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Bitmap Icon"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* raster = new wxBoxSizer(wxVERTICAL);
     raster->SetMinSize(wxSize(ScaleByDpi(510), ScaleByDpi(100)));
     line(raster, AddCheck(this, kPng, wxGetTranslation("&PNG Icons (*.PNG) - 32BPP Alpha Channel Transparency"),
@@ -181,13 +184,13 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
                           gBitmapIcnsIcons),
                  0, wxLEFT, ScaleByDpi(16));
     raster->Add(iconRow, 0, wxLEFT | wxBOTTOM, gap / 2);
-    raster->Add(Heading(this, "Sizes Based on Native Size:", true), 0, wxTOP | wxBOTTOM, gap);
+    raster->Add(Heading(this, wxTRANSLATE("Sizes Based on Native Size:"), true), 0, wxTOP | wxBOTTOM, gap);
     auto* scales = new wxWrapSizer(wxHORIZONTAL);
     for (int i = 0; i < kBitmapScaleCount; ++i)
         scales->Add(AddCheck(this, kFirstScale + i, ScaleLabel(kBitmapScales[i]), *ScaleFlag(i)), 0, wxRIGHT | wxBOTTOM,
                     gap);
     raster->Add(scales, 0, wxEXPAND | wxLEFT, gap / 2);
-    raster->Add(Heading(this, "Specific Sizes In Pixels:", true), 0, wxTOP | wxBOTTOM, gap);
+    raster->Add(Heading(this, wxTRANSLATE("Specific Sizes In Pixels:"), true), 0, wxTOP | wxBOTTOM, gap);
     auto* sizes = new wxWrapSizer(wxHORIZONTAL);
     for (int i = 0; i < kFixedBitmapSizeCount; ++i)
         sizes->Add(AddCheck(this, kFirstSize + i,
@@ -205,11 +208,13 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     m_controls[kCustomList] = m_customList;
     customRow->Add(listPanel, 0, wxRIGHT, gap);
     auto* listButtons = new wxBoxSizer(wxVERTICAL);
-    for (auto [id, text] : {std::pair{kAddSize, "Add..."}, std::pair{kRemoveSize, "Remove"}}) {
-        auto* button = new wxButton(this, id, PadWithSpaces(wxGetTranslation(text), 3), wxDefaultPosition,
-                                    wxSize(ScaleByDpi(80), -1));
+    for (auto [id, text] :
+         {std::pair{kAddSize, wxTRANSLATE("Add...")}, std::pair{kRemoveSize, wxTRANSLATE("Remove")}}) {
+        auto* button = new wxButton(this, id, PadWithSpaces(wxGetTranslation(text), 3));
+        // At least 80 wide, wider where the language's word needs it.
+        button->SetMinSize(wxSize(std::max(ScaleByDpi(80), button->GetBestSize().x), -1));
         m_controls[id] = button;
-        listButtons->Add(button, 0, wxBOTTOM, gap);
+        listButtons->Add(button, 0, wxEXPAND | wxBOTTOM, gap);
     }
     customRow->Add(listButtons);
     raster->Add(customRow, 0, wxLEFT | wxTOP | wxBOTTOM, gap / 2);
@@ -227,7 +232,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     right->Add(raster, 0, wxEXPAND | wxLEFT, gap);
 
     // Colours.
-    right->Add(Heading(this, "Icon Colors", false), 0, wxTOP | wxBOTTOM, gap);
+    right->Add(Heading(this, wxTRANSLATE("Icon Colors"), false), 0, wxTOP | wxBOTTOM, gap);
     auto* colourRow = new wxBoxSizer(wxHORIZONTAL);
     auto colourButton = [&](int id, const wxColour& colour) {
         ColourChoiceOptions options;
@@ -272,6 +277,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     top->Add(columns, 1, wxEXPAND);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 2 * gap);
+    LabelStandardButtons(this);
 
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(wxID_CANCEL); });
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnOK, this, wxID_OK);

@@ -1,18 +1,20 @@
 // quillora-screenshots: opens every registered window and control of the program under the
 // current X display (Xvfb in practice) and saves a PNG of each, in the light and the dark theme.
 //
-//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT]
+//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT] [--lang de|es|fr|it|nl|pt]
 //   quillora-screenshots --list           print the registered names, one a line
 //
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
-// in Quillora itself). --only keeps the entries whose name contains TEXT. Exit code 0 when every
-// picture was written, 1 otherwise. Not part of the product.
+// in Quillora itself). --only keeps the entries whose name contains TEXT. --lang shows the
+// windows in that interface language, as the program's language setting does. Exit code 0 when
+// every picture was written, 1 otherwise. Not part of the product.
 
 #include "Screenshots.h"
 
 #include "controls/ArtProvider.h"
 #include "controls/ThemeColours.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 
 #include <gtk/gtk.h>
 
@@ -21,12 +23,15 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace shots {
@@ -34,6 +39,29 @@ namespace shots {
 std::vector<Entry>& Registry() {
     static std::vector<Entry> entries;
     return entries;
+}
+
+namespace {
+std::function<bool()> gReadyCheck;
+}  // namespace
+
+void SetReadyCheck(std::function<bool()> ready) { gReadyCheck = std::move(ready); }
+
+void ReadyWhenLoaded(wxWebView* view) {
+    if (!view) {
+        std::fprintf(stderr, "screenshots: no web view could be made (a web engine is needed for this picture)\n");
+        return;
+    }
+    auto loaded = std::make_shared<bool>(false);
+    view->Bind(wxEVT_WEBVIEW_LOADED, [loaded](wxWebViewEvent& event) {
+        *loaded = true;
+        event.Skip();
+    });
+    view->Bind(wxEVT_WEBVIEW_ERROR, [loaded](wxWebViewEvent& event) {
+        *loaded = true;  // the engine's error page is what the user would see
+        event.Skip();
+    });
+    SetReadyCheck([loaded] { return *loaded; });
 }
 
 }  // namespace shots
@@ -94,6 +122,8 @@ public:
                 m_theme = argv[i + 1];
             else if (key == "--only")
                 m_only = argv[i + 1];
+            else if (key == "--lang")
+                m_language = argv[i + 1];
         }
         if (!wxFileName::Mkdir(m_outDir, 0755, wxPATH_MKDIR_FULL)) {
             gShotResult = 2;
@@ -104,6 +134,21 @@ public:
             return false;  // nothing more to do in this process; OnRun is not called
         }
         wxInitAllImageHandlers();
+        // The program's folder is where the build keeps the program: its pages ("usage.html",
+        // "whatsnew.html") and the catalogues of every language are there, as beside an installed
+        // Quillora, whatever the working folder.
+        gProgramFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
+        if (!m_language.empty()) {
+            const wxLanguageInfo* info = wxLocale::FindLanguageInfo(m_language);
+            const int stored = info ? WxToStoredLanguage(info->Language) : kLanguageUnknown;
+            if (stored == kLanguageUnknown || ChooseInterfaceLanguageIn(stored, gProgramFolder) != stored) {
+                std::fprintf(stderr, "screenshots: no catalogue for language %s\n",
+                             static_cast<const char*>(m_language.utf8_str()));
+                gShotResult = 2;
+                return false;
+            }
+            gApplicationLanguage = stored;
+        }
         const bool dark = m_theme == "dark";
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
         gInterfaceColorMode = dark ? 2 : 1;
@@ -130,6 +175,10 @@ private:
             if (!m_only.empty()) {
                 args.push_back("--only");
                 args.push_back(m_only);
+            }
+            if (!m_language.empty()) {
+                args.push_back("--lang");
+                args.push_back(m_language);
             }
             std::vector<const wchar_t*> argv;
             for (const wxString& a : args) argv.push_back(a.wc_str());
@@ -175,6 +224,14 @@ private:
         top->Move(0, 0);
         top->Show();
         top->Raise();
+        if (shots::gReadyCheck) {
+            const wxLongLong end = wxGetLocalTimeMillis() + 15000;
+            while (!shots::gReadyCheck() && wxGetLocalTimeMillis() < end) Settle(50);
+            if (!shots::gReadyCheck())
+                std::fprintf(stderr, "screenshots: %s: not ready after 15 s\n",
+                             static_cast<const char*>(entry.name.utf8_str()));
+            shots::gReadyCheck = nullptr;
+        }
         Settle(entry.settleMs);
         const wxString path = m_outDir + "/" + entry.name + "-" + m_theme + ".png";
         const bool ok = CaptureWindow(top, path);
@@ -188,7 +245,7 @@ private:
         return ok;
     }
 
-    wxString m_outDir, m_theme, m_only;
+    wxString m_outDir, m_theme, m_only, m_language;
 };
 
 }  // namespace
