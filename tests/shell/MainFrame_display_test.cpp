@@ -377,7 +377,10 @@ TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
     for (wxWindow* child : frame->GetChildren())
         if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
     ASSERT_NE(bar, nullptr);
-    EXPECT_TRUE(bar->GetToolFits(cmd::kHelp));
+    frame->SetSize(0, 0, 1800, 700);
+    frame->Manager().Update();
+    Settle(300);
+    EXPECT_TRUE(bar->GetToolFits(cmd::kSuggest)) << "a wide window shows every tool";
     // Narrower than the toolbar's tools (longer labels of other languages do the same): the tools
     // at the end no longer fit, and the overflow button offers them.
     frame->SetSize(560, 500);

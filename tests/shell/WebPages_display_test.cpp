@@ -101,9 +101,11 @@ wxHyperlinkCtrl* LinkLabelled(wxWindow* window, const wxString& label) {
 TEST(WebPages, AFailedOpenShowsTheAddressAndASuccessfulOneNothing) {
     FakeOpener opener;
     MainFrame* frame = StartMainWindow();
+    frame->SetSize(0, 0, 1800, 700);  // every tool in the toolbar itself, none in its overflow
     Settle(300);
     wxAuiToolBar* bar = MainToolBar(frame);
     ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->GetToolFits(cmd::kSuggest));
 
     struct Case {
         const char* what;

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -148,6 +149,10 @@ public:
                 return false;
             }
             gApplicationLanguage = stored;
+            // Windows that start the program's configuration anew choose the language from the
+            // environment, as on a first start in that language.
+            unsetenv("LC_ALL");
+            setenv("LC_MESSAGES", (info->CanonicalName + ".UTF-8").utf8_str(), 1);
         }
         const bool dark = m_theme == "dark";
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
@@ -260,6 +265,9 @@ int main(int argc, char** argv) {
         for (const wxString& name : names) std::printf("%s\n", static_cast<const char*>(name.utf8_str()));
         return 0;
     }
+    // WebKit's accelerated compositing draws web pages where reading the X server's screen does
+    // not see them (Xvfb): the pages are drawn in software, so the pictures show them.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     const int rc = wxEntry(argc, argv);
     // wxEntry returns what OnRun returned, or -1 when OnInit ended the run (the themes ran in
     // child processes, or the arguments were wrong).
