@@ -115,7 +115,7 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
     for (Field f : {kHue, kSaturation, kBrightness, kRed, kGreen, kBlue}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->AddSpacer(ScaleByDpi(15));
-        row->Add(m_labels[f], 0, wxTOP, ScaleByDpi(3));
+        row->Add(m_labels[f], 0, wxALIGN_CENTER_VERTICAL);
         row->Add(m_fields[f]);
         const int below = f == kBrightness ? 12 : f == kBlue ? 10 : 5;
         values->Add(row, 0, wxBOTTOM, ScaleByDpi(below));
@@ -136,7 +136,7 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
     buttons->AddSpacer(ScaleByDpi(108));
     for (Field f : {kCyan, kMagenta, kYellow, kBlack}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(m_labels[f], 0, wxLEFT | wxTOP, ScaleByDpi(3));
+        row->Add(m_labels[f], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, ScaleByDpi(3));
         row->Add(m_fields[f]);
         buttons->Add(row, 0, wxBOTTOM, ScaleByDpi(5));
     }
