@@ -7,6 +7,6 @@ class wxWindow;
 /// that a restart applies it; the choice goes to gApplicationLanguage (stored at exit).
 void RunLanguageCommand(wxWindow* parent);
 
-/// The preferences sheet; after OK its options are stored at once, then the restart messages for
-/// a changed language and a changed theme, in this order. Cancel changes and stores nothing.
+/// The preferences sheet; after OK its options are stored at once, then one restart message that
+/// names what changed (the language, the theme or both). Cancel changes and stores nothing.
 void RunPreferencesCommand(wxWindow* parent);

@@ -169,7 +169,7 @@ bool MainFrame::SaveCollectionAs(int page, const wxString& path) {
 bool MainFrame::OfferToSave(int page, const wxString& shownName) {
     VmIconCollectionView* view = CollectionPage(DocumentsNotebook(), page);
     if (!view || !view->IsModified()) return true;
-    const wxString message = wxString::Format(_("Want to save your changes to \"%s\"?"),
+    const wxString message = wxString::Format(_("Do you want to save the changes to \"%s\"?"),
                                               shownName.empty() ? view->GetDocumentName() : shownName);
     const int answer = ShowMessageBox(message, 0x11A, wxString(), wxString());
     if (answer == 16) return false;

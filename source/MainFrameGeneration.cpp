@@ -26,6 +26,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/wrapsizer.h>
 
 namespace {
 
@@ -88,6 +89,21 @@ vmBitmapButton* MakeActionButton(wxWindow* parent, int id, const wxString& label
     return button;
 }
 
+/// A group of controls that stays together on one line, centred in the space its row gives it.
+wxBoxSizer* StartGroup() {
+    auto* group = new wxBoxSizer(wxHORIZONTAL);
+    group->AddStretchSpacer(1);
+    return group;
+}
+
+/// Ends the group and puts it in the row. The groups of a row share its width; where the pane is
+/// too narrow for them side by side (longer words in some languages), a group moves to a line of
+/// its own rather than being cut at the pane's edge.
+void EndGroup(wxWrapSizer* row, wxBoxSizer* group) {
+    group->AddStretchSpacer(1);
+    row->Add(group, 1, wxEXPAND);
+}
+
 vmCircleButton* MakeArrowButton(wxWindow* parent, int id, const char* picture) {
     auto* button = new vmCircleButton(parent, id, wxDefaultPosition, wxSize(ScaleByDpi(32), ScaleByDpi(32)), 4);
     button->SetBackgroundFill(gColourFrame);
@@ -116,10 +132,10 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     auto* previewRow = new wxBoxSizer(wxHORIZONTAL);
     auto* navigationRow = new wxBoxSizer(wxHORIZONTAL);
     auto* strokeRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* positionRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* colorizeRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* positionRow = new wxWrapSizer(wxHORIZONTAL, 0);
+    auto* colorizeRow = new wxWrapSizer(wxHORIZONTAL, 0);
     auto* backgroundRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* buttonsRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* buttonsRow = new wxWrapSizer(wxHORIZONTAL, 0);
 
     // The preview.
     auto* preview = new vmGenerationReportCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(80, 80));
@@ -161,46 +177,50 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     strokeRow->Add(-1, S(4));
 
     // Overlay position: top-left, top-right, bottom-left, bottom-right, then "No Overlay".
-    positionRow->AddStretchSpacer(1);
+    wxBoxSizer* group = StartGroup();
     gGenOverlayPositionLabel = new wxStaticText(panel, wxID_ANY, positionLabel, wxDefaultPosition,
                                                 wxSize(labelWidth, S(20)));
     gGenOverlayPositionLabel->SetFont(bold);
     gGenOverlayPositionLabel->SetForegroundColour(gColourText);
     gGenOverlayPositionLabel->Hide();
-    positionRow->Add(gGenOverlayPositionLabel, 0, wxTOP, S(7));
+    group->Add(gGenOverlayPositionLabel, 0, wxTOP, S(7));
+    EndGroup(positionRow, group);
+    group = StartGroup();
     gGenOverlayTopLeftToggle = MakeImageToggle(panel, genid::kTopLeft, gBmpOv1, _("Upper-Left Overlay"));
     gGenOverlayTopRightToggle = MakeImageToggle(panel, genid::kTopRight, gBmpOv2, _("Upper-Right Overlay"));
     gGenOverlayBottomLeftToggle = MakeImageToggle(panel, genid::kBottomLeft, gBmpOv4, _("Bottom-Left Overlay"));
     gGenOverlayBottomRightToggle = MakeImageToggle(panel, genid::kBottomRight, gBmpOv3, _("Bottom-Right Overlay"));
-    positionRow->Add(gGenOverlayTopLeftToggle, 0, wxLEFT, S(5));
-    positionRow->Add(gGenOverlayTopRightToggle, 0, wxLEFT, 0);
-    positionRow->Add(gGenOverlayBottomLeftToggle, 0, wxLEFT, 0);
-    positionRow->Add(gGenOverlayBottomRightToggle, 0, wxLEFT, 0);
-    positionRow->Add(S(5), 0);
+    group->Add(gGenOverlayTopLeftToggle, 0, wxLEFT, S(5));
+    group->Add(gGenOverlayTopRightToggle, 0, wxLEFT, 0);
+    group->Add(gGenOverlayBottomLeftToggle, 0, wxLEFT, 0);
+    group->Add(gGenOverlayBottomRightToggle, 0, wxLEFT, 0);
+    group->Add(S(5), 0);
     gGenNoOverlayButton = new wxBitmapButton(panel, genid::kNoOverlay, gBmpOvNo, wxDefaultPosition,
                                              wxSize(S(28), S(28)), 0);
     gGenNoOverlayButton->SetBitmapMargins(0, S(2));
     gGenNoOverlayButton->SetToolTip(_("No Overlay"));
     gGenNoOverlayButton->Hide();
-    positionRow->Add(gGenNoOverlayButton, 0, wxLEFT, S(5));
-    positionRow->AddStretchSpacer(1);
+    group->Add(gGenNoOverlayButton, 0, wxLEFT, S(5));
+    EndGroup(positionRow, group);
 
     // Colorize icon and overlay, with the link between them.
-    colorizeRow->AddStretchSpacer(1);
+    group = StartGroup();
     gGenColorizeIconsCheck = MakeBoldCheck(panel, genid::kColorizeIcons, _("Colorize: "), gColorizeIcons, bold);
-    colorizeRow->Add(gGenColorizeIconsCheck, 0, wxTOP, S(8));
+    group->Add(gGenColorizeIconsCheck, 0, wxTOP, S(8));
     gGenIconColourButton = MakeSwatchButton(panel, genid::kIconColour, gColourColorizeIcons, gColorizeIcons);
-    colorizeRow->Add(gGenIconColourButton, 0, wxTOP, S(4));
-    colorizeRow->Add(S(4), 0);
+    group->Add(gGenIconColourButton, 0, wxTOP, S(4));
+    group->Add(S(4), 0);
     gGenSameColourToggle = MakeImageToggle(panel, genid::kSameColour, gBmpLinked, _("Same Color"));
     gGenSameColourToggle->SetValue(gColorizeIconsLinked);
-    colorizeRow->Add(gGenSameColourToggle, 0, wxLEFT | wxTOP, S(3));
-    colorizeRow->Add(S(4), 0);
+    group->Add(gGenSameColourToggle, 0, wxLEFT | wxTOP, S(3));
+    group->Add(S(4), 0);
+    EndGroup(colorizeRow, group);
+    group = StartGroup();
     gGenColorizeOverlaysCheck = MakeBoldCheck(panel, genid::kColorizeOverlays, _("Overlay: "), gColorizeOverlays, bold);
-    colorizeRow->Add(gGenColorizeOverlaysCheck, 0, wxTOP, S(8));
+    group->Add(gGenColorizeOverlaysCheck, 0, wxTOP, S(8));
     gGenOverlayColourButton = MakeSwatchButton(panel, genid::kOverlayColour, gColourColorizeOverlays, gColorizeOverlays);
-    colorizeRow->Add(gGenOverlayColourButton, 0, wxTOP, S(4));
-    colorizeRow->AddStretchSpacer(1);
+    group->Add(gGenOverlayColourButton, 0, wxTOP, S(4));
+    EndGroup(colorizeRow, group);
 
     // Background.
     backgroundRow->AddStretchSpacer(1);
@@ -213,14 +233,15 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     backgroundRow->AddStretchSpacer(1);
 
     // The two actions.
-    buttonsRow->AddStretchSpacer(1);
+    group = StartGroup();
     gGenAddToCollectionButton = MakeActionButton(panel, genid::kAddToCollection, _("Add To Collection"),
                                                  "add_to_collection");
-    buttonsRow->Add(gGenAddToCollectionButton, 0, wxTOP, S(5));
-    buttonsRow->Add(1, 1, 0, wxALL, S(10));
+    group->Add(gGenAddToCollectionButton, 0, wxTOP | wxLEFT | wxRIGHT, S(5));
+    EndGroup(buttonsRow, group);
+    group = StartGroup();
     gGenCreateIconsButton = MakeActionButton(panel, genid::kCreateIcons, _("Create Icons..."), "create_icons");
-    buttonsRow->Add(gGenCreateIconsButton, 0, wxTOP, S(5));
-    buttonsRow->AddStretchSpacer(1);
+    group->Add(gGenCreateIconsButton, 0, wxTOP | wxLEFT | wxRIGHT, S(5));
+    EndGroup(buttonsRow, group);
 
     gGenSeparator1 = MakeSeparator(panel);
     gGenSeparator2 = MakeSeparator(panel);

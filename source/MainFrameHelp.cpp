@@ -8,6 +8,7 @@
 #include "PreferencesSheet.h"
 #include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
+#include "controls/WebPage.h"
 #include "dialogs/AboutDialog.h"
 #include "dialogs/InfoPageDialogs.h"
 #include "dialogs/LanguageDialog.h"
@@ -49,12 +50,12 @@ void MainFrame::OnAbout(wxCommandEvent&) {
     ShowCentred(dialog);
 }
 
-void MainFrame::OnHelp(wxCommandEvent&) { wxLaunchDefaultBrowser(kOnlineHelpUrl); }
+void MainFrame::OnHelp(wxCommandEvent&) { OpenWebPage(kOnlineHelpUrl, this); }
 
 void MainFrame::OnHelpToolDropDown(wxAuiToolBarEvent& event) {
     auto* toolbar = wxDynamicCast(event.GetEventObject(), wxAuiToolBar);
     if (!event.IsDropDownClicked() || !toolbar) {
-        wxLaunchDefaultBrowser(kOnlineHelpUrl);
+        OpenWebPage(kOnlineHelpUrl, this);
         return;
     }
     toolbar->SetToolSticky(cmd::kHelp, true);
@@ -79,7 +80,7 @@ void MainFrame::OnWhatsNew(wxCommandEvent&) {
     gWhatsNewAfterUpdate = false;
 }
 
-void MainFrame::OnSuggest(wxCommandEvent&) { wxLaunchDefaultBrowser(kSuggestUrl); }
+void MainFrame::OnSuggest(wxCommandEvent&) { OpenWebPage(kSuggestUrl, this); }
 
 void MainFrame::OnChangeLanguage(wxCommandEvent&) { RunLanguageCommand(this); }
 
@@ -100,10 +101,13 @@ void RunPreferencesCommand(wxWindow* parent) {
     PreferencesPropertySheet sheet(parent);
     if (ShowCentred(sheet) != 4) return;
     if (gConfig) WritePreferenceOptions(*gConfig);
-    if (sheet.m_languageChanged)
-        ShowMessageBox(_("Please restart the application to apply the language settings."), kInformationOk,
-                       wxString(), wxString());
-    if (sheet.m_themeChanged)
-        ShowMessageBox(_("Please restart the application to apply the interface settings."), kInformationOk,
-                       wxString(), wxString());
+    // One message says what a restart applies; two boxes in a row for one OK would only annoy.
+    wxString message;
+    if (sheet.m_languageChanged && sheet.m_themeChanged)
+        message = _("Please restart the application to apply the language and interface settings.");
+    else if (sheet.m_languageChanged)
+        message = _("Please restart the application to apply the language settings.");
+    else if (sheet.m_themeChanged)
+        message = _("Please restart the application to apply the interface settings.");
+    if (!message.empty()) ShowMessageBox(message, kInformationOk, wxString(), wxString());
 }

@@ -14,6 +14,7 @@
 #include "library/GenerationPreview.h"
 #include "library/IconPanel.h"
 #include "library/IconSetTree.h"
+#include "platform/SafeWebView.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
 #include "utilities/Fonts.h"
@@ -86,6 +87,9 @@ wxPanel* MainFrame::BuildIconPanel() {
         gIconPanelWebView = wxWebView::New(panel, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
                                            wxWebViewBackendDefault, wxBORDER_NONE, "wxWebView");
         if (gIconPanelWebView) {
+            // A family without an intro page, and every page while it loads, shows the panel's
+            // colour rather than the engine's white.
+            if (gInterfaceColorMode == 2) platform::SetWebViewBackground(gIconPanelWebView, gColourFrame);
             gIconPanelWebView->Hide();
             area->Add(gIconPanelWebView, 1, wxEXPAND);
         }

@@ -52,7 +52,7 @@ const std::vector<MenuSpec>& MainMenus() {
           Item(cmd::kCreateCollectionIconFiles, "Create Collection Icon Files...\tF4", &gBmpGenerateIcons),
           Separator(), Item(cmd::kSaveCollection, "Save\tCtrl+S", &gBmpFileSave),
           Item(cmd::kSaveCollectionAs, "Save As..."), Item(cmd::kCloseCollection, "Close\tCtrl+F4"), Separator(),
-          Item(cmd::kExit, "")}},
+          Item(cmd::kExit, "&Quit")}},
         {wxTRANSLATE("&Edit"),
          {Item(cmd::kUndo, "Undo\tCtrl-Z", &gBmpUndo), Item(cmd::kRedo, "Redo\tCtrl-Y", &gBmpRedo), Separator(),
           Item(cmd::kCut, "Cut\tCtrl-X", &gBmpCut), Item(cmd::kCopy, "Copy\tCtrl-C", &gBmpCopy),
@@ -82,7 +82,7 @@ const std::vector<MenuSpec>& MainMenus() {
          {Check(cmd::kToggleGenerationPane, "Generated Icons Window\tF11"),
           Check(cmd::kToggleCollectionsPane, "Icon Collections Window\tF12"), Separator(),
           Check(cmd::kToggleGrid, "Show Grid\tCtrl+H"), Check(cmd::kToggleAnchorPoints, "Show Anchor Points\tCtrl+J"),
-          Check(cmd::kToggleControlPoints, "Show ControlPoints\tCtrl+K"), Separator(),
+          Check(cmd::kToggleControlPoints, "Show Control Points\tCtrl+K"), Separator(),
           Item(cmd::kRestoreDefaultLayout, "Restore Default Windows Positions")}},
         {wxTRANSLATE("&Help"),
          {Item(cmd::kHelp, "Help\tF1", &gBmpHelp),
@@ -198,7 +198,8 @@ wxAcceleratorTable BuildMainAcceleratorTable() {
 
 wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt) {
     auto* bar = new wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_HORIZONTAL | wxAUI_TB_HORZ_TEXT);
+                                 wxAUI_TB_PLAIN_BACKGROUND | wxAUI_TB_HORIZONTAL | wxAUI_TB_HORZ_TEXT |
+                                     wxAUI_TB_OVERFLOW);
     bar->SetToolBorderPadding(ScaleByDpi(4));
     if (toolArt) bar->SetArtProvider(toolArt);
     for (const ToolSpec& tool : MainToolBarTools()) {

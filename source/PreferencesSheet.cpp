@@ -1,5 +1,6 @@
 #include "PreferencesSheet.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "controls/TabArt.h"
@@ -14,6 +15,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -81,8 +83,17 @@ wxStaticText* Heading(wxWindow* panel, wxWindow* sheet, const char* text, wxSize
     return label;
 }
 
+/// The width paragraphs wrap at: the page's, less its margins.
+int ParagraphWidth() { return ScaleByDpi(470); }
+
+/// A paragraph: its text flows at word boundaries within the page (the line breaks of the text
+/// itself were set for another font and would break lines in the middle of a sentence).
 wxStaticText* Text(wxWindow* panel, const char* text) {
-    return new wxStaticText(panel, wxID_ANY, wxGetTranslation(text));
+    wxString flowing = wxGetTranslation(text);
+    flowing.Replace("\n", " ");
+    auto* label = new wxStaticText(panel, wxID_ANY, flowing);
+    label->Wrap(ParagraphWidth());
+    return label;
 }
 
 /// A row with the one-blank indent label in front.
@@ -108,11 +119,14 @@ wxListBox* BorderedList(wxWindow* parent, wxSizer* into, int sizerFlags, int bor
 
 }  // namespace
 
+wxString CacheSizeText(int megabytes) { return wxString::Format(_("%d MB"), megabytes); }
+
 PreferencesPropertySheet::PreferencesPropertySheet(wxWindow* parent) {
     SetExtraStyle(0);
     Create(parent, wxID_ANY, _("Preferences"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
            "dialog");
     CreateButtons(wxOK | wxCANCEL);
+    LabelStandardButtons(this);
 
     auto* book = wxDynamicCast(GetBookCtrl(), wxAuiNotebook);
     if (book) book->SetArtProvider(new vmCustomTabArt);
@@ -127,6 +141,25 @@ PreferencesPropertySheet::PreferencesPropertySheet(wxWindow* parent) {
                             wxTRANSLATE("Auto-Update"), wxTRANSLATE("Internet"), wxTRANSLATE("Cache Files")};
     for (size_t i = 0; i < 6; ++i) GetBookCtrl()->AddPage(pages[i], wxGetTranslation(titles[i]) + "  ", i == 0);
     LayoutDialog(wxBOTH);
+    if (book) {
+        // Every tab whole in one row, in every language: the sheet is at least as wide as the row
+        // of tabs (whose last one overlaps the strip's end).
+        wxClientDC dc(book);
+        dc.SetFont(book->GetFont());
+        int row = ScaleByDpi(30);
+        for (size_t i = 0; i < book->GetPageCount(); ++i) {
+            int extent = 0;
+            const wxSize tab = book->GetArtProvider()->GetTabSize(dc, book, book->GetPageText(i), wxBitmapBundle(),
+                                                                  true, wxAUI_BUTTON_STATE_HIDDEN, &extent);
+            row += std::max(extent, i + 1 == book->GetPageCount() ? tab.x : 0);
+        }
+        const int missing = row - book->GetSize().x;
+        if (missing > 0) {
+            SetMinSize(wxSize(GetSize().x + missing, GetMinSize().y));
+            SetSize(GetSize().x + missing, GetSize().y);
+            Layout();
+        }
+    }
 
     UpdateProxyControls();
     UpdateCacheControls();
@@ -373,14 +406,18 @@ wxWindow* PreferencesPropertySheet::CreateCacheFilesPage(wxWindow* book) {
     m_cacheCheck->SetValue(gUseImageCache);
     inner->Add(m_cacheCheck, 0, wxLEFT | wxRIGHT, five);
     inner->AddSpacer(ScaleByDpi(15));
-    m_cacheScale = new wxStaticText(panel, wxID_ANY,
-                                    " 10 Mb                                          250 Mb                     "
-                                    "                   500 Mb");
-    inner->Add(m_cacheScale, 0, wxLEFT, ScaleByDpi(20));
-    inner->AddSpacer(five);
+    // The slider between its two ends, and the size it stands at beside it.
+    auto* sliderRow = new wxBoxSizer(wxHORIZONTAL);
     m_cacheSlider = new wxSlider(panel, kIdCacheSlider, int(gImageCacheSpace), 10, 500, wxDefaultPosition,
-                                 Dip(360, 25), wxSL_HORIZONTAL);
-    inner->Add(m_cacheSlider, 0, wxLEFT, ScaleByDpi(20));
+                                 wxSize(ScaleByDpi(330), -1), wxSL_HORIZONTAL | wxSL_MIN_MAX_LABELS);
+    sliderRow->Add(m_cacheSlider, 0, wxALIGN_CENTER_VERTICAL);
+    m_cacheScale = new wxStaticText(panel, wxID_ANY, CacheSizeText(500));
+    m_cacheScale->SetMinSize(m_cacheScale->GetBestSize());
+    m_cacheScale->SetLabel(CacheSizeText(m_cacheSlider->GetValue()));
+    sliderRow->Add(m_cacheScale, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, ScaleByDpi(10));
+    inner->Add(sliderRow, 0, wxLEFT, ScaleByDpi(20));
+    m_cacheSlider->Bind(wxEVT_SLIDER,
+                        [this](wxCommandEvent& event) { m_cacheScale->SetLabel(CacheSizeText(event.GetInt())); });
     return panel;
 }
 

@@ -17,6 +17,9 @@ class wxStaticText;
 class wxButton;
 class wxVmTextCtrl;
 
+/// The cache size as the Cache Files page shows it beside its slider ("250 MB").
+wxString CacheSizeText(int megabytes);
+
 class PreferencesPropertySheet : public wxPropertySheetDialog {
 public:
     explicit PreferencesPropertySheet(wxWindow* parent);
@@ -37,6 +40,7 @@ public:
     wxVmTextCtrl* ProxyPasswordField() const { return m_passwordField; }
     wxCheckBox* CacheCheck() const { return m_cacheCheck; }
     wxSlider* CacheSlider() const { return m_cacheSlider; }
+    /// The size the cache slider stands at, beside it.
     wxStaticText* CacheScaleLabel() const { return m_cacheScale; }
     wxListBox* LanguageList() const { return m_languageList; }
     wxListBox* EditorsList() const { return m_editorsList; }

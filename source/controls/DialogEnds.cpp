@@ -1,7 +1,9 @@
 #include "controls/DialogEnds.h"
 
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -16,3 +18,14 @@ void EndWith(wxCommandEvent& event, int code) {
 
 void EndDialogWithOk(wxCommandEvent& event) { EndWith(event, kDialogEndOk); }
 void EndDialogWithCancel(wxCommandEvent& event) { EndWith(event, kDialogEndCancel); }
+
+void LabelStandardButtons(wxWindow* window) {
+    if (!window) return;
+    const struct {
+        int id;
+        const char* label;
+    } buttons[] = {{wxID_OK, wxTRANSLATE("OK")}, {wxID_CANCEL, wxTRANSLATE("Cancel")}};
+    for (const auto& button : buttons)
+        if (auto* control = wxDynamicCast(window->FindWindow(button.id), wxButton))
+            control->SetLabel(wxGetTranslation(button.label));
+}

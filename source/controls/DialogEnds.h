@@ -3,6 +3,7 @@
 // received the button event with the message-box codes 4 (OK) and 16 (Cancel).
 
 class wxCommandEvent;
+class wxWindow;
 
 /// End codes of the program's own dialogs and sheets (the values of the message-box flags).
 constexpr int kDialogEndOk = 4;
@@ -10,3 +11,8 @@ constexpr int kDialogEndCancel = 16;
 
 void EndDialogWithOk(wxCommandEvent& event);
 void EndDialogWithCancel(wxCommandEvent& event);
+
+/// Gives the window's OK and Cancel buttons (made by the toolkit with its stock labels) the
+/// program's translated labels. GTK's stock labels follow the system's locale, not the language
+/// chosen for the program, so a German interface would otherwise keep "Cancel".
+void LabelStandardButtons(wxWindow* window);

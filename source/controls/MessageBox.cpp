@@ -46,7 +46,7 @@ struct ButtonSpec {
 
 // In creation order; when several buttons claim a role the later one keeps it.
 const ButtonSpec kButtons[] = {
-    {wxOK, kMessageBoxOkId, wxTRANSLATE("Ok"), true, true, true},
+    {wxOK, kMessageBoxOkId, wxTRANSLATE("OK"), true, true, true},
     {wxYES, kMessageBoxYesId, wxTRANSLATE("Yes"), true, true, false},
     {wxNO, kMessageBoxNoId, wxTRANSLATE("No"), false, false, true},
     {wxCANCEL, kMessageBoxCancelId, wxTRANSLATE("Cancel"), false, false, true},

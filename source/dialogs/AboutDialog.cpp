@@ -3,6 +3,7 @@
 #include "DialogFonts.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
+#include "controls/WebPage.h"
 #include "utilities/Dpi.h"
 #include "utilities/Globals.h"
 
@@ -73,7 +74,7 @@ vmAboutDialog::vmAboutDialog(wxWindow* parent)
     right->AddSpacer(ScaleByDpi(6));
     auto* licence = new wxHyperlinkCtrl(this, wxID_ANY, _("License Agreement"), kLicenceUrl);
     right->Add(licence, 0, wxLEFT, ScaleByDpi(5));
-    auto* ok = new wxButton(this, wxID_OK, wxString());
+    auto* ok = new wxButton(this, wxID_OK, _("OK"));
     right->Add(ok, 0, wxALIGN_RIGHT | wxALL, 15);
 
     if (gInterfaceColorMode == 2)
@@ -87,4 +88,6 @@ vmAboutDialog::vmAboutDialog(wxWindow* parent)
     SetSizerAndFit(row);
     SetEscapeId(wxID_OK);
     ok->SetFocus();
+    // Both links open their page through the program's opener, which tells when no browser starts.
+    Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& event) { OpenWebPage(event.GetURL(), this); });
 }

@@ -56,7 +56,7 @@ std::unique_ptr<wxMenu> BuildColourMenu(int lastId) {
         menu->AppendSubMenu(sub, palette.name);
         if (i == 0) menu->AppendSeparator();
     }
-    menu->AppendSeparator();
+    if (menu->GetMenuItemCount() > 0) menu->AppendSeparator();  // none above a menu without palettes
     AppendMenuItem(menu.get(), kChooseColourMenuId, _("Choose Color..."));
     return menu;
 }

@@ -47,12 +47,18 @@ VmColorPickerDialog::VmColorPickerDialog(wxWindow* parent, const wxColour& colou
         m_fields[f] = new wxVmSpinCtrlDouble(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22),
                                              wxSP_ARROW_KEYS, 0, kFieldSpecs[f].maximum, 0, 1, "wxVmSpinCtrlDouble");
         m_fields[f]->SetDigits(0);
-        // GTK puts its two step buttons beside the number: keep room for three digits.
-        const int width = std::max(ScaleByDpi(55), m_fields[f]->GetInner()->GetBestSize().x + ScaleByDpi(8));
-        m_fields[f]->SetInitialSize(wxSize(width, ScaleByDpi(22)));
+        // GTK puts its two step buttons beside the number: keep room for three digits, and never
+        // less height than GTK's own minimum for the field (a squeezed field loses its buttons).
+        const wxSize best = m_fields[f]->GetInner()->GetBestSize();
+        const int width = std::max(ScaleByDpi(55), best.x + ScaleByDpi(8));
+        m_fields[f]->SetInitialSize(wxSize(width, std::max(ScaleByDpi(22), best.y + 2)));
     }
     m_html = new wxVmTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, Scaled(55, 22), 0,
                               wxDefaultValidator, "text");
+    // Room for the widest value ("#WWWWWW" in the field's font) with GTK's own padding around it.
+    wxTextCtrl* htmlInner = m_html->GetInner();
+    const int htmlWidth = htmlInner->GetSizeFromTextSize(htmlInner->GetTextExtent("#WWWWWW").x).x + ScaleByDpi(8);
+    m_html->SetInitialSize(wxSize(std::max(ScaleByDpi(55), htmlWidth), ScaleByDpi(22)));
 
     SetSizerAndFit(LayOut());
 
@@ -109,7 +115,7 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
     for (Field f : {kHue, kSaturation, kBrightness, kRed, kGreen, kBlue}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->AddSpacer(ScaleByDpi(15));
-        row->Add(m_labels[f], 0, wxTOP, ScaleByDpi(3));
+        row->Add(m_labels[f], 0, wxALIGN_CENTER_VERTICAL);
         row->Add(m_fields[f]);
         const int below = f == kBrightness ? 12 : f == kBlue ? 10 : 5;
         values->Add(row, 0, wxBOTTOM, ScaleByDpi(below));
@@ -130,7 +136,7 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
     buttons->AddSpacer(ScaleByDpi(108));
     for (Field f : {kCyan, kMagenta, kYellow, kBlack}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(m_labels[f], 0, wxLEFT | wxTOP, ScaleByDpi(3));
+        row->Add(m_labels[f], 0, wxLEFT | wxALIGN_CENTER_VERTICAL, ScaleByDpi(3));
         row->Add(m_fields[f]);
         buttons->Add(row, 0, wxBOTTOM, ScaleByDpi(5));
     }

@@ -30,7 +30,7 @@ std::function<void(const wxString&)>& vmInfoEndOfGenerationDialog::FolderOpener(
     return opener;
 }
 
-vmInfoEndOfGenerationDialog::vmInfoEndOfGenerationDialog(wxWindow* parent)
+vmInfoEndOfGenerationDialog::vmInfoEndOfGenerationDialog(wxWindow* parent, const std::vector<wxString>& notes)
     : wxDialog(parent, wxID_ANY, wxGetTranslation("Icon Creation Complete"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
     if (!gEndMessageFont.IsOk()) {
@@ -66,6 +66,16 @@ vmInfoEndOfGenerationDialog::vmInfoEndOfGenerationDialog(wxWindow* parent)
     textColumn->Add(heading, 0, wxLEFT | wxBOTTOM, ScaleByDpi(5));
     textColumn->Add(1, ScaleByDpi(4));
     textColumn->Add(message, 0, wxLEFT, ScaleByDpi(5));
+    if (!notes.empty()) {
+        // What the run left out is part of its result: the same notes the command line prints.
+        wxString text = wxGetTranslation("Please note:");
+        for (size_t i = 0; i < notes.size() && i < kMaxNotesShown; ++i) text += L"\n\u2022 " + notes[i];
+        if (notes.size() > kMaxNotesShown) text += L"\n\u2022 ...";
+        auto* list = new wxStaticText(this, 1002, text);
+        list->Wrap(ScaleByDpi(460));
+        textColumn->Add(1, ScaleByDpi(12));
+        textColumn->Add(list, 0, wxLEFT | wxRIGHT, ScaleByDpi(5));
+    }
     textColumn->Add(1, ScaleByDpi(25));
     textColumn->Add(m_check, 0, wxALL, ScaleByDpi(5));
     textColumn->Add(1, ScaleByDpi(10));
@@ -109,9 +119,9 @@ void vmInfoEndOfGenerationDialog::OnOpenFolder(wxCommandEvent&) {
     Finish();
 }
 
-void ShowEndOfGenerationDialog(wxWindow* parent) {
+void ShowEndOfGenerationDialog(wxWindow* parent, const std::vector<wxString>& notes) {
     if (!gShowInfoEndOfGeneration || gCommandLineMode) return;
-    vmInfoEndOfGenerationDialog dialog(parent ? parent : gMainWindow);
+    vmInfoEndOfGenerationDialog dialog(parent ? parent : gMainWindow, notes);
     dialog.CentreOnScreen(wxBOTH);
     dialog.ShowModal();
 }

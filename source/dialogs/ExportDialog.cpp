@@ -1,5 +1,6 @@
 #include "dialogs/ExportDialog.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "dialogs/ColourChoice.h"
@@ -26,6 +27,8 @@
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -131,7 +134,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     psRow->Add(new wxHyperlinkCtrl(this, wxID_ANY, "inkscape.org", "https://inkscape.org/"), 0,
                wxLEFT | wxALIGN_CENTER_VERTICAL, gap);
     vector->Add(psRow, 0, wxLEFT | wxBOTTOM, gap / 2);
-    line(vector, AddCheck(this, kEps, wxGetTranslation("&Encapsutated PostScript Icons (*.EPS) - Inkscape required"),
+    line(vector, AddCheck(this, kEps, wxGetTranslation("&Encapsulated PostScript Icons (*.EPS) - Inkscape required"),
                           gVectorEpsIcons));
     line(vector,
          AddCheck(this, kPdf, wxGetTranslation("Adobe P&DF Icons (*.PDF) - Inkscape required"), gVectorPdfIcons));
@@ -205,11 +208,13 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     m_controls[kCustomList] = m_customList;
     customRow->Add(listPanel, 0, wxRIGHT, gap);
     auto* listButtons = new wxBoxSizer(wxVERTICAL);
-    for (auto [id, text] : {std::pair{kAddSize, "Add..."}, std::pair{kRemoveSize, "Remove"}}) {
-        auto* button = new wxButton(this, id, PadWithSpaces(wxGetTranslation(text), 3), wxDefaultPosition,
-                                    wxSize(ScaleByDpi(80), -1));
+    for (auto [id, text] :
+         {std::pair{kAddSize, wxTRANSLATE("Add...")}, std::pair{kRemoveSize, wxTRANSLATE("Remove")}}) {
+        auto* button = new wxButton(this, id, PadWithSpaces(wxGetTranslation(text), 3));
+        // At least 80 wide, wider where the language's word needs it.
+        button->SetMinSize(wxSize(std::max(ScaleByDpi(80), button->GetBestSize().x), -1));
         m_controls[id] = button;
-        listButtons->Add(button, 0, wxBOTTOM, gap);
+        listButtons->Add(button, 0, wxEXPAND | wxBOTTOM, gap);
     }
     customRow->Add(listButtons);
     raster->Add(customRow, 0, wxLEFT | wxTOP | wxBOTTOM, gap / 2);
@@ -272,6 +277,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     top->Add(columns, 1, wxEXPAND);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT, gap);
     top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 2 * gap);
+    LabelStandardButtons(this);
 
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Finish(wxID_CANCEL); });
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnOK, this, wxID_OK);

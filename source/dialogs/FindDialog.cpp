@@ -59,7 +59,7 @@ vmFindDialog::vmFindDialog(wxWindow* parent, const wxArrayString& history)
     right->AddSpacer(ScaleByDpi(25));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddSpacer(ScaleByDpi(180));
-    auto* ok = new wxButton(this, wxID_OK, PadWithSpaces(_("Ok"), 3));
+    auto* ok = new wxButton(this, wxID_OK, PadWithSpaces(_("OK"), 3));
     buttons->Add(ok, 0, wxALL, ScaleByDpi(5));
     buttons->AddSpacer(ScaleByDpi(20));
     buttons->Add(new wxButton(this, wxID_CANCEL, PadWithSpaces(_("Cancel"), 3)), 0, wxALL, ScaleByDpi(5));

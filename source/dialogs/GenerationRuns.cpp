@@ -103,7 +103,7 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
         ShowMessageBox(text, wxOK | wxICON_ERROR, "", "");
         return;
     }
-    ShowEndOfGenerationDialog(endParent);
+    ShowEndOfGenerationDialog(endParent, report.notes);
 }
 
 struct RunningFlag {

@@ -42,9 +42,12 @@ bool ReadPage(const wxString& path, wxString& text) {
     return true;
 }
 
+/// The dark pages' own background ("background: #222;"), shown while they load.
+const wxColour kDarkPageBackground(0x22, 0x22, 0x22);
+
 wxString FileUrl(const wxString& path) { return wxFileName::FileNameToURL(wxFileName(path)); }
 
-/// What the two dialogs share: the picture, the heading, the web view row and the "Ok" row.
+/// What the two dialogs share: the picture, the heading, the web view row and the "OK" row.
 struct FrameParts {
     wxBoxSizer* right = nullptr;
     wxBoxSizer* webRow = nullptr;
@@ -84,7 +87,7 @@ void FinishFrame(wxDialog* dialog, FrameParts& parts, wxWebView* webView, wxSize
         parts.webRow->Add(webSize.x + ScaleByDpi(20), webSize.y);  // keeps the dialog's size without a view
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer(1);
-    auto* ok = new wxButton(dialog, wxID_OK, PadWithSpaces(_("Ok"), 3));
+    auto* ok = new wxButton(dialog, wxID_OK, PadWithSpaces(_("OK"), 3));
     buttons->Add(ok, 0, wxALL, ScaleByDpi(5));
     buttons->AddSpacer(ScaleByDpi(10));
     parts.right->Add(buttons, 0, wxEXPAND | wxALL, ScaleByDpi(10));
@@ -128,9 +131,9 @@ vmCmdLineUsageDialog::vmCmdLineUsageDialog(wxWindow* parent)
     } else {
         wxString text;
         if (!ReadPage(path, text)) {
-            m_webView = platform::CreateSafeWebView(this, wxString(), webSize);
+            m_webView = platform::CreateSafeWebView(this, wxString(), webSize, kDarkPageBackground);
         } else {
-            m_webView = platform::CreateSafeWebView(this, wxString(), webSize);
+            m_webView = platform::CreateSafeWebView(this, wxString(), webSize, kDarkPageBackground);
             if (m_webView) m_webView->SetPage(DarkUsagePage(text), FileUrl(gProgramFolder));
         }
     }
@@ -143,9 +146,10 @@ vmWhatsNewDialog::vmWhatsNewDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Velmora Quillora - What's New?"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
     static wxFont headingFont;
-    FrameParts parts = BuildFrame(this, "button_info", wxTRANSLATE("What's New in Quillora?"), headingFont);
+    FrameParts parts = BuildFrame(this, "button_info", wxTRANSLATE("What's New in Quillora"), headingFont);
     const wxSize webSize(ScaleByDpi(700), ScaleByDpi(500));
-    m_webView = platform::CreateSafeWebView(this, wxString(), webSize);
+    m_webView = platform::CreateSafeWebView(this, wxString(), webSize,
+                                            gInterfaceColorMode == 2 ? kDarkPageBackground : wxNullColour);
     wxString text;
     if (ReadPage(gUserDataFolder + "whatsnew.html", text)) {
         m_shownText = PrepareWhatsNewPage(text, gInterfaceColorMode == 2, InterfaceLanguageSection());

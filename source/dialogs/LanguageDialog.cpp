@@ -45,7 +45,7 @@ vmSelectLanguageDialog::vmSelectLanguageDialog(wxWindow* parent)
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddSpacer(ScaleByDpi(90));
-    buttons->Add(new wxButton(this, wxID_OK, PadWithSpaces(_("Ok"), 3)), 0, wxALL, ScaleByDpi(5));
+    buttons->Add(new wxButton(this, wxID_OK, PadWithSpaces(_("OK"), 3)), 0, wxALL, ScaleByDpi(5));
     buttons->AddSpacer(ScaleByDpi(10));
     buttons->Add(new wxButton(this, wxID_CANCEL, PadWithSpaces(_("Cancel"), 3)), 0, wxALL, ScaleByDpi(5));
     buttons->AddSpacer(ScaleByDpi(10));

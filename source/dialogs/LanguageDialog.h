@@ -1,6 +1,6 @@
 #pragma once
 // "Application Language": the list of installed interface languages; the choice takes effect at
-// the next start. Ends with 4 after "Ok" (also a double click, Return or keypad Enter in the
+// the next start. Ends with 4 after "OK" (also a double click, Return or keypad Enter in the
 // list) and 16 after "Cancel", Escape or the close box.
 
 #include <wx/dialog.h>

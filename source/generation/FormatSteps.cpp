@@ -1,7 +1,5 @@
 #include "generation/FormatSteps.h"
 
-#include <wx/intl.h>
-
 #include "generation/GenerationOptions.h"
 #include "generation/IconFileWriter.h"
 #include "generation/ImageStrips.h"
@@ -10,6 +8,8 @@
 #include "platform/Paths.h"
 #include "utilities/FileUtils.h"
 #include "utilities/TextUtils.h"
+
+#include <wx/intl.h>
 
 namespace {
 
@@ -133,7 +133,7 @@ GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& desti
     LoadImageOptions();
     for (int32_t size : gBitmapCustomSizes)
         if (gBitmapCustom && !IsValidCustomSize(size))
-            ReportNote(wxString::Format("Custom size %d left out (sizes run from 1 to %d pixels)", int(size),
+            ReportNote(wxString::Format(_("Custom size %d left out (sizes run from 1 to %d pixels)"), int(size),
                                         int(kMaxCustomBitmapSize)));
 
     size_t lastCachingStep = steps.size();

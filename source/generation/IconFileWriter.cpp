@@ -1,5 +1,7 @@
 #include "generation/IconFileWriter.h"
 
+#include <wx/intl.h>
+
 #include "generation/GenerationItem.h"
 #include "generation/GenerationOptions.h"
 #include "generation/GenerationReport.h"
@@ -119,7 +121,7 @@ bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
     std::vector<RasterEntry> entries;
     for (const RasterEntry& entry : OneEntryPerSize(IcoEntries(width, smallWidth), false)) {
         if (entry.size <= kMaxIcoEntrySize) entries.push_back(entry);
-        else ReportNoteOnce(wxString::Format("ICO files hold sizes up to %d pixels: %d pixels left out",
+        else ReportNoteOnce(wxString::Format(_("ICO files hold sizes up to %d pixels: %d pixels left out"),
                                              kMaxIcoEntrySize, int(entry.size)));
     }
     const wxString fileName = IconFileName(item, ".ico");
@@ -144,8 +146,8 @@ bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder) {
     std::vector<RasterEntry> entries;
     for (const RasterEntry& entry : OneEntryPerSize(IcnsEntries(width, smallWidth, item.HasSmallVersion()), true)) {
         if (IsIcnsSize(entry.size)) entries.push_back(entry);
-        else ReportNoteOnce(wxString::Format("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: "
-                                             "%d pixels left out", int(entry.size)));
+        else ReportNoteOnce(wxString::Format(_("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: "
+                                               "%d pixels left out"), int(entry.size)));
     }
     std::vector<wxImage> images;
     if (!ComposeAll(item, entries, images)) return false;

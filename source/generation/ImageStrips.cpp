@@ -4,6 +4,8 @@
 #include "generation/OutputFiles.h"
 #include "utilities/ImageOperations.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 
 ImageStrips* gImageStrips = nullptr;
@@ -32,7 +34,7 @@ bool ImageStrips::Place(int slot, Variant variant, const wxImage& image, const w
     const bool split = m_itemCount > per;
     if (split && !strip.splitNoted) {
         strip.splitNoted = true;
-        ReportNote(wxString::Format("Image strip %s.%s split into %zu files of at most %zu icons (%d x %d pixels each)",
+        ReportNote(wxString::Format(_("Image strip %s.%s split into %zu files of at most %zu icons (%d x %d pixels each)"),
                                     stripPathBase, extension, (m_itemCount + per - 1) / per, per, w, h));
     }
     // A new part starts at its first cell, or at the first cell that arrives when earlier items

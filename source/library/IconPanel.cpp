@@ -1,6 +1,7 @@
 #include "library/IconPanel.h"
 
 #include "controls/ToggleButton.h"
+#include "controls/WebPage.h"
 #include "library/IconSetLists.h"
 #include "library/IconSetTree.h"
 #include "utilities/FileUtils.h"
@@ -91,7 +92,7 @@ void vmIconPanel::OnNavigating(wxWebViewEvent& event) {
         return;
     case WebNavigation::kBrowser:
         event.Veto();
-        wxLaunchDefaultBrowser(event.GetURL());
+        OpenWebPage(event.GetURL(), this);
         return;
     case WebNavigation::kRefuse:
         event.Veto();
@@ -100,5 +101,5 @@ void vmIconPanel::OnNavigating(wxWebViewEvent& event) {
 }
 
 void vmIconPanel::OnNewWindow(wxWebViewEvent& event) {
-    if (DecideWebNavigation(event.GetURL(), wxString()) == WebNavigation::kBrowser) wxLaunchDefaultBrowser(event.GetURL());
+    if (DecideWebNavigation(event.GetURL(), wxString()) == WebNavigation::kBrowser) OpenWebPage(event.GetURL(), this);
 }

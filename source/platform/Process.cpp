@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 extern char** environ;
 
@@ -100,6 +103,48 @@ bool StartDetachedProcess(const std::vector<wxString>& argv) {
 bool OpenWithDefaultApplication(const wxString& pathOrUrl) {
     const wxString opener = FindProgram({"xdg-open"});
     return !opener.empty() && StartDetachedProcess({opener, pathOrUrl});
+}
+
+namespace {
+
+/// What the child watch of one browser opener needs when the opener ends.
+struct OpenerWatch {
+    std::function<void()> failed;
+    gint64 startedUs = 0;
+};
+
+void OnOpenerEnded(GPid pid, gint status, gpointer data) {
+    std::unique_ptr<OpenerWatch> watch(static_cast<OpenerWatch*>(data));
+    g_spawn_close_pid(pid);
+    constexpr gint64 kReportWithinUs = 60 * G_USEC_PER_SEC;
+    const bool ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && g_get_monotonic_time() - watch->startedUs < kReportWithinUs && watch->failed) watch->failed();
+}
+
+}  // namespace
+
+void OpenInBrowser(const wxString& url, std::function<void()> failed) {
+    const wxString opener = FindProgram({"xdg-open"});
+    if (opener.empty() || url.empty()) {
+        if (failed) failed();
+        return;
+    }
+    ArgumentVector args({opener, url});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args.pointers[0], &actions, nullptr, args.pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        if (failed) failed();
+        return;
+    }
+    // GLib reaps the opener and calls back from the main loop, so the program never waits on it.
+    auto* watch = new OpenerWatch{std::move(failed), g_get_monotonic_time()};
+    g_child_watch_add(pid, &OnOpenerEnded, watch);
 }
 
 bool HaveDisplay() {

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ bool StartDetachedProcess(const std::vector<wxString>& argv);
 /// Opens a file or address with the desktop's default application (xdg-open). False when that
 /// cannot be started.
 bool OpenWithDefaultApplication(const wxString& pathOrUrl);
+
+/// Opens a web address in the user's browser through xdg-open, without waiting for it. `failed`
+/// is called on the GUI thread when no opener is installed, it cannot be started, or it ends
+/// with a failure status within a minute (xdg-open reports a missing browser only that way; a
+/// browser that xdg-open waits for and that ends later is not a failure to open the page).
+void OpenInBrowser(const wxString& url, std::function<void()> failed);
 
 /// True when a graphical display is available to this process.
 bool HaveDisplay();

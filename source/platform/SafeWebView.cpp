@@ -1,5 +1,7 @@
 #include "SafeWebView.h"
 
+#include <gdk/gdk.h>
+
 #include <wx/webview.h>
 
 #include <cstdlib>
@@ -13,6 +15,7 @@ namespace {
 // up at run time (the engine's headers are not needed to build).
 using GetSettingsFn = void* (*)(void* view);
 using SetFlagFn = void (*)(void* settings, int value);
+using SetBackgroundFn = void (*)(void* view, const GdkRGBA* colour);
 
 template <typename Fn>
 Fn Lookup(const char* name) {
@@ -36,13 +39,23 @@ bool LockDown(wxWebView* view) {
 
 }  // namespace
 
+bool SetWebViewBackground(wxWebView* view, const wxColour& background) {
+    if (!view || !background.IsOk()) return false;
+    void* native = view->GetNativeBackend();
+    const auto set = Lookup<SetBackgroundFn>("webkit_web_view_set_background_color");
+    if (!native || !set) return false;
+    const GdkRGBA colour{background.Red() / 255.0, background.Green() / 255.0, background.Blue() / 255.0, 1.0};
+    set(native, &colour);
+    return true;
+}
+
 bool WebViewWanted() {
     const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
     if (off && *off && *off != '0') return false;
     return wxWebView::IsBackendAvailable(wxWebViewBackendDefault);
 }
 
-wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize& size) {
+wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize& size, const wxColour& background) {
     if (!WebViewWanted()) return nullptr;
     // Made blank first, so nothing runs before the settings are in force.
     wxWebView* view = wxWebView::New(parent, wxID_ANY, "about:blank", wxDefaultPosition, size,
@@ -52,6 +65,7 @@ wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize
         view->Destroy();
         return nullptr;
     }
+    if (background.IsOk()) SetWebViewBackground(view, background);
     if (!url.empty()) view->LoadURL(url);
     return view;
 }

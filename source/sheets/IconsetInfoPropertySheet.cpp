@@ -1,6 +1,7 @@
 #include "sheets/IconsetInfoPropertySheet.h"
 
 #include "controls/DialogEnds.h"
+#include "controls/WebPage.h"
 #include "library/IconSetLists.h"
 #include "utilities/Dpi.h"
 #include "utilities/TextUtils.h"
@@ -81,8 +82,8 @@ wxWindow* IconsetInfoPropertySheet::CreatePropertiesPage(wxWindow* notebook) {
         auto* link = new wxHyperlinkCtrl(page, wxID_ANY, label, url, wxDefaultPosition, wxDefaultSize,
                                          wxHL_CONTEXTMENU | wxHL_ALIGN_LEFT | wxNO_BORDER);
         // Only web addresses are opened; a set's information file cannot start other programs.
-        link->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& event) {
-            if (IsOpenableLink(event.GetURL())) wxLaunchDefaultBrowser(event.GetURL());
+        link->Bind(wxEVT_HYPERLINK, [link](wxHyperlinkEvent& event) {
+            if (IsOpenableLink(event.GetURL())) OpenWebPage(event.GetURL(), link);
         });
         inner->Add(link, 0);
     }

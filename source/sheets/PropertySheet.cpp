@@ -1,5 +1,6 @@
 #include "sheets/PropertySheet.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/TabArt.h"
 #include "utilities/Globals.h"
 
@@ -20,6 +21,7 @@ vmPropertySheet::vmPropertySheet(wxWindow* parent, const wxString& title, bool s
     SetExtraStyle(0);
     Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
     CreateButtons(wxOK | wxCANCEL);
+    LabelStandardButtons(this);
     if (shrinkToFit) SetSheetStyle(wxPROPSHEET_SHRINKTOFIT);
     GetNotebook()->SetArtProvider(new vmCustomTabArt());
     GetNotebook()->SetBackgroundColour(SheetPageColour(gInterfaceColorMode));

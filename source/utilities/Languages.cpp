@@ -19,14 +19,25 @@ namespace {
 struct LanguagePair {
     int stored;
     wxLanguage language;
+    const char* ownName;  ///< the language's name in itself (UTF-8), as a speaker looks for it
 };
 
 constexpr LanguagePair kLanguages[] = {
-    {kLanguageEnglish, wxLANGUAGE_ENGLISH}, {kLanguageGerman, wxLANGUAGE_GERMAN},
-    {kLanguageSpanish, wxLANGUAGE_SPANISH}, {kLanguageFrench, wxLANGUAGE_FRENCH},
-    {kLanguageItalian, wxLANGUAGE_ITALIAN}, {kLanguageDutch, wxLANGUAGE_DUTCH},
-    {kLanguagePortuguese, wxLANGUAGE_PORTUGUESE},
+    {kLanguageEnglish, wxLANGUAGE_ENGLISH, "English"},
+    {kLanguageGerman, wxLANGUAGE_GERMAN, "Deutsch"},
+    {kLanguageSpanish, wxLANGUAGE_SPANISH, "Espa\xc3\xb1ol"},
+    {kLanguageFrench, wxLANGUAGE_FRENCH, "Fran\xc3\xa7" "ais"},
+    {kLanguageItalian, wxLANGUAGE_ITALIAN, "Italiano"},
+    {kLanguageDutch, wxLANGUAGE_DUTCH, "Nederlands"},
+    {kLanguagePortuguese, wxLANGUAGE_PORTUGUESE, "Portugu\xc3\xaas"},
 };
+
+/// The language's own name; empty for a number outside the table.
+wxString OwnLanguageName(int stored) {
+    for (const LanguagePair& pair : kLanguages)
+        if (pair.stored == stored) return wxString::FromUTF8(pair.ownName);
+    return wxString();
+}
 
 int gLanguageInForce = kLanguageEnglish;
 
@@ -133,9 +144,7 @@ void GetAvailableLanguagesIn(const wxString& folder, std::vector<wxString>& name
         const wxString catalogue = wxFileName(folder, "").GetPath(wxPATH_GET_SEPARATOR) + entry + "/" +
                                    kCatalogueDomain + ".mo";
         if (!wxFileName::FileExists(catalogue)) continue;
-        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(StoredToWxLanguage(code));
-        if (!info) continue;
-        InsertSorted(names, codes, info->Description, code);
+        InsertSorted(names, codes, OwnLanguageName(code), code);
     }
 }
 

@@ -33,7 +33,8 @@ int WxToStoredLanguage(int wxLanguage);
 
 /// The languages that can be chosen: "English (default)" with 177, and every sub-folder of the
 /// folder whose name the toolkit knows as a language of the table and which holds "quillora.mo",
-/// with the language's English name; sorted by name in code-unit order (English takes part).
+/// with the language's own name ("Deutsch", "Nederlands"), so a speaker finds it in any interface
+/// language; sorted by name in code-unit order (English takes part).
 /// Hidden folders are skipped. Both lists are emptied first.
 void GetAvailableLanguagesIn(const wxString& folder, std::vector<wxString>& names, std::vector<int>& codes);
 /// The same over the program's folder (gProgramFolder).

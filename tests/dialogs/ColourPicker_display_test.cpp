@@ -443,6 +443,8 @@ protected:
 };
 
 TEST_F(ColourMenu, PalettesThenChooseColourWithTheirSeparators) {
+    EXPECT_EQ(Items(*BuildColourMenu()), (std::vector<std::string>{"8000:Choose Color..."}))
+        << "no separator above the only item when there is no palette";
     gColorPalettes.push_back(Palette("One", 1));
     EXPECT_EQ(Items(*BuildColourMenu()), (std::vector<std::string>{"sub:One", "-", "-", "8000:Choose Color..."}));
 

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
@@ -21,6 +22,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,6 +31,9 @@
 #include <vector>
 
 #include "ModalHook.h"
+#include "Settle.h"
+
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -67,7 +72,7 @@ Expect<vmMessageBoxDialog> MessageInto(std::vector<std::string>& seen) {
 }
 
 void Select(wxListBox* list, const char* name) {
-    const int index = list->FindString(name);
+    const int index = list->FindString(wxString::FromUTF8(name));
     ASSERT_NE(index, wxNOT_FOUND) << name;
     list->SetSelection(index);
 }
@@ -134,7 +139,7 @@ protected:
 TEST_F(HelpCommandsTest, CancelStoresAndChangesNothing) {
     wxTEST_DIALOG(RunPreferencesCommand(m_frame), Expect<PreferencesPropertySheet>([](PreferencesPropertySheet* sheet) {
                       sheet->ThemeButton(2)->SetValue(true);
-                      Select(sheet->LanguageList(), "German");
+                      Select(sheet->LanguageList(), "Deutsch");
                       sheet->CacheSlider()->SetValue(400);
                       Toggle(sheet->OptionCheck(0), false);
                       return int(wxID_CANCEL);
@@ -147,16 +152,16 @@ TEST_F(HelpCommandsTest, CancelStoresAndChangesNothing) {
     EXPECT_FALSE(gCacheCheckRequested);
 }
 
-TEST_F(HelpCommandsTest, OkStoresThePreferenceKeysThenLanguageAndThemeMessagesInOrder) {
+TEST_F(HelpCommandsTest, OkStoresThePreferenceKeysThenOneRestartMessage) {
     std::vector<std::string> messages;
     wxTEST_DIALOG(RunPreferencesCommand(m_frame),
                   Expect<PreferencesPropertySheet>([](PreferencesPropertySheet* sheet) {
                       sheet->ThemeButton(2)->SetValue(true);
-                      Select(sheet->LanguageList(), "German");
+                      Select(sheet->LanguageList(), "Deutsch");
                       sheet->ApplyChoices();
                       return 4;
                   }),
-                  MessageInto(messages), MessageInto(messages));
+                  MessageInto(messages));
     EXPECT_EQ(StoredOptionKeys(),
               (std::set<std::string>{"UpdateAutoApplication", "UpdateAutoStockIcons", "ShowInfoEndOfGeneration",
                                      "CreateTransparentAreasWhenColorizing", "UseVelmoraColorPicker",
@@ -165,9 +170,31 @@ TEST_F(HelpCommandsTest, OkStoresThePreferenceKeysThenLanguageAndThemeMessagesIn
     EXPECT_EQ(gApplicationLanguage, 387);
     EXPECT_EQ(gInterfaceColorRequestedMode, 2);
     EXPECT_EQ(gInterfaceColorMode, 1);
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_NE(messages[0].find("Please restart the application to apply the language settings."), std::string::npos);
-    EXPECT_NE(messages[1].find("Please restart the application to apply the interface settings."), std::string::npos);
+    ASSERT_EQ(messages.size(), 1u) << "language and theme changed: one message names both";
+    EXPECT_NE(messages[0].find("Please restart the application to apply the language and interface settings."),
+              std::string::npos);
+
+    // Either change alone names only itself.
+    struct Case {
+        bool language, theme;
+        const char* text;
+    };
+    for (const Case& c : {Case{true, false, "apply the language settings."},
+                          Case{false, true, "apply the interface settings."}}) {
+        gApplicationLanguage = 177;
+        gInterfaceColorRequestedMode = 0;
+        messages.clear();
+        wxTEST_DIALOG(RunPreferencesCommand(m_frame),
+                      Expect<PreferencesPropertySheet>([c](PreferencesPropertySheet* sheet) {
+                          if (c.theme) sheet->ThemeButton(2)->SetValue(true);
+                          if (c.language) Select(sheet->LanguageList(), "Deutsch");
+                          sheet->ApplyChoices();
+                          return 4;
+                      }),
+                      MessageInto(messages));
+        ASSERT_EQ(messages.size(), 1u) << c.text;
+        EXPECT_NE(messages[0].find(c.text), std::string::npos) << messages[0];
+    }
 }
 
 TEST_F(HelpCommandsTest, OkWithoutChangesShowsNoMessage) {
@@ -186,7 +213,7 @@ TEST_F(HelpCommandsTest, SheetEnablingRulesSelectionAndSeparatorExample) {
     gProxyAuthenticationPassword = "pw";
     PreferencesPropertySheet sheet(m_frame);
     EXPECT_EQ(sheet.LanguageList()->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(sheet.LanguageList()->GetString(0), "Dutch");
+    EXPECT_EQ(sheet.LanguageList()->GetString(0), "Deutsch");
     EXPECT_FALSE(sheet.ProxyUserField()->IsEnabled());
     EXPECT_FALSE(sheet.ProxyPasswordField()->IsEnabled());
     Toggle(sheet.ProxyCheck(), true);
@@ -211,6 +238,35 @@ TEST_F(HelpCommandsTest, SheetEnablingRulesSelectionAndSeparatorExample) {
     EXPECT_EQ(gProxyAuthenticationUsername, "someone") << "disabled fields are still copied";
 }
 
+TEST_F(HelpCommandsTest, CachePageTextFlowsAndTheSliderShowsItsSize) {
+    gImageCacheSpace = 250;
+    PreferencesPropertySheet sheet(m_frame);
+    EXPECT_EQ(sheet.CacheScaleLabel()->GetLabel(), "250 MB");
+    // The user opens the page: every line of its paragraphs lies within the page.
+    sheet.Show();
+    sheet.GetBookCtrl()->SetSelection(5);
+    Settle(200);
+    wxWindow* page = sheet.GetBookCtrl()->GetPage(5);
+    int paragraphs = 0;
+    for (wxWindow* child : page->GetChildren()) {
+        auto* text = dynamic_cast<wxStaticText*>(child);
+        if (!text || !text->GetLabel().Contains(" ")) continue;
+        ++paragraphs;
+        for (const wxString& line : wxSplit(text->GetLabel(), '\n', 0))
+            EXPECT_LE(text->GetPosition().x + text->GetTextExtent(line).x, page->GetClientSize().x) << line;
+    }
+    EXPECT_GE(paragraphs, 2);
+
+    sheet.CacheSlider()->SetFocus();
+    Settle(100);
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 3; ++i) sim.Char(WXK_RIGHT);
+    EXPECT_TRUE(SettleUntil([&] { return sheet.CacheSlider()->GetValue() > 250; }));
+    Settle(100);
+    EXPECT_EQ(sheet.CacheScaleLabel()->GetLabel(), CacheSizeText(sheet.CacheSlider()->GetValue()));
+    sheet.Hide();
+}
+
 TEST_F(HelpCommandsTest, LanguageListOrderSelectionAndConfirmations) {
     gApplicationLanguage = 302;
     struct Case {
@@ -221,7 +277,7 @@ TEST_F(HelpCommandsTest, LanguageListOrderSelectionAndConfirmations) {
     };
     auto key = [](int code) {
         return [code](vmSelectLanguageDialog* d) {
-            Select(d->GetList(), "German");
+            Select(d->GetList(), "Deutsch");
             wxKeyEvent event(wxEVT_KEY_DOWN);
             event.m_keyCode = code;
             event.SetEventObject(d->GetList());
@@ -237,7 +293,7 @@ TEST_F(HelpCommandsTest, LanguageListOrderSelectionAndConfirmations) {
         };
     };
     const Case cases[] = {
-        {"Ok", button(wxID_OK, "Dutch"), 4, 163},
+        {"OK", button(wxID_OK, "Nederlands"), 4, 163},
         {"Return", key(WXK_RETURN), 4, 387},
         {"keypad Enter", key(WXK_NUMPAD_ENTER), 4, 387},
         {"double click",
@@ -248,7 +304,7 @@ TEST_F(HelpCommandsTest, LanguageListOrderSelectionAndConfirmations) {
              d->GetList()->GetEventHandler()->ProcessEvent(event);
          },
          4, 177},
-        {"Cancel", button(wxID_CANCEL, "German"), 16, 0},
+        {"Cancel", button(wxID_CANCEL, "Deutsch"), 16, 0},
         {"Ok without a selection", [&](vmSelectLanguageDialog* d) {
              d->GetList()->SetSelection(wxNOT_FOUND);
              button(wxID_OK, nullptr)(d);
@@ -258,8 +314,8 @@ TEST_F(HelpCommandsTest, LanguageListOrderSelectionAndConfirmations) {
         vmSelectLanguageDialog dialog(m_frame);
         std::vector<std::string> names;
         for (const wxString& s : dialog.GetList()->GetStrings()) names.push_back(s.utf8_string());
-        EXPECT_EQ(names, (std::vector<std::string>{"Dutch", "English (default)", "French", "German"}));
-        EXPECT_EQ(dialog.GetList()->GetStringSelection(), "French") << c.what;
+        EXPECT_EQ(names, (std::vector<std::string>{"Deutsch", "English (default)", "Fran\u00e7ais", "Nederlands"}));
+        EXPECT_EQ(dialog.GetList()->GetStringSelection().utf8_string(), "Fran\u00e7ais") << c.what;
         c.act(&dialog);
         EXPECT_EQ(dialog.GetReturnCode(), c.code) << c.what;
         EXPECT_EQ(dialog.GetChosenCode(), c.chosen) << c.what;
@@ -278,7 +334,7 @@ TEST_F(HelpCommandsTest, LanguageCommandMessagesOnlyForAnotherLanguage) {
     };
     wxTEST_DIALOG(RunLanguageCommand(m_frame), choose("English (default)"));
     EXPECT_EQ(gApplicationLanguage, 177);
-    wxTEST_DIALOG(RunLanguageCommand(m_frame), choose("French"), MessageInto(messages));
+    wxTEST_DIALOG(RunLanguageCommand(m_frame), choose("Fran\u00e7ais"), MessageInto(messages));
     EXPECT_EQ(gApplicationLanguage, 302);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("To apply the language settings, please restart the application."), std::string::npos);

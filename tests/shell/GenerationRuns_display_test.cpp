@@ -181,6 +181,54 @@ TEST(GenerationRuns, CollectionRunThroughTheExportAndEndDialogs) {
     StopMainWindow(frame);
 }
 
+TEST(GenerationRuns, EndDialogListsTheSizesIcoAndIcnsLeftOut) {
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    const wxString sample =
+        wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
+    ASSERT_TRUE(frame->OpenCollection(sample));
+    gShowInfoEndOfGeneration = true;
+
+    // 1x, 1.25x (40 pixels: no ICNS size) and 10x (320 pixels: more than an ICO holds).
+    const wxString destination = wxString::FromUTF8((dir / "out").string());
+    wxString shown;
+    class ReadEnd : public wxExpectModalBase<vmInfoEndOfGenerationDialog, ReadEnd> {
+    public:
+        explicit ReadEnd(wxString& text) : m_text(text) {}
+
+    protected:
+        int OnInvoked(vmInfoEndOfGenerationDialog* dialog) const override {
+            // Wrapping breaks a long note at a blank: blanks and line ends count alike.
+            for (wxWindow* child : dialog->GetChildren()) m_text += child->GetLabel() + " ";
+            m_text.Replace("\n", " ");
+            Click(dialog, wxID_OK);
+            return dialog->GetReturnCode();
+        }
+
+    private:
+        wxString& m_text;
+    };
+    fs::create_directories(dir / "out");
+    wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, destination);
+                                   SetCheck(d, exportid::kPng, false);
+                                   SetCheck(d, exportid::kIcns, true);
+                                   SetCheck(d, exportid::kFirstScale + 1, true);
+                                   SetCheck(d, exportid::kFirstScale + 7, true);
+                               }),
+                  ReadEnd(shown));
+    EXPECT_TRUE(shown.Contains("Congratulations!")) << shown;
+    EXPECT_TRUE(shown.Contains("ICO files hold sizes up to 256 pixels: 320 pixels left out")) << shown;
+    EXPECT_TRUE(shown.Contains("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: 40 pixels "
+                               "left out"))
+        << shown;
+    EXPECT_TRUE(fs::exists(dir / "out" / "ico" / "Home.ico"));
+    StopMainWindow(frame);
+}
+
 TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
     MainFrame* frame = Start();
     {

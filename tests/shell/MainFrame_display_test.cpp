@@ -239,7 +239,7 @@ TEST(MainWindow, MenusAcceleratorsAndToolbarFollowTheTables) {
   ---
   6100 "Show Grid" Ctrl+H check
   6101 "Show Anchor Points" Ctrl+J check
-  6102 "Show ControlPoints" Ctrl+K check
+  6102 "Show Control Points" Ctrl+K check
   ---
   6097 "Restore Default Windows Positions"
 [&Help]
@@ -368,6 +368,26 @@ spacer 1
     EXPECT_NE(gShowGenerationPanelGrid, before);
     EXPECT_EQ(gConfig->ReadBool("Options/ShowGenerationPanelGrid", before), !before) << "written at once";
     frame->GetEventHandler()->ProcessEvent(toggle);
+    Stop(frame);
+}
+
+TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
+    MainFrame* frame = Start();
+    wxAuiToolBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    frame->SetSize(0, 0, 1800, 700);
+    frame->Manager().Update();
+    Settle(300);
+    EXPECT_TRUE(bar->GetToolFits(cmd::kSuggest)) << "a wide window shows every tool";
+    // Narrower than the toolbar's tools (longer labels of other languages do the same): the tools
+    // at the end no longer fit, and the overflow button offers them.
+    frame->SetSize(560, 500);
+    frame->Manager().Update();
+    Settle(300);
+    EXPECT_FALSE(bar->GetToolFits(cmd::kSuggest));
+    EXPECT_TRUE(bar->GetOverflowVisible()) << "Help and Suggest must stay reachable";
     Stop(frame);
 }
 

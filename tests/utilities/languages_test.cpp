@@ -70,13 +70,14 @@ TEST_F(LanguageTest, ScanListsInstalledCataloguesSortedWithEnglishAmongThem) {
         {"only English", {}, {"English (default)"}, {177}},
         {"the usual installation",
          {{"pt", true}, {"de", true}, {"nl", true}, {"it", true}, {"fr", true}, {"es", true}},
-         {"Dutch", "English (default)", "French", "German", "Italian", "Portuguese", "Spanish"},
-         {163, 177, 302, 387, 437, 637, 764}},
-        {"folder without catalogue", {{"de", false}, {"fr", true}}, {"English (default)", "French"}, {177, 302}},
+         {"Deutsch", "English (default)", "Espa\u00f1ol", "Fran\u00e7ais", "Italiano", "Nederlands",
+          "Portugu\u00eas"},
+         {387, 177, 764, 302, 437, 163, 637}},
+        {"folder without catalogue", {{"de", false}, {"fr", true}}, {"English (default)", "Fran\u00e7ais"}, {177, 302}},
         {"folders that are no language", {{"webview2", true}, {"locale", true}, {"nl", true}},
-         {"Dutch", "English (default)"}, {163, 177}},
+         {"English (default)", "Nederlands"}, {177, 163}},
         {"a language outside the table", {{"ja", true}}, {"English (default)"}, {177}},
-        {"a canonical name", {{"de_DE", true}}, {"English (default)", "German"}, {177, 387}},
+        {"a canonical name", {{"de_DE", true}}, {"Deutsch", "English (default)"}, {387, 177}},
     };
     for (const Case& c : cases) {
         ProgramFolder folder;

@@ -19,6 +19,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxWebView;
+
 namespace shots {
 
 using Factory = std::function<wxWindow*(wxFrame* host)>;
@@ -31,6 +33,14 @@ struct Entry {
 };
 
 std::vector<Entry>& Registry();
+
+/// A factory whose window fills itself later (a web page loading) tells here when it is ready:
+/// the picture is taken once the check holds (at most 15 s after the window is shown), then the
+/// entry's settling time later. Consumed by the entry it was set for.
+void SetReadyCheck(std::function<bool()> ready);
+
+/// Makes the check hold once the web view has finished loading its page (at once without a view).
+void ReadyWhenLoaded(wxWebView* view);
 
 struct Registrar {
     Registrar(const char* name, wxSize size, Factory make, int settleMs = 400) {

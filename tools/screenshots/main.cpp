@@ -1,14 +1,13 @@
 // quillora-screenshots: opens every registered window and control of the program under the
 // current X display (Xvfb in practice) and saves a PNG of each, in the light and the dark theme.
 //
-//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT] [--language de|es|fr|it|nl|pt]
+//   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT] [--lang de|es|fr|it|nl|pt]
 //   quillora-screenshots --list           print the registered names, one a line
 //
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
-// in Quillora itself). --only keeps the entries whose name contains TEXT. --language shows the
-// windows in that interface language (catalogues of the build beside the program) and puts the
-// language into the file names (<name>-de-light.png). Exit code 0 when every
-// picture was written, 1 otherwise. Not part of the product.
+// in Quillora itself). --only keeps the entries whose name contains TEXT. --lang shows the
+// windows in that interface language, as the program's language setting does. Exit code 0 when
+// every picture was written, 1 otherwise. Not part of the product.
 
 #include "Screenshots.h"
 
@@ -24,12 +23,16 @@
 #include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/webview.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace shots {
@@ -37,6 +40,29 @@ namespace shots {
 std::vector<Entry>& Registry() {
     static std::vector<Entry> entries;
     return entries;
+}
+
+namespace {
+std::function<bool()> gReadyCheck;
+}  // namespace
+
+void SetReadyCheck(std::function<bool()> ready) { gReadyCheck = std::move(ready); }
+
+void ReadyWhenLoaded(wxWebView* view) {
+    if (!view) {
+        std::fprintf(stderr, "screenshots: no web view could be made (a web engine is needed for this picture)\n");
+        return;
+    }
+    auto loaded = std::make_shared<bool>(false);
+    view->Bind(wxEVT_WEBVIEW_LOADED, [loaded](wxWebViewEvent& event) {
+        *loaded = true;
+        event.Skip();
+    });
+    view->Bind(wxEVT_WEBVIEW_ERROR, [loaded](wxWebViewEvent& event) {
+        *loaded = true;  // the engine's error page is what the user would see
+        event.Skip();
+    });
+    SetReadyCheck([loaded] { return *loaded; });
 }
 
 }  // namespace shots
@@ -97,7 +123,7 @@ public:
                 m_theme = argv[i + 1];
             else if (key == "--only")
                 m_only = argv[i + 1];
-            else if (key == "--language")
+            else if (key == "--lang" || key == "--language")
                 m_language = argv[i + 1];
         }
         if (!wxFileName::Mkdir(m_outDir, 0755, wxPATH_MKDIR_FULL)) {
@@ -109,11 +135,24 @@ public:
             return false;  // nothing more to do in this process; OnRun is not called
         }
         wxInitAllImageHandlers();
-        if (!m_language.empty() && !ChooseLanguage()) {
-            gShotResult = 2;
-            std::fprintf(stderr, "screenshots: no catalogue for the language %s\n",
-                         static_cast<const char*>(m_language.utf8_str()));
-            return false;
+        // The program's folder is where the build keeps the program: its pages ("usage.html",
+        // "whatsnew.html") and the catalogues of every language are there, as beside an installed
+        // Quillora, whatever the working folder.
+        gProgramFolder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
+        if (!m_language.empty()) {
+            const wxLanguageInfo* info = wxLocale::FindLanguageInfo(m_language);
+            const int stored = info ? WxToStoredLanguage(info->Language) : kLanguageUnknown;
+            if (stored == kLanguageUnknown || ChooseInterfaceLanguageIn(stored, gProgramFolder) != stored) {
+                std::fprintf(stderr, "screenshots: no catalogue for language %s\n",
+                             static_cast<const char*>(m_language.utf8_str()));
+                gShotResult = 2;
+                return false;
+            }
+            gApplicationLanguage = stored;
+            // Windows that start the program's configuration anew choose the language from the
+            // environment, as on a first start in that language.
+            unsetenv("LC_ALL");
+            setenv("LC_MESSAGES", (info->CanonicalName + ".UTF-8").utf8_str(), 1);
         }
         const bool dark = m_theme == "dark";
         g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
@@ -143,7 +182,7 @@ private:
                 args.push_back(m_only);
             }
             if (!m_language.empty()) {
-                args.push_back("--language");
+                args.push_back("--lang");
                 args.push_back(m_language);
             }
             std::vector<const wchar_t*> argv;
@@ -190,6 +229,14 @@ private:
         top->Move(0, 0);
         top->Show();
         top->Raise();
+        if (shots::gReadyCheck) {
+            const wxLongLong end = wxGetLocalTimeMillis() + 15000;
+            while (!shots::gReadyCheck() && wxGetLocalTimeMillis() < end) Settle(50);
+            if (!shots::gReadyCheck())
+                std::fprintf(stderr, "screenshots: %s: not ready after 15 s\n",
+                             static_cast<const char*>(entry.name.utf8_str()));
+            shots::gReadyCheck = nullptr;
+        }
         Settle(entry.settleMs);
         const wxString language = m_language.empty() ? wxString() : m_language + "-";
         const wxString path = m_outDir + "/" + entry.name + "-" + language + m_theme + ".png";
@@ -202,19 +249,6 @@ private:
         host->Destroy();
         Settle(50);
         return ok;
-    }
-
-    /// The interface language of the run, from the catalogues of the build (beside the program).
-    bool ChooseLanguage() {
-        const struct {
-            const char* code;
-            int stored;
-        } languages[] = {{"de", kLanguageGerman}, {"es", kLanguageSpanish}, {"fr", kLanguageFrench},
-                         {"it", kLanguageItalian}, {"nl", kLanguageDutch},  {"pt", kLanguagePortuguese}};
-        const wxString folder = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_SEPARATOR);
-        for (const auto& language : languages)
-            if (m_language == language.code) return ChooseInterfaceLanguageIn(language.stored, folder) == language.stored;
-        return false;
     }
 
     wxString m_outDir, m_theme, m_only, m_language;
@@ -232,6 +266,9 @@ int main(int argc, char** argv) {
         for (const wxString& name : names) std::printf("%s\n", static_cast<const char*>(name.utf8_str()));
         return 0;
     }
+    // WebKit's accelerated compositing draws web pages where reading the X server's screen does
+    // not see them (Xvfb): the pages are drawn in software, so the pictures show them.
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     const int rc = wxEntry(argc, argv);
     // wxEntry returns what OnRun returned, or -1 when OnInit ended the run (the themes ran in
     // child processes, or the arguments were wrong).

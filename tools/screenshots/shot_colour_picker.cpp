@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "controls/ThemeColours.h"
@@ -23,24 +24,17 @@ void FillRecentColours() {
     for (int i = 0; i < 30; ++i) gRecentColors.push_back(wxColour((i * 53) % 256, (i * 97 + 40) % 256, (i * 31 + 120) % 256));
 }
 
-void FillPalettes() {
-    gColorPalettes.clear();
-    gColorPalettesLoaded = true;
-    const struct {
-        const char* name;
-        unsigned rgb;
-    } basic[] = {{"Black", 0x000000}, {"Dim Grey", 0x696969}, {"", 0},           {"Tomato", 0xFF6347},
-                 {"Orange", 0xFFA500}, {"Gold", 0xFFD700},     {"Sea Green", 0x2E8B57}, {"Steel Blue", 0x4682B4}};
-    ColorPalette palette;
-    palette.name = "Default";
-    for (const auto& entry : basic)
-        palette.Append(wxColour(entry.rgb >> 16, (entry.rgb >> 8) & 255, entry.rgb & 255), entry.name);
-    gColorPalettes.push_back(palette);
-    ColorPalette second;
-    second.name = "Material";
-    second.Append(wxColour(0xF4, 0x43, 0x36), "Red 500");
-    second.Append(wxColour(0x3F, 0x51, 0xB5), "Indigo 500");
-    gColorPalettes.push_back(second);
+/// The palettes a user has after installing: those in the per-user "Color Palettes" folder, here
+/// a fresh one (the product ships none of its own), loaded the way the program loads them.
+void UseInstalledPalettes() {
+    static wxString folder;
+    if (folder.empty()) {
+        char pattern[] = "/tmp/quillora-shots-palettes.XXXXXX";
+        if (const char* made = mkdtemp(pattern)) folder = made;
+    }
+    gColorPalettesFolder = folder;
+    gColorPalettesLoaded = false;
+    LoadColorPalettes();
 }
 
 /// Opens the menu over the button without a nested loop, so the picture can be taken while it is
@@ -51,8 +45,8 @@ public:
         m_menu->SetupBitmaps(button);  // what the toolkit's own pop-up does first
         gtk_menu_popup_at_widget(GTK_MENU(m_menu->m_menu), static_cast<GtkWidget*>(button->GetHandle()),
                                  GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
-        // The first palette's sub-menu open, as when the pointer rests on it.
-        if (wxMenuItem* first = m_menu->FindItemByPosition(0))
+        // The first palette's sub-menu open, as when the pointer rests on it (when there is one).
+        if (wxMenuItem* first = m_menu->FindItemByPosition(0); first && first->IsSubMenu())
             gtk_menu_shell_select_item(GTK_MENU_SHELL(m_menu->m_menu), first->GetMenuItem());
     }
     ~OpenColourMenu() { gtk_menu_popdown(GTK_MENU(m_menu->m_menu)); }
@@ -69,7 +63,7 @@ QUILLORA_SCREENSHOT(colour_picker, wxDefaultSize) {
 }
 
 QUILLORA_SCREENSHOT_SETTLE(colour_choice_popup, wxSize(420, 320), 900) {
-    FillPalettes();
+    UseInstalledPalettes();
     auto* panel = new wxPanel(host);
     panel->SetBackgroundColour(gColourFrame);
     auto* row = new wxBoxSizer(wxHORIZONTAL);

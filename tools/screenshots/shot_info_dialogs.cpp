@@ -13,13 +13,19 @@ QUILLORA_SCREENSHOT(language_dialog, wxDefaultSize) { return new vmSelectLanguag
 
 QUILLORA_SCREENSHOT(edit_with_dialog, wxDefaultSize) { return new vmEditWithStelvaneDialog(host); }
 
-QUILLORA_SCREENSHOT_SETTLE(usage_dialog, wxDefaultSize, 2500) { return new vmCmdLineUsageDialog(host); }
+// The pages are photographed once loaded, as the user sees them.
+QUILLORA_SCREENSHOT_SETTLE(usage_dialog, wxDefaultSize, 800) {
+    auto* dialog = new vmCmdLineUsageDialog(host);
+    shots::ReadyWhenLoaded(dialog->GetWebView());
+    return dialog;
+}
 
-QUILLORA_SCREENSHOT_SETTLE(whats_new_dialog, wxDefaultSize, 2500) {
+QUILLORA_SCREENSHOT_SETTLE(whats_new_dialog, wxDefaultSize, 800) {
     // The page the build keeps beside the program stands in for the installed one.
     const wxString saved = gUserDataFolder;
     gUserDataFolder = gProgramFolder;
     auto* dialog = new vmWhatsNewDialog(host);
     gUserDataFolder = saved;
+    shots::ReadyWhenLoaded(dialog->GetWebView());
     return dialog;
 }

@@ -8,7 +8,7 @@ QUILLORA_SCREENSHOT(message_box_info, wxDefaultSize) {
 }
 
 QUILLORA_SCREENSHOT(message_box_question, wxDefaultSize) {
-    return new vmMessageBoxDialog("Want to save your changes to \"Collection 1\"?\nUnsaved changes are lost otherwise.",
+    return new vmMessageBoxDialog("Do you want to save the changes to \"Collection 1\"?",
                                   "", "Save changes", wxYES | wxNO | wxCANCEL | wxICON_QUESTION, host);
 }
 

@@ -1,0 +1,180 @@
+// The maker's web pages opened from the main window and the about box, on a (virtual) display,
+// with a stand-in for xdg-open first on PATH: when no browser can be started, the user is told so
+// and sees the address; a browser that starts brings no message.
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "MainFrame.h"
+#include "TestSupport.h"
+#include "controls/MessageBox.h"
+#include "dialogs/AboutDialog.h"
+#include "utilities/CommandIds.h"
+
+#include "ModalHook.h"
+#include "Settle.h"
+#include "WindowRun.h"
+
+#include <wx/aui/auibar.h>
+#include <wx/hyperlink.h>
+#include <wx/uiaction.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Records the text of every message box and answers it with OK.
+class RecordMessages : public wxExpectModalBase<vmMessageBoxDialog, RecordMessages> {
+public:
+    explicit RecordMessages(std::vector<wxString>& seen) : m_seen(seen) {}
+
+protected:
+    int OnInvoked(vmMessageBoxDialog* box) const override {
+        m_seen.push_back(box->GetMessageText());
+        return kMessageBoxOk;
+    }
+
+private:
+    std::vector<wxString>& m_seen;
+};
+
+/// An xdg-open of the test's own, first on PATH: it writes the address it was given to a log and
+/// ends with the status the test chose (3: "no browser", as xdg-open reports it).
+class FakeOpener {
+public:
+    FakeOpener() : m_savedPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        setenv("PATH", (m_dir.path().string() + ":" + m_savedPath).c_str(), 1);
+        SetStatus(3);
+    }
+    ~FakeOpener() { setenv("PATH", m_savedPath.c_str(), 1); }
+    void SetStatus(int status) {
+        const fs::path script = m_dir / "xdg-open";
+        testsupport::WriteFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Log().string() + "'\nexit " +
+                                           std::to_string(status) + "\n");
+        chmod(script.c_str(), 0755);
+    }
+    fs::path Log() const { return m_dir / "opened.log"; }
+    std::string Opened() const { return fs::exists(Log()) ? testsupport::ReadFile(Log()) : std::string(); }
+
+private:
+    testsupport::TempDir m_dir;
+    std::string m_savedPath;
+};
+
+/// The address as the stand-in logs it: one line.
+std::string Line(const char* url) {
+    std::string line = url;
+    line += '\n';
+    return line;
+}
+
+wxAuiToolBar* MainToolBar(wxWindow* frame) {
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* bar = wxDynamicCast(child, wxAuiToolBar)) return bar;
+    return nullptr;
+}
+
+/// Clicks the image part of a toolbar tool (not its drop-down arrow).
+void ClickTool(wxAuiToolBar* bar, int id) {
+    const wxRect rect = bar->GetToolRect(id);
+    wxUIActionSimulator sim;
+    sim.MouseMove(bar->ClientToScreen(wxPoint(rect.x + rect.height / 2, rect.y + rect.height / 2)));
+    Settle(50);
+    sim.MouseClick();
+}
+
+wxHyperlinkCtrl* LinkLabelled(wxWindow* window, const wxString& label) {
+    for (wxWindow* child : window->GetChildren())
+        if (auto* link = wxDynamicCast(child, wxHyperlinkCtrl); link && link->GetLabel() == label) return link;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(WebPages, AFailedOpenShowsTheAddressAndASuccessfulOneNothing) {
+    FakeOpener opener;
+    MainFrame* frame = StartMainWindow();
+    frame->SetSize(0, 0, 1800, 700);  // every tool in the toolbar itself, none in its overflow
+    Settle(300);
+    wxAuiToolBar* bar = MainToolBar(frame);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->GetToolFits(cmd::kSuggest));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"F1",
+         [&] {
+             frame->Raise();
+             frame->SetFocus();
+             Settle(50);
+             wxUIActionSimulator().Char(WXK_F1);
+         },
+         kOnlineHelpUrl},
+        {"the Help tool's image", [&] { ClickTool(bar, cmd::kHelp); }, kOnlineHelpUrl},
+        {"the Suggest tool", [&] { ClickTool(bar, cmd::kSuggest); }, kSuggestUrl},
+    };
+    for (const Case& c : cases) {
+        fs::remove(opener.Log());
+        std::vector<wxString> seen;
+        wxTEST_DIALOG(
+            {
+                c.act();
+                SettleUntil([&] { return !seen.empty(); }, 150);
+            },
+            RecordMessages(seen));
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_TRUE(seen[0].Contains("could not be opened")) << c.what << ": " << seen[0];
+        EXPECT_TRUE(seen[0].Contains(c.url)) << c.what << ": the address is shown";
+        EXPECT_EQ(opener.Opened(), Line(c.url)) << c.what;
+    }
+
+    // The licence link of the about box goes the same way.
+    {
+        fs::remove(opener.Log());
+        vmAboutDialog about(frame);
+        about.Show();
+        Settle(200);
+        wxHyperlinkCtrl* link = LinkLabelled(&about, "License Agreement");
+        ASSERT_NE(link, nullptr);
+        std::vector<wxString> seen;
+        wxTEST_DIALOG(
+            {
+                wxUIActionSimulator sim;
+                sim.MouseMove(link->GetScreenRect().GetPosition() + wxSize(5, link->GetSize().y / 2));
+                Settle(50);
+                sim.MouseClick();
+                SettleUntil([&] { return !seen.empty(); }, 150);
+            },
+            RecordMessages(seen));
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].Contains(kLicenceUrl)) << seen[0];
+        EXPECT_EQ(opener.Opened(), Line(kLicenceUrl));
+        about.Hide();
+    }
+
+    // A browser that opens: the address is handed over and nothing is said.
+    opener.SetStatus(0);
+    fs::remove(opener.Log());
+    std::vector<wxString> seen;
+    wxTEST_DIALOG(
+        {
+            ClickTool(bar, cmd::kSuggest);
+            EXPECT_TRUE(SettleUntil([&] { return !opener.Opened().empty(); }, 150));
+            Settle(300);  // a message would come with the opener's end
+        },
+        RecordMessages(seen).Optional());
+    EXPECT_TRUE(seen.empty()) << seen[0];
+    EXPECT_EQ(opener.Opened(), Line(kSuggestUrl));
+    StopMainWindow(frame);
+}
