@@ -27,7 +27,7 @@ def stage(stage_dir, items):
         target = os.path.join(stage_dir, dest)
         os.makedirs(os.path.dirname(target) or stage_dir, exist_ok=True)
         if kind == "tree":
-            shutil.copytree(src, target, symlinks=False)
+            shutil.copytree(src, target, symlinks=False, dirs_exist_ok=True)
         elif kind == "program":
             subprocess.run(["objcopy", "--strip-debug", src, target], check=True)
             os.chmod(target, 0o755)

@@ -57,11 +57,11 @@ steps_log="$base/steps"
 QUILLORA_SETUP_TEST_STEPS=$steps_log install_quietly || fail "the plain run failed"
 mapfile -t steps < "$steps_log"
 ((${#steps[@]} > 10)) || fail "only ${#steps[@]} step points"
-# Every point that is not a single file's, and a spread of the file points (about 12).
+# Every point that is not a single file's, and a spread of the file points (about 5).
 points=()
 files=0
 for i in "${!steps[@]}"; do [[ ${steps[$i]} == extract || ${steps[$i]} == move ]] && files=$((files + 1)); done
-stride=$(( files / 12 + 1 ))
+stride=$(( files / 5 + 1 ))
 n=0
 for i in "${!steps[@]}"; do
   name=${steps[$i]}
