@@ -98,8 +98,9 @@ for kind in install reinstall; do
     [[ -x $target/quillora-uninstall ]] || fail "$where: installed without an uninstaller"
     "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the uninstaller failed ($?)"
     no_staging "$where, uninstalled"
-    left=$(state | grep -v -e '^\./Desktop$' -e '^\./\.config' -e "^\./Apps/Quillora/my notes.txt" \
-                         -e '^\./Apps$' -e '^\./Apps/Quillora$')
+    # What may stay: the desktop folder, the settings, the user's own file and its folders.
+    left=$(state | grep -v -e '\./Desktop$' -e '\./\.config' -e 'Apps/Quillora/my notes.txt' \
+                         -e '\./Apps$' -e '\./Apps/Quillora$')
     [[ -z $left ]] || fail "$where: the uninstaller left: $left"
     completed=$((completed + 1))
   done
