@@ -181,9 +181,10 @@ std::string RemovalStopFolder(const std::string& installedFile)
     }
     const std::string data = XdgFolder("data");
     const std::string appData = WithoutSlash(gAppDataDir.empty() ? GetAppDataFolder() : gAppDataDir);
-    if (IsInside(path, appData))
+    // Data files and icons may take their emptied folders along, up to the data folder.
+    if (IsInside(path, appData) || IsInside(path, IconThemeFolder()))
         return data;
-    for (const std::string& folder : {ApplicationsFolder(), MimePackagesFolder(), IconThemeFolder()})
+    for (const std::string& folder : {ApplicationsFolder(), MimePackagesFolder()})
         if (IsInside(path, folder))
             return folder;
     const char* home = std::getenv("HOME");

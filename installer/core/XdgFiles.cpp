@@ -207,8 +207,17 @@ void RefreshDesktopDatabases()
     const std::string data = XdgFolder("data");
     if (data.empty())
         return;
-    if (IsFolder(data + "/mime/packages"))
+    if (IsFolder(data + "/mime/packages")) {
         RunTool({"update-mime-database", data + "/mime"});
+    } else if (IsFolder(data + "/mime")) {
+        // The last package went (an uninstallation or a rolled-back run): the database built from
+        // it must go too, and the tool wants its packages folder for that.
+        const std::string packages = data + "/mime/packages";
+        if (mkdir(packages.c_str(), 0755) == 0) {
+            RunTool({"update-mime-database", data + "/mime"});
+            rmdir(packages.c_str());
+        }
+    }
     if (IsFolder(data + "/applications"))
         RunTool({"update-desktop-database", data + "/applications"});
 }

@@ -87,7 +87,7 @@ public:
     }
     void Pause() override {}
     void Resume() override {}
-    void Abort() override {}
+    bool Abort() override { return true; }
     bool CopyErrorPending() const override { return false; }
     void AnswerCopyError(int) override {}
 };

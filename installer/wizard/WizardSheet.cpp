@@ -76,7 +76,13 @@ int WizardPage::OnWizardBack()
 
 int WizardPage::TextWidth() const
 {
-    return FromDIP(IsWelcome(GetId()) ? 420 : 560);
+    if (!IsWelcome(GetId()))
+        return FromDIP(560);
+    // The column beside the welcome pages' left panel: the page less the panel, its line and the
+    // margins, with room to spare, so the toolkit's own measure never cuts a line's last word.
+    const Raster* illustration = PagePicture("ILLUSTRATION");
+    const int panel = illustration ? illustration->width + 2 * ScaleForDpi(8) : FromDIP(180);
+    return std::min(FromDIP(420), FromDIP(640) - panel - FromDIP(40) - FromDIP(16));
 }
 
 wxWindow* WizardPage::AddText(wxSizer* sizer, int control, const wxFont& font, int wrap, int border)

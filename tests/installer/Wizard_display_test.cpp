@@ -4,10 +4,12 @@
 
 #include "ModalHook.h"
 #include "Settle.h"
+#include "TestSupport.h"
 
 #include "core/CopyEngine.h"
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
+#include "core/PostInstall.h"
 #include "core/Registry.h"
 #include "core/WizardFlow.h"
 #include "wizard/CopyErrorDialog.h"
@@ -27,6 +29,7 @@
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +47,27 @@ const char* const kPayload[][2] = {
     {"de/quillora.mo", "German catalogue"},
     {"fr/quillora.mo", "French catalogue"},
 };
+
+/// A small uninstaller packed as the installer carries one ("VMZB", size, zlib stream): an
+/// installation without its uninstaller fails.
+const std::vector<unsigned char>& PackedUninstaller()
+{
+    static const std::vector<unsigned char> packed = [] {
+        const std::string program = "#!/bin/sh\nexit 0\n";
+        uLongf size = compressBound(static_cast<uLong>(program.size()));
+        std::vector<unsigned char> out(8 + size);
+        compress2(out.data() + 8, &size, reinterpret_cast<const Bytef*>(program.data()),
+                  static_cast<uLong>(program.size()), 9);
+        out.resize(8 + size);
+        const char magic[] = "VMZB";
+        for (int i = 0; i < 4; ++i) {
+            out[i] = static_cast<unsigned char>(magic[i]);
+            out[4 + i] = static_cast<unsigned char>(program.size() >> (8 * i));
+        }
+        return out;
+    }();
+    return packed;
+}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -71,6 +95,7 @@ protected:
         }
         m_target = m_root / "Apps" / "Quillora";
         gTargetDir = m_target.string();
+        SetUninstallerResource(PackedUninstaller().data(), PackedUninstaller().size());
         UseDelay(0);
     }
 
@@ -484,6 +509,29 @@ TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
             << file[0];
 }
 
+TEST_F(Wizard, WelcomeTextsFitTheirColumnInEveryLanguage)
+{
+    // A line wrapped by the toolkit's measure but drawn wider by GTK was cut at the column's right
+    // edge (the Dutch welcome lost its last word).
+    for (int language = 1; language <= 7; ++language) {
+        SetInstallLanguage(language);
+        Open(SheetMode::Wizard);
+        wxWindow* page = m_sheet->Page(kPageWelcome);
+        ASSERT_TRUE(page);
+        const int right = page->GetClientSize().x - page->FromDIP(20);
+        for (const int id : {1013, 1086, 1026, 1040, 1010, 1039}) {
+            wxWindow* text = page->FindWindow(id);
+            ASSERT_TRUE(text) << id;
+            EXPECT_LE(text->GetRect().GetRight(), right) << "language " << language << ", text " << id;
+            EXPECT_GE(text->GetSize().x, text->GetBestSize().x) << "language " << language << ", text " << id;
+        }
+        m_sheet->Destroy();
+        m_sheet = nullptr;
+        Settle(20);
+    }
+    SetInstallLanguage(2);
+}
+
 TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
 {
     // The copy engine holds right after the registration (a test hook) until the user has
@@ -499,8 +547,21 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
     SetCopyJobFactory([cab] {
         return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}});
     });
-    const std::string data = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME")
-                                                          : std::string(std::getenv("HOME")) + "/.local/share";
+    // A user of their own, with no earlier installation.
+    const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    const std::string data = (m_root / "share").string();
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    struct Restore {
+        std::string data, config;
+        ~Restore()
+        {
+            for (const auto& [name, value] : {std::pair{"XDG_DATA_HOME", data}, std::pair{"XDG_CONFIG_HOME", config}})
+                value.empty() ? unsetenv(name) : setenv(name, value.c_str(), 1);
+            unsetenv("QUILLORA_SETUP_TEST_HOLD_AT");
+        }
+    } restore{savedData, savedConfig};
     const fs::path package = fs::path(data) / "mime/packages/velmora-quillora.xml";
     const fs::path menu = fs::path(data) / "applications/Velmora Software";
     ASSERT_FALSE(fs::exists(package));
@@ -519,6 +580,12 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
     unsetenv("QUILLORA_SETUP_TEST_HOLD_AT");
     ASSERT_TRUE(aborted);
     EXPECT_TRUE(gInstallFailed);
+    // The worker rolls back while the aborted page shows; closing the sheet waits for it.
+    Press(kButtonFinish);
+    EXPECT_TRUE(m_sheet->Ended());
+    m_sheet->Destroy();
+    m_sheet = nullptr;
+    Settle(20);
     EXPECT_TRUE(gInstalledFiles.empty());
     EXPECT_FALSE(fs::exists(m_target / "quillora"));
     EXPECT_FALSE(fs::exists(m_target / "quillora-uninstall"));
@@ -530,11 +597,8 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
     // The user's MIME database no longer knows the document type.
     const fs::path document = m_root / "set.vmicp";
     std::ofstream(document) << "<?xml version=\"1.0\"?>\n<VelmoraIconCollection/>\n";
-    wxArrayString output;
-    const wxString query[] = {"xdg-mime", "query", "filetype", document.string()};
-    const wchar_t* queryArgv[] = {query[0].wc_str(), query[1].wc_str(), query[2].wc_str(), query[3].wc_str(), nullptr};
-    wxExecute(queryArgv, output, wxEXEC_SYNC);
-    EXPECT_TRUE(output.empty() || !output[0].Contains("velmora")) << output[0];
+    const testsupport::RunResult type = testsupport::Run({"xdg-mime", "query", "filetype", document.string()});
+    EXPECT_EQ(type.output.find("velmora"), std::string::npos) << type.output;
 }
 
 TEST_F(Wizard, BuildWithoutProgramFilesEndsOnTheErrorPage)

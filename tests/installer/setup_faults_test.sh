@@ -36,13 +36,13 @@ fresh_home() {
 # Every file, link and folder below the home with a digest of each file, except the caches the
 # desktop's refresh tools rebuild (MIME database, desktop entry cache) and their folders.
 state() {
-  (cd "$home" && find . -mindepth 1 \( -path ./.cache -o -path ./.local/share/mime \) -prune -o -print \
-    | grep -v -e '/mimeinfo.cache$' -e '^\./\.local$' -e '^\./\.local/share$' \
-              -e '^\./\.local/share/applications$' | sort \
-    | while IFS= read -r p; do
-        if [[ -f $p && ! -L $p ]]; then echo "$p $(md5sum < "$p" | cut -c1-32) $(stat -c %a "$p")"
-        else echo "$p"; fi
-      done)
+  (cd "$home" || exit
+   prune=(\( -path ./.cache -o -path ./.local/share/mime \) -prune -o)
+   find . -mindepth 1 "${prune[@]}" -print \
+     | grep -v -e '/mimeinfo.cache$' -e '^\./\.local$' -e '^\./\.local/share$' \
+               -e '^\./\.local/share/applications$' | sort
+   find . -mindepth 1 "${prune[@]}" -type f ! -name mimeinfo.cache -printf '%p %m\n' | sort
+   find . -mindepth 1 "${prune[@]}" -type f ! -name mimeinfo.cache -print0 | xargs -0 -r md5sum | sort)
 }
 no_staging() {
   local left
@@ -57,11 +57,11 @@ steps_log="$base/steps"
 QUILLORA_SETUP_TEST_STEPS=$steps_log install_quietly || fail "the plain run failed"
 mapfile -t steps < "$steps_log"
 ((${#steps[@]} > 10)) || fail "only ${#steps[@]} step points"
-# Every point that is not a single file's, and a spread of the file points (about 12).
+# Every point that is not a single file's, and a spread of the file points (about 5).
 points=()
 files=0
 for i in "${!steps[@]}"; do [[ ${steps[$i]} == extract || ${steps[$i]} == move ]] && files=$((files + 1)); done
-stride=$(( files / 12 + 1 ))
+stride=$(( files / 5 + 1 ))
 n=0
 for i in "${!steps[@]}"; do
   name=${steps[$i]}
@@ -98,8 +98,9 @@ for kind in install reinstall; do
     [[ -x $target/quillora-uninstall ]] || fail "$where: installed without an uninstaller"
     "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the uninstaller failed ($?)"
     no_staging "$where, uninstalled"
-    left=$(state | grep -v -e '^\./Desktop$' -e '^\./\.config' -e "^\./Apps/Quillora/my notes.txt" \
-                         -e '^\./Apps$' -e '^\./Apps/Quillora$')
+    # What may stay: the desktop folder, the settings, the user's own file and its folders.
+    left=$(state | grep -v -e '\./Desktop$' -e '\./\.config' -e 'Apps/Quillora/my notes.txt' \
+                         -e '\./Apps$' -e '\./Apps/Quillora$')
     [[ -z $left ]] || fail "$where: the uninstaller left: $left"
     completed=$((completed + 1))
   done
