@@ -100,7 +100,7 @@ bool MainFrame::OpenCollection(const wxString& path) {
     // A document already open is brought to the front rather than opened twice: two pages of one
     // file would overwrite each other's changes.
     if (SelectDocumentByPath(notebook, path)) {
-        if (VmIconCollectionView* open = GetActiveCollectionView(notebook)) open->SetFocus();
+        if (VmIconCollectionView* open = ::GetActiveCollectionView(notebook)) open->SetFocus();
         return true;
     }
     const wxString name = DocumentNameOf(path);
