@@ -2,6 +2,7 @@
 // The main window's theme and layout services: the light and dark interface colours, the dock
 // art kept in them, and the stored pane layouts.
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxAuiDockArt;
@@ -27,3 +28,22 @@ bool RestoreSavedLayout(wxConfigBase& config, wxAuiManager& manager);
 void StoreLayout(wxConfigBase& config, wxAuiManager& manager);
 /// Loads "UI/perspective4_default"; true when there was one.
 bool RestoreDefaultLayout(wxConfigBase& config, wxAuiManager& manager);
+
+/// The built-in layout of the main window for a work area (the screen less the desktop's panels
+/// and docks), in pixels: the frame's place and smallest size and the best and smallest sizes of
+/// its panes. On large work areas the frame leaves a margin and the panes have their full sizes;
+/// on laptop-sized ones (below 1400 x 900 at 96 dpi) the frame fills the work area and the
+/// documents, overlays and icon-set panes give up height, so that the generation preview and at
+/// least two rows of icons stay visible.
+struct MainWindowLayout {
+    wxRect frame;
+    wxSize frameMin;
+    wxSize treeBest, treeMin;
+    wxSize iconsBest, iconsMin;        ///< the height of iconsBest is also the icons' share of the centre
+    wxSize overlaysBest, overlaysMin;  ///< likewise the overlays' share
+    wxSize generationBest, generationMin;
+    wxSize documentsBest, documentsMin;
+};
+
+/// `scale` is the display's scale factor (1 at 96 dpi).
+MainWindowLayout ComputeMainWindowLayout(const wxRect& workArea, double scale);

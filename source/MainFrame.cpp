@@ -30,6 +30,7 @@
 #include <wx/aui/dockart.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
+#include <wx/display.h>
 #include <wx/filehistory.h>
 #include <wx/fileconf.h>
 #include <wx/imaglist.h>
@@ -114,11 +115,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     if (!frameIcons.IsEmpty())
         SetIcons(frameIcons);
 
-    // Geometry: the stored one, else near the whole screen.
-    if (!config || !wxPersistentRegisterAndRestore(this, "frame")) {
-        Move(ScaleByDpi(30), ScaleByDpi(20));
-        SetSize(gScreenWidth - ScaleByDpi(60), gScreenHeight - ScaleByDpi(80));
-    }
+    // Geometry: the stored one, else the built-in layout for the work area of the screen.
+    m_defaultLayout = ComputeMainWindowLayout(wxDisplay(0u).GetClientArea(), gDpiScale);
+    if (!config || !wxPersistentRegisterAndRestore(this, "frame")) SetSize(m_defaultLayout.frame);
 
     if (config) {
         SetUpProgramFolders(*config);
@@ -142,7 +141,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     }
     if (config) m_fileHistory->Load(*config);
     SetAcceleratorTable(BuildMainAcceleratorTable());
-    SetMinSize(wxSize(ScaleByDpi(900), ScaleByDpi(700)));
+    SetMinSize(m_defaultLayout.frameMin);
 
     AddPanes();
 
@@ -208,8 +207,8 @@ void MainFrame::AddPanes() {
                             .Left()
                             .Layer(1)
                             .Position(1)
-                            .BestSize(S(240), S(400))
-                            .MinSize(S(160), S(600))
+                            .BestSize(m_defaultLayout.treeBest)
+                            .MinSize(m_defaultLayout.treeMin)
                             .CloseButton(false)
                             .MaximizeButton(false));
     InitBrowsing();
@@ -218,17 +217,17 @@ void MainFrame::AddPanes() {
     gIconPanel->SetBackgroundColour(gColourFrame);
     // The centre dock shares its height by proportion, not by best size: give the icons and the
     // overlays their best heights as proportions, so the icons keep the larger part.
-    const int iconsHeight = std::max(gScreenHeight / 2 - S(50), S(200));
+    const MainWindowLayout& layout = m_defaultLayout;
     wxAuiPaneInfo iconsPane;
-    iconsPane.dock_proportion = iconsHeight;
+    iconsPane.dock_proportion = layout.iconsBest.y;
     m_mgr.AddPane(gIconPanel, iconsPane
                                   .Name("thumbnails_icons")
                                   .Caption(_("Icons"))
                                   .Center()
                                   .Layer(1)
                                   .Position(1)
-                                  .BestSize(S(600), gScreenHeight / 2 - S(50))
-                                  .MinSize(S(400), S(200))
+                                  .BestSize(layout.iconsBest)
+                                  .MinSize(layout.iconsMin)
                                   .CloseButton(false)
                                   .MaximizeButton(false));
 
@@ -236,15 +235,15 @@ void MainFrame::AddPanes() {
                                                                  wxDefaultSize, kBrowsingViewStyle),
                                       S(20));
     wxAuiPaneInfo overlaysPane;
-    overlaysPane.dock_proportion = S(200);
+    overlaysPane.dock_proportion = layout.overlaysBest.y;
     m_mgr.AddPane(gOverlaysView, overlaysPane
                                      .Name("thumbnails_overlays")
                                      .Caption(_("Overlays"))
                                      .Center()
                                      .Layer(1)
                                      .Position(2)
-                                     .BestSize(S(600), S(200))
-                                     .MinSize(S(400), S(100))
+                                     .BestSize(layout.overlaysBest)
+                                     .MinSize(layout.overlaysMin)
                                      .CloseButton(false)
                                      .MaximizeButton(false));
     FillOverlaysView();
@@ -257,8 +256,8 @@ void MainFrame::AddPanes() {
                                         .Right()
                                         .Layer(1)
                                         .Position(4)
-                                        .BestSize(gScreenWidth / 3 - S(100), S(500))
-                                        .MinSize(S(340), S(500))
+                                        .BestSize(layout.generationBest)
+                                        .MinSize(layout.generationMin)
                                         .CloseButton(true)
                                         .MaximizeButton(false));
 
@@ -269,8 +268,8 @@ void MainFrame::AddPanes() {
                                  .Bottom()
                                  .Layer(2)
                                  .Position(0)
-                                 .BestSize(S(300), S(300))
-                                 .MinSize(S(100), S(100))
+                                 .BestSize(layout.documentsBest)
+                                 .MinSize(layout.documentsMin)
                                  .PaneBorder(false)
                                  .CloseButton(true)
                                  .MaximizeButton(false)

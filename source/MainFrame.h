@@ -4,6 +4,7 @@
 
 #include "CollectionCommands.h"
 #include "CommandTable.h"
+#include "Layout.h"
 #include "generation/WorkList.h"
 
 #include <atomic>
@@ -112,6 +113,8 @@ public:
     void FillOverlaysView();
     /// One step of following the icon files of the icons view on disk (every second).
     void RefreshCustomIconsView();
+    /// The captions of the icons, overlays and icon-set panes from the shown lists (no layout).
+    void SetBrowsingCaptions();
     /// Searches the family of the selected tree node and shows the results.
     void ShowSearchResults(const wxString& text);
     wxString GetSelectedTreeFolder();
@@ -274,6 +277,7 @@ private:
     void OnLocateIconInSet(wxCommandEvent& event);
 
     wxMyAuiManager m_mgr;
+    MainWindowLayout m_defaultLayout;  ///< the built-in pane sizes for the screen's work area
     std::vector<int> m_workingCommands;  ///< ids with a handler of their own
     wxTimer m_startupTimer;
     wxFileHistory* m_fileHistory = nullptr;

@@ -126,7 +126,16 @@ void MainFrame::FillIconsView() {
     if (auto* panel = dynamic_cast<vmIconPanel*>(gIconPanel)) panel->UpdateIconSetInfo();
     RefreshGenerationPanel();
 
-    // Pane captions.
+    SetBrowsingCaptions();
+    if (gIconPanelWebView && gIconPanelWebView->IsShownOnScreen()) {
+        Refresh(false);
+        Update();
+    } else if (gMainFrameReady) {
+        m_mgr.Update();
+    }
+}
+
+void MainFrame::SetBrowsingCaptions() {
     wxString caption = kNbsp + _("Icons");
     if (const vmTreeDirData* node = GetSelectedTreeData(gIconSetTree)) {
         const int count = int(gIconFiles.size());
@@ -144,12 +153,6 @@ void MainFrame::FillIconsView() {
     m_mgr.GetPane("thumbnails_icons").Caption(caption);
     m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", int(gOverlayFiles.size())));
     m_mgr.GetPane("icon_sets").Caption(kNbsp + _("Icon Sets"));
-    if (gIconPanelWebView && gIconPanelWebView->IsShownOnScreen()) {
-        Refresh(false);
-        Update();
-    } else if (gMainFrameReady) {
-        m_mgr.Update();
-    }
 }
 
 void MainFrame::FillOverlaysView() {
@@ -189,10 +192,8 @@ void MainFrame::RefreshCustomIconsView() {
         break;
     case Action::kAdd:
         ApplyCustomIconsRefresh(plan);
-        if (plan.insertIndex < 0)
-            view->Append(MakeIconViewItem(plan.path));
-        else
-            view->Insert(MakeIconViewItem(plan.path), plan.insertIndex);
+        // The user may be working in the view: the keyboard goes on from the focused icon.
+        view->InsertKeepingMarks(MakeIconViewItem(plan.path), plan.insertIndex);
         break;
     case Action::kNone:
         break;
@@ -201,6 +202,8 @@ void MainFrame::RefreshCustomIconsView() {
         UpdateSelectedIcons();
         UpdateSelectionCounts();
         RefreshGenerationPanel();
+        SetBrowsingCaptions();  // the icons pane's count follows the files
+        if (gMainFrameReady) m_mgr.Update();
     }
     if (plan.action != Action::kNone) view->Refresh();
 }

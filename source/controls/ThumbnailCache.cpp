@@ -36,7 +36,9 @@ IconCompositionSettings ThumbnailRenderSettings() {
         settings.darkMode = 1;
         settings.SetDarkModeColors(set.DarkModeFromColors, set.DarkModeToColors);
     }
-    if (set.HasBackgroundOption) settings.colorizeMode = 3;
+    // The set's own colour mode, as the generation preview and the outputs use it: it decides
+    // whether dark mode first drops the white parts, so thumbnails show what the preview shows.
+    settings.colorizeMode = set.HasBackgroundOption ? 3 : set.Colorization;
     return settings;
 }
 

@@ -22,7 +22,7 @@ int ThumbnailRenderSize(int baseWidth, int requestedSize);
 wxSize FitThumbnailImage(const wxSize& image, const wxSize& area);
 
 /// The settings every thumbnail is rendered with, from the icon panel options and the current
-/// icon set (line stroke, dark-mode colours, background option).
+/// icon set (line stroke, dark-mode colours, colour mode; the background option as mode 3).
 IconCompositionSettings ThumbnailRenderSettings();
 
 /// The text that names a thumbnail of `path` at width x height in the cache: every input of the

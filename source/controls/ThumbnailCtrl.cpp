@@ -309,6 +309,15 @@ int wxThumbnailCtrl::Insert(wxThumbnailItem* item, int position) {
     return position;
 }
 
+int wxThumbnailCtrl::InsertKeepingMarks(wxThumbnailItem* item, int position) {
+    if (position < 0 || position > GetCount()) position = GetCount();
+    m_items.insert(m_items.begin() + position, item);
+    m_selection.InsertedKeepingMarks(position);
+    item->Load(this, false);
+    LayoutChanged();
+    return position;
+}
+
 void wxThumbnailCtrl::Clear() {
     m_selection.Cleared();
     for (wxThumbnailItem* item : m_items) delete item;

@@ -43,6 +43,11 @@ public:
     virtual int Append(wxThumbnailItem* item);
     /// Inserts the item before `position` (0..count) and loads it at once; returns `position`.
     virtual int Insert(wxThumbnailItem* item, int position = 0);
+    /// Adds an item that appears while the grid is in use (a file found on disk) before
+    /// `position`, or at the end when `position` is -1, and loads it at once. Unlike Append and
+    /// Insert, the focus item, the anchor and the last selected item stay on their items, so the
+    /// keyboard goes on from where it was. Returns the item's index.
+    int InsertKeepingMarks(wxThumbnailItem* item, int position);
     /// Deletes every item.
     virtual void Clear();
     /// Deletes one item.

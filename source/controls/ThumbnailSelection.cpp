@@ -36,6 +36,15 @@ void ThumbnailSelection::Inserted(int position) {
     m_anchor = m_lastSelected = m_focusItem = -1;
 }
 
+void ThumbnailSelection::InsertedKeepingMarks(int position) {
+    position = std::clamp(position, 0, GetCount());
+    m_order.insert(m_order.begin() + position, 0);
+    for (auto& entry : m_bySequence)
+        if (entry.second >= position) ++entry.second;
+    for (int* mark : {&m_anchor, &m_lastSelected, &m_focusItem})
+        if (*mark >= position) ++*mark;
+}
+
 void ThumbnailSelection::Deleted(int index) {
     for (int* mark : {&m_anchor, &m_lastSelected, &m_focusItem}) {
         if (*mark == index)

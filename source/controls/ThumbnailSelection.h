@@ -33,6 +33,9 @@ public:
     /// One item inserted before `position`; selected indices from there on move up by one;
     /// anchor, last selected and focus item become -1.
     void Inserted(int position);
+    /// One item inserted before `position` (the count appends) while the list is in use:
+    /// selected indices, anchor, last selected and focus item from there on move up by one.
+    void InsertedKeepingMarks(int position);
     /// The item at `index` removed: it leaves the selection, later selected indices move down by
     /// one; anchor, last selected and focus item that were the item become -1 and those after it
     /// move down with their items.

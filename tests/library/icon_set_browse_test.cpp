@@ -1,12 +1,15 @@
 // Browsing the icon sets on disk without a display: the family and set scan of the tree, the
 // icon and overlay lists of a set, update lists, custom icons, the search and the selection
 // counts. Every case builds its icon-set folders in a temporary folder.
+#include "controls/ThumbnailCache.h"
 #include "library/BrowsingViews.h"
+#include "library/GeneratedIcon.h"
 #include "library/IconSearch.h"
 #include "library/IconSetLists.h"
 #include "library/IconSetTree.h"
 
 #include "packtool/PackWriter.h"
+#include "svg/IconRender.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
 #include "TestSupport.h"
@@ -390,4 +393,38 @@ TEST_F(BrowseTest, CustomIconRefreshStepByStep) {
     ASSERT_EQ(plan.action, Action::kRemove);
     ApplyCustomIconsRefresh(plan);
     EXPECT_EQ(Names(gIconFiles), "a.vmvi b x.svg c.vmvi");
+}
+
+TEST(BrowseThumbnails, DarkModeThumbnailsShowWhatThePreviewShows) {
+    // A green disc with a white check, as overlays often are: in dark mode the colour modes that
+    // drop white parts (0 and 2) lose the check, the others keep it. The overlays view's
+    // thumbnail and the generation preview must agree for every mode of the set.
+    TempDir dir;
+    const fs::path file = dir / "check.svg";
+    Touch(file, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+                "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#16A34A\"/>"
+                "<path d=\"M14 32 H50\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"12\"/></svg>");
+    const bool savedDark = gIconPanelDarkMode, savedCache = gUseImageCache, savedColorize = gColorizeIcons;
+    gIconPanelDarkMode = true;
+    gUseImageCache = false;
+    gColorizeIcons = false;
+    const wxString path = wxString::FromUTF8(file.string());
+    for (int mode : {0, 1, 2}) {
+        gCurrentIconSetInfo.Reset();
+        gCurrentIconSetInfo.Colorization = mode;
+        gCurrentIconSetInfo.DarkModeFromColors = {wxColour(0x16, 0xA3, 0x4A), *wxWHITE};
+        gCurrentIconSetInfo.DarkModeToColors = {wxColour(0x4A, 0xDE, 0x80), wxColour(0xF0, 0xF0, 0xF0)};
+        const wxImage thumbnail = RenderThumbnail(path, 64, false);
+        const wxImage preview = RenderIconImage(path, wxString(), 64, GetCurrentCompositionSettings());
+        ASSERT_TRUE(thumbnail.IsOk() && preview.IsOk()) << mode;
+        // The middle of the check's bar is lighter than the disc beside it where the check shows.
+        const auto shown = [](const wxImage& image) { return image.GetRed(32, 32) > image.GetRed(32, 14) + 40; };
+        EXPECT_EQ(shown(thumbnail), shown(preview)) << "mode " << mode;
+        EXPECT_EQ(shown(thumbnail), mode == 1) << "mode " << mode;
+        EXPECT_NEAR(thumbnail.GetGreen(32, 14), preview.GetGreen(32, 14), 8) << "mode " << mode;
+    }
+    gCurrentIconSetInfo.Reset();
+    gIconPanelDarkMode = savedDark;
+    gUseImageCache = savedCache;
+    gColorizeIcons = savedColorize;
 }

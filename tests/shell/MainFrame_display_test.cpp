@@ -18,6 +18,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
@@ -83,9 +84,12 @@ TEST(MainWindow, FirstStartSecondStartAndTheKeysInBetween) {
         EXPECT_NE(pane.window, nullptr) << name;
     }
     EXPECT_EQ(frame->Manager().GetAllPanes().GetCount(), 6u);
-    // No stored geometry: near the whole screen.
-    EXPECT_EQ(frame->GetPosition(), wxPoint(30, 20));
-    EXPECT_EQ(frame->GetSize(), wxSize(gScreenWidth - 60, gScreenHeight - 80));
+    // No stored geometry: the built-in layout for the screen's work area (with a margin only where
+    // the screen is large; this one is 1280 wide, so the window takes the whole width).
+    const MainWindowLayout builtIn = ComputeMainWindowLayout(wxDisplay(0u).GetClientArea(), gDpiScale);
+    EXPECT_EQ(frame->GetRect(), builtIn.frame);
+    if (gScreenWidth < 1400) EXPECT_EQ(frame->GetSize().x, gScreenWidth);
+    if (gScreenHeight >= 900) EXPECT_EQ(frame->GetSize().y, gScreenHeight - 80);
 
     // Folders and the keys the start writes at once.
     for (const wxString& folder : {platform::UserDataFolder(), platform::ImageCacheFolder(), gStockIconsRoot,

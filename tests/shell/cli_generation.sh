@@ -82,9 +82,11 @@ check_image "$out/bmp32/1x/large/Home.bmp" 32 32 srgba
 check_image "$out/bmp24/2x/large/Home.bmp" 64 64 srgb
 check_image "$out/jpeg/256px/large/Settings.jpg" 256 256 srgb
 
-# ICO: every size of the run, 32 bits each.
+# ICO: every size of the run (scales 1x and 2x of the 32 and 16 px icons, 16 and 256 px) and no
+# other, 32 bits each.
 sizes=$(icotool -l "$out/ico/Home.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | uniq | tr '\n' ' ')
-for want in 16 20 24 32 40 48 64 256; do
+[[ $sizes == "16 32 64 256 " ]] || fail "ICO sizes: $sizes"
+for want in 16 32 64 256; do
   [[ " $sizes" == *" $want "* ]] || fail "ICO lacks $want (has $sizes)"
 done
 icotool -x -o "$HOME/ico" "$out/ico/Home.ico" || fail "icotool cannot extract"

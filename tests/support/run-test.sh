@@ -18,7 +18,8 @@ export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 # Sanitizer builds: ignore the caches system libraries never free.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}
 if [[ $mode == display ]]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$@"
+  # QUILLORA_TEST_SCREEN (e.g. 1280x720) runs a test on another screen size.
+  xvfb-run -a -s "-screen 0 ${QUILLORA_TEST_SCREEN:-1280x1024}x24" "$@"
 else
   "$@"
 fi

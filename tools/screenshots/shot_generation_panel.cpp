@@ -55,3 +55,26 @@ MainFrame* GenerationWindow(bool grid, bool points) {
 QUILLORA_SCREENSHOT_SETTLE(generation_grid_points, wxSize(1100, 760), 2000) { return GenerationWindow(true, true); }
 
 QUILLORA_SCREENSHOT_SETTLE(generation_plain, wxSize(1100, 760), 2000) { return GenerationWindow(false, false); }
+
+// The main window in its built-in layout for the screen the shots run on (run them on a
+// 1280x720 screen to see a laptop's), one icon and one overlay selected; in the dark theme with
+// "Dark Mode Icons" on, so that the overlay thumbnails can be compared with the preview.
+QUILLORA_SCREENSHOT_SETTLE(main_window_default_layout, wxDefaultSize, 2500) {
+    shots::UseShotsHome();
+    ConfigureProgram(gInterfaceColorMode);
+    shots::UseSampleStockIcons("Quill Basics/Line");
+    gIconPanelDarkMode = gInterfaceColorMode == 2;
+    MainFrame* frame = CreateMainWindow();
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [frame, timer](wxTimerEvent&) {
+        SelectFirst(gIconsView, 1);
+        SelectFirst(gOverlaysView, 1);
+        UpdateSelectedIcons();
+        UpdateSelectedOverlays();
+        UpdateSelectionCounts();
+        frame->RefreshGenerationPanel();
+        delete timer;
+    });
+    timer->StartOnce(700);
+    return frame;
+}

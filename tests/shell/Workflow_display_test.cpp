@@ -1,0 +1,237 @@
+// A designer's working day in the real main window on a (virtual) display, driven by the mouse,
+// the keys and the menus: the default layout on the screen the test runs on (laptop sizes are
+// run by their own test entries), reordering a collection by dragging, the arrow keys after the
+// user's own icons appear on disk, and opening a document that is already open.
+#include <gtest/gtest.h>
+
+#include "App.h"
+#include "MainFrame.h"
+#include "TestSupport.h"
+#include "controls/ThumbnailCtrl.h"
+#include "library/BrowsingViews.h"
+#include "library/GenerationPreview.h"
+#include "library/VmIconCollectionView.h"
+#include "utilities/CommandIds.h"
+#include "utilities/Globals.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/display.h>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "ModalHook.h"
+#include "Settle.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
+
+/// Starts the main window on the sample family's "Line" set, with the user's own icons in `custom`.
+MainFrame* Start(const fs::path& custom) {
+    setenv("QUILLORA_NO_WEBVIEW", "1", 1);
+    ConfigureProgram(1);
+    const fs::path stock = testsupport::SampleStockRoot();
+    gConfig->Write("Folders/StockIconsRootPathname", wxString::FromUTF8(stock.string()));
+    gConfig->Write("Folders/CustomIconsRootPathname", wxString::FromUTF8(custom.string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((stock / "Quill Basics/Line").string()));
+    MainFrame* frame = CreateMainWindow();
+    frame->Show();
+    EXPECT_TRUE(SettleUntil([] { return Icons() && Icons()->GetCount() > 20; }, 300));
+    Settle(200);
+    return frame;
+}
+
+void Stop(MainFrame* frame) {
+    frame->Close(true);
+    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
+    ShutDownProgram();
+}
+
+/// Chooses a menu command as a click on its menu item does: the item must be in the menu bar
+/// and enabled (after the menus' update event), then its command goes to the window.
+void ChooseMenu(MainFrame* frame, int id) {
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+    ASSERT_NE(item, nullptr) << id;
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(item->GetMenu());
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+/// The screen point in the middle of a grid item.
+wxPoint ItemCentre(wxThumbnailCtrl* view, int index) {
+    wxRect rect;
+    view->GetItemRect(index, rect);
+    return view->ClientToScreen(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
+}
+
+/// Runs mouse steps from a timer, so that they go on while a drag runs its own event loop.
+class MouseScript : public wxTimer {
+public:
+    explicit MouseScript(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
+    void Notify() override {
+        if (m_next < m_steps.size()) m_steps[m_next++]();
+        if (m_next == m_steps.size()) Stop();
+    }
+    bool Done() const { return m_next == m_steps.size(); }
+
+private:
+    std::vector<std::function<void()>> m_steps;
+    size_t m_next = 0;
+};
+
+}  // namespace
+
+TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreen) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start(dir / "Custom");
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    SCOPED_TRACE(testing::Message() << "work area " << work.width << "x" << work.height);
+    // The window fits the screen.
+    const wxRect window = frame->GetScreenRect();
+    EXPECT_TRUE(work.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
+
+    // An icon chosen by a click: the preview draws it.
+    wxUIActionSimulator sim;
+    sim.MouseMove(ItemCentre(Icons(), 0));
+    Settle(50);
+    sim.MouseClick();
+    ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+    Settle(300);
+    auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->IsShownOnScreen());
+    preview->Refresh();
+    preview->Update();
+    Settle(100);
+    const wxSize previewSize = preview->GetClientSize();
+    EXPECT_EQ(int(preview->LastLayout().note), int(PreviewNote::kNone))
+        << "preview " << previewSize.x << "x" << previewSize.y;
+    EXPECT_GT(preview->LastLayout().large, 0);
+
+    // At least two whole rows of icons.
+    const wxSize iconsSize = Icons()->GetClientSize();
+    EXPECT_GE(Icons()->GridLayout().VisibleRows(), 2)
+        << "icons view " << iconsSize.x << "x" << iconsSize.y << ", cell " << Icons()->GetCellSize().y;
+    Stop(frame);
+}
+
+TEST(Workflow, APlainDragWithinACollectionMovesTheItem) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start(dir / "Custom");
+    VmIconCollectionView* collection = frame->GetActiveCollectionView();
+    ASSERT_NE(collection, nullptr);
+    // Five icons into the collection: a double click each.
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 5; ++i) {
+        sim.MouseMove(ItemCentre(Icons(), i));
+        Settle(30);
+        sim.MouseDblClick();
+        ASSERT_TRUE(SettleUntil([&] { return collection->GetCount() == i + 1; })) << i;
+        Settle(300);  // no double click across icons
+    }
+    std::vector<wxString> before;
+    for (int i = 0; i < 5; ++i) before.push_back(collection->GetModel().GetItem(size_t(i)).name);
+    collection->SelectWithFlags(0, 0);
+    Settle(100);
+
+    // Press on the first item, move to the fourth and let go there, no key held.
+    const wxPoint from = ItemCentre(collection, 0), to = ItemCentre(collection, 3);
+    std::vector<std::function<void()>> steps = {[&] { sim.MouseMove(from); }, [&] { sim.MouseDown(); }};
+    for (int k = 1; k <= 10; ++k)
+        steps.push_back([&, k] { sim.MouseMove(from + wxSize((to.x - from.x) * k / 10, (to.y - from.y) * k / 10)); });
+    for (int k = 0; k < 4; ++k) steps.push_back([&, k] { sim.MouseMove(to + wxSize(k % 2, 0)); });
+    steps.push_back([&] { sim.MouseUp(); });
+    MouseScript script(steps);
+    script.Start(60);
+    EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 200));
+    Settle(500);
+
+    ASSERT_EQ(collection->GetCount(), 5) << "the drag copied instead of moving";
+    std::vector<wxString> after;
+    for (int i = 0; i < 5; ++i) after.push_back(collection->GetModel().GetItem(size_t(i)).name);
+    EXPECT_EQ(after, (std::vector<wxString>{before[1], before[2], before[3], before[0], before[4]}));
+    EXPECT_TRUE(collection->IsModified());
+    collection->SetModified(false);
+    Stop(frame);
+}
+
+TEST(Workflow, ArrowKeysAndCaptionFollowIconsAddedOnDisk) {
+    testsupport::TempDir dir;
+    const fs::path custom = dir / "Custom";
+    fs::create_directories(custom / "Quill Basics/Line/large");
+    fs::create_directories(custom / "Quill Basics/Line/small");
+    MainFrame* frame = Start(custom);
+    const int count = Icons()->GetCount();
+    const wxString caption = frame->Manager().GetPane("thumbnails_icons").caption;
+    EXPECT_TRUE(caption.EndsWith(wxString::Format("(%d)", count))) << caption;
+
+    // The user clicks the fifth icon and steps one to the right with the keyboard.
+    wxUIActionSimulator sim;
+    sim.MouseMove(ItemCentre(Icons(), 4));
+    Settle(50);
+    sim.MouseClick();
+    ASSERT_TRUE(SettleUntil([] { return Icons()->GetSelections() == std::vector<int>{4}; }));
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(SettleUntil([] { return Icons()->GetSelections() == std::vector<int>{5}; }));
+    const wxString focused = static_cast<wxImageThumbnailItem*>(Icons()->GetItem(5))->GetFilename();
+
+    // An icon of the user's own appears on disk, sorted before the focused one.
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                            "<rect x=\"4\" y=\"4\" width=\"24\" height=\"24\"/></svg>";
+    for (const char* size : {"small", "large"})
+        ASSERT_TRUE(testsupport::WriteFile(custom / "Quill Basics/Line" / size / "aaa-mine.svg", svg));
+    ASSERT_TRUE(SettleUntil([&] { return Icons()->GetCount() == count + 1; }, 300));
+    Settle(100);
+    EXPECT_TRUE(frame->Manager().GetPane("thumbnails_icons").caption.EndsWith(wxString::Format("(%d)", count + 1)))
+        << frame->Manager().GetPane("thumbnails_icons").caption;
+    ASSERT_EQ(Icons()->GetSelections(), std::vector<int>{6}) << "the selection stays on its icon";
+    EXPECT_EQ(static_cast<wxImageThumbnailItem*>(Icons()->GetItem(6))->GetFilename(), focused);
+
+    // The keyboard goes on from the same icon, not from the first.
+    Icons()->SetFocus();
+    Settle(50);
+    sim.Char(WXK_RIGHT);
+    EXPECT_TRUE(SettleUntil([] { return Icons()->GetSelections() == std::vector<int>{7}; }))
+        << (Icons()->GetSelections().empty() ? -1 : Icons()->GetSelections()[0]);
+    Stop(frame);
+}
+
+TEST(Workflow, OpeningAnOpenDocumentBringsItsPageToTheFront) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start(dir / "Custom");
+    wxAuiNotebook* notebook = frame->DocumentsNotebook();
+    ASSERT_NE(notebook, nullptr);
+    const fs::path sample = testsupport::SourceDir() / "data/collections/Sample.vmicp";
+    const fs::path copy = dir / "Mine.vmicp";
+    fs::copy_file(sample, copy);
+    const wxString path = wxString::FromUTF8(copy.string());
+
+    wxTEST_DIALOG(ChooseMenu(frame, cmd::kOpenCollection), wxExpectModal<wxFileDialog>(path));
+    ASSERT_EQ(notebook->GetPageCount(), 2u);
+    EXPECT_EQ(frame->GetActiveCollectionView()->GetFilePath(), path);
+    ChooseMenu(frame, cmd::kNewCollection);
+    ASSERT_EQ(notebook->GetPageCount(), 3u);
+    EXPECT_EQ(notebook->GetSelection(), 2);
+
+    // The same file again, also named another way: its page comes to the front, no new page.
+    const wxString other = wxString::FromUTF8((dir / "." / "Mine.vmicp").string());
+    for (const wxString& again : {path, other}) {
+        notebook->SetSelection(2);
+        wxTEST_DIALOG(ChooseMenu(frame, cmd::kOpenCollection), wxExpectModal<wxFileDialog>(again));
+        EXPECT_EQ(notebook->GetPageCount(), 3u) << again;
+        EXPECT_EQ(notebook->GetSelection(), 1) << again;
+        EXPECT_EQ(frame->GetActiveCollectionView()->GetFilePath(), path);
+    }
+    Stop(frame);
+}
