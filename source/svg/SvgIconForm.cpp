@@ -97,6 +97,14 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
     }
     // Class rules would be lost with the style sheet: they become attributes first.
     InlineSvgStyleSheet(document);
+    // A vector icon file without a viewBox draws over its width and height: that is its view,
+    // not the default square of a plain icon (which would leave the drawing in a corner).
+    if (wxXmlNode* root = document.GetRoot(); root && root->GetAttribute("viewBox").empty()) {
+        const std::vector<double> width = ParseSvgNumberList(root->GetAttribute("width"), 1);
+        const std::vector<double> height = ParseSvgNumberList(root->GetAttribute("height"), 1);
+        if (width.size() == 1 && height.size() == 1 && width[0] > 0 && height[0] > 0)
+            root->AddAttribute("viewBox", "0 0 " + FormatSvgNumber(width[0]) + " " + FormatSvgNumber(height[0]));
+    }
     ConvertToIconSvg(document, 0.1);
     wxStringOutputStream output;
     if (!document.Save(output, 2)) return false;

@@ -22,6 +22,7 @@ bool ConvertToIconSvg(wxXmlDocument& document, double factor);
 
 /// Writes the vector icon file at sourcePath as a plain SVG file at a tenth of its scale into
 /// destinationPath, which must not exist yet; class rules of its style sheet become attributes.
+/// A source without a viewBox is taken as drawn over its width and height.
 /// False when the source is not a readable vector icon file or the destination cannot be created;
 /// nothing is left at the destination then.
 bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinationPath);

@@ -15,6 +15,7 @@
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/stockitem.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,12 +27,17 @@ namespace {
 
 /// The texts a user reads in a window or menu, in a fixed order, so two languages pair up.
 using Texts = std::vector<std::string>;
+/// Put in front of the toolkit's own stock labels.
+const std::string kStockMark = "\x01stock:";
 
 void CollectMenu(const wxMenu* menu, Texts& texts) {
     for (const wxMenuItem* item : menu->GetMenuItems()) {
         if (item->IsSeparator()) continue;
         const std::string label = item->GetItemLabelText().utf8_string();
-        texts.push_back(label);
+        // An item without a text of its own shows the toolkit's stock label, which the toolkit's
+        // catalogue translates (where the system has it), not ours.
+        const bool stock = wxIsStockID(item->GetId()) && item->GetItemLabelText() == wxGetStockLabel(item->GetId(), wxSTOCK_NOFLAGS);
+        texts.push_back(stock ? kStockMark + label : label);
         if (item->GetSubMenu()) CollectMenu(item->GetSubMenu(), texts);
     }
 }
@@ -67,7 +73,7 @@ public:
 
 protected:
     int OnInvoked(wxFileDialog* dialog) const override {
-        m_texts->push_back(dialog->GetTitle().utf8_string());
+        m_texts->push_back(dialog->GetMessage().utf8_string());  // the dialog's title
         m_texts->push_back(dialog->GetWildcard().utf8_string());
         return wxID_CANCEL;
     }
@@ -101,16 +107,17 @@ std::pair<Texts, Texts> GermanAndEnglish(Collect collect) {
 /// Texts that read the same in both languages (names and format names).
 bool SameInBothLanguages(const std::string& text) {
     static const std::set<std::string> names = {"SVG", "XAML", "Velmora Quillora"};
-    return names.count(text) > 0 || text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
+    return names.count(text) > 0 || text.starts_with(kStockMark) || text.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
 }
 
 void ExpectAllTranslated(const std::pair<Texts, Texts>& texts, const char* what) {
     const auto& [german, english] = texts;
     ASSERT_EQ(german.size(), english.size()) << what;
     ASSERT_FALSE(german.empty()) << what;
-    for (size_t i = 0; i < german.size(); ++i)
-        if (!SameInBothLanguages(english[i]))
-            EXPECT_NE(german[i], english[i]) << what << ": \"" << english[i] << "\" is English in German";
+    for (size_t i = 0; i < german.size(); ++i) {
+        if (SameInBothLanguages(english[i])) continue;
+        EXPECT_NE(german[i], english[i]) << what << ": \"" << english[i] << "\" is English in German";
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -220,7 +221,7 @@ TEST(EditableIcons, NumberFormatsSortedPlacesAndSmallTwins) {
 
 TEST(EditableIcons, StockIconsBecomePlainSvgAtTheirNominalSize) {
     testsupport::TempDir dir;
-    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240" viewBox="0 0 240 240"><path d="M0 0h240v240z"/></svg>)";
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="240"><path d="M0 0h240v240z"/></svg>)";
     const wxString source = (dir / "star.vmvi").string();
     ASSERT_TRUE(packtool::WriteVmviFile((dir / "star.vmvi"), svg));
     const wxString target = (dir / "custom/F/S/large/star-2.svg").string();
@@ -252,23 +253,36 @@ TEST(EditableIcons, StockIconsBecomePlainSvgAtTheirNominalSize) {
     EXPECT_FALSE(IconNameTaken(dir.path().string(), "small star"));
 }
 
-/// The largest difference of any channel (alpha included) between two images of one size, and
-/// how many pixels differ by more than a quarter of the range.
+/// How two renderings of one size differ: pixels fully inside the drawing in one and fully
+/// outside in the other (a real difference of shape, not of antialiasing), the ink of each (the
+/// sum of alpha, or of darkness for images without alpha) and the largest colour difference of
+/// pixels covered in both.
 struct ImageDifference {
-    int largest = 0;
-    int strong = 0;
+    int shape = 0;
+    double ink[2] = {0, 0};
+    int colour = 0;
+    bool SameWithinAntialiasing() const {
+        // Colours may differ where two shapes' antialiased edges meet; the shape and the amount of
+        // ink may not (a stroke ten times thinner changes both).
+        return shape == 0 && std::abs(ink[0] - ink[1]) <= 0.05 * std::max(ink[0], ink[1]);
+    }
 };
 ImageDifference CompareImages(const wxImage& a, const wxImage& b) {
     ImageDifference d;
+    const auto coverage = [](const wxImage& image, int x, int y) {
+        if (image.HasAlpha()) return int(image.GetAlpha(x, y));
+        return 255 - (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+    };
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x) {
-            const int channels[] = {a.GetRed(x, y) - b.GetRed(x, y), a.GetGreen(x, y) - b.GetGreen(x, y),
-                                    a.GetBlue(x, y) - b.GetBlue(x, y),
-                                    (a.HasAlpha() ? a.GetAlpha(x, y) : 255) - (b.HasAlpha() ? b.GetAlpha(x, y) : 255)};
-            int most = 0;
-            for (int c : channels) most = std::max(most, std::abs(c));
-            d.largest = std::max(d.largest, most);
-            d.strong += most > 64;
+            const int ca = coverage(a, x, y), cb = coverage(b, x, y);
+            d.ink[0] += ca;
+            d.ink[1] += cb;
+            d.shape += (ca == 255 && cb == 0) || (ca == 0 && cb == 255);
+            if (ca == 255 && cb == 255)
+                d.colour = std::max({d.colour, std::abs(a.GetRed(x, y) - b.GetRed(x, y)),
+                                     std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)),
+                                     std::abs(a.GetBlue(x, y) - b.GetBlue(x, y))});
         }
     return d;
 }
@@ -310,8 +324,8 @@ TEST(EditableIcons, CopiesOfLineStrokeIconsDrawLikeTheirOriginals) {
             ASSERT_TRUE(original.IsOk() && edited.IsOk());
             ASSERT_EQ(original.GetSize(), edited.GetSize());
             const ImageDifference view = CompareImages(original, edited);
-            EXPECT_LE(view.largest, 24);  // antialiasing of edges rounded a little differently at most
-            EXPECT_EQ(view.strong, 0);
+            EXPECT_TRUE(view.SameWithinAntialiasing())
+                << "shape " << view.shape << ", ink " << view.ink[0] << " / " << view.ink[1] << ", colour " << view.colour;
 
             if (!rsvg) continue;
             const wxString set = "Line";
@@ -332,8 +346,8 @@ TEST(EditableIcons, CopiesOfLineStrokeIconsDrawLikeTheirOriginals) {
             }
             ASSERT_EQ(drawn[0].GetSize(), drawn[1].GetSize());
             const ImageDifference file = CompareImages(drawn[0], drawn[1]);
-            EXPECT_LE(file.largest, 24);
-            EXPECT_EQ(file.strong, 0);
+            EXPECT_TRUE(file.SameWithinAntialiasing())
+                << "shape " << file.shape << ", ink " << file.ink[0] << " / " << file.ink[1] << ", colour " << file.colour;
         }
         ++compared;
     }

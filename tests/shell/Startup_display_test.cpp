@@ -100,11 +100,13 @@ TEST(StartupWork, TheLeftOverUpdateDownloadGoesAndNothingElse) {
     gLocalDataFolder.clear();
     const fs::path local = fs::path(platform::ImageCacheFolder().ToStdString()).parent_path().parent_path();
     const fs::path updates = local / "updates";
+    fs::create_directories(updates);
     ASSERT_TRUE(testsupport::WriteFile(updates / "quillora-update.download", "left over"));
     ASSERT_TRUE(testsupport::WriteFile(updates / "quillora-update", "started program"));
     ASSERT_TRUE(testsupport::WriteFile(local / "notes.txt", "mine"));
     // A file of the same relative name below the working folder is no business of the program.
     testsupport::TempDir work;
+    fs::create_directories(work / "updates");
     ASSERT_TRUE(testsupport::WriteFile(work / "updates/quillora-update.download", "not ours"));
     const fs::path before = fs::current_path();
     fs::current_path(work.path());

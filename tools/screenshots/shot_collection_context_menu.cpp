@@ -21,9 +21,8 @@ public:
     explicit OpenContextMenu(wxWindow* panel) : m_menu(new wxMenu) {
         AppendContextMenuEntries(m_menu.get(), CollectionContextMenuEntries(true, true, 48));
         m_menu->SetupBitmaps(panel);  // what the toolkit's own pop-up does first
-        GdkRectangle at{8, 8, 1, 1};
-        gtk_menu_popup_at_rect(GTK_MENU(m_menu->m_menu), gtk_widget_get_window(static_cast<GtkWidget*>(panel->GetHandle())),
-                               &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+        gtk_menu_popup_at_widget(GTK_MENU(m_menu->m_menu), static_cast<GtkWidget*>(panel->GetHandle()),
+                                 GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
         const int id = m_menu->FindItem(wxGetTranslation("Save Large Image as"));
         if (wxMenuItem* save = id == wxNOT_FOUND ? nullptr : m_menu->FindItem(id))
             gtk_menu_shell_select_item(GTK_MENU_SHELL(m_menu->m_menu), save->GetMenuItem());
