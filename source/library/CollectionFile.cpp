@@ -3,6 +3,7 @@
 #include "library/CollectionItem.h"
 #include "library/IconCollection.h"
 #include "library/IconItemXml.h"
+#include "platform/TempFile.h"
 #include "utilities/FileUtils.h"
 #include "utilities/IconPack.h"
 #include "utilities/IconPaths.h"
@@ -12,8 +13,14 @@
 #include <wx/buffer.h>
 #include <wx/stream.h>
 #include <wx/wfstream.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -37,17 +44,44 @@ bool SaveCollectionFile(const IconCollection& collection, const wxString& path) 
     new wxXmlNode(nameElement, wxXML_TEXT_NODE, wxString(), name);
 
     wxLogNull quiet;
-    wxTempFileOutputStream out(path);
-    bool written = out.IsOk();
-    if (written) {
-        wxBufferedOutputStream buffered(out, 1 << 16);
-        written = doc.Save(buffered, 2) && buffered.Close();
-    }
-    if (!written || !out.Commit()) {
-        out.Discard();
-        return false;
-    }
-    return true;
+    wxMemoryOutputStream text;
+    if (!doc.Save(text, 2)) return false;
+    platform::RemoveLeftoverTemporaries(path);
+    platform::TemporaryFile file(path, true);
+    const wxStreamBuffer& buffer = *text.GetOutputStreamBuffer();
+    return file.IsOk() && file.Write(buffer.GetBufferStart(), text.GetLength()) && file.Commit();
+}
+
+DocumentFileStamp ReadDocumentFileStamp(const wxString& path) {
+    DocumentFileStamp stamp;
+    struct stat st;
+    if (path.empty() || ::stat(path.utf8_string().c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = int64_t(st.st_size);
+    stamp.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+wxString ResolveDocumentSaveTarget(const wxString& path) {
+    struct stat st;
+    if (::lstat(path.utf8_string().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (!::realpath(path.utf8_string().c_str(), resolved)) return path;  // a dangling link is replaced
+    return wxString::FromUTF8(resolved);
+}
+
+DocumentSaveCheck CheckDocumentSave(const wxString& target, const DocumentFileStamp& known) {
+    struct stat st;
+    if (::stat(target.utf8_string().c_str(), &st) != 0) return DocumentSaveCheck::Allowed;
+    if (!S_ISREG(st.st_mode)) return DocumentSaveCheck::NotAFile;
+    // The owner and the permission bits decide, not access(): the administrator may write
+    // anything, but a read-only or foreign document is still not theirs to replace silently.
+    if (st.st_uid != ::geteuid()) return DocumentSaveCheck::OtherOwner;
+    if (!(st.st_mode & S_IWUSR)) return DocumentSaveCheck::ReadOnly;
+    if (known.exists && ReadDocumentFileStamp(target) != known) return DocumentSaveCheck::ChangedOnDisk;
+    return DocumentSaveCheck::Allowed;
 }
 
 bool LoadCollectionFile(IconCollection& collection, const wxString& path) {

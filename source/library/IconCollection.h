@@ -9,6 +9,7 @@
 // edits an item's fields directly calls ItemChanged afterwards, so that the view reloads it and
 // the resource identifier index stays right.
 
+#include "library/CollectionFile.h"
 #include "library/CollectionItem.h"
 #include "library/CollectionUndo.h"
 #include "library/IconItemXml.h"
@@ -98,6 +99,9 @@ public:
     void SetDocumentName(const wxString& name) { m_documentName = name; }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified);
+    /// What the document file was when it was opened or last saved (see CheckDocumentSave).
+    const DocumentFileStamp& GetFileStamp() const { return m_fileStamp; }
+    void SetFileStamp(const DocumentFileStamp& stamp) { m_fileStamp = stamp; }
 
     // Resource identifiers and adding.
     /// Whether an item's resource ID equals the text exactly.
@@ -174,6 +178,7 @@ private:
     std::vector<char> m_selected;
     Observer* m_observer = nullptr;
     wxString m_filePath;
+    DocumentFileStamp m_fileStamp;
     wxString m_documentName;
     bool m_modified = false;
     std::vector<std::unique_ptr<CollectionUndoRecord>> m_undo;

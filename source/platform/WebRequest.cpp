@@ -1,5 +1,7 @@
 #include "platform/WebRequest.h"
 
+#include "platform/TempFile.h"
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -219,9 +221,10 @@ bool WebRequest::Start() {
     Shared& s = *m_shared;
     if (s.state != WebRequestStatus::Idle) return false;
     if (!s.folder.empty()) {
-        std::string name = s.folder + "/.download-XXXXXX";
-        const int fd = ::mkstemp(name.data());
+        wxString created;
+        const int fd = CreateExclusiveFile(wxString::FromUTF8(s.folder), ".download-", wxString(), created);
         if (fd < 0) return false;
+        const std::string name = created.utf8_string();
         ::fchmod(fd, 0644);
         s.file = ::fdopen(fd, "wb");
         if (!s.file) {

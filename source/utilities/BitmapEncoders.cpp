@@ -1,6 +1,7 @@
 #include "utilities/BitmapEncoders.h"
 
 #include "utilities/PngEncoder.h"
+#include "platform/TempFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,21 +44,15 @@ bool WriteAll(wxFile& file, const std::vector<uint8_t>& bytes) {
     return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
-/// Writes a whole file through a temporary file beside it that replaces the target only once every
-/// byte was written, so a failed write never leaves a truncated file under the final name.
+/// Writes a whole file through a new temporary file beside it that replaces the target in one
+/// rename only once every byte was written, so a failed write never leaves a truncated file under the final name.
 /// An existing path that is not a regular file (a folder, a device) is refused.
 bool WriteWholeFile(const wxString& path, const std::vector<uint8_t>& bytes) {
     std::error_code error;
     const std::filesystem::path target(path.utf8_string());
     if (std::filesystem::exists(target, error) && !std::filesystem::is_regular_file(target, error)) return false;
-    wxLogNull quiet;
-    wxTempFile temp;
-    if (!temp.Open(path)) return false;
-    if (!bytes.empty() && !temp.Write(bytes.data(), bytes.size())) {
-        temp.Discard();
-        return false;
-    }
-    return temp.Commit();
+    platform::TemporaryFile temp(path);
+    return temp.IsOk() && temp.Write(bytes.data(), bytes.size()) && temp.Commit();
 }
 
 void EnsureHandler(wxBitmapType type) {

@@ -1,6 +1,7 @@
 #include "utilities/ImageCache.h"
 
 #include "platform/Paths.h"
+#include "platform/TempFile.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/Sha256.h"
@@ -8,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 namespace {
 
@@ -34,10 +36,10 @@ bool SaveCachedImage(const wxImage& image, const wxString& name) {
     const wxString path = CachePath(name);
     if (path.empty() || !image.IsOk() || !EnsureDirectory(gImageCacheFolder)) return false;
     wxLogNull quiet;
-    const wxString temporary = path + ".part";
-    if (!image.SaveFile(temporary, wxBITMAP_TYPE_PNG)) {
-        wxRemoveFile(temporary);
-        return false;
-    }
-    return wxRenameFile(temporary, path, true);
+    wxMemoryOutputStream png;
+    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG)) return false;
+    // A new file under a name no one can plant a link at beforehand, renamed into place.
+    platform::TemporaryFile file(path);
+    return file.IsOk() && file.Write(png.GetOutputStreamBuffer()->GetBufferStart(), png.GetLength()) &&
+           file.Commit(0644);
 }

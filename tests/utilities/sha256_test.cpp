@@ -85,3 +85,22 @@ TEST(ImageCache, NamesAndFiles) {
     gImageCacheFolder.clear();
     EXPECT_FALSE(SaveCachedImage(image, name));
 }
+
+TEST(ImageCache, PlantedLinksAreNeverWrittenThrough) {
+    TempDir dir;
+    gImageCacheFolder = (dir / "cache").string() + "/";
+    fs::create_directories(dir / "cache");
+    const fs::path outside = dir / "outside.txt";
+    ASSERT_TRUE(testsupport::WriteFile(outside, "precious"));
+    wxImage image(4, 4);
+    const wxString names[] = {GetCacheFileName("a"), GetCacheFileName("b")};
+    // A link at the temporary name a predictable scheme would use, and one at a cache file.
+    fs::create_symlink(outside, dir / "cache" / (names[0].utf8_string() + ".part"));
+    fs::create_symlink(outside, dir / "cache" / names[1].utf8_string());
+    for (const wxString& name : names) EXPECT_TRUE(SaveCachedImage(image, name));
+    EXPECT_EQ(testsupport::ReadFile(outside), "precious");
+    EXPECT_FALSE(fs::is_symlink(dir / "cache" / names[1].utf8_string()));
+    wxImage loaded;
+    EXPECT_TRUE(LoadCachedImage(loaded, names[1]));
+    gImageCacheFolder.clear();
+}
