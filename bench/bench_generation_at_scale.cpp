@@ -79,7 +79,7 @@ struct Fixture {
         stock = home / "Stock Icons";
         fs::create_directories(stock / "Bootstrap/Icons/large");
         fs::create_directories(stock / "Bootstrap/Overlays/large");
-        for (const fs::path& icon : icons) fs::create_symlink(icon, stock / "Bootstrap/Icons/large" / icon.filename());
+        for (const fs::path& icon : icons) fs::copy_file(icon, stock / "Bootstrap/Icons/large" / icon.filename());
         fs::create_directories(home / ".config/Velmora");
         std::ofstream(home / ".config/Velmora/Quillora.conf")
             << "[Folders]\nStockIconsRootPathname=" << stock.string() << "/\n";
