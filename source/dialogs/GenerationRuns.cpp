@@ -5,11 +5,14 @@
 #include "dialogs/ExportDialog.h"
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
+#include "generation/GenerationRun.h"
 #include "generation/GenerationReport.h"
 #include "library/IconCollection.h"
 #include "utilities/Globals.h"
 
 #include <wx/progdlg.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,13 +23,16 @@ public:
         : m_dialog(wxGetTranslation("Icon generation"), Message(wxTRANSLATE("Inititalizing...")), range, parent,
                    wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME |
                        wxPD_REMAINING_TIME | wxPD_SMOOTH | wxPD_AUTO_HIDE) {}
-    void Announce(int value, const wxString& message) override {
+    // The bar shows the share of the run's time done (every step's share, as measured), so the
+    // dialog's estimated and remaining times cover the whole run.
+    void Announce(int, const wxString& message) override {
         m_message = Message(message.AfterLast('\n'));
-        m_dialog.Update(std::min(value, m_dialog.GetRange()), m_message);
+        m_dialog.Update(m_value, m_message);
     }
-    bool Update(int value, const wxString&) override {
-        return m_dialog.Update(std::min(value + 1, m_dialog.GetRange()), m_message);
+    void Estimate(double fractionDone) override {
+        m_value = std::clamp(std::max(m_value, int(fractionDone * m_dialog.GetRange())), 0, m_dialog.GetRange());
     }
+    bool Update(int, const wxString&) override { return m_dialog.Update(m_value, m_message); }
     bool ConfirmCancel() override {
         return ShowMessageBox(wxGetTranslation("Do you really want to cancel icon generation?"),
                               wxYES_NO | wxICON_QUESTION, "", "", &m_dialog) == kMessageBoxYes;
@@ -39,6 +45,7 @@ private:
     }
     wxProgressDialog m_dialog;
     wxString m_message;
+    int m_value = 0;
 };
 
 /// The question before a run whose formats need a missing program; false ends the run.
@@ -80,10 +87,8 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
     GenerationOutcome outcome;
     {
         ProgressObserver observer(progressParent, int(range));
-        const FormatStepSet stepSet = MakeGenerationSteps(true);
-        outcome = RunFormatSteps(list, gExportFolder, observer, steps > 1, stepSet, &report);
+        outcome = RunGenerationList(list, observer, true, report);
     }
-    ClearGenerationItemList(list);
     switch (outcome) {
     case GenerationOutcome::Cancelled: return;
     case GenerationOutcome::Failed:

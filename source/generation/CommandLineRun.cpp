@@ -2,6 +2,7 @@
 
 #include "generation/ExternalPrograms.h"
 #include "generation/FormatSteps.h"
+#include "generation/GenerationRun.h"
 #include "generation/GenerationOptions.h"
 #include "generation/GenerationReport.h"
 #include "generation/WorkList.h"
@@ -11,6 +12,8 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+
 bool gCommandLineMode = false;
 bool gShowCommandLineUsage = false;
 wxString gCommandLineCollectionFile;
@@ -19,32 +22,33 @@ bool gHideProgress = false;
 
 namespace {
 
-/// Progress as lines on the sink: each step as it begins, then every tenth of the run.
+/// Progress as lines on the sink: each step as it begins, then every tenth of the run. The share
+/// is the run's time done (as the dialog's bar shows it).
 class SinkObserver : public GenerationObserver {
 public:
-    SinkObserver(const MessageSink& sink, int range, bool quiet) : m_sink(sink), m_range(range), m_quiet(quiet) {}
-    void Announce(int value, const wxString& message) override {
+    SinkObserver(const MessageSink& sink, bool quiet) : m_sink(sink), m_quiet(quiet) {}
+    void Announce(int, const wxString& message) override {
         if (m_quiet) return;
         wxString step = message.AfterLast('\n');
-        m_sink(wxString::Format("[%3d%%] %s", Percent(value), step));
+        m_sink(wxString::Format("[%3d%%] %s", m_percent, step));
     }
-    bool Update(int value, const wxString&) override {
+    void Estimate(double fractionDone) override {
+        m_percent = std::clamp(std::max(m_percent, int(fractionDone * 100)), 0, 100);
+    }
+    bool Update(int, const wxString&) override {
         if (m_quiet) return true;
-        const int percent = Percent(value + 1);
-        if (percent / 10 > m_lastTenth) {
-            m_lastTenth = percent / 10;
-            m_sink(wxString::Format("[%3d%%]", percent));
+        if (m_percent / 10 > m_lastTenth) {
+            m_lastTenth = m_percent / 10;
+            m_sink(wxString::Format("[%3d%%]", m_percent));
         }
         return true;  // nobody can cancel a command-line run
     }
     bool ConfirmCancel() override { return true; }
 
 private:
-    int Percent(int value) const { return m_range > 0 ? int(int64_t(value) * 100 / m_range) : 100; }
-
     const MessageSink& m_sink;
-    int m_range;
     bool m_quiet;
+    int m_percent = 0;
     int m_lastTenth = 0;
 };
 
@@ -117,11 +121,9 @@ int RunCommandLineGeneration(const MessageSink& sink) {
         return kExitNothingWritten;
     }
 
-    SinkObserver observer(sink, int(range), gHideProgress);
+    SinkObserver observer(sink, gHideProgress);
     GenerationReport report;
-    const FormatStepSet stepSet = MakeGenerationSteps(false);
-    const GenerationOutcome outcome = RunFormatSteps(list, gExportFolder, observer, steps > 1, stepSet, &report);
-    ClearGenerationItemList(list);
+    const GenerationOutcome outcome = RunGenerationList(list, observer, false, report);
 
     for (const wxString& note : report.notes) sink(note);
     for (const wxString& failure : report.failures) sink("Not written: " + failure);

@@ -1,23 +1,60 @@
 #include "generation/FormatSteps.h"
 
+#include <wx/image.h>
+#include <wx/intl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <map>
+#include <vector>
+
 #include "generation/GenerationOptions.h"
 #include "generation/IconFileWriter.h"
 #include "generation/ImageStrips.h"
+#include "generation/OutputFiles.h"
+#include "generation/ProgressEstimate.h"
+#include "generation/RasterSizes.h"
 #include "generation/RasterWriter.h"
+#include "generation/ItemComposition.h"
 #include "generation/VectorWriters.h"
 #include "platform/Paths.h"
+#include "platform/Process.h"
 #include "utilities/FileUtils.h"
 #include "utilities/TextUtils.h"
 
-#include <wx/intl.h>
-
 namespace {
+
+// Expected costs on one processor, from the benchmark on 16-pixel icons: creating and writing a
+// file, resampling and encoding a pixel of output, rasterising a pixel of a render cache.
+constexpr double kFileSeconds = 0.0004;
+constexpr double kOutputPixelSeconds = 25e-9;
+constexpr double kRenderPixelSeconds = 10e-9;
+
+/// Seconds of the sizes' files of one item: each file, its pixels, and the caches they come from.
+double RasterSeconds(const std::vector<RasterEntry>& entries, int32_t width, int files) {
+    double seconds = 0;
+    bool cache1024 = false;
+    for (const RasterEntry& entry : entries) {
+        seconds += double(entry.size) * entry.size * kOutputPixelSeconds * files;
+        cache1024 = cache1024 || entry.size > 10 * width;
+    }
+    const double large = 10.0 * width;
+    seconds += large * large * kRenderPixelSeconds + (cache1024 ? 1024.0 * 1024.0 * kRenderPixelSeconds : 0.0);
+    return seconds;
+}
 
 class SvgStep : public FormatStep {
 public:
     bool IsEnabled() const override { return gVectorSvgIcons; }
     wxString Announcement() const override { return wxTRANSLATE("SVG Icons..."); }
     wxString FolderName() const override { return "svg"; }
+    bool WritesItemsIndependently() const override { return true; }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
         WriteSvgIconFiles(item, folder);
     }
@@ -28,6 +65,8 @@ public:
     bool IsEnabled() const override { return gVectorXamlIcons; }
     wxString Announcement() const override { return wxTRANSLATE("Microsoft XAML Icons..."); }
     wxString FolderName() const override { return "xaml"; }
+    // Dictionaries gather every item into one file, in list order.
+    bool WritesItemsIndependently() const override { return !gVectorXamlDictionary; }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) override {
         WriteXamlIconFiles(item, folder, index, count);
     }
@@ -45,6 +84,13 @@ public:
     wxString Announcement() const override { return m_announcement; }
     wxString FolderName() const override { return m_folder; }
     bool UsesRenderCaches() const override { return true; }
+    // Strips gather every item's image into shared images, in list order.
+    bool WritesItemsIndependently() const override { return !gSaveAsImageStrips; }
+    double ExpectedItemSeconds(int32_t width) const override {
+        const std::vector<RasterEntry> entries = RasterEntries(width, 0);
+        const int files = gBitmapHotAndDisabled ? 3 : 1;
+        return double(entries.size()) * files * kFileSeconds + RasterSeconds(entries, width, files);
+    }
     bool Begin(GenerationItemList& list, const wxString&) override {
         if (gSaveAsImageStrips) {
             m_strips = std::make_unique<ImageStrips>(kFirstCustomStripSlot + int(gBitmapCustomSizes.size()),
@@ -78,6 +124,12 @@ public:
     wxString Announcement() const override { return m_ico ? wxTRANSLATE("Windows ICO Icons...") : wxTRANSLATE("Mac ICNS Icons..."); }
     wxString FolderName() const override { return m_ico ? "ico" : "icns"; }
     bool UsesRenderCaches() const override { return true; }
+    bool WritesItemsIndependently() const override { return true; }
+    double ExpectedItemSeconds(int32_t width) const override {
+        const std::vector<RasterEntry> entries = m_ico ? IcoEntries(width, 0) : IcnsEntries(width, 0, false);
+        const int files = gBitmapHotAndDisabled ? 3 : 1;
+        return files * kFileSeconds + RasterSeconds(entries, width, files);
+    }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
         if (m_ico) WriteIcoIconFile(item, folder);
         else WriteIcnsIconFile(item, folder);
@@ -121,9 +173,383 @@ int CountFormatSteps(const FormatStepSet& steps) {
     return count;
 }
 
+unsigned GenerationWorkerCount() { return platform::AvailableProcessors(); }
+
+namespace {
+
+/// Gives every colour of the item's settings data of its own. Colours share their data between
+/// copies and count their users without locking, so items written on different threads must not
+/// hold copies of one colour (items built from one collection or with the run's forced colours
+/// do).
+void UnshareColours(IconCompositionSettings& settings) {
+    const auto own = [](wxColour& colour) {
+        if (colour.IsOk()) colour = wxColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
+    };
+    own(settings.colorizeColor);
+    own(settings.overlayColor);
+    own(settings.backgroundColor);
+    for (wxColour& colour : settings.darkModeFromColors) own(colour);
+    for (wxColour& colour : settings.darkModeToColors) own(colour);
+}
+
+/// Lower-case names under which the item's files may be written: its name, or, without one, the
+/// names the writers derive from its icon (with and without the overlay). Two items sharing one
+/// of them may write the same file.
+std::vector<wxString> OutputNameKeys(const GenerationItem& item) {
+    if (!item.name.empty()) return {SanitizeFileName(item.name).Lower()};
+    const wxString icon = SanitizeFileName(FileNamePart(WithoutOverlayVariantMarker(item.largeIconPath))).Lower();
+    std::vector<wxString> keys = {icon};
+    if (!item.largeOverlayPath.empty()) {
+        wxString overlay = FileNamePart(item.largeOverlayPath);
+        keys.push_back(SanitizeFileName(icon + "-" + overlay).Lower());
+        // The corner suffix of ".vmvi" overlays ("plus.2") is part of some names.
+        keys.push_back(SanitizeFileName(icon + "-" + overlay.BeforeFirst('.')).Lower());
+    }
+    return keys;
+}
+
+/// Worker threads that take item numbers from a queue and run a job on each; the queue is kept
+/// short by the caller.
+class ItemWorkers {
+public:
+    ItemWorkers(unsigned threads, size_t items, std::function<void(size_t)> job)
+        : m_job(std::move(job)), m_done(items, 0) {
+        for (unsigned t = 0; t < threads; ++t) m_threads.emplace_back([this] { Work(); });
+    }
+    ~ItemWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& thread : m_threads) thread.join();
+    }
+    void Hand(size_t item) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(item);
+        }
+        m_wake.notify_one();
+    }
+    /// Waits until the item's job has ended.
+    void WaitFor(size_t item) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [&] { return m_done[item] != 0; });
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            size_t item;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_closing || !m_queue.empty(); });
+                if (m_queue.empty()) return;
+                item = m_queue.front();
+                m_queue.pop_front();
+            }
+            m_job(item);
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_done[item] = 1;
+            }
+            m_finished.notify_all();
+        }
+    }
+
+    std::function<void(size_t)> m_job;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    std::deque<size_t> m_queue;
+    std::vector<char> m_done;
+    bool m_closing = false;
+    std::vector<std::thread> m_threads;
+};
+
+/// Items handed to the workers ahead of the one the run waits for, per worker: enough to keep
+/// every worker busy while the run reports, few enough to bound the renderings held at once.
+constexpr size_t kItemsAheadPerWorker = 2;
+
+/// The state of one run of the steps.
+class StepRunner {
+public:
+    StepRunner(GenerationItemList& list, const wxString& destination, GenerationObserver& observer, bool subFolders,
+               const FormatStepSet& steps, size_t renderCacheBudget, unsigned workers)
+        : m_list(list), m_destination(destination), m_observer(observer), m_subFolders(subFolders),
+          m_steps(steps), m_budget(renderCacheBudget), m_workers(workers) {
+        m_base = TranslateText("Icon Generation In Progress, Please Wait...\n");
+        m_lastCachingStep = steps.size();
+        for (size_t s = 0; s < steps.size(); ++s)
+            if (steps[s] && steps[s]->IsEnabled() && steps[s]->UsesRenderCaches()) m_lastCachingStep = s;
+    }
+
+    GenerationOutcome Run() {
+        std::vector<size_t> enabled;
+        for (size_t s = 0; s < m_steps.size(); ++s)
+            if (m_steps[s] && m_steps[s]->IsEnabled()) enabled.push_back(s);
+        if (m_workers > 1) {
+            for (auto& item : m_list)
+                if (item) UnshareColours(item->settings);
+            // Colour names are looked up in a table that fills itself on first use: filled here,
+            // before the workers read it.
+            wxColour probe;
+            probe.Set("white");
+            // The toolkit's image handlers are a list the encoders add to on first use.
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+            if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+        }
+        // The phases: a step alone, or steps whose items are written together.
+        std::vector<std::vector<size_t>> phases;
+        for (size_t e = 0; e < enabled.size();) {
+            size_t end = e + 1;
+            if (m_workers > 1 && m_steps[enabled[e]]->WritesItemsIndependently())
+                while (end < enabled.size() && m_steps[enabled[end]]->WritesItemsIndependently()) ++end;
+            phases.emplace_back(enabled.begin() + long(e), enabled.begin() + long(end));
+            e = end;
+        }
+        ExpectPhases(phases);
+        m_started = std::chrono::steady_clock::now();
+        for (size_t p = 0; p < phases.size() && m_keepGoing && m_outcome == GenerationOutcome::Completed; ++p) {
+            m_phase = p;
+            m_estimate.PhaseBegins(p, Now());
+            const bool together = m_workers > 1 && m_steps[phases[p][0]]->WritesItemsIndependently();
+            if (together) RunTogether(phases[p]);
+            else RunStep(phases[p][0]);
+            m_estimate.PhaseEnds(p, Now());
+        }
+        for (auto& item : m_list)
+            if (item) item->ReleaseRenderCaches();
+        return m_outcome;
+    }
+
+private:
+    double Now() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    }
+
+    /// The expected time of every phase, from the first item's icon width.
+    void ExpectPhases(const std::vector<std::vector<size_t>>& phases) {
+        int32_t width = 16, smallWidth = 0;
+        for (auto& item : m_list)
+            if (item && ItemNominalWidths(*item, width, smallWidth)) break;
+        if (width <= 0) width = 16;
+        const size_t count = m_list.size();
+        for (const std::vector<size_t>& phase : phases) {
+            const bool together = m_workers > 1 && m_steps[phase[0]]->WritesItemsIndependently();
+            double items = 0, end = 0;
+            for (size_t s : phase) {
+                items += m_steps[s]->ExpectedItemSeconds(width) * double(count);
+                end += m_steps[s]->ExpectedEndSeconds(count, m_workers);
+            }
+            // Items written together share the workers, less what waiting and reporting cost.
+            if (together) items /= 0.85 * double(std::min<size_t>(m_workers, std::max<size_t>(count, 1)));
+            m_estimate.AddPhase(count, items, end);
+        }
+    }
+
+    wxString Message(size_t s) const { return m_base + TranslateText(m_steps[s]->Announcement()); }
+    wxString Folder(size_t s) const {
+        return m_subFolders ? platform::JoinPath(m_destination, m_steps[s]->FolderName()) : m_destination;
+    }
+
+    /// The user's answer after an update: false when a cancellation was confirmed.
+    bool Continue(int value, const wxString& message) {
+        m_observer.Estimate(m_estimate.Fraction(Now()));
+        if (m_observer.Update(value, message)) return true;
+        if (m_observer.ConfirmCancel()) return false;
+        m_observer.Resume();
+        return true;
+    }
+
+    /// Counts the item's render caches against the budget and releases them when they are not
+    /// needed later or the budget is exceeded.
+    void KeepOrRelease(GenerationItem& item, size_t before, bool lastUse) {
+        m_cacheBytes += item.RenderCacheBytes() - before;
+        if (lastUse || m_cacheBytes > m_budget) {
+            m_cacheBytes -= item.RenderCacheBytes();
+            item.ReleaseRenderCaches();
+        }
+    }
+
+    bool MakeFolder(const wxString& folder) {
+        if (EnsureDirectory(folder)) return true;
+        gGenerationErrorCode = 1;
+        ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
+        return false;
+    }
+
+    /// One step, its items one after the other on this thread.
+    void RunStep(size_t s) {
+        FormatStep* step = m_steps[s].get();
+        const wxString message = Message(s);
+        m_observer.Announce(m_progress, message);
+        const wxString folder = Folder(s);
+        if (!MakeFolder(folder) || !step->Begin(m_list, folder)) {
+            m_outcome = GenerationOutcome::Failed;
+            return;
+        }
+        const size_t count = m_list.size();
+        for (size_t i = 0; i < count; ++i) {
+            GenerationItem* item = m_list[i].get();
+            if (item) {
+                const size_t before = item->RenderCacheBytes();
+                step->WriteItem(*item, folder, i, count);
+                if (step->UsesRenderCaches()) KeepOrRelease(*item, before, s == m_lastCachingStep);
+            }
+            m_estimate.ItemsDone(m_phase, i + 1, Now());
+            if (!Continue(m_progress, message)) {
+                m_keepGoing = false;
+                break;
+            }
+            ++m_progress;
+        }
+        m_estimate.ItemsEnded(m_phase, Now());
+        if (!step->End(m_list, folder, !m_keepGoing)) m_outcome = GenerationOutcome::Failed;
+        else if (!m_keepGoing) m_outcome = GenerationOutcome::Cancelled;
+    }
+
+    /// Steps whose items are written independently, together: each item through all of them on
+    /// a worker thread. Reports, announcements and progress follow the order of one step after
+    /// the other.
+    void RunTogether(const std::vector<size_t>& steps) {
+        const size_t count = m_list.size();
+        const int start = m_progress;
+        m_observer.Announce(start, Message(steps[0]));
+        // The folders are made, and the steps begun, in step order. A step that cannot begin ends
+        // the run once the steps before it are done, as it would one step after the other; what
+        // Begin reports is kept for its place in the report.
+        std::vector<size_t> group;
+        std::vector<wxString> folders;
+        std::vector<ReportLog> begun(steps.size());
+        bool folderFailed = false;
+        for (size_t g = 0; g < steps.size(); ++g) {
+            const wxString folder = Folder(steps[g]);
+            if (!EnsureDirectory(folder)) {
+                folderFailed = true;
+                begun[g].entries.push_back({ReportLog::Failure, wxString::Format("Folder cannot be created: %s", folder)});
+                break;
+            }
+            bool ok;
+            {
+                ReportRecording recording(begun[g]);
+                ok = m_steps[steps[g]]->Begin(m_list, folder);
+            }
+            if (!ok) break;
+            group.push_back(steps[g]);
+            folders.push_back(folder);
+        }
+        const size_t k = group.size();
+        const auto failAt = [&](size_t g) {
+            if (g > 0) m_observer.Announce(m_progress, Message(steps[g]));
+            if (folderFailed) gGenerationErrorCode = 1;
+            ReplayReport(begun[g]);
+            m_outcome = GenerationOutcome::Failed;
+        };
+        if (k == 0) {
+            failAt(0);
+            return;
+        }
+        bool releaseAfter = false;
+        for (size_t s : group) releaseAfter = releaseAfter || s == m_lastCachingStep;
+
+        std::vector<std::vector<ReportLog>> logs(k, std::vector<ReportLog>(count));
+        std::vector<size_t> cacheBefore(count, 0);
+        std::atomic<bool> stopping{false};
+        const auto job = [&](size_t i) {
+            GenerationItem* item = m_list[i].get();
+            if (!item) return;
+            for (size_t g = 0; g < k && !stopping; ++g) {
+                ReportRecording recording(logs[g][i]);
+                m_steps[group[g]]->WriteItem(*item, folders[g], i, count);
+            }
+            if (releaseAfter) item->ReleaseRenderCaches();
+        };
+
+        std::vector<std::vector<wxString>> keys(count);
+        for (size_t i = 0; i < count; ++i)
+            if (m_list[i]) keys[i] = OutputNameKeys(*m_list[i]);
+        std::map<wxString, size_t> busy;  // name key -> the last handed-out item bearing it
+        const unsigned threads = unsigned(std::min<size_t>(m_workers, std::max<size_t>(count, 1)));
+        const size_t ahead = size_t(threads) * kItemsAheadPerWorker;
+        size_t handed = 0, announced = 1;
+        {
+            ItemWorkers workers(threads, count, job);
+            for (size_t i = 0; i < count; ++i) {
+                // Hand out the following items, stopping before one that may write a file that an
+                // item still in progress writes too.
+                for (; m_keepGoing && handed < count && handed < i + ahead; ++handed) {
+                    bool clash = false;
+                    for (const wxString& key : keys[handed]) clash = clash || busy.count(key) > 0;
+                    if (clash) break;
+                    for (const wxString& key : keys[handed]) busy[key] = handed;
+                    if (m_list[handed]) cacheBefore[handed] = m_list[handed]->RenderCacheBytes();
+                    workers.Hand(handed);
+                }
+                if (i >= handed) break;  // cancelled: nothing more was handed out
+                workers.WaitFor(i);
+                for (const wxString& key : keys[i]) {
+                    const auto found = busy.find(key);
+                    if (found != busy.end() && found->second == i) busy.erase(found);
+                }
+                if (!releaseAfter && m_list[i]) KeepOrRelease(*m_list[i], cacheBefore[i], false);
+                m_estimate.ItemsDone(m_phase, i + 1, Now());
+                // The item counts one unit per step, and the progress runs as it would one step
+                // after the other: step g of the group begins at start + g x count.
+                for (size_t unit = 0; unit < k && m_keepGoing; ++unit) {
+                    const int value = start + int(i * k + unit);
+                    while (announced < k && value >= start + int(announced * count)) {
+                        m_observer.Announce(start + int(announced * count), Message(group[announced]));
+                        ++announced;
+                    }
+                    if (!Continue(value, Message(group[announced - 1]))) {
+                        m_keepGoing = false;
+                        stopping = true;
+                        break;
+                    }
+                    m_progress = value + 1;
+                }
+            }
+            // The workers end here, once every item handed out is done.
+        }
+        for (size_t g = 0; g < k; ++g) {
+            ReplayReport(begun[g]);
+            for (size_t i = 0; i < count; ++i) ReplayReport(logs[g][i]);
+        }
+        while (m_keepGoing && announced < k) {
+            m_observer.Announce(start + int(announced * count), Message(group[announced]));
+            ++announced;
+        }
+        m_estimate.ItemsEnded(m_phase, Now());
+        bool ended = true;
+        for (size_t g = 0; g < k; ++g) ended = m_steps[group[g]]->End(m_list, folders[g], !m_keepGoing) && ended;
+        if (!ended) m_outcome = GenerationOutcome::Failed;
+        else if (!m_keepGoing) m_outcome = GenerationOutcome::Cancelled;
+        else if (k < steps.size()) failAt(k);
+    }
+
+    GenerationItemList& m_list;
+    const wxString& m_destination;
+    GenerationObserver& m_observer;
+    bool m_subFolders;
+    const FormatStepSet& m_steps;
+    size_t m_budget;
+    unsigned m_workers;
+    wxString m_base;
+    size_t m_lastCachingStep;
+    size_t m_cacheBytes = 0;
+    int m_progress = 0;
+    bool m_keepGoing = true;
+    GenerationOutcome m_outcome = GenerationOutcome::Completed;
+    ProgressEstimate m_estimate;
+    size_t m_phase = 0;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+}  // namespace
+
 GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& destination, GenerationObserver& observer,
                                  bool subFolders, const FormatStepSet& steps, GenerationReport* report,
-                                 size_t renderCacheBudget) {
+                                 size_t renderCacheBudget, unsigned workers) {
     GenerationReport localReport;
     if (!report) report = &localReport;
     RunScope scope(report);
@@ -136,60 +562,9 @@ GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& desti
             ReportNote(wxString::Format(_("Custom size %d left out (sizes run from 1 to %d pixels)"), int(size),
                                         int(kMaxCustomBitmapSize)));
 
-    size_t lastCachingStep = steps.size();
-    for (size_t s = 0; s < steps.size(); ++s)
-        if (steps[s] && steps[s]->IsEnabled() && steps[s]->UsesRenderCaches()) lastCachingStep = s;
-
-    const wxString base = TranslateText("Icon Generation In Progress, Please Wait...\n");
+    StepRunner runner(list, destination, observer, subFolders, steps, renderCacheBudget, std::max(1u, workers));
+    GenerationOutcome outcome = runner.Run();
     const size_t count = list.size();
-    int progress = 0;
-    bool keepGoing = true;
-    size_t cacheBytes = 0;
-    GenerationOutcome outcome = GenerationOutcome::Completed;
-    for (size_t s = 0; s < steps.size() && keepGoing; ++s) {
-        FormatStep* step = steps[s].get();
-        if (!step || !step->IsEnabled()) continue;
-        const wxString message = base + TranslateText(step->Announcement());
-        observer.Announce(progress, message);
-        const wxString folder = subFolders ? platform::JoinPath(destination, step->FolderName()) : destination;
-        if (!EnsureDirectory(folder)) {
-            gGenerationErrorCode = 1;
-            ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
-            outcome = GenerationOutcome::Failed;
-            break;
-        }
-        if (!step->Begin(list, folder)) {
-            outcome = GenerationOutcome::Failed;
-            break;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            GenerationItem* item = list[i].get();
-            if (item) {
-                const size_t before = item->RenderCacheBytes();
-                step->WriteItem(*item, folder, i, count);
-                cacheBytes += item->RenderCacheBytes() - before;
-                if (step->UsesRenderCaches() && (s == lastCachingStep || cacheBytes > renderCacheBudget)) {
-                    cacheBytes -= item->RenderCacheBytes();
-                    item->ReleaseRenderCaches();
-                }
-            }
-            if (!observer.Update(progress, message)) {
-                if (observer.ConfirmCancel()) {
-                    keepGoing = false;
-                    break;
-                }
-                observer.Resume();
-            }
-            ++progress;
-        }
-        if (!step->End(list, folder, !keepGoing)) {
-            outcome = GenerationOutcome::Failed;
-            break;
-        }
-        if (!keepGoing) outcome = GenerationOutcome::Cancelled;
-    }
-    for (auto& item : list)
-        if (item) item->ReleaseRenderCaches();
     if (outcome == GenerationOutcome::Completed && report->filesWritten == 0) {
         outcome = GenerationOutcome::NothingWritten;
         report->failures.push_back(count == 0 ? wxString("No icon to generate: no file was written.")

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 /// What a run reports and asks while it works. Interactive runs implement it with the progress
@@ -37,6 +38,9 @@ public:
     virtual bool ConfirmCancel() = 0;
     /// The cancellation was not confirmed: the progress display goes on.
     virtual void Resume() {}
+    /// Before each update: the share of the whole run done, in time (every step's expected and
+    /// measured share), from 0 to 1.
+    virtual void Estimate(double fractionDone) { (void)fractionDone; }
     /// The run is over: what was written and what was not.
     virtual void Finished(const GenerationReport& report) { (void)report; }
 };
@@ -64,6 +68,20 @@ public:
     virtual wxString FolderName() const = 0;
     /// True when the step composes raster images from the items' render caches.
     virtual bool UsesRenderCaches() const { return false; }
+    /// True when items may be written at the same time on several threads: writing an item then
+    /// touches only that item and files of its own, and reports only through the run's report.
+    virtual bool WritesItemsIndependently() const { return false; }
+    /// Seconds one item is expected to take on one processor (the item's icon nominalWidth
+    /// pixels wide), before the run measures it; the progress estimate starts from it.
+    virtual double ExpectedItemSeconds(int32_t nominalWidth) const {
+        (void)nominalWidth;
+        return 0.0005;
+    }
+    /// Seconds the step is expected to take after its last item (outside programs) for the items.
+    virtual double ExpectedEndSeconds(size_t items, unsigned workers) const {
+        (void)items, (void)workers;
+        return 0.0;
+    }
     /// Before the first item; the folder exists. False fails the run (set gGenerationErrorCode).
     virtual bool Begin(GenerationItemList& list, const wxString& folder) {
         (void)list, (void)folder;
@@ -105,6 +123,17 @@ inline constexpr size_t kDefaultRenderCacheBudget = size_t(512) << 20;
 /// sub-folder when subFolders is set). Sets gGenerationErrorCode to 0 first, reads the image
 /// options once, fills the report (when given) and hands it to the observer at the end. Render
 /// caches are released after their last use and whenever the budget is exceeded.
+///
+/// With one worker every step writes its items one after the other. With more, consecutive steps
+/// that write items independently run together: each item goes through all of them on one of
+/// the worker threads (so its renderings serve every format and are released after its last),
+/// at most a few items per worker at a time. Items whose files could bear the same name are never
+/// written at the same time, in list order, so the files are the same as with one worker; the
+/// report, the announcements and the progress come in the same order too. Cancelling stops
+/// handing out items; items already begun are finished whole.
 GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& destination, GenerationObserver& observer,
                                  bool subFolders, const FormatStepSet& steps, GenerationReport* report = nullptr,
-                                 size_t renderCacheBudget = kDefaultRenderCacheBudget);
+                                 size_t renderCacheBudget = kDefaultRenderCacheBudget, unsigned workers = 1);
+
+/// The number of workers a run uses on this machine: one per processor the program may run on.
+unsigned GenerationWorkerCount();

@@ -2,22 +2,55 @@
 
 #include "utilities/TextUtils.h"
 
-int gGenerationErrorCode = 0;
+std::atomic<int> gGenerationErrorCode{0};
 GenerationReport* gGenerationReport = nullptr;
 
-void ReportFileWritten(const wxString&) {
+namespace {
+
+thread_local ReportLog* tRecording = nullptr;
+
+/// True when the entry went into the calling thread's recording.
+bool Recorded(ReportLog::Kind kind, const wxString& text) {
+    if (!tRecording) return false;
+    tRecording->entries.push_back({kind, text});
+    return true;
+}
+
+}  // namespace
+
+ReportRecording::ReportRecording(ReportLog& log) : m_previous(tRecording) { tRecording = &log; }
+
+ReportRecording::~ReportRecording() { tRecording = m_previous; }
+
+void ReplayReport(const ReportLog& log) {
+    for (const ReportLog::Entry& entry : log.entries) {
+        switch (entry.kind) {
+        case ReportLog::FileWritten: ReportFileWritten(entry.text); break;
+        case ReportLog::Failure: ReportFailure(entry.text); break;
+        case ReportLog::Note: ReportNote(entry.text); break;
+        case ReportLog::NoteOnce: ReportNoteOnce(entry.text); break;
+        }
+    }
+}
+
+void ReportFileWritten(const wxString& path) {
+    if (Recorded(ReportLog::FileWritten, wxString())) return;
+    (void)path;
     if (gGenerationReport) ++gGenerationReport->filesWritten;
 }
 
 void ReportFailure(const wxString& text) {
+    if (Recorded(ReportLog::Failure, text)) return;
     if (gGenerationReport) gGenerationReport->failures.push_back(text);
 }
 
 void ReportNote(const wxString& text) {
+    if (Recorded(ReportLog::Note, text)) return;
     if (gGenerationReport) gGenerationReport->notes.push_back(text);
 }
 
 void ReportNoteOnce(const wxString& text) {
+    if (Recorded(ReportLog::NoteOnce, text)) return;
     if (!gGenerationReport) return;
     for (const wxString& note : gGenerationReport->notes)
         if (note == text) return;

@@ -4,12 +4,13 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
 /// 0 at the start of a run; 1 when an output folder cannot be made, 2 when the icon-font script
-/// or its configuration cannot be written.
-extern int gGenerationErrorCode;
+/// or its configuration cannot be written. Items written on worker threads may set it.
+extern std::atomic<int> gGenerationErrorCode;
 
 /// What one run wrote and failed to write.
 struct GenerationReport {
@@ -26,6 +27,34 @@ void ReportFailure(const wxString& text);
 void ReportNote(const wxString& text);
 /// Adds the note unless the report holds it already.
 void ReportNoteOnce(const wxString& text);
+
+/// What writers reported on one thread while a recording was active, in the order they reported
+/// it; replayed into the run's report on the run's own thread, so the report reads the same
+/// whichever thread wrote which item.
+struct ReportLog {
+    enum Kind { FileWritten, Failure, Note, NoteOnce };
+    struct Entry {
+        Kind kind;
+        wxString text;
+    };
+    std::vector<Entry> entries;
+};
+
+/// While it lives, the report calls of the calling thread go into the log instead of the run's
+/// report (one item written on a worker thread).
+class ReportRecording {
+public:
+    explicit ReportRecording(ReportLog& log);
+    ~ReportRecording();
+    ReportRecording(const ReportRecording&) = delete;
+    ReportRecording& operator=(const ReportRecording&) = delete;
+
+private:
+    ReportLog* m_previous;
+};
+
+/// Reports every entry of the log, in order, as if it were reported now.
+void ReplayReport(const ReportLog& log);
 
 /// "Error while generating icons (code %d). Please check configuration and try again."
 wxString GenerationErrorMessage(int code);

@@ -86,6 +86,11 @@ public:
     bool IsEnabled() const override { return gVectorFontIcons && gFontForgeAvailable; }
     wxString Announcement() const override { return wxTRANSLATE("Icon Font..."); }
     wxString FolderName() const override { return "font"; }
+    double ExpectedItemSeconds(int32_t) const override { return 0.002; }
+    // FontForge's start, then about 12 ms a glyph, shared by up to four import runs.
+    double ExpectedEndSeconds(size_t items, unsigned workers) const override {
+        return 2.0 + 0.012 * double(items) / double(std::clamp(workers, 1u, 4u));
+    }
 
     bool Begin(GenerationItemList& list, const wxString&) override {
         Reset();

@@ -12,6 +12,9 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/TempFolder.h"
+
+#include <atomic>
+#include <thread>
 #include "svg/SvgNumber.h"
 #include "svg/SvgScale.h"
 #include "utilities/FileUtils.h"
@@ -145,6 +148,7 @@ public:
             if (MakeOutputFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
         }
     }
+    double ExpectedItemSeconds(int32_t) const override { return 0.04; }
     bool End(GenerationItemList&, const wxString&, bool) override {
         for (auto& [folder, work] : m_work) ConvertPending(folder, work);
         m_work.clear();
@@ -176,11 +180,23 @@ private:
     }
 
     void ConvertPending(const wxString& folder, Work& work) {
+        std::vector<std::vector<wxString>> batches;
         for (size_t start = 0; start < work.svgFiles.size(); start += kBatchSize) {
             const size_t end = std::min(work.svgFiles.size(), start + kBatchSize);
-            const std::vector<wxString> batch(work.svgFiles.begin() + ptrdiff_t(start),
-                                              work.svgFiles.begin() + ptrdiff_t(end));
-            ConvertSvgFilesTogether(m_kind, batch);
+            batches.emplace_back(work.svgFiles.begin() + ptrdiff_t(start), work.svgFiles.begin() + ptrdiff_t(end));
+        }
+        // Inkscape processes convert several batches at once, one per processor; each writes only
+        // the files of its own batch, which are then checked and moved in list order.
+        std::atomic<size_t> next{0};
+        const auto convert = [&] {
+            for (size_t b; (b = next++) < batches.size();) ConvertSvgFilesTogether(m_kind, batches[b]);
+        };
+        const size_t threads = std::min<size_t>(batches.size(), GenerationWorkerCount());
+        std::vector<std::thread> pool;
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(convert);
+        convert();
+        for (std::thread& thread : pool) thread.join();
+        for (const std::vector<wxString>& batch : batches) {
             for (const wxString& svg : batch) {
                 const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
                 const wxString converted = platform::JoinPath(work.folder->Path(), fileName);

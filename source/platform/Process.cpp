@@ -3,15 +3,19 @@
 #include "platform/ProgramSearch.h"
 
 #include <fcntl.h>
+#include <malloc.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 extern char** environ;
 
@@ -152,5 +156,17 @@ bool HaveDisplay() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
 }
+
+unsigned AvailableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return unsigned(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void ReleaseFreeMemory() { malloc_trim(0); }
 
 }  // namespace platform

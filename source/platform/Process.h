@@ -44,4 +44,12 @@ void OpenInBrowser(const wxString& url, std::function<void()> failed);
 /// True when a graphical display is available to this process.
 bool HaveDisplay();
 
+/// The number of processors this process may run on (its CPU affinity, so a limit set with
+/// taskset or a container counts), at least 1.
+unsigned AvailableProcessors();
+
+/// Gives memory the program has freed back to the system (the allocator keeps freed blocks for
+/// later use otherwise, and the program's size stays at its peak).
+void ReleaseFreeMemory();
+
 }  // namespace platform

@@ -24,7 +24,12 @@ bool EnsureDirectory(const wxString& path) {
     if (path.empty()) return false;
     if (DirExists(path)) return true;
     wxLogNull quiet;  // failure is reported through the result
-    return wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL) && DirExists(path);
+    // Another thread (items written in parallel) may make the same folder or one of its parents
+    // meanwhile: the folder existing afterwards is what counts, and a parent made by the other
+    // thread between two checks is passed the second time.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (wxFileName::Mkdir(path, 0755, wxPATH_MKDIR_FULL) || DirExists(path)) return DirExists(path);
+    return false;
 }
 
 bool CopyFileData(wxFile& source, wxFile& destination, int32_t* count) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <map>
 
 using namespace fixtures;
 namespace fs = std::filesystem;
@@ -267,4 +270,160 @@ TEST_F(GenerationRun, OversizedStripsAreSplitAndSaySo) {
                                                             "2100px/image_strip-3.png"}));
     ASSERT_EQ(report.notes.size(), 1u);
     EXPECT_NE(report.notes[0].Find("split into 3 files"), wxNOT_FOUND) << report.notes[0];
+}
+
+namespace {
+
+/// Every file below the folder with its content.
+std::map<std::string, std::string> FileContents(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const std::string& file : FileTree(root)) files[file] = testsupport::ReadFile(root / file);
+    return files;
+}
+
+/// The files that differ between two trees (missing on either side or with other bytes).
+std::vector<std::string> Differences(const std::map<std::string, std::string>& a,
+                                     const std::map<std::string, std::string>& b) {
+    std::vector<std::string> differ;
+    for (const auto& [name, bytes] : a) {
+        const auto other = b.find(name);
+        if (other == b.end()) differ.push_back("only in one thread's: " + name);
+        else if (other->second != bytes) differ.push_back("different: " + name);
+    }
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) differ.push_back("only in parallel: " + name);
+    return differ;
+}
+
+/// The sample items, then two items that write the files of the first item's name (the later
+/// one's files must win, as one after the other) and one whose icon cannot be read.
+GenerationItemList ItemsWithClashes(size_t count) {
+    GenerationItemList list = SampleItems(count);
+    for (size_t from : {size_t(3), size_t(5)}) {
+        const GenerationItem& source = *list[from];
+        list.push_back(std::make_unique<GenerationItem>(list[0]->name, source.largeIconPath, source.largeOverlayPath,
+                                                        source.smallIconPath, source.smallOverlayPath,
+                                                        source.settings));
+    }
+    list.push_back(std::make_unique<GenerationItem>("unreadable", "/nonexistent/x.vmvi", "", "", "",
+                                                    IconCompositionSettings()));
+    return list;
+}
+
+}  // namespace
+
+TEST_F(GenerationRun, ParallelRunsWriteWhatOneThreadWrites) {
+    struct Case {
+        const char* label;
+        std::function<void()> options;
+    };
+    const Case cases[] = {
+        {"every format without an outside program, variants, all kinds of size",
+         [] {
+             gVectorSvgIcons = gVectorXamlIcons = true;
+             gBitmapPngIcons = gBitmapBmpIcons = gBitmapBmp24Icons = gBitmapJpgIcons = true;
+             gBitmapIcoIcons = gBitmapIcnsIcons = true;
+             gBitmap100 = gBitmap150 = gBitmap200 = true;
+             gBitmap16x16 = gBitmap48x48 = gBitmap256x256 = true;
+             gBitmapCustom = true;
+             gBitmapCustomSizes = {100, 1030, 0};  // 1030: rendered at its own size
+             gBitmapHotAndDisabled = true;
+         }},
+        {"XAML dictionaries, raster names with suffixes",
+         [] {
+             gVectorXamlIcons = gVectorXamlDictionary = gVectorXamlGeometry = true;
+             gBitmapPngIcons = gBitmapJpgIcons = gBitmapIcoIcons = true;
+             gBitmap125 = true;
+             gBitmap32x32 = true;
+             gBitmapCreateSubdirs = false;
+         }},
+        {"strips beside icon files",
+         [] {
+             gBitmapPngIcons = gBitmapIcnsIcons = true;
+             gBitmap100 = true;
+             gBitmap64x64 = true;
+             gSaveAsImageStrips = true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        struct Result {
+            testsupport::TempDir dir;
+            TestObserver observer;
+            GenerationReport report;
+            GenerationOutcome outcome;
+        };
+        Result one, parallel;
+        for (const auto& [result, workers] : {std::pair{&one, 1u}, std::pair{&parallel, 6u}}) {
+            ResetOptions();
+            c.options();
+            GenerationItemList list = ItemsWithClashes(8);
+            const FormatStepSet steps = MakeStandardFormatSteps();
+            result->outcome = RunFormatSteps(list, wxString::FromUTF8(result->dir.path().string()), result->observer,
+                                             CountFormatSteps(steps) > 1, steps, &result->report,
+                                             kDefaultRenderCacheBudget, workers);
+            for (const auto& item : list) EXPECT_EQ(item->RenderCacheBytes(), 0u);
+        }
+        EXPECT_EQ(one.outcome, GenerationOutcome::Completed);
+        EXPECT_EQ(parallel.outcome, one.outcome);
+        const auto files = FileContents(one.dir.path());
+        EXPECT_GT(files.size(), 5u);
+        EXPECT_EQ(Differences(files, FileContents(parallel.dir.path())), std::vector<std::string>{});
+        // The same report, messages and progress, in the same order.
+        EXPECT_EQ(parallel.report.filesWritten, one.report.filesWritten);
+        EXPECT_EQ(parallel.report.failures, one.report.failures);
+        EXPECT_EQ(parallel.report.notes, one.report.notes);
+        EXPECT_FALSE(one.report.failures.empty());  // the unreadable item
+        EXPECT_EQ(parallel.observer.announcements, one.observer.announcements);
+        EXPECT_EQ(parallel.observer.updates, one.observer.updates);
+        EXPECT_EQ(parallel.observer.lastValue, one.observer.lastValue);
+    }
+}
+
+TEST_F(GenerationRun, CancelDuringAParallelRunStopsSoonAndLeavesOnlyWholeFiles) {
+    testsupport::TempDir dir;
+    gBitmapPngIcons = gBitmapIcoIcons = gBitmapIcnsIcons = true;
+    gBitmap100 = gBitmap200 = true;
+    gBitmap256x256 = gBitmap512x512 = true;
+    GenerationItemList list = SampleItems();
+    const size_t count = list.size();
+    ASSERT_GE(count, 20u);
+    TestObserver observer;
+    observer.cancelAtUpdate = 7;  // the third item's first format
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point asked;
+    observer.onUpdate = [&](int update) {
+        if (update == 7) asked = Clock::now();
+    };
+    const FormatStepSet steps = MakeStandardFormatSteps();
+    const unsigned workers = 4;
+    EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(dir.path().string()), observer, true, steps, &report,
+                             kDefaultRenderCacheBudget, workers),
+              GenerationOutcome::Cancelled);
+    const double stopSeconds = std::chrono::duration<double>(Clock::now() - asked).count();
+    EXPECT_LT(stopSeconds, 1.0);
+    EXPECT_EQ(observer.questions, 1);
+    EXPECT_EQ(observer.updates, 7);
+
+    // Only items handed out before the cancellation were written, each in every format it got
+    // to; no temporary file is left, and every file is whole for an outside reader.
+    std::set<std::string> names;
+    std::vector<std::string> paths;
+    for (const std::string& f : FileTree(dir.path())) {
+        EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+        EXPECT_EQ(fs::path(f).filename().string()[0] == '.', false) << f;
+        names.insert(fs::path(f).stem().string());
+        paths.push_back((dir.path() / f).string());
+    }
+    EXPECT_GE(names.size(), 2u);
+    EXPECT_LE(names.size(), 2u + workers * 2);
+    EXPECT_LT(names.size(), count);
+    ASSERT_FALSE(paths.empty());
+    std::vector<std::string> argv = {"/usr/bin/python3", "-c",
+                                     "import sys\nfrom PIL import Image\nfor f in sys.argv[1:]:\n"
+                                     "    im = Image.open(f)\n    im.load()\n"};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    const testsupport::RunResult pillow = testsupport::Run(argv);
+    EXPECT_EQ(pillow.status, 0) << pillow.output;
+    for (const auto& item : list) EXPECT_EQ(item->RenderCacheBytes(), 0u);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/EndOfGenerationDialog.h"
 #include "dialogs/ExportDialog.h"
 #include "dialogs/GenerationRuns.h"
+#include "generation/CommandLineRun.h"
 #include "generation/GenerationOptions.h"
 #include "library/VmIconCollectionView.h"
 #include "platform/Folders.h"
@@ -27,6 +28,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -306,5 +310,46 @@ TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "star-plus.1.png"));
     Settle(100);
     EXPECT_TRUE(fs::exists(dir / "ico" / "star-plus.1.ico"));
+    StopMainWindow(frame);
+}
+
+TEST(GenerationRuns, TheDialogsRunWritesWhatTheCommandLineWrites) {
+    // The dialog's run and the command line's are one run: on the same collection with the same
+    // formats and sizes they write the same files, byte for byte, and both use every processor.
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    const wxString sample =
+        wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
+    ASSERT_TRUE(frame->OpenCollection(sample));
+    const wxString dialogFolder = wxString::FromUTF8((dir / "dialog").string());
+    wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, dialogFolder);
+                                   SetCheck(d, exportid::kSvg, true);
+                                   SetCheck(d, exportid::kIcns, true);
+                               }),
+                  ExpectMessage("Would you like to create directory", kMessageBoxYesId), ExpectEnd(false, wxID_OK));
+    Settle(50);
+
+    // The command line's run with the options the dialog confirmed.
+    gCommandLineCollectionFile = sample;
+    gCommandLineDestinationFolder = wxString::FromUTF8((dir / "cli").string());
+    std::vector<wxString> lines;
+    EXPECT_EQ(RunCommandLineGeneration([&](const wxString& line) { lines.push_back(line); }), kExitSuccess)
+        << (lines.empty() ? wxString() : lines.back());
+    gCommandLineCollectionFile.clear();
+    gCommandLineDestinationFolder.clear();
+
+    std::map<std::string, std::string> fromDialog, fromCommandLine;
+    for (const auto& [root, files] : {std::pair{dir / "dialog", &fromDialog}, std::pair{dir / "cli", &fromCommandLine}})
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_regular_file())
+                (*files)[fs::relative(entry.path(), root).string()] = testsupport::ReadFile(entry.path());
+    EXPECT_GE(fromDialog.size(), 18u);  // SVG, PNG, ICO and ICNS of six items
+    EXPECT_TRUE(fromDialog == fromCommandLine);
+    for (const auto& [name, bytes] : fromDialog)
+        EXPECT_TRUE(fromCommandLine.count(name) && fromCommandLine[name] == bytes) << name;
     StopMainWindow(frame);
 }
