@@ -10,7 +10,6 @@ VmIconCollectionView* PageView(wxAuiNotebook* notebook, size_t page) {
     return dynamic_cast<VmIconCollectionView*>(notebook->GetPage(page));
 }
 
-bool HasFocus(const wxWindow* window) { return window && wxWindow::FindFocus() == window; }
 
 }  // namespace
 
@@ -34,6 +33,8 @@ VmIconCollectionView* GetActiveCollectionView(wxAuiNotebook* notebook) {
 }
 
 int GetFocusedView(const FocusParts& parts, VmIconCollectionView** view) {
+    const wxWindow* focus = parts.focus ? parts.focus : wxWindow::FindFocus();
+    const auto HasFocus = [focus](const wxWindow* window) { return window && focus == window; };
     if (HasFocus(parts.iconsView)) return 1;
     if (HasFocus(parts.overlaysView)) return 2;
     if (HasFocus(parts.generationPreview)) return 3;
