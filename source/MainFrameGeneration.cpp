@@ -168,10 +168,14 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     gGenOverlayPositionLabel->SetForegroundColour(gColourText);
     gGenOverlayPositionLabel->Hide();
     positionRow->Add(gGenOverlayPositionLabel, 0, wxTOP, S(7));
-    gGenOverlayTopLeftToggle = MakeImageToggle(panel, genid::kTopLeft, gBmpOv1, _("Upper-Left Overlay"));
-    gGenOverlayTopRightToggle = MakeImageToggle(panel, genid::kTopRight, gBmpOv2, _("Upper-Right Overlay"));
-    gGenOverlayBottomLeftToggle = MakeImageToggle(panel, genid::kBottomLeft, gBmpOv4, _("Bottom-Left Overlay"));
-    gGenOverlayBottomRightToggle = MakeImageToggle(panel, genid::kBottomRight, gBmpOv3, _("Bottom-Right Overlay"));
+    gGenOverlayTopLeftToggle =
+        MakeImageToggle(panel, genid::kTopLeft, OverlayPositionBitmap(1), _("Upper-Left Overlay"));
+    gGenOverlayTopRightToggle =
+        MakeImageToggle(panel, genid::kTopRight, OverlayPositionBitmap(2), _("Upper-Right Overlay"));
+    gGenOverlayBottomLeftToggle =
+        MakeImageToggle(panel, genid::kBottomLeft, OverlayPositionBitmap(3), _("Bottom-Left Overlay"));
+    gGenOverlayBottomRightToggle =
+        MakeImageToggle(panel, genid::kBottomRight, OverlayPositionBitmap(4), _("Bottom-Right Overlay"));
     positionRow->Add(gGenOverlayTopLeftToggle, 0, wxLEFT, S(5));
     positionRow->Add(gGenOverlayTopRightToggle, 0, wxLEFT, 0);
     positionRow->Add(gGenOverlayBottomLeftToggle, 0, wxLEFT, 0);
