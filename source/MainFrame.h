@@ -6,6 +6,7 @@
 #include "CommandTable.h"
 #include "Layout.h"
 #include "generation/WorkList.h"
+#include "library/DocumentsNotebook.h"
 
 #include <atomic>
 #include <vector>
@@ -97,6 +98,15 @@ public:
     /// Which part has the keyboard focus (see GetFocusedView); collection receives the active
     /// collection view once the browsing views and the generation preview are ruled out.
     int FocusedViewPart(VmIconCollectionView** collection = nullptr);
+    /// The windows the focus query asks about; while a view's context menu is open, that view
+    /// stands for the focus (the toolkit reports none of the views then).
+    FocusParts CurrentFocusParts();
+    /// Pops the menu up on the main window as the context menu of a view: until it closes (and
+    /// while its command runs) the rules and handlers take that view as the focused one.
+    void PopupViewMenu(wxWindow* view, wxMenu& menu, const wxPoint& at = wxDefaultPosition);
+    /// Whether a selected item of the icons view is an existing file of the user's own (not a
+    /// stock ".vmvi" icon).
+    bool EditableIconsSelected();
 
     // Icon files (MainFrameIconFiles.cpp).
     /// Makes the editable copy of an icon file (the first free "name-N" below the custom icons
@@ -292,6 +302,7 @@ private:
     bool m_iconsSelectionDirty = false;     ///< the icons view's selection lists wait for a rebuild
     bool m_overlaysSelectionDirty = false;  ///< the same for the overlays view
     bool m_selectionFlushPending = false;
+    wxWindow* m_popupView = nullptr;   ///< the view whose context menu is open, else null
     bool m_clipboardHasIcons = false;  ///< the clipboard offered the program's format when last asked
     bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
     int m_collectionCounter = 0;

@@ -10,6 +10,7 @@
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/DocumentsNotebook.h"
+#include "library/GenerationPreview.h"
 #include "library/IconPanel.h"
 #include "library/IconSearch.h"
 #include "library/IconSetLists.h"
@@ -67,6 +68,12 @@ void MainFrame::InitBrowsing() {
             gLastSelectedTreeItem = selected;
             gFamilyNodeSelected = data->family;
             m_showIntroPage = data->family;
+            // Like every selection, the one made while building (the first family on a first
+            // start) is remembered for the next start.
+            if (gConfig) {
+                gConfig->Write("Folders/CurrentStockIcons", data->folderPath);
+                gConfig->Flush();
+            }
         }
     }
     gSearchMode = false;
@@ -178,7 +185,7 @@ void MainFrame::RefreshCustomIconsView() {
     for (int i = 0; i < view->GetCount(); ++i) {
         const auto* item = dynamic_cast<wxImageThumbnailItem*>(view->GetItem(i));
         if (!item) continue;
-        shown[size_t(i)] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime()};
+        shown[size_t(i)] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime(), item->HasError()};
     }
     const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown);
     using Action = CustomIconsRefresh::Action;
@@ -188,7 +195,12 @@ void MainFrame::RefreshCustomIconsView() {
         ApplyCustomIconsRefresh(plan);
         break;
     case Action::kReload:
-        for (int index : plan.reload) view->ReloadItem(index);
+        for (int index : plan.reload) {
+            view->ReloadItem(index);
+            // The badge follows the new load: a repaired file loses it, a broken one gets it.
+            if (auto* item = dynamic_cast<wxImageThumbnailItem*>(view->GetItem(index)))
+                item->SetError(!item->GetBitmap().IsOk());
+        }
         break;
     case Action::kAdd:
         ApplyCustomIconsRefresh(plan);
@@ -206,6 +218,8 @@ void MainFrame::RefreshCustomIconsView() {
         if (gMainFrameReady) m_mgr.Update();
     }
     if (plan.action != Action::kNone) view->Refresh();
+    // The generation preview draws the shown icon again when its file changed on disk.
+    if (auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview)) preview->CheckSourceFilesChanged();
 }
 
 void MainFrame::BrowseTimerTick() {
@@ -260,9 +274,8 @@ namespace {
 // The grid that select all and select none act on: the icons view (1), the overlays view (2) or
 // the active collection (4), by the keyboard focus; null otherwise.
 wxThumbnailCtrl* FocusedGrid(MainFrame& frame, int& focused) {
-    FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, frame.DocumentsNotebook(), gIconSetTree};
     VmIconCollectionView* collection = nullptr;
-    focused = GetFocusedView(parts, &collection);
+    focused = frame.FocusedViewPart(&collection);
     if (focused == 1) return wxDynamicCast(gIconsView, wxThumbnailCtrl);
     if (focused == 2) return wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
     return focused == 4 ? collection : nullptr;
@@ -333,7 +346,7 @@ void MainFrame::OnIconsViewContextMenu(wxThumbnailEvent&) {
     AppendMenuItem(&menu, cmd::kSelectNone, _("Select None"));
     menu.AppendSeparator();
     AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
-    PopupMenu(&menu);
+    PopupViewMenu(view, menu);
 }
 
 void MainFrame::OnOverlaysViewContextMenu(wxThumbnailEvent&) {
@@ -342,7 +355,7 @@ void MainFrame::OnOverlaysViewContextMenu(wxThumbnailEvent&) {
     menu.AppendSeparator();
     AppendMenuItem(&menu, cmd::kSelectAll, _("Select All"));
     AppendMenuItem(&menu, cmd::kSelectNone, _("Select None"));
-    PopupMenu(&menu);
+    PopupViewMenu(gOverlaysView, menu);
 }
 
 // ---- Icon-set tree ----------------------------------------------------------------------------
@@ -399,7 +412,7 @@ void MainFrame::OnIconSetTreeContextMenu(wxTreeEvent& event) {
     AppendMenuItemWithBitmap(&menu, cmd::kFind, _("Find\tCtrl+F"), gBmpFind);
     menu.AppendSeparator();
     AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
-    PopupMenu(&menu);
+    PopupViewMenu(gIconSetTree, menu);
 }
 
 void MainFrame::OnLocateIconInSet(wxCommandEvent&) {

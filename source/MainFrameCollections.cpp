@@ -46,9 +46,14 @@ const wxBitmapBundle* BundleNamed(const wxString& name) {
     static const struct {
         const char* name;
         const wxBitmapBundle* bundle;
-    } bundles[] = {{"GenerateIcons", &gBmpGenerateIcons}, {"Cut", &gBmpCut},     {"Copy", &gBmpCopy},
-                   {"Paste", &gBmpPaste},                 {"Delete", &gBmpDelete}, {"Ov1", &gBmpOv1},
-                   {"Ov2", &gBmpOv2},                     {"Ov3", &gBmpOv3},     {"Ov4", &gBmpOv4},
+    } bundles[] = {{"GenerateIcons", &gBmpGenerateIcons}, {"Cut", &gBmpCut},
+                   {"Copy", &gBmpCopy},
+                   {"Paste", &gBmpPaste},
+                   {"Delete", &gBmpDelete},
+                   {"Ov1", &OverlayPositionBitmap(1)},
+                   {"Ov2", &OverlayPositionBitmap(2)},
+                   {"Ov3", &OverlayPositionBitmap(3)},
+                   {"Ov4", &OverlayPositionBitmap(4)},
                    {"Properties", &gBmpProperties}};
     for (const auto& entry : bundles)
         if (name == entry.name) return entry.bundle;
@@ -104,8 +109,20 @@ void MainFrame::BindCollectionCommands() {
 }
 
 int MainFrame::FocusedViewPart(VmIconCollectionView** collection) {
+    return GetFocusedView(CurrentFocusParts(), collection);
+}
+
+FocusParts MainFrame::CurrentFocusParts() {
     FocusParts parts{gIconsView, gOverlaysView, gGenerationPreview, DocumentsNotebook(), gIconSetTree};
-    return GetFocusedView(parts, collection);
+    parts.focus = m_popupView;
+    return parts;
+}
+
+void MainFrame::PopupViewMenu(wxWindow* view, wxMenu& menu, const wxPoint& at) {
+    wxWindow* const previous = m_popupView;
+    m_popupView = view;
+    PopupMenu(&menu, at);
+    m_popupView = previous;
 }
 
 void MainFrame::ShowCollectionsPane() {
@@ -365,7 +382,7 @@ std::vector<ContextMenuEntry> MainFrame::CollectionContextMenu() {
 void MainFrame::OnCollectionViewContextMenu(wxThumbnailEvent&) {
     wxMenu menu;
     AppendContextMenuEntries(&menu, CollectionContextMenu());
-    PopupMenu(&menu);
+    PopupViewMenu(GetActiveCollectionView(), menu);
 }
 
 void MainFrame::OnCollectionViewDoubleClick(wxThumbnailEvent&) {

@@ -77,14 +77,8 @@ CommandState MainFrame::GatherCommandState() {
     s.notebookExists = notebook != nullptr;
     s.documentPages = notebook ? int(notebook->GetPageCount()) : 0;
 
-    FocusParts parts;
-    parts.iconsView = gIconsView;
-    parts.overlaysView = gOverlaysView;
-    parts.generationPreview = gGenerationPreview;
-    parts.notebook = notebook;
-    parts.iconSetTree = gIconSetTree;
     VmIconCollectionView* focusCollection = nullptr;
-    s.focus = FocusedView(GetFocusedView(parts, &focusCollection));
+    s.focus = FocusedView(FocusedViewPart(&focusCollection));
     s.focusGivesCollection = focusCollection != nullptr;
 
     if (VmIconCollectionView* view = GetActiveCollectionView()) {
@@ -100,6 +94,7 @@ CommandState MainFrame::GatherCommandState() {
     // The browsing views list nothing until icon sets are loaded into them.
     auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
     s.iconsSelected = !gSelectedIconFiles.empty();
+    s.editableIconsSelected = EditableIconsSelected();
     s.overlaysSelected = !gSelectedOverlayFiles.empty();
     s.iconsViewExists = icons != nullptr;
     s.iconsViewItems = icons ? icons->GetCount() : 0;

@@ -186,10 +186,10 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     group->Add(gGenOverlayPositionLabel, 0, wxTOP, S(7));
     EndGroup(positionRow, group);
     group = StartGroup();
-    gGenOverlayTopLeftToggle = MakeImageToggle(panel, genid::kTopLeft, gBmpOv1, _("Upper-Left Overlay"));
-    gGenOverlayTopRightToggle = MakeImageToggle(panel, genid::kTopRight, gBmpOv2, _("Upper-Right Overlay"));
-    gGenOverlayBottomLeftToggle = MakeImageToggle(panel, genid::kBottomLeft, gBmpOv4, _("Bottom-Left Overlay"));
-    gGenOverlayBottomRightToggle = MakeImageToggle(panel, genid::kBottomRight, gBmpOv3, _("Bottom-Right Overlay"));
+    gGenOverlayTopLeftToggle = MakeImageToggle(panel, genid::kTopLeft, OverlayPositionBitmap(1), _("Upper-Left Overlay"));
+    gGenOverlayTopRightToggle = MakeImageToggle(panel, genid::kTopRight, OverlayPositionBitmap(2), _("Upper-Right Overlay"));
+    gGenOverlayBottomLeftToggle = MakeImageToggle(panel, genid::kBottomLeft, OverlayPositionBitmap(3), _("Bottom-Left Overlay"));
+    gGenOverlayBottomRightToggle = MakeImageToggle(panel, genid::kBottomRight, OverlayPositionBitmap(4), _("Bottom-Right Overlay"));
     group->Add(gGenOverlayTopLeftToggle, 0, wxLEFT, S(5));
     group->Add(gGenOverlayTopRightToggle, 0, wxLEFT, 0);
     group->Add(gGenOverlayBottomLeftToggle, 0, wxLEFT, 0);

@@ -127,6 +127,14 @@ bool MainFrame::DuplicateIconForEdition(const wxString& source, wxString& largeC
     return true;
 }
 
+bool MainFrame::EditableIconsSelected() {
+    wxThumbnailCtrl* view = IconsGrid();
+    if (!view) return false;
+    for (int index : view->GetSelections())
+        if (IsEditableIcon(IconAt(index))) return true;
+    return false;
+}
+
 void MainFrame::OnDuplicateForEdition(wxCommandEvent&) {
     if (gSearchMode || gCurrentIconSetInfo.Name.empty()) return;
     const std::vector<int> selection = SelectedIcons();

@@ -26,14 +26,8 @@ void MainFrame::BindSheetCommands() {
 }
 
 void MainFrame::OnProperties(wxCommandEvent&) {
-    FocusParts parts;
-    parts.iconsView = gIconsView;
-    parts.overlaysView = gOverlaysView;
-    parts.generationPreview = gGenerationPreview;
-    parts.notebook = DocumentsNotebook();
-    parts.iconSetTree = gIconSetTree;
     VmIconCollectionView* collection = nullptr;
-    const int focus = GetFocusedView(parts, &collection);
+    const int focus = FocusedViewPart(&collection);
     if (focus == 4 || (focus == 0 && collection)) {
         ShowCollectionProperties(collection);
     } else if (focus == 2 || focus == 3) {

@@ -158,3 +158,14 @@ void FillThemeBitmaps() {
     }
     for (const Tool& t : tools) *t.disabled = t.bundle->IsOk() ? MakeDisabledBitmapBundle(*t.bundle) : wxBitmapBundle();
 }
+
+const wxBitmapBundle& OverlayPositionBitmap(int position) {
+    // Our artwork draws "ovN" with the badge in corner N of the overlay positions.
+    switch (position) {
+    case 1: return gBmpOv1;
+    case 2: return gBmpOv2;
+    case 3: return gBmpOv3;
+    case 4: return gBmpOv4;
+    default: return gBmpOvNo;
+    }
+}

@@ -49,6 +49,11 @@ extern wxBitmapBundle gBmpNormalFile, gBmpStockIconsFile, gBmpStockIconsFileNew,
     gBmpGenerateIcons, gBmpGear, gBmpLocation, gBmpLanguage, gBmpOv1, gBmpOv2, gBmpOv3, gBmpOv4, gBmpOvNo,
     gBmpLinked, gBmpFind, gBmpUpdate, gBmpApplication;
 
+/// The picture of an overlay position (1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right):
+/// the badge drawn in that corner. Any other position gives the "no overlay" picture. Every
+/// menu item and switch of an overlay position takes its picture from here.
+const wxBitmapBundle& OverlayPositionBitmap(int position);
+
 // Toolbar images and their disabled variants.
 extern wxBitmapBundle gBmpTbNew, gBmpTbSave, gBmpTbOpen, gBmpTbCopy, gBmpTbPaste, gBmpTbCut, gBmpTbUndo,
     gBmpTbRedo, gBmpTbEdit, gBmpTbAdd, gBmpTbDuplicate, gBmpTbHelp, gBmpTbFind, gBmpTbUpdate, gBmpTbProperties,

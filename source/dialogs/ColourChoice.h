@@ -22,6 +22,7 @@
 
 #include <memory>
 
+#include "library/ColourMenu.h"  // the pop-up menu of the palettes
 #include "library/ColourPalettes.h"
 
 /// Opens the colour chooser on the colour: the program's picker when gUseVelmoraColorPicker is on,
@@ -29,16 +30,6 @@
 /// window. True, with the colour replaced, when the user confirmed; false (colour unchanged)
 /// otherwise. The recent colours are left to the caller (AddRecentColor).
 bool ChooseColour(wxColour& colour, const wxString& title = wxEmptyString, wxWindow* parent = nullptr);
-
-/// The colour pop-up menu: one sub-menu per palette of gColorPalettes (swatch items numbered by
-/// PaletteMenuId, breaks as separators), a separator after the first palette's sub-menu, then a
-/// separator and "Choose Color..." (kChooseColourMenuId). Palettes whose ids would pass lastId are
-/// left out, with a warning logged once per run.
-std::unique_ptr<wxMenu> BuildColourMenu(int lastId = kPaletteMenuLastId);
-
-/// Where the pop-up menu of a colour button opens, in the coordinates of the button's parent: its
-/// left edge, one pixel above its bottom edge.
-wxPoint ColourMenuPosition(const wxWindow* button);
 
 /// How a colour button chooses.
 struct ColourChoiceOptions {

@@ -414,11 +414,26 @@ void vmDlgExportTo::OnNew(wxCommandEvent&) {
                      this);
         return;
     }
-    m_tree->ReCreateTree();
-    m_tree->SetPath(folder + name);
-    m_pathField->SetValue(folder + name);
-    const wxTreeItemId added = tree->GetSelection();
-    if (added.IsOk()) tree->EditLabel(added);
+    // The new folder goes under the selected one, which stays selected: pressing the button again
+    // makes the next name beside it, not inside it.
+    const wxString path = folder + name;
+    wxTreeItemId added;
+    if (!data->m_isExpanded) {
+        // The folder's children are read from disk on its first expansion, the new one with them.
+        tree->SetItemHasChildren(item, true);
+        tree->Expand(item);
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk() && !added.IsOk();
+             child = tree->GetNextChild(item, cookie)) {
+            const auto* childData = static_cast<wxDirItemData*>(tree->GetItemData(child));
+            if (childData && childData->m_path == path) added = child;
+        }
+    }
+    if (!added.IsOk())
+        added = tree->AppendItem(item, name, wxFileIconsTable::folder, wxFileIconsTable::folder,
+                                 new wxDirItemData(path, name, true));
+    tree->EnsureVisible(added);
+    tree->EditLabel(added);
 }
 
 void vmDlgExportTo::OnTreeSelected(wxTreeEvent& event) {

@@ -47,6 +47,8 @@ VmIconCollectionView* GetActiveCollectionView(wxAuiNotebook* notebook) {
 }
 
 int GetFocusedView(const FocusParts& parts, VmIconCollectionView** view) {
+    const wxWindow* focus = parts.focus ? parts.focus : wxWindow::FindFocus();
+    const auto HasFocus = [focus](const wxWindow* window) { return window && focus == window; };
     if (HasFocus(parts.iconsView)) return 1;
     if (HasFocus(parts.overlaysView)) return 2;
     if (HasFocus(parts.generationPreview)) return 3;

@@ -23,6 +23,10 @@ struct FocusParts {
     wxWindow* generationPreview = nullptr;
     wxAuiNotebook* notebook = nullptr;
     wxWindow* iconSetTree = nullptr;
+    /// The window that stands for the keyboard focus: while a context menu of a view is open the
+    /// toolkit reports the window the menu popped up on, so the main window names the view the
+    /// menu belongs to. Null asks the toolkit.
+    wxWindow* focus = nullptr;
 };
 
 /// Which part has the keyboard focus: 1 icons view, 2 overlays view, 3 generation preview,

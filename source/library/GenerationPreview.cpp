@@ -340,11 +340,14 @@ void vmGenerationReportCtrl::OnRightDown(wxMouseEvent&) {
     AppendMenuItemWithBitmap(&menu, cmd::kCreateGeneratedIconFiles, _("Create Generated Icon Files...\tF3"),
                              gBmpGenerateIcons);
     menu.AppendSeparator();
-    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayTopLeft, _("Overlay Position: Top-Left\tF5"), gBmpOv1);
-    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayTopRight, _("Overlay Position: Top-Right\tF6"), gBmpOv2);
-    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayBottomLeft, _("Overlay Position: Bottom-Left\tF7"), gBmpOv4);
+    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayTopLeft, _("Overlay Position: Top-Left\tF5"),
+                             OverlayPositionBitmap(1));
+    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayTopRight, _("Overlay Position: Top-Right\tF6"),
+                             OverlayPositionBitmap(2));
+    AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayBottomLeft, _("Overlay Position: Bottom-Left\tF7"),
+                             OverlayPositionBitmap(3));
     AppendMenuItemWithBitmap(&menu, cmd::kGenerationOverlayBottomRight, _("Overlay Position: Bottom-Right\tF8"),
-                             gBmpOv3);
+                             OverlayPositionBitmap(4));
     AppendMenuItemWithBitmap(&menu, cmd::kNoOverlay, _("No Overlay"), gBmpDelete);
     menu.AppendSeparator();
     const int copyFirst = cmd::kCopySaveFirst;  // 6056: copy large, 6061 copy small, 6066 save large, 6071 save small

@@ -279,7 +279,8 @@ CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown) {
             plan.removeIndex = int(i);
             return plan;
         }
-        if (shown[i].loaded && time != shown[i].fileTime) plan.reload.push_back(int(i));
+        // A file that failed to draw is tried again once it changed, and only then.
+        if ((shown[i].loaded || shown[i].failed) && time != shown[i].fileTime) plan.reload.push_back(int(i));
     }
     if (!plan.reload.empty()) {
         plan.action = CustomIconsRefresh::Action::kReload;

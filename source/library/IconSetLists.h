@@ -85,6 +85,7 @@ struct ShownIcon {
     wxString path;
     bool loaded = false;   ///< its thumbnail is loaded
     int64_t fileTime = 0;  ///< modification time recorded at the load (ms)
+    bool failed = false;   ///< its last load failed (it shows the error badge)
 };
 
 /// One step of following the icon files on disk: what the view must do.

@@ -3,6 +3,7 @@
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
+#include "library/ColourMenu.h"
 #include "library/VmIconCollectionView.h"
 #include "svg/IconRender.h"
 #include "utilities/Bitmaps.h"
@@ -16,6 +17,7 @@
 #include <wx/colordlg.h>
 #include <wx/fileconf.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -53,6 +55,9 @@ enum Ids {
     kShowBackgroundId = 1032,
     kColorizeBackgroundId = 1033,
 };
+
+/// The highest palette id the sheet's colour menu offers (ten palettes).
+constexpr int kSheetPaletteLastId = 8001;
 
 wxBitmapBundle SwatchBundle(const wxColour& colour) {
     return MakeBitmapBundle(MakeColourBitmap(colour, 50, 14), 50, 14);
@@ -426,11 +431,35 @@ void IconCollectionPropertySheet::OnColorizeClicked(wxCommandEvent&) {
 
 void IconCollectionPropertySheet::OnColourButton(wxCommandEvent& event) {
     m_colourTarget = event.GetId() == kIconColourId ? 0 : event.GetId() == kOverlayColourId ? 1 : 2;
+    LoadColorPalettes();
+    if (gColorPalettes.empty()) {
+        ChooseTargetColour();
+        return;
+    }
+    // The menu opens under the button that was pressed, on the page that holds it.
+    auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!button) button = FindWindow(event.GetId());
+    wxWindow* owner = button && button->GetParent() ? button->GetParent() : this;
+    const wxPoint at = button && button->GetParent() ? ColourMenuPosition(button) : wxDefaultPosition;
+    const std::unique_ptr<wxMenu> menu = BuildColourMenu(kSheetPaletteLastId);
+    const int id = owner->GetPopupMenuSelectionFromUser(*menu, at);
+    if (id == kChooseColourMenuId) {
+        ChooseTargetColour();
+        return;
+    }
+    // A swatch is applied as it is; it does not join the recent colours.
+    wxColour colour;
+    if (id >= kPaletteMenuFirstId && id <= kSheetPaletteLastId && PaletteColourFromMenuId(id, &colour))
+        SetTargetColour(m_colourTarget, colour);
+}
+
+void IconCollectionPropertySheet::ChooseTargetColour() {
     wxColour colour = m_colourTarget == 0   ? m_result.iconColour
                       : m_colourTarget == 1 ? m_result.overlayColour
                                             : m_result.backgroundColour;
-    if (gChooseSheetColour && gChooseSheetColour(colour, _("Colorize Icon"), this))
-        SetTargetColour(m_colourTarget, colour);
+    if (!gChooseSheetColour || !gChooseSheetColour(colour, _("Colorize Icon"), this)) return;
+    AddRecentColor(colour);
+    SetTargetColour(m_colourTarget, colour);
 }
 
 void IconCollectionPropertySheet::SetTargetColour(int target, const wxColour& colour) {

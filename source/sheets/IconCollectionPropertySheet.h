@@ -73,6 +73,9 @@ private:
     void OnOverlayPositionChanged(wxCommandEvent& event);
     void OnColorizeClicked(wxCommandEvent& event);
     void OnColourButton(wxCommandEvent& event);
+    /// "Choose Color...": the chooser on the target's colour; a confirmed colour joins the recent
+    /// colours and is applied.
+    void ChooseTargetColour();
 
     VmIconCollectionView* m_view;
     std::vector<int> m_selection;

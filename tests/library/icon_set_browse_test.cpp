@@ -383,6 +383,12 @@ TEST_F(BrowseTest, CustomIconRefreshStepByStep) {
     EXPECT_EQ(PlanCustomIconsRefresh(items).reload, std::vector<int>{1});
     items[1].loaded = false;
     EXPECT_EQ(PlanCustomIconsRefresh(items).action, Action::kNone) << "a thumbnail not loaded yet needs no reload";
+    items[1].failed = true;
+    EXPECT_EQ(PlanCustomIconsRefresh(items).reload, std::vector<int>{1}) << "a failed file that changed is tried again";
+    items = shown();
+    items[1].loaded = false;
+    items[1].failed = true;
+    EXPECT_EQ(PlanCustomIconsRefresh(items).action, Action::kNone) << "an unchanged failed file is not";
     fs::remove(custom / "b.svg");
     fs::remove(custom / "bz.svg");
     plan = PlanCustomIconsRefresh(shown());

@@ -2,11 +2,13 @@
 // on the sample family's icons: pages and sizes, the clipboard read back as PNG, save dialogs
 // answered by the test, and the collection sheet's OK applied as one undo step.
 #include "ModalHook.h"
+#include "PopupMenus.h"
 #include "Settle.h"
 #include "TestSupport.h"
 #include "controls/InputWrappers.h"
 #include "dialogs/FindDialog.h"
 #include "library/BrowsingViews.h"
+#include "library/ColourPalettes.h"
 #include "library/VmIconCollectionView.h"
 #include "sheets/CopySaveCommands.h"
 #include "sheets/IconCollectionPropertySheet.h"
@@ -301,6 +303,79 @@ TEST_F(SheetsFixture, CollectionSheetForOneItemAppliesItsChangesAsOneUndoStep) {
     });
     EXPECT_FALSE(EditCollectionItemProperties(frame_, view));
     EXPECT_EQ(view->GetCollectionItem(0)->GetData().name, "home");
+}
+
+TEST_F(SheetsFixture, CollectionSheetColourButtonsOfferThePalettes) {
+    VmIconCollectionView* view = MakeView();
+    view->Select(1);
+    // Two palettes are loaded; the chooser answers a dark blue when asked.
+    const std::vector<ColorPalette> oldPalettes = gColorPalettes;
+    const bool oldLoaded = gColorPalettesLoaded;
+    const SheetColourChooser oldChooser = gChooseSheetColour;
+    ColorPalette basic, greys;
+    basic.name = "Basic";
+    basic.Append(wxColour(220, 20, 20), "Red");
+    basic.Append(wxColour(), "");
+    basic.Append(wxColour(20, 160, 40), "Green");
+    greys.name = "Greys";
+    greys.Append(wxColour(128, 128, 128), "Grey");
+    gColorPalettes = {basic, greys};
+    gColorPalettesLoaded = true;
+    gRecentColors.clear();
+    std::vector<wxString> chooserTitles;
+    gChooseSheetColour = [&chooserTitles](wxColour& colour, const wxString& title, wxWindow*) {
+        chooserTitles.push_back(title);
+        colour = wxColour(10, 20, 90);
+        return true;
+    };
+
+    bool seen = false;
+    WhenOpen<IconCollectionPropertySheet>([&](IconCollectionPropertySheet* sheet) {
+        seen = true;
+        Settle(300);
+        Click(sheet, 1028, wxCHK_CHECKED);  // "Colorize Icon:" enables its colour button
+        wxWindow* button = sheet->FindWindow(1027);
+        ASSERT_TRUE(button && button->IsEnabled());
+        const auto pressButton = [button] {
+            wxUIActionSimulator sim;
+            sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+            Settle(100);
+            sim.MouseClick();
+        };
+
+        // The pop-up: a sub-menu per palette, the swatches by their ids, then "Choose Color...".
+        PopupMenuDriver swatch([](wxMenu& menu) {
+            EXPECT_EQ(menu.FindItem(7001) ? menu.FindItem(7001)->GetItemLabelText() : "", "Red");
+            EXPECT_EQ(menu.FindItem(7003) ? menu.FindItem(7003)->GetItemLabelText() : "", "Green");
+            EXPECT_EQ(menu.FindItem(7101) ? menu.FindItem(7101)->GetItemLabelText() : "", "Grey");
+            EXPECT_EQ(menu.FindItem(8000) ? menu.FindItem(8000)->GetItemLabelText() : "", "Choose Color...");
+            EXPECT_EQ(menu.FindItem(7002), nullptr) << "a break takes no id";
+            return 7003;
+        });
+        pressButton();
+        ASSERT_TRUE(SettleUntil([&] { return swatch.Done(); }, 100)) << "the colour button opened no menu";
+        Settle(100);
+        EXPECT_EQ(sheet->GetItemCopy()->iconColour, wxColour(20, 160, 40));
+        EXPECT_TRUE(gRecentColors.empty()) << "a palette swatch is not a recent colour";
+        EXPECT_TRUE(chooserTitles.empty());
+
+        PopupMenuDriver choose([](wxMenu&) { return 8000; });
+        pressButton();
+        ASSERT_TRUE(SettleUntil([&] { return choose.Done(); }, 100));
+        Settle(100);
+        EXPECT_EQ(chooserTitles, std::vector<wxString>{"Colorize Icon"});
+        EXPECT_EQ(sheet->GetItemCopy()->iconColour, wxColour(10, 20, 90));
+        ASSERT_EQ(gRecentColors.size(), 1u);
+        EXPECT_EQ(gRecentColors.front(), wxColour(10, 20, 90));
+        Press(sheet, wxID_OK);
+    });
+    EXPECT_TRUE(EditCollectionItemProperties(frame_, view));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(view->GetCollectionItem(1)->GetData().iconColour, wxColour(10, 20, 90));
+    gColorPalettes = oldPalettes;
+    gColorPalettesLoaded = oldLoaded;
+    gChooseSheetColour = oldChooser;
+    gRecentColors.clear();
 }
 
 TEST_F(SheetsFixture, CollectionSheetForSeveralItemsUsesThreeStatesAndIndexes) {

@@ -24,6 +24,7 @@
 #include "WindowRun.h"
 
 #include <wx/checkbox.h>
+#include <wx/uiaction.h>
 #include <wx/fileconf.h>
 
 #include <filesystem>
@@ -351,5 +352,36 @@ TEST(GenerationRuns, TheDialogsRunWritesWhatTheCommandLineWrites) {
     EXPECT_TRUE(fromDialog == fromCommandLine);
     for (const auto& [name, bytes] : fromDialog)
         EXPECT_TRUE(fromCommandLine.count(name) && fromCommandLine[name] == bytes) << name;
+    StopMainWindow(frame);
+}
+
+TEST(GenerationRuns, NewFolderPressedThreeTimesMakesThreeFoldersSideBySide) {
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    const wxString folder = wxString::FromUTF8(dir.path().string());
+    {
+        vmDlgExportTo dialog(frame, "Export", folder);
+        dialog.SetSize(900, 760);
+        dialog.Show();
+        Settle(400);
+        wxWindow* button = dialog.FindWindow(1004);
+        ASSERT_NE(button, nullptr);
+        wxUIActionSimulator sim;
+        for (int press = 0; press < 3; ++press) {
+            sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+            Settle(150);
+            sim.MouseClick();  // also ends the naming of the folder made before
+            Settle(400);
+        }
+        // The label of the last one is still being edited: Escape keeps its name.
+        sim.Char(WXK_ESCAPE);
+        Settle(200);
+        EXPECT_TRUE(fs::is_directory(dir / "NewName"));
+        EXPECT_TRUE(fs::is_directory(dir / "NewName0"));
+        EXPECT_TRUE(fs::is_directory(dir / "NewName1"));
+        EXPECT_FALSE(fs::exists(dir / "NewName" / "NewName")) << "the new folders are nested";
+        dialog.Hide();
+    }
+    Settle(100);
     StopMainWindow(frame);
 }
