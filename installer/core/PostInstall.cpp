@@ -148,7 +148,9 @@ void RegisterCollectionDocumentType()
         gInstalledFiles.push_back(package);
     else
         gWritesOk = false;
+    const int writeError = errno;  // the refresh starts programs: the write's error is what counts
     RefreshDesktopDatabases();
+    errno = writeError;
 }
 
 /// Writes the uninstaller into the program folder; false when it cannot be written.

@@ -32,6 +32,7 @@ fresh_home() {
          XDG_CACHE_HOME="$home/.cache"
   data="$XDG_DATA_HOME"
   target="$home/Apps/Quillora"
+  hklm="$XDG_CONFIG_HOME/Velmora/Installer/HKLM.ini"
 }
 # Every file, link and folder below the home with a digest of each file, except the caches the
 # desktop's refresh tools rebuild (MIME database, desktop entry cache) and their folders.
@@ -138,7 +139,6 @@ fi
 # 3. A relative program folder.
 fresh_home
 (cd "$home" && env -u DISPLAY "$setup" -q -f relq >/dev/null 2>&1) || fail "relative folder: exit code $?"
-hklm="$XDG_CONFIG_HOME/Velmora/Installer/HKLM.ini"
 grep -qxF "InstallDir=sz:$home/relq/" "$hklm" || fail "relative folder recorded as: $(grep InstallDir "$hklm")"
 grep -q "^Exec=\"$home/relq/quillora\"" "$data/applications/Velmora Software/Velmora Quillora (64-bit).desktop" \
   || fail "the menu entry does not start $home/relq/quillora"

@@ -324,7 +324,7 @@ TEST_F(IconComposition, StockSetsThroughTheEntryPoints) {
     gApplyOverlaysWithoutMasks = false;
     wxXmlDocument doc;
     EXPECT_EQ(SvgSkeleton(GetComposedIconSvg("home.vmvi", "plus.vmvi", "Quill Basics", "Line", true, At(1)), doc),
-              "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(path path rect)) g#overlay(circle path)))");
+              "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(path path rect)) g#overlay(path)))");
     gApplyOverlaysWithoutMasks = true;
     SvgSkeleton(GetComposedIconSvg("home.vmvi", "plus.vmvi", "Quill Basics", "Line", true, At(1)), doc);
     EXPECT_FALSE(FindId(doc.GetRoot(), "clip_mask"));

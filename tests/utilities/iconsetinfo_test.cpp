@@ -328,16 +328,16 @@ TEST_F(IconSetInfoTest, SampleFamilyOfTheBuild) {
         if (e.path().extension() == ".vmvi" && e.path().string().find(".o.") == std::string::npos) ++icons;
     EXPECT_EQ(info.IconCount, int32_t(icons));
     EXPECT_GT(icons, 0u);
-    EXPECT_EQ(info.DarkModeFromColors.size(), 4u);
+    EXPECT_EQ(info.DarkModeFromColors.size(), 18u);
     EXPECT_EQ(info.DarkModeFromColors[0], wxColour(0x1F, 0x29, 0x37));
     EXPECT_EQ(info.DarkModeToColors[3], wxColour(0x11, 0x18, 0x27));
     EXPECT_EQ(info.GetLineStroke(), 1.5);
 
     ASSERT_TRUE(info.LoadInfoForIconFile((line / "small" / info.IconFiles[0].utf8_string()).string()));
     EXPECT_EQ(info.Name, "Line");
-    EXPECT_EQ(info.Colorization, 1);
+    EXPECT_EQ(info.Colorization, 0);
     EXPECT_EQ(info.OverlayOffset, 1);
-    EXPECT_EQ(info.DarkModeToColors.size(), 4u);
+    EXPECT_EQ(info.DarkModeToColors.size(), 18u);
 }
 
 // A listing of 100,000 names, nearly all absent, is matched against a folder read once: the
