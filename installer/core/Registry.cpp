@@ -178,6 +178,15 @@ Section* FindSection(std::vector<Section>& sections, const std::string& name)
     return nullptr;
 }
 
+/// The section of that name, appended empty when the file has none.
+Section* FindOrAddSection(std::vector<Section>& sections, const std::string& name)
+{
+    if (Section* s = FindSection(sections, name))
+        return s;
+    sections.push_back({name, {}});
+    return &sections.back();
+}
+
 /// The stored text of a value (with its type prefix in hive files); false when missing.
 bool ReadRaw(RegistryRoot root, const std::string& key, const std::string& value, std::string& raw)
 {
@@ -206,11 +215,7 @@ bool WriteRaw(RegistryRoot root, const std::string& key, const std::string& valu
         || loc.section.find_first_of("]\n\r") != std::string::npos)
         return false;
     auto sections = ReadIni(loc.file);
-    Section* s = FindSection(sections, loc.section);
-    if (!s) {
-        sections.push_back({loc.section, {}});
-        s = &sections.back();
-    }
+    Section* s = FindOrAddSection(sections, loc.section);
     const std::string stored =
         loc.appConfig ? dwordOrText : (isDword ? "dword:" : "sz:") + dwordOrText;
     bool replaced = false;
@@ -358,11 +363,7 @@ bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
         if (name.empty() || name.find_first_of("=\n\r[") != std::string::npos || name[0] == '#' || name[0] == ';')
             return false;
     auto sections = ReadIni(loc.file);
-    Section* s = FindSection(sections, loc.section);
-    if (!s) {
-        sections.push_back({loc.section, {}});
-        s = &sections.back();
-    }
+    Section* s = FindOrAddSection(sections, loc.section);
     s->entries.clear();
     for (const auto& [name, text] : values)
         s->entries.emplace_back(name, loc.appConfig ? text : "sz:" + text);

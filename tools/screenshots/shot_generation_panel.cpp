@@ -26,6 +26,22 @@ void SelectFirst(wxWindow* window, int count) {
     view->Refresh();
 }
 
+// The timer fills the views first; the first icons and overlays are selected once the views list
+// their items, and the generation panel follows.
+void SelectOnceListed(MainFrame* frame, int icons, int overlays) {
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [frame, timer, icons, overlays](wxTimerEvent&) {
+        SelectFirst(gIconsView, icons);
+        SelectFirst(gOverlaysView, overlays);
+        UpdateSelectedIcons();
+        UpdateSelectedOverlays();
+        UpdateSelectionCounts();
+        frame->RefreshGenerationPanel();
+        delete timer;
+    });
+    timer->StartOnce(700);
+}
+
 MainFrame* GenerationWindow(bool grid, bool points) {
     shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
@@ -35,18 +51,7 @@ MainFrame* GenerationWindow(bool grid, bool points) {
     gShowGenerationPanelGrid = grid;
     gShowGenerationPanelAnchorPoints = points;
     gShowGenerationPanelControlPoints = points;
-    // The timer fills the views first; the selection follows once they list their items.
-    auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [frame, timer](wxTimerEvent&) {
-        SelectFirst(gIconsView, 2);
-        SelectFirst(gOverlaysView, 3);
-        UpdateSelectedIcons();
-        UpdateSelectedOverlays();
-        UpdateSelectionCounts();
-        frame->RefreshGenerationPanel();
-        delete timer;
-    });
-    timer->StartOnce(700);
+    SelectOnceListed(frame, 2, 3);
     return frame;
 }
 
@@ -65,16 +70,6 @@ QUILLORA_SCREENSHOT_SETTLE(main_window_default_layout, wxDefaultSize, 2500) {
     shots::UseSampleStockIcons("Quill Basics/Line");
     gIconPanelDarkMode = gInterfaceColorMode == 2;
     MainFrame* frame = CreateMainWindow();
-    auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [frame, timer](wxTimerEvent&) {
-        SelectFirst(gIconsView, 1);
-        SelectFirst(gOverlaysView, 1);
-        UpdateSelectedIcons();
-        UpdateSelectedOverlays();
-        UpdateSelectionCounts();
-        frame->RefreshGenerationPanel();
-        delete timer;
-    });
-    timer->StartOnce(700);
+    SelectOnceListed(frame, 1, 1);
     return frame;
 }
