@@ -17,15 +17,38 @@
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr int kSubsamples = 5;
-constexpr int kFixShift = 10;
+// Sub-scanlines a pixel row is sampled on: large pictures take kCoarseSubsamples; small ones,
+// where a pixel is a large part of a stroke's width or a dot, take kFineSubsamples, since five
+// rows of samples misjudge the area of a pixel-wide dot by up to a tenth (fifteen agree with the
+// reference renderer on open icon sets better than sixteen).
+constexpr int kCoarseSubsamples = 5;
+constexpr int kFineSubsamples = 15;
+// Pictures up to this many pixels a side are sampled finely.
+constexpr int kFineSide = 64;
+// Positions along a sub-scanline in fixed point. An edge steps by its rounded slope from one
+// sub-scanline to the next, so the rounding adds up along it: sixteen bits of fraction keep a
+// long edge within a few hundredths of a pixel of its place (ten let a slanted edge 20 pixels
+// long in 15 sub-scanlines each drift by a tenth of a pixel).
+constexpr int kFixShift = 16;
 constexpr int kFix = 1 << kFixShift;
 constexpr int kFixMask = kFix - 1;
-constexpr int kCoverageWeight = 255 / kSubsamples;  // 51
-// Bounds that keep hostile sizes finite and cheap: fixed-point positions far outside any buffer,
-// segments of round caps and joins, and dash cuts per stroke.
+// Coverage is added up in units of 1/16 of the eight-bit scale and rounded to it per pixel, so
+// that the partial weights of a pixel's sub-scanlines don't each round by up to half a unit. A
+// covered pixel's sub-scanlines add up to 255 units of the scale either way.
+constexpr int kCoverageBits = 4;
+template <int kSubsamples>
+constexpr int kCoverageWeight = (255 << kCoverageBits) / kSubsamples;
+static_assert(kCoverageWeight<kCoarseSubsamples> * kCoarseSubsamples == 255 << kCoverageBits &&
+              kCoverageWeight<kFineSubsamples> * kFineSubsamples == 255 << kCoverageBits);
+// Bounds that keep hostile sizes finite and cheap: fixed-point positions far outside any buffer
+// (2^24 pixels; with steps of at most as much, 2^18 sub-scanlines stay within 64 bits),
+// segments of round caps and joins, pieces of a curve, and dash cuts per stroke.
 constexpr double kFixLimit = (double)(1LL << 40);
 constexpr int kMaxCapSegments = 512;
+constexpr int kMaxCurvePieces = 1024;
+// The largest turn of one chord of a curve, a round cap or a round join (15 degrees): a circle
+// keeps more than 0.98 of its area, a round-capped dot more than 0.95, at every size.
+constexpr float kMaxTurn = kPi / 12.0f;
 constexpr long kMaxDashCuts = 1L << 20;
 
 constexpr uint8_t kPointCorner = 1;
@@ -89,6 +112,7 @@ bool Grow(T*& items, int& capacity, int needed) {
 }  // namespace
 
 struct SvgRasterizer {
+    // How far, in pixels, the chords of curves, round caps and round joins may stray from them.
     float tessTol;
     float distTol;
     Edge* edges;
@@ -143,6 +167,11 @@ struct SvgRasterizer {
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
     uint8_t coverageColour[3];
+    // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
+    int subsamples;
+    // Painting coverage for a buffer: the rows go out there, straight RGBA.
+    uint8_t* output;
+    int outputStride;
 };
 
 namespace {
@@ -188,29 +217,48 @@ void AppendPoint(SvgRasterizer* r, const Point& point) {
     r->points[r->pointCount++] = point;
 }
 
+// The angle between two directions, 0 when either has no length.
+float TurnBetween(float ax, float ay, float bx, float by) {
+    const float cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+    return cross == 0.0f && dot >= 0.0f ? 0.0f : std::atan2(std::fabs(cross), dot);
+}
+
+// The number of chords a cubic is cut into: enough that none strays more than the flatness
+// tolerance from the curve (the larger second difference of the control points bounds that), and
+// that none turns by more than kMaxTurn (the turn of the control polygon bounds the curve's), so
+// that a small circle stays round however few pixels it spans.
+int CubicPieces(const SvgRasterizer* r, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                float y4) {
+    const float ax = x1 - 2.0f * x2 + x3, ay = y1 - 2.0f * y2 + y3;
+    const float bx = x2 - 2.0f * x3 + x4, by = y2 - 2.0f * y3 + y4;
+    const float bend = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
+    const float forFlatness = std::sqrt(0.75f * bend / r->tessTol);
+    // The control polygon's legs that have a length, and the turns between them.
+    float legs[3][2] = {{x2 - x1, y2 - y1}, {x3 - x2, y3 - y2}, {x4 - x3, y4 - y3}};
+    float turn = 0.0f;
+    const float* previous = nullptr;
+    for (const auto& leg : legs) {
+        if (leg[0] == 0.0f && leg[1] == 0.0f) continue;
+        if (previous) turn += TurnBetween(previous[0], previous[1], leg[0], leg[1]);
+        previous = leg;
+    }
+    const float pieces = std::max(forFlatness, turn / kMaxTurn);
+    // Not-a-number (from endless coordinates) takes the most.
+    if (!(pieces <= (float)kMaxCurvePieces)) return kMaxCurvePieces;
+    return std::max(1, (int)std::ceil(pieces));
+}
+
+// Adds the points that cut the cubic (whose start is added already) into chords, the end with flags.
 void FlattenCubic(SvgRasterizer* r, float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                  int depth, uint8_t flags) {
-    if (depth > 10) return;
-    // A curve collapsed onto one point ends where it starts (the points in between would all merge).
-    if (x1 == x4 && y1 == y4 && x2 == x1 && y2 == y1 && x3 == x1 && y3 == y1) {
-        AddPoint(r, x4, y4, flags);
-        return;
+                  uint8_t flags) {
+    const int pieces = CubicPieces(r, x1, y1, x2, y2, x3, y3, x4, y4);
+    const float step = 1.0f / (float)pieces;
+    for (int i = 1; i < pieces; ++i) {
+        const float t = (float)i * step, u = 1.0f - t;
+        const float b0 = u * u * u, b1 = 3.0f * u * u * t, b2 = 3.0f * u * t * t, b3 = t * t * t;
+        AddPoint(r, b0 * x1 + b1 * x2 + b2 * x3 + b3 * x4, b0 * y1 + b1 * y2 + b2 * y3 + b3 * y4, 0);
     }
-    float dx = x4 - x1, dy = y4 - y1;
-    float d2 = std::fabs((x2 - x4) * dy - (y2 - y4) * dx);
-    float d3 = std::fabs((x3 - x4) * dy - (y3 - y4) * dx);
-    if ((d2 + d3) * (d2 + d3) < r->tessTol * (dx * dx + dy * dy)) {
-        AddPoint(r, x4, y4, flags);
-        return;
-    }
-    float x12 = (x1 + x2) * 0.5f, y12 = (y1 + y2) * 0.5f;
-    float x23 = (x2 + x3) * 0.5f, y23 = (y2 + y3) * 0.5f;
-    float x34 = (x3 + x4) * 0.5f, y34 = (y3 + y4) * 0.5f;
-    float x123 = (x12 + x23) * 0.5f, y123 = (y12 + y23) * 0.5f;
-    float x234 = (x23 + x34) * 0.5f, y234 = (y23 + y34) * 0.5f;
-    float x1234 = (x123 + x234) * 0.5f, y1234 = (y123 + y234) * 0.5f;
-    FlattenCubic(r, x1, y1, x12, y12, x123, y123, x1234, y1234, depth + 1, 0);
-    FlattenCubic(r, x1234, y1234, x234, y234, x34, y34, x4, y4, depth + 1, flags);
+    AddPoint(r, x4, y4, flags);
 }
 
 void FlattenSubpathPoints(SvgRasterizer* r, const SvgSubpath* path, float scale, uint8_t flags) {
@@ -219,7 +267,7 @@ void FlattenSubpathPoints(SvgRasterizer* r, const SvgSubpath* path, float scale,
     for (int i = 0; i + 3 < path->pointCount; i += 3) {
         const float* c = &p[i * 2];
         FlattenCubic(r, c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale, c[4] * scale, c[5] * scale,
-                     c[6] * scale, c[7] * scale, 0, flags);
+                     c[6] * scale, c[7] * scale, flags);
     }
 }
 
@@ -356,9 +404,9 @@ void Join(SvgRasterizer* r, Sides& s, const Point& p0, const Point& p1, float h,
         float da = a1 - a0;
         if (da < kPi) da += kPi * 2;
         if (da > kPi) da -= kPi * 2;
-        float steps = std::ceil(std::fabs(da) / kPi * (float)ncap);
-        int n = steps >= 2.0f ? (steps < (float)ncap ? (int)steps : ncap) : 2;  // NaN angles take 2
-        n = std::min(ncap, n);
+        // As many chords as the half circle of a cap has on this part of it.
+        const float steps = std::ceil(std::fabs(da) / kPi * (float)(ncap - 1));
+        const int n = steps >= 1.0f ? (steps < (float)(ncap - 1) ? (int)steps + 1 : ncap) : 2;  // NaN angles take 2
         for (int i = 0; i < n; ++i) {
             float a = a0 + (float)i / (float)(n - 1) * da;
             float ca = std::cos(a) * h, sa = std::sin(a) * h;
@@ -385,9 +433,11 @@ void ExpandStroke(SvgRasterizer* r, bool closed, uint8_t lineJoin, uint8_t lineC
     float h = width * 0.5f;
     int n = r->pointCount;
     Point* pts = r->points;
-    double ratio = (double)h / ((double)h + r->tessTol);
-    double steps = std::ceil(kPi / (2.0 * std::acos(std::min(1.0, std::max(0.0, ratio)))));
-    int ncap = steps >= kMaxCapSegments || !(steps == steps) ? kMaxCapSegments : std::max(2, (int)steps);
+    // Points of a half circle: chords within the flatness tolerance of the circle, each turning by
+    // kMaxTurn at most however thin the stroke.
+    const double ratio = std::max(0.0, 1.0 - (double)r->tessTol / (double)h);
+    const double steps = std::ceil(std::max(kPi / (2.0 * std::acos(std::min(1.0, ratio))), (double)(kPi / kMaxTurn)));
+    const int ncap = steps >= kMaxCapSegments || !(steps == steps) ? kMaxCapSegments + 1 : (int)steps + 1;
     Sides s{};
     if (closed) {
         const Point& last = pts[n - 1];
@@ -563,96 +613,109 @@ int64_t ToFixed(double v) {
 
 inline void Mark(uint64_t* marks, int64_t i) { marks[i >> 6] |= uint64_t{1} << (i & 63); }
 
+// Rounds a weight in fixed point to a whole one, halves down: a span's start and end weights in
+// one pixel then add up to no more than the full weight (rounded down throughout, small shapes
+// lose a weight unit per span end and sub-scanline, a few per cent of a dot's area).
+inline int32_t RoundWeight(int64_t fixedWeight) { return (int32_t)((fixedWeight + kFix / 2 - 1) >> kFixShift); }
+
 // The weights a span starting or ending at x gives its pixel on one sub-scanline.
-inline int32_t StartWeight(int64_t x) { return (int32_t)(((kFix - (x & kFixMask)) * kCoverageWeight) >> kFixShift); }
-inline int32_t EndWeight(int64_t x) { return (int32_t)(((x & kFixMask) * kCoverageWeight) >> kFixShift); }
+template <int kSubsamples>
+inline int32_t StartWeight(int64_t x) { return RoundWeight((kFix - (x & kFixMask)) * kCoverageWeight<kSubsamples>); }
+template <int kSubsamples>
+inline int32_t EndWeight(int64_t x) { return RoundWeight((x & kFixMask) * kCoverageWeight<kSubsamples>); }
 
 // The start at x of a span that ends in a later pixel: its pixel's weight (all of the first
 // pixel's left of the row) and the full weight from the next one on.
+template <int kSubsamples>
 inline void AddSpanStart(int32_t* cells, uint64_t* marks, int64_t x) {
     const int64_t i = x >> kFixShift;
     if (i >= 0) {
-        const int32_t a = StartWeight(x);
+        const int32_t a = StartWeight<kSubsamples>(x);
         cells[i] += a;
-        cells[i + 1] += kCoverageWeight - a;
+        cells[i + 1] += kCoverageWeight<kSubsamples> - a;
         Mark(marks, i);
         Mark(marks, i + 1);
     } else {
-        cells[0] += kCoverageWeight;
+        cells[0] += kCoverageWeight<kSubsamples>;
         Mark(marks, 0);
     }
 }
 
 // The end at x of a span that starts in an earlier pixel: nothing past the row's last pixel.
+template <int kSubsamples>
 inline void AddSpanEnd(int32_t* cells, uint64_t* marks, int width, int64_t x) {
     const int64_t j = x >> kFixShift;
     if (j >= width) return;
-    const int32_t b = EndWeight(x);
-    cells[j] += b - kCoverageWeight;
+    const int32_t b = EndWeight<kSubsamples>(x);
+    cells[j] += b - kCoverageWeight<kSubsamples>;
     cells[j + 1] -= b;
     Mark(marks, j);
     Mark(marks, j + 1);
 }
 
 // Adds the coverage of the span [x0, x1) (fixed point, x0 <= x1) of one sub-scanline to the row's
-// cells: partial weights at its end pixels, kCoverageWeight at every pixel in between. The cells
+// cells: partial weights at its end pixels, the full weight at every pixel in between. The cells
 // it changes are marked.
+template <int kSubsamples>
 [[gnu::always_inline]] inline void FillSpan(int32_t* cells, uint64_t* marks, int width, int64_t x0, int64_t x1) {
     const int64_t i = x0 >> kFixShift;
     const int64_t j = x1 >> kFixShift;
     if (i >= width || j < 0) return;
     if (i == j) {
-        const int32_t v = (int32_t)(((x1 - x0) * kCoverageWeight) >> kFixShift);
+        const int32_t v = RoundWeight((x1 - x0) * kCoverageWeight<kSubsamples>);
         cells[i] += v;
         cells[i + 1] -= v;
         Mark(marks, i);
         Mark(marks, i + 1);
         return;
     }
-    AddSpanStart(cells, marks, x0);
-    AddSpanEnd(cells, marks, width, x1);
+    AddSpanStart<kSubsamples>(cells, marks, x0);
+    AddSpanEnd<kSubsamples>(cells, marks, width, x1);
 }
 
 // The starts of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
 // FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
 // added up when all starts lie in it.
+template <int kSubsamples>
 inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
     if (samePixel && x < 0) {
-        cells[0] += kCoverageWeight * kSubsamples;
+        cells[0] += kCoverageWeight<kSubsamples> * kSubsamples;
         Mark(marks, 0);
         return;
     }
     if (samePixel) {
         const int64_t i = x >> kFixShift;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight(x);
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight<kSubsamples>(x);
         cells[i] += sum;
-        cells[i + 1] += kCoverageWeight * kSubsamples - sum;
+        cells[i + 1] += kCoverageWeight<kSubsamples> * kSubsamples - sum;
         Mark(marks, i);
         Mark(marks, i + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart(cells, marks, x);
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart<kSubsamples>(cells, marks, x);
 }
 
 // The ends of the same spans, each in a pixel from 0 on.
+template <int kSubsamples>
 inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
     if (samePixel) {
         const int64_t j = x >> kFixShift;
         if (j >= width) return;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight(x);
-        cells[j] += sum - kCoverageWeight * kSubsamples;
+        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight<kSubsamples>(x);
+        cells[j] += sum - kCoverageWeight<kSubsamples> * kSubsamples;
         cells[j + 1] -= sum;
         Mark(marks, j);
         Mark(marks, j + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd(cells, marks, width, x);
+    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd<kSubsamples>(cells, marks, width, x);
 }
 
 // The spans from xa to xb on kSubsamples sub-scanlines, their ends stepped by dxa and dxb to each
 // next one.
+template <int kSubsamples>
 inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa, int64_t dxa, int64_t xb,
                           int64_t dxb) {
     constexpr int kLast = kSubsamples - 1;
@@ -663,18 +726,18 @@ inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa
     if (iMax < jMin && iMax < width && jMin >= 0) {
         // Every span starts and ends in different pixels, within the row: its start and its end
         // add their weights independently.
-        FillSpanStarts(cells, marks, xa, dxa, i0 == i1);
-        FillSpanEnds(cells, marks, width, xb, dxb, j0 == j1);
+        FillSpanStarts<kSubsamples>(cells, marks, xa, dxa, i0 == i1);
+        FillSpanEnds<kSubsamples>(cells, marks, width, xb, dxb, j0 == j1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s) FillSpan(cells, marks, width, xa + s * dxa, xb + s * dxb);
+    for (int s = 0; s < kSubsamples; ++s) FillSpan<kSubsamples>(cells, marks, width, xa + s * dxa, xb + s * dxb);
 }
 
 // Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
 // the edges at their places on the first (one sub-scanline ahead of it when kSteps > 1) and
 // stepped by dx to each next one, their order holding on all. xmin and xmax take in the pixels
 // the spans reach (as the spans go by x: the first one's start and the last one's end).
-template <int kSteps>
+template <int kSubsamples, int kSteps>
 void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* active, int n, uint8_t fillRule,
                      int64_t& xmin, int64_t& xmax) {
     constexpr int kAhead = kSteps > 1 ? 1 : 0;
@@ -684,10 +747,10 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
         if (!first) first = &a;
         last = &b;
         if constexpr (kSteps == 1) {
-            FillSpan(cells, marks, width, a.x, b.x);
+            FillSpan<kSubsamples>(cells, marks, width, a.x, b.x);
         } else {
             static_assert(kSteps == kSubsamples);
-            FillSpanSteps(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
+            FillSpanSteps<kSubsamples>(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
         }
     };
     if (fillRule == SvgFillNonZero) {
@@ -714,6 +777,7 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
 // True when the n active edges (by x) cross every sub-scanline of the row whose last one is at
 // lastY without leaving, and keep their order on all of them: on the first (stepped once) and
 // on the last (stepped kSubsamples times), hence, as positions move linearly, on those between.
+template <int kSubsamples>
 bool SteadyRow(const ActiveEdge* active, int n, float lastY) {
     bool steady = true;
     int64_t first = INT64_MIN, last = INT64_MIN;  // the previous edge's places
@@ -767,8 +831,14 @@ void ClearMarks(uint64_t* marks, int a, int b) {
     }
 }
 
+// A pixel's eight-bit coverage from the running sum of its row's cells: at most 255 (many span
+// ends in one pixel can round past it).
+inline uint32_t Coverage(int32_t sum) {
+    return (uint32_t)std::max(0, std::min((sum + (1 << (kCoverageBits - 1))) >> kCoverageBits, 255));
+}
+
 // Walks the pixels xmin..xmax of the current row as runs of one coverage: run(a, b, v) for each,
-// v being the running sum of the cells up to a (eight bits, as the sum of the sub-scanlines'
+// v being the running sum of the cells up to a (eight bits, rounded from the sum of the sub-scanlines'
 // weights). Only marked cells change the sum; they are read and left zero, and so is the cell
 // after xmax.
 template <typename Run>
@@ -787,19 +857,19 @@ void ForEachRun(SvgRasterizer* r, int xmin, int xmax, Run&& run) {
         do {
             const int p = (w << 6) + __builtin_ctzll(bits);
             bits &= bits - 1;
-            if (p > x) run(x, p - 1, (uint32_t)(uint8_t)sum);
+            if (p > x) run(x, p - 1, Coverage(sum));
             sum += cells[p];
             cells[p] = 0;
             x = p;
         } while (bits);
     }
-    run(x, xmax, (uint32_t)(uint8_t)sum);
+    run(x, xmax, Coverage(sum));
     cells[xmax + 1] = 0;
     marks[(xmax + 1) >> 6] &= ~(uint64_t{1} << ((xmax + 1) & 63));
 }
 
 // Paints the pixels xmin..xmax of row y with the coverage the running sum of the row's cells gives
-// (eight bits, as the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
+// (eight bits, rounded from the sum of the sub-scanlines' weights), leaving the cells zero. Pixels of full
 // coverage under an opaque colour take the colour as it is.
 void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cache, float tx, float ty, float scale) {
     uint8_t* row = Row(r, y);
@@ -868,7 +938,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell, fx += inv) {
         sum += *cell;
         *cell = 0;
-        uint32_t v = (uint8_t)sum;
+        uint32_t v = Coverage(sum);
         if (v == 0) continue;
         float u;
         if (cache.kind == SvgPaintLinearGradient) {
@@ -962,6 +1032,7 @@ void EnsureCleared(SvgRasterizer* r, int y, int a, int b) {
 }
 
 // Scans the layer's rows from where it stands up to rowEnd (exclusive) into the buffer.
+template <int kSubsamples>
 void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEnd, float tx, float ty, float scale) {
     if (layer.done) return;
     ActiveEdge* active = r->actives + layer.edgeBegin;
@@ -981,10 +1052,10 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
         // The pixels the spans reach, clamped to -1..width below.
         int64_t xmin64 = width, xmax64 = 0;
         const float lastY = (float)(y * kSubsamples + kSubsamples - 1) + 0.5f;
-        if ((index >= edgeEnd || edges[index].y0 > lastY) && SteadyRow(active, count, lastY)) {
+        if ((index >= edgeEnd || edges[index].y0 > lastY) && SteadyRow<kSubsamples>(active, count, lastY)) {
             // No edge joins or leaves within the row and none passes another: the row's spans
             // are the same edges' on every sub-scanline.
-            FillActiveEdges<kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
+            FillActiveEdges<kSubsamples, kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
             for (int k = 0; k < count; ++k) active[k].x += kSubsamples * active[k].dx;
         } else {
             for (int s = 0; s < kSubsamples; ++s) {
@@ -1023,7 +1094,7 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
                     e.dir = edge.dir;
                 }
                 if (joining > 0) count = JoinActive(r, active, count, joining);
-                FillActiveEdges<1>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
+                FillActiveEdges<kSubsamples, 1>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
             }
         }
         int xmin = (int)std::max<int64_t>(-1, std::min<int64_t>(width, xmin64));
@@ -1113,14 +1184,15 @@ void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
 // The edges from begin on move into buffer space; those that no sub-scanline can cross are
 // dropped before sorting.
 void PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
-    float top = 0.5f, bottom = (float)r->height * kSubsamples - 0.5f;
+    const int subsamples = r->subsamples;
+    float top = 0.5f, bottom = (float)r->height * subsamples - 0.5f;
     int kept = begin;
     for (int i = begin; i < r->edgeCount; ++i) {
         Edge e = r->edges[i];
         e.x0 += tx;
         e.x1 += tx;
-        e.y0 = (e.y0 + ty) * kSubsamples;
-        e.y1 = (e.y1 + ty) * kSubsamples;
+        e.y0 = (e.y0 + ty) * subsamples;
+        e.y1 = (e.y1 + ty) * subsamples;
         if (!std::isfinite(e.x0) || !std::isfinite(e.x1) || !std::isfinite(e.y0) || !std::isfinite(e.y1)) continue;
         if (e.y1 <= top || e.y0 > bottom || e.y0 == e.y1) continue;
         r->edges[kept++] = e;
@@ -1148,7 +1220,7 @@ void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity,
     }
     BuildPaintCache(r->paints[r->layerCount], paint, opacity);
     // Rows above the first edge get no coverage.
-    const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / kSubsamples) - 1.0f);
+    const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / r->subsamples) - 1.0f);
     r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, 0, firstRow, false, fillRule};
 }
 
@@ -1418,7 +1490,7 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
 }
 
 #ifdef QUILLORA_SSSE3_EMIT
-// Coverage painting: the colour of the pixels x.. of a row, sixteen at a time while the pixel
+// Coverage painting: the colour (or black) of the pixels x.. of a row, sixteen at a time while the pixel
 // after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
 // the rows around (self itself where there is none).
 __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const uint8_t* above, const uint8_t* below,
@@ -1436,7 +1508,6 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
         const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), load(self + x)), load(self + x + 1)),
                                          _mm_or_si128(load(above + x), load(below + x)));
         const __m128i transparent = _mm_cmpeq_epi8(any, zero);
-        if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;  // black already
         const __m128i near = _mm_xor_si128(transparent, _mm_set1_epi8(-1));
         uint8_t* o = out + (size_t)x * 3;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm_shuffle_epi8(near, spread0), c0));
@@ -1453,18 +1524,25 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
 void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     const int w = r->width, h = r->height;
     uint8_t* out = rgb + (size_t)y * w * 3;
-    std::memset(out, 0, (size_t)w * 3);
     const uint8_t* colour = r->coverageColour;
-    // Only pixels next to a touched range can be coloured.
+    // Only pixels next to a touched range can be coloured; the rest are black, and each pixel is
+    // written once.
     int x0, x1;
     BorderedRange(r, y, x0, x1);
+    if (x0 > x1) {
+        std::memset(out, 0, (size_t)w * 3);
+        return;
+    }
+    std::memset(out, 0, (size_t)x0 * 3);
+    std::memset(out + (size_t)(x1 + 1) * 3, 0, (size_t)(w - 1 - x1) * 3);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
     auto one = [&](int x) {
         const bool coloured = self[x] != 0 || (x > 0 && self[x - 1] != 0) || (x < w - 1 && self[x + 1] != 0) ||
                               (above && above[x] != 0) || (below && below[x] != 0);
-        if (coloured) std::memcpy(out + (size_t)x * 3, colour, 3);
+        static constexpr uint8_t kBlack[3] = {0, 0, 0};
+        std::memcpy(out + (size_t)x * 3, coloured ? colour : kBlack, 3);
     };
     int x = x0;
 #ifdef QUILLORA_SSSE3_EMIT
@@ -1476,10 +1554,67 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     for (; x <= x1; ++x) one(x);
 }
 
-// Whether every layer is painted with one solid colour whose channels are each 0 or 255: then
-// every pixel's straight colour channel is 0, or 255 wherever the pixel or a direct neighbour is
-// not transparent (a channel of 255 stays equal to the pixel's alpha through every blend), and
-// painting the coverage alone gives the same image.
+// Coverage painting into a buffer: row y of straight pixels from the finished alpha rows around
+// it, coloured as FinishCoverageColour colours them.
+void FinishCoverageRgba(SvgRasterizer* r, int y) {
+    const int w = r->width, h = r->height;
+    uint8_t* out = r->output + (size_t)y * (size_t)r->outputStride;
+    const uint8_t* colour = r->coverageColour;
+    int x0, x1;
+    BorderedRange(r, y, x0, x1);
+    if (x0 > x1) {
+        std::memset(out, 0, (size_t)w * 4);
+        return;
+    }
+    std::memset(out, 0, (size_t)x0 * 4);
+    std::memset(out + (size_t)(x1 + 1) * 4, 0, (size_t)(w - 1 - x1) * 4);
+    const uint8_t* self = Row(r, y);
+    const uint8_t* above = y > 0 ? Row(r, y - 1) : self;
+    const uint8_t* below = y < h - 1 ? Row(r, y + 1) : self;
+    auto one = [&](int x) {
+        const bool coloured = self[x] != 0 || (x > 0 && self[x - 1] != 0) || (x < w - 1 && self[x + 1] != 0) ||
+                              above[x] != 0 || below[x] != 0;
+        uint8_t* p = out + (size_t)x * 4;
+        p[0] = coloured ? colour[0] : 0;
+        p[1] = coloured ? colour[1] : 0;
+        p[2] = coloured ? colour[2] : 0;
+        p[3] = self[x];
+    };
+    int x = x0;
+#if defined(__SSE2__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (x == 0 && x <= x1) one(x++);
+    // Sixteen pixels at a time while the pixel after them is in the row: the colour where the
+    // pixel or a neighbour is not transparent, the alpha in the fourth byte.
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    const __m128i word = _mm_set1_epi32((int)(colour[0] | (uint32_t)colour[1] << 8 | (uint32_t)colour[2] << 16));
+    const __m128i zero = _mm_setzero_si128();
+    const int end = std::min(x1 + 1, w - 1);
+    for (; x + 16 < end; x += 16) {
+        const __m128i a = load(self + x);
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), a), load(self + x + 1)),
+                         _mm_or_si128(load(above + x), load(below + x)));
+        const __m128i near = _mm_xor_si128(_mm_cmpeq_epi8(any, zero), _mm_set1_epi8(-1));
+        const __m128i nearLow = _mm_unpacklo_epi8(near, near), nearHigh = _mm_unpackhi_epi8(near, near);
+        const __m128i alphaLow = _mm_unpacklo_epi8(zero, a), alphaHigh = _mm_unpackhi_epi8(zero, a);
+        __m128i* o = reinterpret_cast<__m128i*>(out + (size_t)x * 4);
+        _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi16(nearLow, nearLow), word),
+                                         _mm_unpacklo_epi16(zero, alphaLow)));
+        _mm_storeu_si128(o + 1, _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi16(nearLow, nearLow), word),
+                                             _mm_unpackhi_epi16(zero, alphaLow)));
+        _mm_storeu_si128(o + 2, _mm_or_si128(_mm_and_si128(_mm_unpacklo_epi16(nearHigh, nearHigh), word),
+                                             _mm_unpacklo_epi16(zero, alphaHigh)));
+        _mm_storeu_si128(o + 3, _mm_or_si128(_mm_and_si128(_mm_unpackhi_epi16(nearHigh, nearHigh), word),
+                                             _mm_unpackhi_epi16(zero, alphaHigh)));
+    }
+#endif
+    for (; x <= x1; ++x) one(x);
+}
+
+// Whether every layer is painted with one solid colour (the same red, green and blue; any
+// opacity): then every pixel's straight colour is that colour wherever the pixel or a direct
+// neighbour is not transparent (the defringe pass gives a transparent pixel the mean of such
+// neighbours), else black, and painting the coverage alone gives the image.
 bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
     colour[0] = colour[1] = colour[2] = 0;
     for (int i = 0; i < r->layerCount; ++i) {
@@ -1488,10 +1623,22 @@ bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
         const uint32_t c = paint.colours[0];
         for (int k = 0; k < 3; ++k) {
             const uint8_t channel = (uint8_t)((c >> (8 * k)) & 255);
-            if ((channel != 0 && channel != 255) || (i > 0 && channel != colour[k])) return false;
+            if (i > 0 && channel != colour[k]) return false;
             colour[k] = channel;
         }
     }
+    return true;
+}
+
+// Room for ringRows rows of rowBytes bytes in the rasteriser's ring.
+bool ReserveRing(SvgRasterizer* r, int ringRows, size_t rowBytes) {
+    const size_t bytes = (size_t)ringRows * rowBytes;
+    if (bytes <= r->ringBytes) return true;
+    auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!grown) return false;
+    std::free(r->ring);
+    r->ring = grown;
+    r->ringBytes = bytes;
     return true;
 }
 
@@ -1500,7 +1647,7 @@ bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
 SvgRasterizer* CreateSvgRasterizer() {
     auto* r = static_cast<SvgRasterizer*>(std::calloc(1, sizeof(SvgRasterizer)));
     if (!r) return nullptr;
-    r->tessTol = 0.25f;
+    r->tessTol = 0.1f;
     r->distTol = 0.01f;
     return r;
 }
@@ -1576,6 +1723,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         r->rowRange[y * 2] = r->cleared[y * 2] = width;
         r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
+    r->subsamples = std::max(width, height) <= kFineSide ? kFineSubsamples : kCoarseSubsamples;
     r->edgeCount = 0;
     r->layerCount = 0;
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
@@ -1602,13 +1750,20 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
     int straight = 0, finished = 0;
     for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
         const int y1 = h - y0 > band ? y0 + band : h;
-        for (int i = 0; i < r->layerCount; ++i) ScanRows(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
+        for (int i = 0; i < r->layerCount; ++i) {
+            if (r->subsamples == kFineSubsamples)
+                ScanRows<kFineSubsamples>(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
+            else
+                ScanRows<kCoarseSubsamples>(r, r->layers[i], r->paints[i], y1, tx, ty, scale);
+        }
         const int to = y1 == h ? h : y1 - 1;
         if (r->coverageOnly) {
             // Rows no shape touched are transparent.
             for (int y = y0; y < y1; ++y)
                 if (r->cleared[y * 2] > r->cleared[y * 2 + 1]) std::memset(Row(r, y), 0, (size_t)r->width);
-            if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
+            if (!rgb)  // into the caller's buffer
+                for (int y = finished; y < to; ++y) FinishCoverageRgba(r, y);
+            else if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
                 for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
             else  // black wherever painted or not
                 std::memset(rgb + (size_t)finished * r->width * 3, 0, (size_t)(to - finished) * r->width * 3);
@@ -1624,6 +1779,7 @@ void EndPaint(SvgRasterizer* r) {
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
     r->coverageOnly = false;
+    r->output = nullptr;
 }
 
 }  // namespace
@@ -1631,6 +1787,18 @@ void EndPaint(SvgRasterizer* r) {
 void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* buffer, int width, int height, int stride) {
     if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride, 0)) return;
+    // A band and the row before it, for the colour pass.
+    const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
+    if (OneSolidColour(r, r->coverageColour) && ReserveRing(r, ringRows, (size_t)width)) {
+        // The coverage is painted into a ring of alpha rows, and each finished row goes out with
+        // the colours that follow from it.
+        r->coverageOnly = true;
+        r->output = buffer;
+        r->outputStride = stride;
+        r->bitmap = r->ring;
+        r->stride = width;
+        r->ringRows = ringRows;
+    }
     PaintBands(r, tx, ty, scale, nullptr, nullptr);
     EndPaint(r);
 }
@@ -1640,14 +1808,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
     // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
     const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
-    const size_t bytes = (size_t)ringRows * (size_t)width * 4;
-    if (bytes > r->ringBytes) {
-        auto* grown = static_cast<uint8_t*>(std::malloc(bytes));
-        if (!grown) return false;
-        std::free(r->ring);
-        r->ring = grown;
-        r->ringBytes = bytes;
-    }
+    if (!ReserveRing(r, ringRows, (size_t)width * 4)) return false;
     if (!Paint(r, image, tx, ty, scale, r->ring, width, height, width * 4, ringRows)) return false;
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.

@@ -17,14 +17,18 @@ void DeleteSvgRasterizer(SvgRasterizer* rasterizer);
 /// Paints image into buffer (height rows of stride bytes; pixels R, G, B, A): an image point (x, y)
 /// lands on pixel position (x * scale + tx, y * scale + ty). The first width x 4 bytes of every row
 /// receive the image over transparent black, un-premultiplied; the rest of each row is untouched.
+/// An image whose every paint is one solid colour (the same red, green and blue at any opacity) has
+/// its coverage painted alone and its pixels written from it: that very colour wherever a pixel or
+/// a direct neighbour is not transparent, black elsewhere. Small pictures (64 pixels a side or
+/// less) are sampled on 15 sub-scanlines a pixel row, larger ones on 5.
 void RasterizeSvgImageBuffer(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* buffer, int width, int height, int stride);
 
 /// The same painting straight into the two planes of an image: width x height pixels of R, G, B
 /// into rgb and their alpha into alpha (rows without padding). The rows are painted and finished a
 /// band at a time in a small work buffer the rasteriser keeps, so each plane is written once; an
-/// image whose every paint is one solid colour with channels of 0 or 255 (black, white...) has its
-/// coverage painted straight into alpha and its colours written from it.
+/// image whose every paint is one solid colour has its coverage painted straight into alpha and
+/// its colours written from it, as RasterizeSvgImageBuffer does.
 /// False, with the planes untouched, for a null rasteriser or plane, an impossible size or no memory.
 bool RasterizeSvgImagePlanes(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* rgb, uint8_t* alpha, int width, int height);

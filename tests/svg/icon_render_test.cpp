@@ -375,29 +375,29 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
          "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#d73a49' fill-opacity='0.7'/>"
          "<path d='M2 20L12 3L22 20zM6 18L12 8L18 18z' fill='#2ea043' opacity='0.5'/>",
-         {"abb047790850c2ed015bcb550932074a55b3ea6bf91cbcd5c910336dcf285c5f",
-          "1431e7813e981d142a900e48e384485f4e31c0eeb9547474c4fec13bd46ddf80",
-          "be9f173b8dece169db4e7529dd19d7bc99893d5f26ba6246161059d937da3689",
-          "3246bb1d1c2a0f5bca0122f96eb70e17f29d0dea09842321b313756a229fbf25"}},
+         {"20e9e55820fdf6b172d236d6aea36432fc395a57b6c621a5c996b20b841761cf",
+          "b854784bd4449c17075d91c7c79b6a99cad838f068da66906c1a0bb94edfce87",
+          "5588bc5feea8b4d55f536e99e293e398c82510196d1ca3da7179b026f05b40e7",
+          "d0cc894a696cc8d806fb45cad9c2305a9c126a31c379262aeae148a447fdb172"}},
         {"borders",
          "<rect x='-6' y='-3' width='14' height='9' fill='#6f42c1'/>"
          "<circle cx='23' cy='23' r='5' fill='#f66a0a'/>"
          "<path d='M0 12h24v0.3H0zM11.9 0v24h0.2V0z' fill='#000'/>"
          "<rect x='3.3' y='14.7' width='5.4' height='5.4' rx='1.2' fill='#0366d6'/>",
-         {"bb97729588e5181de7bb0a0b5b3d8f94a746c704d7827c22ba2189ac752ef967",
-          "2295ad542430397186f633d7c3bb3ed1ea0df41337b11d2ffd6a51aa1de7a96a",
-          "b113a9fcc871807a783b63ee3880633d6cc945cdbb6e900e255882a613d9cec0",
-          "f0122cf5eba32b1494c3a8a2676697b109697b5c3fa1a20e418726821362ad73"}},
+         {"f7ff3bd792bc50500d4df6053325b911d39ce3e4d04a2db58aadc67fbf1534d4",
+          "ab13b7630be841952a183911acdc8a6c48e02eb0954b28deb7b8abfb45650c26",
+          "c8453bc4acb8b1ba4c7c2465ebaa6e597d2da99002e6c257ea27dfc05c71571a",
+          "1978392068ed5e22bd783b95f71179bbf460e7282f01dd261430db8b895eb2a2"}},
         {"strokes",
          "<path d='M3 6h18M3 12h18M3 18h12' stroke='#24292e' stroke-width='2' stroke-linecap='round' fill='none'/>"
          "<path d='M4 21L12 3L20 21' stroke='#e36209' stroke-width='1.5' stroke-linejoin='miter' fill='none' "
          "stroke-dasharray='3 1.5' stroke-opacity='0.8'/>"
          "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#28a745' stroke-width='0.6' fill='none' "
          "stroke-linejoin='round'/>",
-         {"a3cc9a9582c768f8c89edd17aa0abec20c172a61de7153b0ae700e9dba510cde",
-          "60645593c59298f4ae78a2c361065f5ef9e0657bfbf7745795de7b1e2c43f5ec",
-          "1b0cd71212e14a91d4df413359f506de351ab5460e86d1787160d5fb4b4f62b8",
-          "d051b5eeb910178bb6fc4b253278ba9334c9519b4afe4ae53fda5d55be2eaaa1"}},
+         {"efb8a9c154ccc685481f9ea3fa5fda17c376897b1181552681ab42e56aea68e9",
+          "2f3a76cd4efe748bb9bfa1bd2d3015b243869f2bc4171cf858e1b879d8ff9766",
+          "93a8393a7e76451b53a6c394be9ca1a681c6941a8f38e511226e70ef4b03d58c",
+          "354eb012aa923807313b16a42eb01955ec7190ce5310778b45d9263b15477d19"}},
         {"gradients",
          "<defs><linearGradient id='a' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#ff0080'/>"
          "<stop offset='0.5' stop-color='#ffd700' stop-opacity='0.6'/><stop offset='1' stop-color='#00c0ff'/>"
@@ -406,28 +406,39 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "</radialGradient></defs>"
          "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
          "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
-         {"911936766fb1d3b239c41b787738a8272f6c287b4f13f4b6855f993fe52efc39",
-          "fbb1793d1d6f2768dbd8c995cb0e536f6b4827a591526d976c9fd114c94d5211",
-          "f44f5b99b94631412ba68fbaedb21ef456464e067e1e2cac22fc43b748a69a35",
-          "82bf8b9804af9ce8c497afaddc8f62cdb44191dc1eb22d2589bb06ed52ac4e9d"}},
+         {"0867b002e6c48320dfdcfe7c59bf978216fa1eda3e4e588f57b8055b675105a1",
+          "056b0b083b3801140dc1d2c898378a3edcff6c365ef0cd9882ac486bcc4b6c14",
+          "efebfdfae362c423d407f95bda53e6ebd66252d9d9dd3e941c9c63265363a98a",
+          "fccf75a1cbb671977ade1a0d2dcfa3612aa9838b20dbe64660a48e4c973a57df"}},
         // One colour of channels 0 and 255 (painted as coverage alone), translucent and stroked.
         {"monochrome",
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z'/>"
          "<rect x='-3' y='15' width='30' height='4' fill-opacity='0.6'/>"
          "<path d='M3 6h18M4 21L12 3L20 21' stroke='#000' stroke-width='1.5' stroke-linecap='round' fill='none' "
          "stroke-opacity='0.5'/>",
-         {"6e6b2ad3c7535b7fde0ca65a337a17e432e23ceca2ebd7c72855e6761c441029",
-          "cb4706022540386645c18349ec4fef0dac2fac4a13a3375662e68ead200c3271",
-          "bb0d6abc28e2436aaba4ae9b7f93a219ea17376e139413700b33cc89ce100a7b",
-          "0d0aa2fa950ef047141b26cfdcc9fced585a909deb6b5643bf8e78a50b40b97e"}},
+         {"b5d828403806506625cb1fbdc5c0fcec8ca121ed09218b8b07ecfa1e5582e920",
+          "116b8f64c1cc3dae71af88632537de4bf971b59ae783b5707d1d364be9030091",
+          "7044eb90300ef9d3dcee16ca79ec8f5456e600a9405cd4b8ec605ce016989aff",
+          "5e7579ec88472d4645b6dd576c593d6ea8feb39c39a04b62ecb81d78ccf8a372"}},
+        // One colour with channels between 0 and 255 (painted as coverage alone too), translucent
+        // in part.
+        {"coloured",
+         "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#336699'/>"
+         "<rect x='-3' y='15' width='30' height='4' fill='#336699' fill-opacity='0.6'/>"
+         "<path d='M3 6h18M4 21L12 3L20 21' stroke='#336699' stroke-width='1.5' stroke-linecap='round' fill='none' "
+         "stroke-opacity='0.5'/>",
+         {"b0eab90adc77f515b11c151450936b39f8821d36776353014d8d52692946726e",
+          "b8e934bb665d39595e6e5ca586ebe6cd4b557e11e4425c500ae8847a33ac86d9",
+          "aa37e54c7e6cd03fdfd31b3af83c6fcd3b274a94f4759b51edba042a8280b13f",
+          "556002d807e70dd2294a7a48ac6bf6e6f2d45a9f288beed32235cc777260c8fa"}},
         {"white",
          "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#fff'/>"
          "<circle cx='23' cy='23' r='5' fill='white' opacity='0.4'/>"
          "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#ffffff' stroke-width='0.6' fill='none'/>",
-         {"c0820a781d13cb51803859a08eb6044aa50be981a7f82898a356b166779061a7",
-          "3b2322eb602bbf08137dafea9771ad4805ffc17c552246c9ea8df77a28fead7d",
-          "2894ff700ce27732362021b1a7b94dc7b1bf8dbd05d4194766988ab91220bf6f",
-          "80a4cdd9582412ca68f991d505316875f490050771195be02d3facb0780560f5"}},
+         {"a889da76f761bc19efc4a218eb83c75159b56b87eef3c4913a50c7fe2ddeb9b5",
+          "6ce3424ef3e51e3115bf89b35b2bd20232facd3c9548cdbab74bedfab921d445",
+          "1aebbd9f71e43372718bcf7be2ff5c2084956b352567d3db53bafb5c7e4975c2",
+          "30e80f17660d26602bacd3b5bc0cbbb63201ea9a3c84b3b366dfb0f9be3a5a2c"}},
     };
     const int sizes[] = {16, 32, 256, 1024};
     for (const Case& c : cases) {

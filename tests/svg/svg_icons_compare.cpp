@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ namespace {
 // at small sizes.
 double IconTolerance(int size) { return size <= 32 ? 0.25 : 0.05; }  // worst single icon
 double MeanTolerance(int size) { return size <= 32 ? 0.04 : 0.01; }  // mean over all icons of a size
+double SetMeanTolerance(int size) { return size <= 32 ? 0.009 : 0.004; }  // mean over one icon set
 
 std::vector<uint8_t> RenderImage(SvgImage* image, int size) {
     std::vector<uint8_t> rgba((size_t)size * size * 4, 0);
@@ -112,6 +114,8 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
         double sum = 0, worst = 0, worstPaint = 0;
         std::string worstName;
         int count = 0;
+        // Per icon set (folder): the sum of differences and the number of icons.
+        std::map<std::string, std::pair<double, int>> sets;
         for (const fs::path& path : icons) {
             std::string svg = LoadIcon(path);
             std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
@@ -124,6 +128,9 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
             double paint = std::max(PaintDifference(direct, reference), PaintDifference(loaded, reference));
             sum += d;
             ++count;
+            auto& set = sets[path.parent_path().string()];
+            set.first += d;
+            ++set.second;
             if (d > worst) {
                 worst = d;
                 worstName = name;
@@ -137,6 +144,13 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
         std::printf("icons at %d px: %d icons, mean coverage difference %.4f, worst %.4f (%s), worst paint %.4f\n",
                     size, count, mean, worst, worstName.c_str(), worstPaint);
         EXPECT_LT(mean, MeanTolerance(size)) << size << " px";
+        // Stroked sets (outlines) agree as closely as filled ones: thin strokes, round caps and
+        // joins and small dots are drawn as librsvg draws them.
+        for (const auto& [folder, set] : sets) {
+            const double setMean = set.first / std::max(set.second, 1);
+            std::printf("  %s: %d icons, mean %.4f\n", folder.substr(root.string().size()).c_str(), set.second, setMean);
+            EXPECT_LT(setMean, SetMeanTolerance(size)) << folder << " at " << size << " px";
+        }
     }
 }
 
@@ -276,6 +290,38 @@ TEST(SvgIcons, EdgesCrossingOrJoiningInBulkAgreeWithLibrsvg) {
                 EXPECT_LT(CoverageDifference(RenderOurs(svg, size), reference), IconTolerance(size))
                     << (d == fan ? "fan" : "comb") << ", " << rule << " at " << size;
             }
+        }
+    }
+}
+
+// Dots and circles of a 24-unit icon at 12 to 32 pixels, where a 2-unit stroke is 1 to 2.7
+// pixels wide: the same coverage as librsvg's, in total and pixel by pixel.
+TEST(SvgIcons, SmallDotsAndCirclesAgreeWithLibrsvg) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24'>";
+    const char* const shapes[] = {
+        "<path d='M12 12h0M7 17h.01' stroke='#000' stroke-width='2' stroke-linecap='round'/>",
+        "<path d='M9 5v0' stroke='#000' stroke-width='3' stroke-linecap='round'/>",
+        "<circle cx='12' cy='12' r='2'/><circle cx='7' cy='8' r='1.5'/>",
+        "<circle cx='12' cy='12' r='3' fill='none' stroke='#000' stroke-width='2'/>",
+        "<path d='M6 12H18' stroke='#000' stroke-width='2' stroke-linecap='round'/>",
+        "<path d='M3 3H6V6H9V9H12V12H15V15H18V18' fill='none' stroke='#000' stroke-width='2' "
+        "stroke-linejoin='round'/>",
+    };
+    for (const char* shape : shapes) {
+        const std::string svg = head + shape + "</svg>";
+        for (int size = 12; size <= 32; size += 2) {
+            std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
+            ASSERT_FALSE(reference.empty()) << shape;
+            std::vector<uint8_t> ours = RenderOurs(svg, size);
+            double oursSum = 0, referenceSum = 0;
+            for (size_t i = 3; i < ours.size(); i += 4) {
+                oursSum += ours[i];
+                referenceSum += reference[i];
+            }
+            // librsvg draws the smallest dots as polygons of a few corners, a few per cent smaller
+            // than ours; at 12 pixels a 2-unit stroke is one pixel wide, its sides on pixel middles.
+            EXPECT_NEAR(oursSum / referenceSum, 1.0, 0.08) << shape << " at " << size << " px";
+            EXPECT_LT(CoverageDifference(ours, reference), size <= 12 ? 0.13 : 0.08) << shape << " at " << size << " px";
         }
     }
 }

@@ -1,6 +1,7 @@
 // The vector image rasteriser: coverage, fill rules, paints, strokes, dashes and the defringe pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,8 +206,8 @@ TEST(SvgRasterizer, ZeroLengthPiecesAreDotsWithRoundOrSquareCaps) {
 }
 
 TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
-    // The planes are painted band by band in a ring of rows; images of one solid colour whose
-    // channels are 0 or 255 are painted as coverage alone, their colours following from it.
+    // The planes are painted band by band in a ring of rows; images of one solid colour are
+    // painted as coverage alone, their colours following from it.
     // Every byte must equal the straight painting into one buffer, at sizes in one band or many,
     // widths off any alignment, and after a rendering of another size.
     const char* const images[] = {
@@ -225,7 +226,7 @@ TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
         "<path d='M3 3h8v8H3zM13 13l8 8M6 20a3 3 0 1 0 .1 0' fill='#fff' stroke='#ffffff' stroke-width='0.7'/>"
         "<rect x='10.3' y='2.6' width='11.1' height='5.2' fill='white' fill-opacity='0.45'/>",
         "<path d='M0 0L24 9L9 24z' fill='#f00' fill-opacity='0.8'/><path d='M24 0L0 24' stroke='red'/>",
-        // One colour with a channel between: painted in full.
+        // One colour with a channel between, translucent in part: painted as coverage.
         "<path d='M3 3h8v8H3z' fill='#333'/><path d='M13 13l8 8' stroke='#333'/>",
     };
     struct Size {
@@ -251,6 +252,104 @@ TEST(SvgRasterizer, PlanesEqualTheBufferAtEverySize) {
             }
             EXPECT_GT(painted, 0) << s.width << "x" << s.height;
         }
+    }
+    DeleteSvgRasterizer(rast);
+}
+
+TEST(SvgRasterizer, DotsAndCirclesKeepTheirAreaAtIconSizes) {
+    // Shapes of a 24-unit icon drawn at 12 to 32 pixels, where a 2-unit stroke is 1 to 2.7 pixels
+    // wide: the painted coverage against the exact area. Round-capped dots (zero-length pieces and
+    // the 0.01-long ones icon sets draw) must keep 0.95 of a disc's area, circles 0.98 of theirs.
+    constexpr double kPi = 3.14159265358979323846;
+    struct Case {
+        const char* shape;
+        double area;  // in square units
+        double least;
+    };
+    const Case cases[] = {
+        {"<path d='M12 12h0' stroke='#000' stroke-width='2' stroke-linecap='round'/>", kPi, 0.95},
+        {"<path d='M7 17h.01' stroke='#000' stroke-width='2' stroke-linecap='round'/>", kPi, 0.95},
+        {"<path d='M9 5v0' stroke='#000' stroke-width='3' stroke-linecap='round'/>", kPi * 2.25, 0.95},
+        {"<circle cx='12' cy='12' r='2'/>", kPi * 4, 0.98},
+        {"<circle cx='7' cy='8' r='1.5'/>", kPi * 2.25, 0.98},
+        {"<circle cx='15' cy='10' r='4'/>", kPi * 16, 0.98},
+        // A ring: the stroke of a circle, 2 units wide.
+        {"<circle cx='12' cy='12' r='3' fill='none' stroke='#000' stroke-width='2'/>", kPi * (16 - 4), 0.98},
+    };
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    for (const Case& c : cases) {
+        auto img = ParseSvgText(std::string("<svg width='24' height='24'>") + c.shape + "</svg>");
+        ASSERT_TRUE(img) << c.shape;
+        for (int size = 12; size <= 32; ++size) {
+            const float scale = (float)size / 24.0f;
+            std::vector<uint8_t> rgba((size_t)size * size * 4, 0xAB);
+            RasterizeSvgImageBuffer(rast, img.get(), 0, 0, scale, rgba.data(), size, size, size * 4);
+            double covered = 0;
+            for (size_t i = 3; i < rgba.size(); i += 4) covered += rgba[i] / 255.0;
+            const double ratio = covered / (c.area * scale * scale);
+            EXPECT_GE(ratio, c.least) << c.shape << " at " << size << " px";
+            EXPECT_LE(ratio, 1.03) << c.shape << " at " << size << " px";
+        }
+    }
+    DeleteSvgRasterizer(rast);
+}
+
+TEST(SvgRasterizer, RoundCapsAndJoinsOfThinStrokesStayRound) {
+    // A 2-unit stroke at 13 pixels is 1.08 pixels wide. Its round caps add two half discs where
+    // square caps add two half squares (pi / 4 of theirs); its round joins fill a quarter disc of
+    // each outer corner where a miter fills the square and a bevel half of it.
+    constexpr double kPi = 3.14159265358979323846;
+    auto covered = [](const std::string& path) {
+        auto img = ParseSvgText("<svg width='24' height='24'><path fill='none' stroke='#000' stroke-width='2' " + path +
+                                "/></svg>");
+        return (double)Render(img.get(), 13, 13, 13.0f / 24.0f).alphaSum();
+    };
+    const std::string line = "d='M6 12H18' stroke-linecap=";
+    const double butt = covered(line + "'butt'");
+    EXPECT_NEAR((covered(line + "'round'") - butt) / (covered(line + "'square'") - butt), kPi / 4, 0.05);
+    // A staircase of twelve right-angled corners.
+    const std::string stairs = "d='M3 3H6V6H9V9H12V12H15V15H18V18H21V21' stroke-linejoin=";
+    const double bevel = covered(stairs + "'bevel'");
+    EXPECT_NEAR((covered(stairs + "'round'") - bevel) / (covered(stairs + "'miter'") - bevel), (kPi / 4 - 0.5) / 0.5,
+                0.1);
+}
+
+TEST(SvgRasterizer, OneColourKeepsItsColourAlongEdges) {
+    // An icon in one colour with channels between 0 and 255, translucent shapes among its own:
+    // every pixel that is not transparent, and every transparent one beside such, has exactly the
+    // colour, whichever output the picture goes to; others are transparent black.
+    const std::string body = "<circle cx='12' cy='12' r='7.3' fill='#336699'/>"
+                             "<path d='M3 20L21 4' fill='none' stroke='#336699' stroke-width='1.3' stroke-opacity='0.5'/>"
+                             "<rect x='2.2' y='2.6' width='5' height='4.1' fill='#336699' fill-opacity='0.7'/>";
+    auto img = ParseSvgText("<svg width='24' height='24'>" + body + "</svg>");
+    ASSERT_TRUE(img);
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    for (int size : {16, 37, 256}) {
+        const size_t n = (size_t)size * size;
+        std::vector<uint8_t> rgba(n * 4, 0xAB), rgb(n * 3, 0xAB), alpha(n, 0xAB);
+        RasterizeSvgImageBuffer(rast, img.get(), 0, 0, size / 24.0f, rgba.data(), size, size, size * 4);
+        ASSERT_TRUE(RasterizeSvgImagePlanes(rast, img.get(), 0, 0, size / 24.0f, rgb.data(), alpha.data(), size, size));
+        long edges = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                auto painted = [&](int px, int py) {
+                    return px >= 0 && py >= 0 && px < size && py < size && rgba[((size_t)py * size + px) * 4 + 3] != 0;
+                };
+                const bool near = painted(x, y) || painted(x - 1, y) || painted(x + 1, y) || painted(x, y - 1) ||
+                                  painted(x, y + 1);
+                const size_t i = (size_t)y * size + x;
+                const uint8_t a = rgba[i * 4 + 3];
+                edges += a != 0 && a != 255;
+                const uint8_t expected[3] = {(uint8_t)(near ? 0x33 : 0), (uint8_t)(near ? 0x66 : 0),
+                                             (uint8_t)(near ? 0x99 : 0)};
+                ASSERT_TRUE(std::memcmp(&rgba[i * 4], expected, 3) == 0)
+                    << size << " px, buffer pixel " << x << "," << y << " alpha " << (int)a << ": "
+                    << (int)rgba[i * 4] << " " << (int)rgba[i * 4 + 1] << " " << (int)rgba[i * 4 + 2];
+                ASSERT_TRUE(std::memcmp(&rgb[i * 3], expected, 3) == 0 && alpha[i] == a)
+                    << size << " px, planes pixel " << x << "," << y;
+            }
+        }
+        EXPECT_GT(edges, size) << size << " px";  // there are translucent pixels to check
     }
     DeleteSvgRasterizer(rast);
 }
