@@ -167,6 +167,7 @@ struct SvgRasterizer {
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
     uint8_t coverageColour[3];
+    uint8_t coverageBlock[48];  // sixteen pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
     int subsamples;
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
@@ -1492,13 +1493,11 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
 #ifdef QUILLORA_SSSE3_EMIT
 // Coverage painting: the colour (or black) of the pixels x.. of a row, sixteen at a time while the pixel
 // after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
-// the rows around (self itself where there is none).
+// the rows around (self itself where there is none); block holds sixteen pixels of the colour.
 __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const uint8_t* above, const uint8_t* below,
-                                                     uint8_t* out, int x, int end, const uint8_t colour[3]) {
+                                                     uint8_t* out, int x, int end, const uint8_t block[48]) {
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i) pattern[i] = colour[i % 3];
-    const __m128i c0 = load(pattern), c1 = load(pattern + 16), c2 = load(pattern + 32);
+    const __m128i c0 = load(block), c1 = load(block + 16), c2 = load(block + 32);
     // Each pixel's byte to its three colour bytes.
     const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
     const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
@@ -1548,7 +1547,8 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
 #ifdef QUILLORA_SSSE3_EMIT
     if (kHasSsse3 && x <= x1) {
         if (x == 0) one(x++);
-        x = ColourNearSsse3(self, above ? above : self, below ? below : self, out, x, std::min(x1 + 1, w - 1), colour);
+        x = ColourNearSsse3(self, above ? above : self, below ? below : self, out, x, std::min(x1 + 1, w - 1),
+                            r->coverageBlock);
     }
 #endif
     for (; x <= x1; ++x) one(x);
@@ -1813,6 +1813,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.
         r->coverageOnly = true;
+        for (int i = 0; i < 48; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;
