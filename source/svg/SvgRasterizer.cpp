@@ -218,10 +218,17 @@ void AppendPoint(SvgRasterizer* r, const Point& point) {
     r->points[r->pointCount++] = point;
 }
 
-// The angle between two directions, 0 when either has no length.
+// The angle between two directions (within 1e-5 radians), 0 when either has no length.
 float TurnBetween(float ax, float ay, float bx, float by) {
-    const float cross = ax * by - ay * bx, dot = ax * bx + ay * by;
-    return cross == 0.0f && dot >= 0.0f ? 0.0f : std::atan2(std::fabs(cross), dot);
+    const float cross = std::fabs(ax * by - ay * bx), dot = ax * bx + ay * by;
+    const float along = std::fabs(dot);
+    const float larger = std::max(cross, along);
+    if (!(larger > 0.0f)) return 0.0f;
+    // The arc tangent of the smaller over the larger (at most 1) by a polynomial, then its octant.
+    const float t = std::min(cross, along) / larger, u = t * t;
+    float angle = (((-0.0464964749f * u + 0.15931422f) * u - 0.327622764f) * u * t) + t;
+    if (cross > along) angle = kPi / 2.0f - angle;
+    return dot < 0.0f ? kPi - angle : angle;
 }
 
 // The number of chords a cubic is cut into: enough that none strays more than the flatness
@@ -234,6 +241,9 @@ int CubicPieces(const SvgRasterizer* r, float x1, float y1, float x2, float y2, 
     const float bx = x2 - 2.0f * x3 + x4, by = y2 - 2.0f * y3 + y4;
     const float bend = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
     const float forFlatness = std::sqrt(0.75f * bend / r->tessTol);
+    // The control polygon turns by 2 pi at most.
+    if (forFlatness >= 2.0f * kPi / kMaxTurn) return forFlatness < (float)kMaxCurvePieces ? (int)std::ceil(forFlatness)
+                                                                                        : kMaxCurvePieces;
     // The control polygon's legs that have a length, and the turns between them.
     float legs[3][2] = {{x2 - x1, y2 - y1}, {x3 - x2, y3 - y2}, {x4 - x3, y4 - y3}};
     float turn = 0.0f;
@@ -243,7 +253,9 @@ int CubicPieces(const SvgRasterizer* r, float x1, float y1, float x2, float y2, 
         if (previous) turn += TurnBetween(previous[0], previous[1], leg[0], leg[1]);
         previous = leg;
     }
-    const float pieces = std::max(forFlatness, turn / kMaxTurn);
+    // A turn of a whole multiple of kMaxTurn (a quarter circle) takes that many pieces, whichever
+    // way its last digits round.
+    const float pieces = std::max(forFlatness, turn / kMaxTurn - 1e-3f);
     // Not-a-number (from endless coordinates) takes the most.
     if (!(pieces <= (float)kMaxCurvePieces)) return kMaxCurvePieces;
     return std::max(1, (int)std::ceil(pieces));

@@ -375,7 +375,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
          "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#d73a49' fill-opacity='0.7'/>"
          "<path d='M2 20L12 3L22 20zM6 18L12 8L18 18z' fill='#2ea043' opacity='0.5'/>",
-         {"20e9e55820fdf6b172d236d6aea36432fc395a57b6c621a5c996b20b841761cf",
+         {"ada2be348389d0e79c84e3f465da6e824e3efa8fe8eb860c81d96634b9660c81",
           "b854784bd4449c17075d91c7c79b6a99cad838f068da66906c1a0bb94edfce87",
           "5588bc5feea8b4d55f536e99e293e398c82510196d1ca3da7179b026f05b40e7",
           "d0cc894a696cc8d806fb45cad9c2305a9c126a31c379262aeae148a447fdb172"}},
@@ -406,7 +406,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "</radialGradient></defs>"
          "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
          "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
-         {"0867b002e6c48320dfdcfe7c59bf978216fa1eda3e4e588f57b8055b675105a1",
+         {"3da2a6bc967846876b71fe0840082cf58aab3c6def67e7ba90864d64c9e0c11e",
           "056b0b083b3801140dc1d2c898378a3edcff6c365ef0cd9882ac486bcc4b6c14",
           "efebfdfae362c423d407f95bda53e6ebd66252d9d9dd3e941c9c63265363a98a",
           "fccf75a1cbb671977ade1a0d2dcfa3612aa9838b20dbe64660a48e4c973a57df"}},
@@ -416,7 +416,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<rect x='-3' y='15' width='30' height='4' fill-opacity='0.6'/>"
          "<path d='M3 6h18M4 21L12 3L20 21' stroke='#000' stroke-width='1.5' stroke-linecap='round' fill='none' "
          "stroke-opacity='0.5'/>",
-         {"b5d828403806506625cb1fbdc5c0fcec8ca121ed09218b8b07ecfa1e5582e920",
+         {"fbf1e164f14c76efef5b588d26e459e1dc7dea239b190bb58ce1a5dd80f77023",
           "116b8f64c1cc3dae71af88632537de4bf971b59ae783b5707d1d364be9030091",
           "7044eb90300ef9d3dcee16ca79ec8f5456e600a9405cd4b8ec605ce016989aff",
           "5e7579ec88472d4645b6dd576c593d6ea8feb39c39a04b62ecb81d78ccf8a372"}},
@@ -427,7 +427,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<rect x='-3' y='15' width='30' height='4' fill='#336699' fill-opacity='0.6'/>"
          "<path d='M3 6h18M4 21L12 3L20 21' stroke='#336699' stroke-width='1.5' stroke-linecap='round' fill='none' "
          "stroke-opacity='0.5'/>",
-         {"b0eab90adc77f515b11c151450936b39f8821d36776353014d8d52692946726e",
+         {"098ac5c5bc4c2f39a40d2829096d75109827eaf6cd1712ea94baf2e77a37bbf8",
           "b8e934bb665d39595e6e5ca586ebe6cd4b557e11e4425c500ae8847a33ac86d9",
           "aa37e54c7e6cd03fdfd31b3af83c6fcd3b274a94f4759b51edba042a8280b13f",
           "556002d807e70dd2294a7a48ac6bf6e6f2d45a9f288beed32235cc777260c8fa"}},
