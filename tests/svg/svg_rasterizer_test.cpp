@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -350,6 +351,37 @@ TEST(SvgRasterizer, OneColourKeepsItsColourAlongEdges) {
             }
         }
         EXPECT_GT(edges, size) << size << " px";  // there are translucent pixels to check
+    }
+    DeleteSvgRasterizer(rast);
+}
+
+TEST(SvgRasterizer, LongSlantedEdgesKeepTheirPlace) {
+    // Edges that slant by 2.5 pixels over the picture's height, so that their step from one
+    // sub-scanline to the next is a fraction of a pixel that fixed point must not round away: near
+    // the bottom each edge's pixel is still covered by the part of it the edge leaves.
+    struct Case {
+        int side;  // of the picture; up to 64 pixels are sampled more finely
+        float left;
+    };
+    const Case cases[] = {{1024, 100.0f}, {512, 40.0f}, {64, 10.0f}, {48, 7.3f}};
+    SvgRasterizer* rast = CreateSvgRasterizer();
+    for (const Case& c : cases) {
+        const float right = c.left + 10.0f, h = (float)c.side;
+        char d[160];
+        std::snprintf(d, sizeof d, "M%.2f 0L%.2f 0L%.2f %.0fL%.2f %.0fZ", c.left, right, right + 2.5f, h, c.left + 2.5f, h);
+        auto img = ParseSvgText("<svg width='" + std::to_string(c.side) + "' height='" + std::to_string(c.side) +
+                                "'><path d='" + d + "'/></svg>");
+        ASSERT_TRUE(img) << d;
+        Raster r{c.side, c.side, std::vector<uint8_t>((size_t)c.side * c.side * 4)};
+        RasterizeSvgImageBuffer(rast, img.get(), 0, 0, 1, r.rgba.data(), c.side, c.side, c.side * 4);
+        for (int y : {c.side / 2, c.side - 3}) {
+            const double shift = 2.5 * (y + 0.5) / h;
+            for (const double edge : {c.left + shift, right + shift}) {
+                const int x = (int)edge;
+                const double covered = edge == c.left + shift ? 1.0 - (edge - x) : edge - x;
+                EXPECT_NEAR(r.alpha(x, y), 255.0 * covered, 8.0) << c.side << " px, row " << y << ", edge at " << edge;
+            }
+        }
     }
     DeleteSvgRasterizer(rast);
 }
