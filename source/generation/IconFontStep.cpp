@@ -14,6 +14,7 @@
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 #include "platform/TempFolder.h"
 #include "svg/IconRender.h"
 #include "utilities/FileUtils.h"
@@ -29,17 +30,6 @@
 #include <wx/log.h>
 
 namespace {
-
-/// Moves a file into place, replacing what is there (a copy when the folders lie on different
-/// file systems).
-bool MoveFile(const wxString& from, const wxString& to) {
-    wxLogNull quiet;
-    if (wxRenameFile(from, to, true)) return true;
-    WholeFile whole(to);
-    if (!wxCopyFile(from, whole.TemporaryPath(), true) || !whole.Commit()) return false;
-    wxRemoveFile(from);
-    return true;
-}
 
 /// One FontForge run: its working folder and configuration, the outline file an import run
 /// saves (empty for the others), and how it ended.
@@ -104,7 +94,10 @@ public:
         m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
         m_fileName = SanitizeFileName(m_fontName);
 
-        m_work = std::make_unique<platform::TempFolder>(platform::JoinPath(gUserDataFolder, "Script"), "run-");
+        // Work folders that killed runs left behind go first; those of live runs stay.
+        const wxString scripts = platform::JoinPath(gUserDataFolder, "Script");
+        platform::RemoveDeadRunFolders(scripts, "run-");
+        m_work = std::make_unique<platform::TempFolder>(scripts, "run-", true);
         if (!m_work->IsValid()) return Fail(2, "The icon font's work folder cannot be created");
         const wxString w = m_work->Path();
         if (!WriteFontScript(platform::JoinPath(w, "svgtofonts")))
@@ -130,7 +123,10 @@ public:
     }
 
     bool End(GenerationItemList&, const wxString& folder, bool) override {
-        if (!m_config) return true;
+        if (!m_config || platform::TerminationSignal() != 0) {
+            Reset();
+            return true;
+        }
         const bool result = BuildFonts(folder);
         Reset();
         return result;
@@ -228,6 +224,7 @@ private:
             for (size_t b = 0; b < importConfigs.size(); ++b)
                 runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
         RunFontForge(runs);
+        if (platform::TerminationSignal() != 0) return true;  // the runs were stopped; nothing is moved
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
@@ -243,6 +240,7 @@ private:
                 fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
         RunFontForge(fontRuns);
+        if (platform::TerminationSignal() != 0) return true;
         for (const FontForgeRun& run : fontRuns) {
             if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
@@ -269,7 +267,7 @@ private:
                 const wxString from = base + extension;
                 if (!NonEmptyFile(from)) continue;
                 const wxString to = platform::JoinPath(out, m_fileName + extension);
-                if (MoveFile(from, to)) ReportFileWritten(to);
+                if (MoveFileWhole(from, to)) ReportFileWritten(to);
                 else ReportFailure(wxString::Format("File not written: %s", to));
             }
             if (!gCreateCss) continue;
