@@ -10,6 +10,7 @@
 #include "generation/IconFontWeb.h"
 #include "generation/InkscapeExport.h"
 #include "generation/OutputFiles.h"
+#include "generation/SfntTables.h"
 #include "generation/WoffFont.h"
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
@@ -30,6 +31,26 @@
 #include <wx/log.h>
 
 namespace {
+
+/// True when a file FontForge wrote is whole: every table of a TrueType or OpenType font inside
+/// the file, the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file
+/// ending with its closing line. FontForge may end normally after a write that failed.
+bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
+    std::string data;
+    if (!sfnt::ReadFontFile(path, data)) return false;
+    if (extension == ".ttf" || extension == ".otf") {
+        const size_t count = sfnt::TableCount(data);
+        if (!sfnt::IsFontData(data) || count == 0) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!sfnt::TableAt(data, i).found) return false;
+        return true;
+    }
+    if (extension == ".woff" || extension == ".woff2")
+        return data.size() >= 12 && data.compare(0, 3, "wOF") == 0 && sfnt::Be32(data, 8) == data.size();
+    const size_t end = data.find_last_not_of(" \t\r\n");
+    const std::string last = extension == ".svg" ? "</svg>" : extension == ".afm" ? "EndFontMetrics" : "";
+    return end != std::string::npos && end + 1 >= last.size() && data.compare(end + 1 - last.size(), last.size(), last) == 0;
+}
 
 /// One FontForge run: its working folder and configuration, the outline file an import run
 /// saves (empty for the others), and how it ended.
@@ -255,9 +276,15 @@ private:
             const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
             const wxString out = size.empty() ? output : platform::JoinPath(output, size);
             const wxString base = platform::JoinPath(dir, m_fileName);
-            for (const wxString& extension : FontForgeOutputExtensions())
-                if (!NonEmptyFile(base + extension))
+            // A file FontForge could not finish (a full disk) is removed, never moved into place.
+            for (const wxString& extension : FontForgeOutputExtensions()) {
+                if (!NonEmptyFile(base + extension)) {
                     ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
+                } else if (!IsWholeFontOutput(base + extension, extension)) {
+                    wxRemoveFile(base + extension);
+                    ReportFailure(wxString::Format("FontForge did not write %s%s whole", m_fileName, extension));
+                }
+            }
             if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
                 ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
             if (NonEmptyFile(base + ".ttf") && !WriteWoffFile(base + ".ttf", base + ".woff"))

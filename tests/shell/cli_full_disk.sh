@@ -5,6 +5,8 @@
 # not write, and leaves nothing partial: no temporary ".part" file, no hidden work folder, no
 # font work folder, and every file under its final name is whole (the size of the same file of
 # a run on a roomy disk, and read by outside readers).
+# QUILLORA_FULL_DISK_MODE=limit chooses the file-size limit (it reaches FontForge and Inkscape,
+# whose own writes then fail).
 # Usage: cli_full_disk.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
 set -u
 program=$1 collection=$2 stock=$3
@@ -46,9 +48,10 @@ run_full() {
     "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>"$HOME/full.err"
     status=$?
   else
-    (trap '' XFSZ; ulimit -f $((room / 1024)); exec "$program" -g "$collection" "${formats[@]}" -d "$dest") \
-      2>"$HOME/full.err"
-    status=$?
+    # Standard error goes through a pipe: a file would be held to the limit too.
+    (trap '' XFSZ; ulimit -f $((room / 1024)); exec "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>&1 >/dev/null) |
+      cat >"$HOME/full.err"
+    status=${PIPESTATUS[0]}
   fi
   echo "room $room: exit $status, $(find "$dest" -type f | wc -l) of ${#written[@]} files written"
   grep -q -e 'double free' -e 'Aborted' "$HOME/full.err" && fail "the run aborted: $(head -c 300 "$HOME/full.err")"
