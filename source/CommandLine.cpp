@@ -236,7 +236,7 @@ wxString CommandLine::Usage() {
 const std::vector<CommandLine::ExitCode>& CommandLine::ExitCodes() {
     static const std::vector<ExitCode> codes = {
         {kExitSuccess, "The run ended normally, or the usage was shown."},
-        {kExitGenerationFailed, "A step of the run failed, or some files were not written."},
+        {kExitGenerationFailed, "A step of the run failed, some files were not written, or icons of the collection were not found."},
         {kExitBadArguments,
          "An argument is missing or wrong: no collection or no destination folder, a value that cannot be "
          "used, or a start without a display that asks for no generation."},

@@ -4,10 +4,16 @@
 #include "App.h"
 #include "CommandLine.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 
 wxIMPLEMENT_APP_NO_MAIN(QuilloraApp);
 
 int main(int argc, char** argv) {
-    if (!platform::HaveDisplay() || CommandLine::WantsConsole(argc, argv)) return RunConsoleCommandLine(argc, argv);
+    if (!platform::HaveDisplay() || CommandLine::WantsConsole(argc, argv)) {
+        const int code = RunConsoleCommandLine(argc, argv);
+        // An interrupted run has cleaned up; the program ends by the signal that interrupted it.
+        if (const int signal = platform::TerminationSignal()) platform::EndBySignal(signal);
+        return code;
+    }
     return wxEntry(argc, argv);
 }

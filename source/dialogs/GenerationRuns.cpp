@@ -8,6 +8,8 @@
 #include "generation/GenerationRun.h"
 #include "generation/GenerationReport.h"
 #include "library/IconCollection.h"
+#include "platform/Paths.h"
+#include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
 #include <wx/progdlg.h>
@@ -103,8 +105,19 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
                             ? wxGetTranslation("No icon file was written.")
                             : wxString::Format(wxGetTranslation("%zu files were written, but %zu outputs failed:"),
                                                report.filesWritten, report.failures.size());
-        for (size_t i = 0; i < report.failures.size() && i < 8; ++i) text += "\n" + report.failures[i];
-        if (report.failures.size() > 8) text += "\n...";
+        constexpr size_t kShown = 8;
+        for (size_t i = 0; i < report.failures.size() && i < kShown; ++i) text += "\n" + report.failures[i];
+        if (report.failures.size() > kShown) {
+            // Every failure is named: the rest in a file beside the settings, or here when even
+            // that cannot be written (the disk that ran full may hold it too).
+            const wxString listPath = platform::JoinPath(gUserDataFolder, "generation-failures.txt");
+            if (EnsureDirectory(gUserDataFolder) && WriteFailureList(report, listPath)) {
+                text += "\n" + wxString::Format(wxGetTranslation("... and %zu more. The full list is in \"%s\"."),
+                                                report.failures.size() - kShown, listPath);
+            } else {
+                for (size_t i = kShown; i < report.failures.size(); ++i) text += "\n" + report.failures[i];
+            }
+        }
         ShowMessageBox(text, wxOK | wxICON_ERROR, "", "");
         return;
     }

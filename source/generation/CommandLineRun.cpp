@@ -8,11 +8,13 @@
 #include "generation/WorkList.h"
 #include "library/CollectionFile.h"
 #include "library/IconCollection.h"
+#include "platform/Signals.h"
 #include "utilities/FileUtils.h"
 
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <vector>
 
 bool gCommandLineMode = false;
 bool gShowCommandLineUsage = false;
@@ -111,20 +113,31 @@ int RunCommandLineGeneration(const MessageSink& sink) {
 
     RunningFlag running;
     GenerationItemList list;
-    const size_t skipped = BuildGenerationItemsFromCollection(collection, list);
-    if (skipped > 0)
+    std::vector<wxString> missing;
+    const size_t skipped = BuildGenerationItemsFromCollection(collection, list, &missing);
+    if (skipped > 0) {
         sink(wxString::Format("%zu of %zu collection items skipped: their icon or overlay files were not found.",
                               skipped, collection.GetCount()));
+        for (const wxString& item : missing) sink("Not found: " + item);
+    }
     const size_t range = CountGenerationProgress(list.size());
     if (range == 0) {
         sink("No icon of the collection could be found. No icon generated.");
         return kExitNothingWritten;
     }
 
+    // Ctrl-C and termination requests end the run between two items: the run removes its work
+    // folders and temporary files and the caller ends by the signal.
+    platform::CatchTerminationSignals();
     SinkObserver observer(sink, gHideProgress);
     GenerationReport report;
     const GenerationOutcome outcome = RunGenerationList(list, observer, false, report);
 
+    if (const int signal = platform::TerminationSignal()) {
+        sink(wxString::Format("Icon generation was interrupted (signal %d); %zu files were written.", signal,
+                              report.filesWritten));
+        return 128 + signal;
+    }
     for (const wxString& note : report.notes) sink(note);
     for (const wxString& failure : report.failures) sink("Not written: " + failure);
     switch (outcome) {
@@ -135,6 +148,13 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     }
     if (!report.failures.empty()) {
         sink(wxString::Format("%zu files written, %zu outputs failed.", report.filesWritten, report.failures.size()));
+        return kExitGenerationFailed;
+    }
+    if (skipped > 0) {
+        // The run is incomplete: items of the collection have no files.
+        sink(wxString::Format("Icon generation incomplete: %zu collection items missing; %zu files were written for "
+                              "the others.",
+                              skipped, report.filesWritten));
         return kExitGenerationFailed;
     }
     if (!gHideProgress) sink(wxString::Format("%zu files written into \"%s\".", report.filesWritten, gExportFolder));

@@ -21,7 +21,7 @@ extern bool gHideProgress;
 /// Exit codes of a command-line run.
 enum CommandLineExitCode {
     kExitSuccess = 0,
-    kExitGenerationFailed = 1,     ///< a step failed, or some outputs were not written
+    kExitGenerationFailed = 1,     ///< a step failed, some outputs were not written, or items were missing
     kExitBadArguments = 2,         ///< collection or destination missing, or a value that is wrong
     kExitCollectionUnreadable = 3, ///< the collection cannot be read or parsed
     kExitDestinationFailed = 4,    ///< the destination folder cannot be created
@@ -36,5 +36,7 @@ using MessageSink = std::function<void(const wxString& line)>;
 /// Runs the generation of gCommandLineCollectionFile into gCommandLineDestinationFolder with the
 /// generation options as they are (defaults plus switches). Locates Inkscape and FontForge; a
 /// format whose program is missing is skipped with a message. Shows progress on the sink unless
-/// gHideProgress. Returns the exit code.
+/// gHideProgress. SIGINT, SIGTERM and SIGHUP end the run cleanly between two items (work folders
+/// and temporary files removed); the result is then 128 + the signal's number, and
+/// platform::TerminationSignal() tells the caller to end by that signal. Returns the exit code.
 int RunCommandLineGeneration(const MessageSink& sink);

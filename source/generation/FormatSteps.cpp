@@ -25,6 +25,7 @@
 #include "generation/VectorWriters.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 #include "utilities/FileUtils.h"
 #include "utilities/TextUtils.h"
 
@@ -310,6 +311,12 @@ public:
         ExpectPhases(phases);
         m_started = std::chrono::steady_clock::now();
         for (size_t p = 0; p < phases.size() && m_keepGoing && m_outcome == GenerationOutcome::Completed; ++p) {
+            if (platform::TerminationSignal() != 0) {
+                // The process was asked to end during the step before: no further step begins.
+                m_keepGoing = false;
+                m_outcome = GenerationOutcome::Cancelled;
+                break;
+            }
             m_phase = p;
             m_estimate.PhaseBegins(p, Now());
             const bool together = m_workers > 1 && m_steps[phases[p][0]]->WritesItemsIndependently();
@@ -354,6 +361,8 @@ private:
 
     /// The user's answer after an update: false when a cancellation was confirmed.
     bool Continue(int value, const wxString& message) {
+        // A termination request cancels without a question: the run ends as soon as it can.
+        if (platform::TerminationSignal() != 0) return false;
         m_observer.Estimate(m_estimate.Fraction(Now()));
         if (m_observer.Update(value, message)) return true;
         if (m_observer.ConfirmCancel()) return false;

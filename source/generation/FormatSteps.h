@@ -90,6 +90,8 @@ public:
     /// Writes one item; failures are reported through the run's report, never shown.
     virtual void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) = 0;
     /// After the last item or a confirmed cancellation (cancelled true). False fails the run.
+    /// When the process was asked to terminate, a step finishes nothing more and removes what
+    /// it has begun.
     virtual bool End(GenerationItemList& list, const wxString& folder, bool cancelled) {
         (void)list, (void)folder, (void)cancelled;
         return true;
@@ -131,6 +133,10 @@ inline constexpr size_t kDefaultRenderCacheBudget = size_t(512) << 20;
 /// written at the same time, in list order, so the files are the same as with one worker; the
 /// report, the announcements and the progress come in the same order too. Cancelling stops
 /// handing out items; items already begun are finished whole.
+///
+/// A termination request of the process (platform::CatchTerminationSignals) cancels the run
+/// without asking, between two items or two steps; steps that run outside programs at their end
+/// skip them then (or stop them), and every work folder and temporary file goes away.
 GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& destination, GenerationObserver& observer,
                                  bool subFolders, const FormatStepSet& steps, GenerationReport* report = nullptr,
                                  size_t renderCacheBudget = kDefaultRenderCacheBudget, unsigned workers = 1);

@@ -1,5 +1,6 @@
 #include "generation/GenerationReport.h"
 
+#include "platform/TempFile.h"
 #include "utilities/TextUtils.h"
 
 std::atomic<int> gGenerationErrorCode{0};
@@ -60,4 +61,11 @@ void ReportNoteOnce(const wxString& text) {
 wxString GenerationErrorMessage(int code) {
     return wxString::Format(TranslateText("Error while generating icons (code %d). Please check configuration and try again."),
                             code);
+}
+
+bool WriteFailureList(const GenerationReport& report, const wxString& path) {
+    std::string text;
+    for (const wxString& failure : report.failures) text += failure.utf8_string() + "\n";
+    platform::TemporaryFile file(path);
+    return file.IsOk() && file.Write(text.data(), text.size()) && file.Commit(0600);
 }

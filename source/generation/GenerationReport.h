@@ -56,5 +56,9 @@ private:
 /// Reports every entry of the log, in order, as if it were reported now.
 void ReplayReport(const ReportLog& log);
 
+/// Writes every failure of the report, one a line (UTF-8), to the path, replacing the file there
+/// whole. False when it cannot be written.
+bool WriteFailureList(const GenerationReport& report, const wxString& path);
+
 /// "Error while generating icons (code %d). Please check configuration and try again."
 wxString GenerationErrorMessage(int code);

@@ -61,6 +61,7 @@ bool ComposeAll(GenerationItem& item, const std::vector<RasterEntry>& entries, s
 bool WriteVariants(const GenerationItem& item, const std::vector<wxImage>& images, const wxString& folder,
                    const wxString& fileName, Encoder encoder, bool encoderFailureFails) {
     const bool dark = item.settings.darkMode != 0;
+    bool ok = true;
     for (const bool hot : {true, false}) {
         const wxString variantFolder = platform::JoinPath(folder, hot ? "hot" : "disabled");
         if (!EnsureDirectory(variantFolder)) {
@@ -76,10 +77,11 @@ bool WriteVariants(const GenerationItem& item, const std::vector<wxImage>& image
             else dark ? MakeDisabledImageDark(copy) : MakeDisabledImage(copy);
             copies.push_back(std::move(copy));
         }
+        // Both variants are attempted, so every file that could not be written is named.
         if (!WriteWhole(encoder, copies, platform::JoinPath(variantFolder, fileName)) && encoderFailureFails)
-            return false;
+            ok = false;
     }
-    return true;
+    return ok;
 }
 
 }  // namespace
@@ -132,9 +134,9 @@ bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
     }
     std::vector<wxImage> images;
     if (!ComposeAll(item, entries, images)) return false;
-    if (!WriteWhole(&WriteIcoFile, images, path)) return false;
-    if (!gBitmapHotAndDisabled) return true;
-    return WriteVariants(item, images, folder, fileName, &WriteIcoFile, true);
+    const bool written = WriteWhole(&WriteIcoFile, images, path);
+    if (!gBitmapHotAndDisabled) return written;
+    return WriteVariants(item, images, folder, fileName, &WriteIcoFile, true) && written;
 }
 
 bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder) {

@@ -41,13 +41,7 @@ wxString JsonEscape(const wxString& text) {
     return out;
 }
 
-bool WriteTextUtf8(const wxString& path, const wxString& text) {
-    wxLogNull quiet;
-    wxFFile file(path, "wb");
-    if (!file.IsOpened()) return false;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return file.Write(utf8.data(), utf8.length()) == utf8.length() && file.Close();
-}
+bool WriteTextUtf8(const wxString& path, const wxString& text) { return WriteTextFileWhole(path, text); }
 
 // The script FontForge runs. It reads the configuration, imports every glyph's outlines, sets
 // the font's names and metrics and generates each output. A glyph whose outlines cannot be

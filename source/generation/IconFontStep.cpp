@@ -10,10 +10,12 @@
 #include "generation/IconFontWeb.h"
 #include "generation/InkscapeExport.h"
 #include "generation/OutputFiles.h"
+#include "generation/SfntTables.h"
 #include "generation/WoffFont.h"
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 #include "platform/TempFolder.h"
 #include "svg/IconRender.h"
 #include "utilities/FileUtils.h"
@@ -30,15 +32,24 @@
 
 namespace {
 
-/// Moves a file into place, replacing what is there (a copy when the folders lie on different
-/// file systems).
-bool MoveFile(const wxString& from, const wxString& to) {
-    wxLogNull quiet;
-    if (wxRenameFile(from, to, true)) return true;
-    WholeFile whole(to);
-    if (!wxCopyFile(from, whole.TemporaryPath(), true) || !whole.Commit()) return false;
-    wxRemoveFile(from);
-    return true;
+/// True when a file FontForge wrote is whole: every table of a TrueType or OpenType font inside
+/// the file, the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file
+/// ending with its closing line. FontForge may end normally after a write that failed.
+bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
+    std::string data;
+    if (!sfnt::ReadFontFile(path, data)) return false;
+    if (extension == ".ttf" || extension == ".otf") {
+        const size_t count = sfnt::TableCount(data);
+        if (!sfnt::IsFontData(data) || count == 0) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!sfnt::TableAt(data, i).found) return false;
+        return true;
+    }
+    if (extension == ".woff" || extension == ".woff2")
+        return data.size() >= 12 && data.compare(0, 3, "wOF") == 0 && sfnt::Be32(data, 8) == data.size();
+    const size_t end = data.find_last_not_of(" \t\r\n");
+    const std::string last = extension == ".svg" ? "</svg>" : extension == ".afm" ? "EndFontMetrics" : "";
+    return end != std::string::npos && end + 1 >= last.size() && data.compare(end + 1 - last.size(), last.size(), last) == 0;
 }
 
 /// One FontForge run: its working folder and configuration, the outline file an import run
@@ -104,7 +115,10 @@ public:
         m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
         m_fileName = SanitizeFileName(m_fontName);
 
-        m_work = std::make_unique<platform::TempFolder>(platform::JoinPath(gUserDataFolder, "Script"), "run-");
+        // Work folders that killed runs left behind go first; those of live runs stay.
+        const wxString scripts = platform::JoinPath(gUserDataFolder, "Script");
+        platform::RemoveDeadRunFolders(scripts, "run-");
+        m_work = std::make_unique<platform::TempFolder>(scripts, "run-", true);
         if (!m_work->IsValid()) return Fail(2, "The icon font's work folder cannot be created");
         const wxString w = m_work->Path();
         if (!WriteFontScript(platform::JoinPath(w, "svgtofonts")))
@@ -130,7 +144,10 @@ public:
     }
 
     bool End(GenerationItemList&, const wxString& folder, bool) override {
-        if (!m_config) return true;
+        if (!m_config || platform::TerminationSignal() != 0) {
+            Reset();
+            return true;
+        }
         const bool result = BuildFonts(folder);
         Reset();
         return result;
@@ -228,6 +245,7 @@ private:
             for (size_t b = 0; b < importConfigs.size(); ++b)
                 runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
         RunFontForge(runs);
+        if (platform::TerminationSignal() != 0) return true;  // the runs were stopped; nothing is moved
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
@@ -243,6 +261,7 @@ private:
                 fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
         RunFontForge(fontRuns);
+        if (platform::TerminationSignal() != 0) return true;
         for (const FontForgeRun& run : fontRuns) {
             if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
@@ -257,9 +276,15 @@ private:
             const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
             const wxString out = size.empty() ? output : platform::JoinPath(output, size);
             const wxString base = platform::JoinPath(dir, m_fileName);
-            for (const wxString& extension : FontForgeOutputExtensions())
-                if (!NonEmptyFile(base + extension))
+            // A file FontForge could not finish (a full disk) is removed, never moved into place.
+            for (const wxString& extension : FontForgeOutputExtensions()) {
+                if (!NonEmptyFile(base + extension)) {
                     ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
+                } else if (!IsWholeFontOutput(base + extension, extension)) {
+                    wxRemoveFile(base + extension);
+                    ReportFailure(wxString::Format("FontForge did not write %s%s whole", m_fileName, extension));
+                }
+            }
             if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
                 ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
             if (NonEmptyFile(base + ".ttf") && !WriteWoffFile(base + ".ttf", base + ".woff"))
@@ -269,7 +294,7 @@ private:
                 const wxString from = base + extension;
                 if (!NonEmptyFile(from)) continue;
                 const wxString to = platform::JoinPath(out, m_fileName + extension);
-                if (MoveFile(from, to)) ReportFileWritten(to);
+                if (MoveFileWhole(from, to)) ReportFileWritten(to);
                 else ReportFailure(wxString::Format("File not written: %s", to));
             }
             if (!gCreateCss) continue;

@@ -11,6 +11,7 @@
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "platform/Signals.h"
 #include "platform/TempFolder.h"
 
 #include <atomic>
@@ -32,8 +33,12 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 
 namespace {
+
+/// The hidden work folders in the output folders: "<prefix><process id>-<six characters>".
+const char kWorkFolderPrefix[] = ".quillora-";
 
 const char* KindName(VectorExportKind kind) {
     switch (kind) {
@@ -75,11 +80,20 @@ void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxStrin
     if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
 }
 
+/// Names the file a conversion would have written when its composed SVG could not be written
+/// (a full disk): the SVG was a work file, the converted file is what the user misses.
+bool ReportTargetNotWritten(VectorExportKind kind, const wxString& svgPath, const wxString& folder) {
+    if (!svgPath.empty())
+        ReportFailure(wxString::Format("File not written: %s",
+                                       platform::JoinPath(folder, FileNamePart(svgPath) + VectorExportExtension(kind))));
+    return false;
+}
+
 /// One icon: composed into a private folder inside the output folder, converted there and moved
 /// into place.
 bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString& iconPath,
                     const wxString& overlayPath, const wxString& folder) {
-    platform::TempFolder work(folder, ".quillora-");
+    platform::TempFolder work(folder, kWorkFolderPrefix, true);
     if (!work.IsValid()) {
         ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
         return false;
@@ -89,7 +103,7 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
         WorkFileReport inner;
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.Path(), &svgPath,
                               gApplyOverlaysWithoutMasks))
-            return false;
+            return ReportTargetNotWritten(kind, svgPath, folder);
     }
     const wxString fileName = FileNamePart(svgPath) + VectorExportExtension(kind);
     const wxString converted = platform::JoinPath(work.Path(), fileName);
@@ -98,7 +112,7 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
         ReportFailure(wxString::Format("Inkscape did not write %s", target));
         return false;
     }
-    if (!wxRenameFile(converted, target, true)) {
+    if (!MoveFileWhole(converted, target)) {
         ReportFailure(wxString::Format("File not written: %s", target));
         return false;
     }
@@ -135,14 +149,18 @@ public:
     }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
         if (!m_usable) return;
+        // Work folders that killed runs left in these folders go first; those of live runs stay.
+        if (m_cleaned.insert(folder).second)
+            for (const wxString& place : {folder, platform::JoinPath(folder, "large"), platform::JoinPath(folder, "small")})
+                platform::RemoveDeadRunFolders(place, kWorkFolderPrefix);
         if (!gInkscapeNewCommandLine || kBatchSize <= 1) {
             WriteVectorExportFiles(m_kind, item, folder);
             return;
         }
         const bool hasSmall = item.HasSmallVersion();
         const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
-        if (!MakeOutputFolder(largeFolder) || !Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder))
-            return;
+        // Each size is attempted, so a run on a full disk names every file it could not write.
+        if (MakeOutputFolder(largeFolder)) Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder);
         if (hasSmall) {
             const wxString smallFolder = platform::JoinPath(folder, "small");
             if (MakeOutputFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
@@ -150,8 +168,10 @@ public:
     }
     double ExpectedItemSeconds(int32_t) const override { return 0.04; }
     bool End(GenerationItemList&, const wxString&, bool) override {
-        for (auto& [folder, work] : m_work) ConvertPending(folder, work);
-        m_work.clear();
+        for (auto& [folder, work] : m_work)
+            if (platform::TerminationSignal() == 0) ConvertPending(folder, work);
+        m_work.clear();  // removes the work folders with everything in them
+        m_cleaned.clear();
         return true;
     }
 
@@ -165,7 +185,7 @@ private:
 
     bool Compose(GenerationItem& item, const wxString& iconPath, const wxString& overlayPath, const wxString& folder) {
         Work& work = m_work[folder];
-        if (!work.folder) work.folder = std::make_unique<platform::TempFolder>(folder, ".quillora-");
+        if (!work.folder) work.folder = std::make_unique<platform::TempFolder>(folder, kWorkFolderPrefix, true);
         if (!work.folder->IsValid()) {
             ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
             return false;
@@ -174,7 +194,7 @@ private:
         WorkFileReport inner;
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.folder->Path(), &svgPath,
                               gApplyOverlaysWithoutMasks))
-            return false;
+            return ReportTargetNotWritten(m_kind, svgPath, folder);
         work.svgFiles.push_back(svgPath);
         return true;
     }
@@ -196,6 +216,7 @@ private:
         for (size_t t = 1; t < threads; ++t) pool.emplace_back(convert);
         convert();
         for (std::thread& thread : pool) thread.join();
+        if (platform::TerminationSignal() != 0) return;  // Inkscape was stopped; nothing is moved
         for (const std::vector<wxString>& batch : batches) {
             for (const wxString& svg : batch) {
                 const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
@@ -203,7 +224,7 @@ private:
                 const wxString target = platform::JoinPath(folder, fileName);
                 if (NonEmptyFile(converted)) SetEpsPageBox(m_kind, svg, converted);
                 if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
-                else if (!wxRenameFile(converted, target, true))
+                else if (!MoveFileWhole(converted, target))
                     ReportFailure(wxString::Format("File not written: %s", target));
                 else ReportFileWritten(target);
             }
@@ -213,6 +234,7 @@ private:
     VectorExportKind m_kind;
     bool m_usable = false;
     std::map<wxString, Work> m_work;
+    std::set<wxString> m_cleaned;  // output folders cleared of dead runs' work folders
 };
 
 }  // namespace
@@ -272,12 +294,13 @@ bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>&
 bool WriteVectorExportFiles(VectorExportKind kind, GenerationItem& item, const wxString& folder) {
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
-    if (!MakeOutputFolder(largeFolder)) return false;
-    if (!WriteOneExport(kind, item, item.largeIconPath, item.largeOverlayPath, largeFolder)) return false;
-    if (!hasSmall) return true;
+    // Each size is attempted, so a run on a full disk names every file it could not write.
+    const bool large = MakeOutputFolder(largeFolder) &&
+                       WriteOneExport(kind, item, item.largeIconPath, item.largeOverlayPath, largeFolder);
+    if (!hasSmall) return large;
     const wxString smallFolder = platform::JoinPath(folder, "small");
     return MakeOutputFolder(smallFolder) &&
-           WriteOneExport(kind, item, item.smallIconPath, item.smallOverlayPath, smallFolder);
+           WriteOneExport(kind, item, item.smallIconPath, item.smallOverlayPath, smallFolder) && large;
 }
 
 bool WritePsIconFiles(GenerationItem& item, const wxString& folder) {

@@ -2,14 +2,15 @@
 
 #include "utilities/BitmapEncoders.h"
 
-#include <wx/ffile.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
 
 wxString SanitizeFileName(const wxString& name) {
     wxString out;
@@ -63,35 +64,16 @@ wxString ScaleText(int percent) {
     return wxString::Format("%d.%dx", whole, rest % 10 == 0 ? rest / 10 : rest);
 }
 
-namespace {
+WholeFile::WholeFile(wxString path) : m_path(std::move(path)), m_file(m_path) {}
 
-std::atomic<unsigned> gTemporaryCounter{0};
+bool WholeFile::Write(const void* data, size_t size) { return m_file.Write(data, size); }
 
-wxString TemporaryNameFor(const wxString& path) {
-    const wxString folder = path.BeforeLast('/');
-    const wxString name = path.AfterLast('/');
-    return (path.Find('/') == wxNOT_FOUND ? wxString() : folder + "/") +
-           wxString::Format(".%s.%ld-%u.part", name, long(getpid()), gTemporaryCounter.fetch_add(1));
+const wxString& WholeFile::TemporaryPath() {
+    m_file.CloseDescriptor();
+    return m_file.Path();
 }
 
-}  // namespace
-
-WholeFile::WholeFile(wxString path) : m_path(std::move(path)), m_temporary(TemporaryNameFor(m_path)) {}
-
-WholeFile::~WholeFile() {
-    if (!m_done && wxFileExists(m_temporary)) {
-        wxLogNull quiet;
-        wxRemoveFile(m_temporary);
-    }
-}
-
-bool WholeFile::Commit() {
-    wxLogNull quiet;
-    if (!wxFileExists(m_temporary)) return false;
-    if (!wxRenameFile(m_temporary, m_path, true)) return false;
-    m_done = true;
-    return true;
-}
+bool WholeFile::Commit() { return m_file.IsOk() && m_file.Commit(); }
 
 bool SaveImageFileWhole(const wxImage& image, const wxString& path, int type, int ppi) {
     if (!image.IsOk()) return false;
@@ -101,13 +83,35 @@ bool SaveImageFileWhole(const wxImage& image, const wxString& path, int type, in
 }
 
 bool WriteTextFileWhole(const wxString& path, const wxString& text) {
+    // Written through the temporary file's own descriptor: a failed write or close (a full disk)
+    // discards it, and the path keeps what it held.
     WholeFile file(path);
-    {
-        wxLogNull quiet;
-        wxFFile out(file.TemporaryPath(), "wb");
-        if (!out.IsOpened()) return false;
-        const wxScopedCharBuffer utf8 = text.utf8_str();
-        if (out.Write(utf8.data(), utf8.length()) != utf8.length() || !out.Close()) return false;
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return file.IsOk() && file.Write(utf8.data(), utf8.length()) && file.Commit();
+}
+
+bool CopyFileWhole(const wxString& from, const wxString& to) {
+    const int in = ::open(from.utf8_string().c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    WholeFile file(to);
+    bool ok = file.IsOk();
+    std::vector<char> buffer(size_t(1) << 16);
+    while (ok) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = file.Write(buffer.data(), size_t(n));
     }
-    return file.Commit();
+    ::close(in);
+    return ok && file.Commit();
+}
+
+bool MoveFileWhole(const wxString& from, const wxString& to) {
+    if (::rename(from.utf8_string().c_str(), to.utf8_string().c_str()) == 0) return true;
+    if (errno != EXDEV || !CopyFileWhole(from, to)) return false;
+    ::unlink(from.utf8_string().c_str());
+    return true;
 }

@@ -3,6 +3,8 @@
 // scale texts of raster names, and files that appear whole or not at all (written under a
 // temporary name beside their place and renamed).
 
+#include "platform/TempFile.h"
+
 #include <wx/image.h>
 #include <wx/string.h>
 
@@ -31,21 +33,37 @@ bool SaveImageFileWhole(const wxImage& image, const wxString& path, int type, in
 /// Writes UTF-8 text (no byte-order mark) the same way.
 bool WriteTextFileWhole(const wxString& path, const wxString& text);
 
+/// Copies the file at `from` to `to` the same way: `to` is the old file or the whole copy, never
+/// a part of it (a full disk leaves nothing new behind).
+bool CopyFileWhole(const wxString& from, const wxString& to);
+
+/// Moves the file at `from` to `to`, replacing what is there: renamed on one file system, else
+/// copied whole with CopyFileWhole and the original removed. False (`to` untouched) on failure.
+bool MoveFileWhole(const wxString& from, const wxString& to);
+
 /// A file written under a temporary name and moved to its place by Commit; removed when the
-/// object goes away uncommitted.
+/// object goes away uncommitted. The temporary file is made new and exclusive under an
+/// unpredictable name beside the path (platform::TemporaryFile), so nothing planted there can
+/// redirect the write.
 class WholeFile {
 public:
     explicit WholeFile(wxString path);
-    ~WholeFile();
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
-    const wxString& TemporaryPath() const { return m_temporary; }
+    /// False when the temporary file could not be made.
+    bool IsOk() const { return m_file.IsOk(); }
+    /// Appends the bytes to the temporary file; false on any short write (a full disk).
+    bool Write(const void* data, size_t size);
+    /// The temporary file's path, for writers that write the file by name (encoders, outside
+    /// programs); the object's own descriptor is closed then. Empty when it could not be made.
+    const wxString& TemporaryPath();
     const wxString& Path() const { return m_path; }
-    /// Renames the temporary file to the path (replacing a file there); true on success.
+    /// Renames the temporary file to the path in one step (replacing a file or link there, never
+    /// writing through it); true on success. On failure the temporary file is gone and the path
+    /// holds what it held before.
     bool Commit();
 
 private:
     wxString m_path;
-    wxString m_temporary;
-    bool m_done = false;
+    platform::TemporaryFile m_file;
 };

@@ -103,10 +103,11 @@ bool WriteRasterIconFile(GenerationItem& item, const RasterEntry& entry, const w
     wxString outFolder, fileName, suffix;
     RasterOutputName(folder, baseName, entry, item.HasSmallVersion(), outFolder, fileName, suffix);
     if (!MakeFolder(outFolder)) return false;
-    if (!SaveOrPlace(Converted(image, kind, false), outFolder, fileName, suffix, entry, kind, ImageStrips::Normal))
-        return false;
+    // The variants are attempted also when the main file failed, so a run on a full disk names
+    // every file it could not write.
+    bool ok = SaveOrPlace(Converted(image, kind, false), outFolder, fileName, suffix, entry, kind, ImageStrips::Normal);
 
-    if (!gBitmapHotAndDisabled) return true;
+    if (!gBitmapHotAndDisabled) return ok;
     const bool dark = item.settings.darkMode != 0;
     for (const ImageStrips::Variant variant : {ImageStrips::Hot, ImageStrips::Disabled}) {
         const wxString variantFolder = platform::JoinPath(outFolder, variant == ImageStrips::Hot ? "hot" : "disabled");
@@ -115,9 +116,9 @@ bool WriteRasterIconFile(GenerationItem& item, const RasterEntry& entry, const w
         if (variant == ImageStrips::Hot) dark ? MakeHotImageDark(copy) : MakeHotImage(copy);
         else dark ? MakeDisabledImageDark(copy) : MakeDisabledImage(copy);
         if (!SaveOrPlace(Converted(copy, kind, true), variantFolder, fileName, suffix, entry, kind, variant))
-            return false;
+            ok = false;
     }
-    return true;
+    return ok;
 }
 
 bool WriteRasterIconFiles(GenerationItem& item, const wxString& folder, int kind) {
@@ -126,7 +127,8 @@ bool WriteRasterIconFiles(GenerationItem& item, const wxString& folder, int kind
         ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
         return false;
     }
+    bool ok = true;
     for (const RasterEntry& entry : RasterEntries(width, smallWidth))
-        if (!WriteRasterIconFile(item, entry, folder, kind)) return false;
-    return true;
+        if (!WriteRasterIconFile(item, entry, folder, kind)) ok = false;
+    return ok;
 }

@@ -49,11 +49,8 @@ bool ReadFontFile(const wxString& path, std::string& data) {
 }
 
 bool WriteFontFile(const wxString& path, const std::string& data) {
-    wxLogNull quiet;
     WholeFile file(path);
-    wxFFile out(file.TemporaryPath(), "wb");
-    if (!out.IsOpened() || out.Write(data.data(), data.size()) != data.size() || !out.Close()) return false;
-    return file.Commit();
+    return file.IsOk() && file.Write(data.data(), data.size()) && file.Commit();
 }
 
 }  // namespace sfnt

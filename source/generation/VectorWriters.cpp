@@ -11,7 +11,6 @@
 #include "utilities/Globals.h"
 #include "utilities/IconPaths.h"
 
-#include <wx/ffile.h>
 #include <wx/log.h>
 
 #include <map>
@@ -25,10 +24,11 @@ const char kPresentationNamespace[] = "xmlns=\"http://schemas.microsoft.com/winf
 const char kXamlNamespace[] = "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\"";
 const char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-/// A dictionary being written: a temporary file moved into place when it is closed.
+/// A dictionary being written: a temporary file moved into place when it is closed, unless a
+/// write to it failed.
 struct OpenDictionary {
     std::unique_ptr<WholeFile> file;
-    std::unique_ptr<wxFFile> out;
+    bool whole = true;
 };
 std::map<wxString, OpenDictionary> gOpenDictionaries;
 
@@ -73,20 +73,18 @@ wxString DictionaryPath(const wxString& folder, bool large) {
 }
 
 /// Opens (or finds) the dictionary at the path; a new one gets its two opening lines.
-wxFFile* Dictionary(const wxString& path) {
+OpenDictionary* Dictionary(const wxString& path) {
     auto found = gOpenDictionaries.find(path);
-    if (found != gOpenDictionaries.end()) return found->second.out.get();
+    if (found != gOpenDictionaries.end()) return &found->second;
     OpenDictionary dictionary;
     dictionary.file = std::make_unique<WholeFile>(path);
-    dictionary.out = std::make_unique<wxFFile>();
-    wxLogNull quiet;
-    if (!dictionary.out->Open(dictionary.file->TemporaryPath(), "wb")) return nullptr;
+    if (!dictionary.file->IsOk()) return nullptr;
     const wxString header = wxString("<ResourceDictionary ") + kPresentationNamespace + "\n" + wxString(' ', 20) +
                             "xmlns:x=\"http://schemas.microsoft.com/winfx/2006/xaml\">\n";
     const wxScopedCharBuffer utf8 = header.utf8_str();
-    if (dictionary.out->Write(utf8.data(), utf8.length()) != utf8.length()) return nullptr;
+    if (!dictionary.file->Write(utf8.data(), utf8.length())) return nullptr;
     auto inserted = gOpenDictionaries.emplace(path, std::move(dictionary));
-    return inserted.first->second.out.get();
+    return &inserted.first->second;
 }
 
 /// One dictionary entry of one size; large selects the item's large paths.
@@ -124,13 +122,14 @@ bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool lar
         text.Replace(kPresentationNamespace, key);
     }
 
-    wxFFile* out = Dictionary(path);
+    OpenDictionary* out = Dictionary(path);
     if (!out) {
         ReportFailure(wxString::Format("File not written: %s", path));
         return false;
     }
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    if (out->Write(utf8.data(), utf8.length()) != utf8.length()) {
+    if (!out->whole || !out->file->Write(utf8.data(), utf8.length())) {
+        out->whole = false;
         ReportFailure(wxString::Format("%s: entry not written to %s", ItemLabel(item), path));
         return false;
     }
@@ -157,15 +156,16 @@ bool WriteSvgIconFile(GenerationItem& item, const wxString& name, const wxString
 bool WriteSvgIconFiles(GenerationItem& item, const wxString& folder) {
     const bool hasSmall = item.HasSmallVersion();
     const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
-    if (hasSmall && !MakeSizeFolder(largeFolder)) return false;
-    if (!WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
-                          &item.largeOutputPath, gApplyOverlaysWithoutMasks))
-        return false;
-    if (!hasSmall) return true;
+    // Each size is attempted, so a run on a full disk names every file it could not write.
+    const bool large = (!hasSmall || MakeSizeFolder(largeFolder)) &&
+                       WriteSvgIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder,
+                                        &item.largeOutputPath, gApplyOverlaysWithoutMasks);
+    if (!hasSmall) return large;
     const wxString smallFolder = platform::JoinPath(folder, "small");
-    if (!MakeSizeFolder(smallFolder)) return false;
-    return WriteSvgIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder,
-                            &item.smallOutputPath, gApplyOverlaysWithoutMasks);
+    const bool small = MakeSizeFolder(smallFolder) &&
+                       WriteSvgIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder,
+                                        &item.smallOutputPath, gApplyOverlaysWithoutMasks);
+    return large && small;
 }
 
 bool WriteXamlIconFile(GenerationItem& item, const wxString& name, const wxString& iconPath, wxString overlayPath,
@@ -187,13 +187,14 @@ bool WriteXamlIconFiles(GenerationItem& item, const wxString& folder, size_t ind
         if (ok && hasSmall && MakeSizeFolder(smallFolder)) Dictionary(DictionaryPath(smallFolder, false));
     }
     if (ok && !gVectorXamlDictionary) {
+        // Each size is attempted, so every file that could not be written is named.
         ok = WriteXamlIconFile(item, item.name, item.largeIconPath, item.largeOverlayPath, largeFolder);
-        if (ok && hasSmall)
+        if (hasSmall)
             ok = MakeSizeFolder(smallFolder) &&
-                 WriteXamlIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder);
+                 WriteXamlIconFile(item, item.name, item.smallIconPath, item.smallOverlayPath, smallFolder) && ok;
     } else if (ok) {
         ok = WriteDictionaryEntry(item, largeFolder, true);
-        if (ok && hasSmall) ok = MakeSizeFolder(smallFolder) && WriteDictionaryEntry(item, smallFolder, false);
+        if (hasSmall) ok = MakeSizeFolder(smallFolder) && WriteDictionaryEntry(item, smallFolder, false) && ok;
     }
     // The last item closes what the run began, also when its own entry failed.
     if (gVectorXamlDictionary && index + 1 >= count) CloseXamlDictionaries();
@@ -202,9 +203,10 @@ bool WriteXamlIconFiles(GenerationItem& item, const wxString& folder, size_t ind
 
 void CloseXamlDictionaries() {
     for (auto& [path, dictionary] : gOpenDictionaries) {
+        // A dictionary that misses an entry is not put in place: a file with holes would pass for
+        // the whole collection.
         const char closing[] = "\n</ResourceDictionary>\n";
-        bool ok = dictionary.out->IsOpened() && dictionary.out->Write(closing, sizeof closing - 1) == sizeof closing - 1;
-        ok = dictionary.out->Close() && ok;
+        const bool ok = dictionary.whole && dictionary.file->Write(closing, sizeof closing - 1);
         if (ok && dictionary.file->Commit()) ReportFileWritten(path);
         else ReportFailure(wxString::Format("File not written: %s", path));
     }

@@ -85,12 +85,40 @@ bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const Ic
     return true;
 }
 
-size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list) {
+namespace {
+
+/// Names a collection item for the caller when its pass through the loop added nothing to the
+/// list (every way of skipping it ends the pass).
+class SkipWitness {
+public:
+    SkipWitness(const CollectionItem& item, const GenerationItemList& list, std::vector<wxString>* missing)
+        : m_item(item), m_list(list), m_size(list.size()), m_missing(missing) {}
+    ~SkipWitness() {
+        if (!m_missing || m_list.size() != m_size) return;
+        wxString where = m_item.family + "/" + m_item.set + "/" + m_item.iconFile;
+        if (!m_item.overlayName.empty()) where += " + " + m_item.overlayName;
+        m_missing->push_back(wxString::Format("\"%s\" (%s)", m_item.name, where));
+    }
+    SkipWitness(const SkipWitness&) = delete;
+    SkipWitness& operator=(const SkipWitness&) = delete;
+
+private:
+    const CollectionItem& m_item;
+    const GenerationItemList& m_list;
+    size_t m_size;
+    std::vector<wxString>* m_missing;
+};
+
+}  // namespace
+
+size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list,
+                                          std::vector<wxString>* missing) {
     ClearGenerationItemList(list);
     size_t skipped = 0;
     const size_t count = collection.GetCount();
     for (size_t i = 0; i < count; ++i) {
         const CollectionItem& item = collection.GetItem(i);
+        const SkipWitness witness(item, list, missing);
         if (!item.HasValidNames() || gStockIconsRoot.empty()) {
             ++skipped;
             continue;

@@ -43,8 +43,10 @@ bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const Ic
 
 /// Empties the list and fills it with the collection's items in order. An item whose set folder,
 /// overlay folder or icon file (also under the custom icon root) is missing is skipped silently.
-/// Names are made unique within the list. Returns how many items were skipped.
-size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list);
+/// Names are made unique within the list. Returns how many items were skipped; with `missing`,
+/// each skipped item is named there too ("name" (family/set/icon file + overlay)), in order.
+size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list,
+                                          std::vector<wxString>* missing = nullptr);
 
 /// Every step a run has (the engine's formats and the outside programs'), for the run and for
 /// counting.

@@ -1,11 +1,14 @@
 #include "platform/Process.h"
 
 #include "platform/ProgramSearch.h"
+#include "platform/Signals.h"
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sched.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -32,6 +36,33 @@ struct ArgumentVector {
     std::vector<std::string> storage;
     std::vector<char*> pointers;
 };
+
+/// Waits until the child may be reaped. When the process is asked to terminate meanwhile, the
+/// child is asked to end too (SIGTERM, and SIGKILL when it has not ended two seconds later), so
+/// the run can clean up at once. Without the termination catcher, or without pidfd_open, the
+/// caller's waitpid waits alone.
+void WaitForChildOrTermination(pid_t pid) {
+    const int wake = TerminationWakeDescriptor();
+    if (wake < 0) return;
+    const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidFd < 0) return;
+    bool asked = false;
+    for (;;) {
+        pollfd fds[2] = {{pidFd, POLLIN, 0}, {wake, POLLIN, 0}};
+        const int n = ::poll(fds, asked ? 1 : 2, asked ? 2000 : -1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) break;
+        if (n == 0) {  // it did not end when asked
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        if (!asked && (fds[1].revents & POLLIN)) {
+            ::kill(pid, SIGTERM);
+            asked = true;
+        }
+    }
+    ::close(pidFd);
+}
 
 }  // namespace
 
@@ -68,6 +99,7 @@ ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& work
         }
         close(pipeFds[0]);
     }
+    WaitForChildOrTermination(pid);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return result;

@@ -10,3 +10,24 @@ namespace platform {
 void OnTerminationRequest(std::function<void()> handler);
 
 }  // namespace platform
+
+namespace platform {
+
+/// For runs without an event loop (the command line): from now on SIGINT, SIGTERM and SIGHUP only
+/// record the signal (async-signal-safe: a flag and a byte on a pipe); the run notices it between
+/// two steps of its work, cleans up and ends. Signals ignored at start stay ignored. Call once,
+/// from the main thread.
+void CatchTerminationSignals();
+
+/// The signal that asked this process to terminate since CatchTerminationSignals; 0 for none.
+int TerminationSignal();
+
+/// A descriptor that becomes readable, and stays so, once a termination was requested (for waits
+/// that must wake then; never read it). -1 before CatchTerminationSignals.
+int TerminationWakeDescriptor();
+
+/// Ends the process by the signal's default action, so that whoever started it sees that it was
+/// interrupted (a shell stops its script on Ctrl-C). Call after the clean-up.
+[[noreturn]] void EndBySignal(int signal);
+
+}  // namespace platform

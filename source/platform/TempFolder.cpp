@@ -2,25 +2,120 @@
 
 #include "platform/Paths.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace platform {
+namespace {
 
-TempFolder::TempFolder(const wxString& parent, const wxString& prefix) {
+constexpr size_t kRandomLength = 6;  // mkdtemp's six characters
+constexpr time_t kOldFormAge = 24 * 60 * 60;
+
+bool IsRandomCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool AllRandom(const std::string& text) {
+    if (text.size() != kRandomLength) return false;
+    for (char c : text)
+        if (!IsRandomCharacter(c)) return false;
+    return true;
+}
+
+/// The process id a run folder's name carries (prefix + digits + "-" + six characters), 0 for the
+/// older form (prefix + six characters), -1 for any other name.
+long RunFolderProcess(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string rest = name.substr(prefix.size());
+    if (AllRandom(rest)) return 0;
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 10 || !AllRandom(rest.substr(dash + 1))) return -1;
+    long pid = 0;
+    for (size_t i = 0; i < dash; ++i) {
+        if (rest[i] < '0' || rest[i] > '9') return -1;
+        pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid > 0 ? pid : -1;
+}
+
+/// True while a process of that id exists (one of another user included).
+bool ProcessRuns(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+}  // namespace
+
+TempFolder::TempFolder(const wxString& parent, const wxString& prefix, bool ownedByRun) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(parent.utf8_string()), error);
-    std::string name = JoinPath(parent, prefix + "XXXXXX").utf8_string();
-    if (mkdtemp(name.data())) m_path = wxString::FromUTF8(name);
+    const wxString stem = ownedByRun ? prefix + wxString::Format("%ld-", long(::getpid())) : prefix;
+    std::string name = JoinPath(parent, stem + "XXXXXX").utf8_string();
+    if (!mkdtemp(name.data())) return;
+    m_path = wxString::FromUTF8(name);
+    if (!ownedByRun) return;
+    // Held for the folder's life; the system lets go of it when the process ends in any way.
+    m_lock = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        if (m_lock >= 0) ::close(m_lock);
+        m_lock = -1;
+        std::filesystem::remove_all(std::filesystem::path(name), error);
+        m_path.clear();
+    }
 }
 
 TempFolder::~TempFolder() {
-    if (m_path.empty()) return;
-    std::error_code error;  // remove_all does not follow symbolic links inside the folder
-    std::filesystem::remove_all(std::filesystem::path(m_path.utf8_string()), error);
+    if (!m_path.empty()) {
+        std::error_code error;  // remove_all does not follow symbolic links inside the folder
+        std::filesystem::remove_all(std::filesystem::path(m_path.utf8_string()), error);
+    }
+    if (m_lock >= 0) ::close(m_lock);
+}
+
+size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
+    const std::string folder = parent.utf8_string();
+    const std::string head = prefix.utf8_string();
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    std::vector<std::string> candidates;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = RunFolderProcess(name, head);
+        if (pid < 0) continue;
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (pid > 0 ? ProcessRuns(pid) : now - st.st_mtime < kOldFormAge) continue;
+        candidates.push_back(name);
+    }
+    size_t removed = 0;
+    for (const std::string& name : candidates) {
+        // A run in another process namespace shows no process here, but holds its lock.
+        const int lock = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock < 0) continue;
+        if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            std::error_code error;
+            if (std::filesystem::remove_all(std::filesystem::path(folder) / name, error) > 0 && !error) ++removed;
+        }
+        ::close(lock);
+    }
+    ::closedir(dir);  // closes dirFd too
+    return removed;
 }
 
 }  // namespace platform

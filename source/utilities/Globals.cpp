@@ -35,7 +35,7 @@ bool gApplyOverlaysWithoutMasks = true;
 bool gShowGenerationPanelAnchorPoints = false;
 bool gShowGenerationPanelControlPoints = false;
 int32_t gDefaultSaveBitmapPPI = 96;
-bool gBmpSaveHeaderV4 = false;
+bool gBmpSaveHeaderV4 = true;
 
 void SetDefaultFolderGlobals() {
     gUserDataFolder = platform::UserDataFolder();

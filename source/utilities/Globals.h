@@ -66,7 +66,9 @@ extern bool gShowGenerationPanelAnchorPoints;
 extern bool gShowGenerationPanelControlPoints;
 /// "Options/Image/DefaultSaveBitmapPPI", default 96.
 extern int32_t gDefaultSaveBitmapPPI;
-/// "Options/Image/BmpSaveHeaderV4", default false.
+/// "Options/Image/BmpSaveHeaderV4", default true: BMP files of images with alpha carry the
+/// 108-byte header with an alpha mask, the form outside readers take as RGBA (with the 40-byte
+/// header they drop the alpha). A stored false asks for the 40-byte header.
 extern bool gBmpSaveHeaderV4;
 
 /// The user data folder + "Color Palettes", no trailing separator; set while the main window is

@@ -13,6 +13,8 @@ printf '[Folders]\nStockIconsRootPathname=%s\n' "$stock" >"$XDG_CONFIG_HOME/Velm
 
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmoraIconCollection><Icon>\n' >"$HOME/broken.vmicp"
 sed -e 's/<StockIconSet>Line</<StockIconSet>Gone</' "$collection" >"$HOME/gone.vmicp"
+# Two of the six icons are missing: the run writes the others but is incomplete.
+sed -e 's/>home.vmvi</>gone-home.vmvi</; s/>folder.vmvi</>gone-folder.vmvi</' "$collection" >"$HOME/half.vmicp"
 touch "$HOME/a-file"
 mkdir -p "$HOME/blocked" && touch "$HOME/blocked/png"  # the PNG step's folder cannot be made
 
@@ -30,6 +32,7 @@ cases=(
   "4|Unable to create destination folder|-g|$collection|-d|$HOME/a-file/sub|-png"
   "6|No icon of the collection could be found|-g|$HOME/gone.vmicp|-d|$HOME/out6|-png"
   "1|Error while generating icons (code 1)|-g|$collection|-d|$HOME/blocked|-svg|-png|-hp"
+  "1|Icon generation incomplete: 2 collection items missing|-g|$HOME/half.vmicp|-d|$HOME/half|-svg|-hp"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r -a fields <<<"$c"
@@ -43,6 +46,15 @@ for c in "${cases[@]}"; do
 done
 [[ ! -e $HOME/out6 || -z $(find "$HOME/out6" -type f) ]] || fail "a run without items wrote files"
 [[ -s $HOME/blocked/svg/large/Home.svg ]] || fail "the step before the failing one kept its files"
+# The incomplete run names each missing item and writes the others.
+"$program" -g "$HOME/half.vmicp" -d "$HOME/half2" -svg -hp 2>"$HOME/stderr"
+for missing in '"Home" (Quill Basics/Line/gone-home.vmvi + plus.vmvi)' '"Folder" (Quill Basics/Line/gone-folder.vmvi)'; do
+  grep -qxF "Not found: $missing" "$HOME/stderr" || fail "the missing item $missing is not named: $(cat "$HOME/stderr")"
+done
+[[ $(grep -c '^Not found: ' "$HOME/stderr") == 2 ]] || fail "other items named as missing: $(cat "$HOME/stderr")"
+for item in "File Checked" Settings Mail mail_2; do
+  [[ -s "$HOME/half2/large/$item.svg" ]] || fail "the incomplete run did not write $item"
+done
 
 "$program" --help >"$HOME/stdout" 2>"$HOME/stderr"
 got=$?

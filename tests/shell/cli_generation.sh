@@ -82,6 +82,31 @@ check_image "$out/bmp32/1x/large/Home.bmp" 32 32 srgba
 check_image "$out/bmp24/2x/large/Home.bmp" 64 64 srgb
 check_image "$out/jpeg/256px/large/Settings.jpg" 256 256 srgb
 
+# 32-bit BMP: outside readers see its alpha (Pillow's mode RGBA, an alpha channel for ImageMagick)
+# and the pixels of the PNG of the same size; 24-bit BMP keeps its plain 40-byte header.
+identify -verbose "$out/bmp32/1x/large/Home.bmp" 2>/dev/null | grep -qiE '^ *alpha: *8-bit' ||
+  fail "ImageMagick sees no alpha channel in the 32-bit BMP"
+"$py" - "$out" <<'PY' || fail "BMP read by Pillow"
+import sys, struct
+from PIL import Image
+out = sys.argv[1]
+for name in ("Home", "Folder", "Settings"):
+    path = f"{out}/bmp32/1x/large/{name}.bmp"
+    raw = open(path, "rb").read()
+    header, bits = struct.unpack_from("<I", raw, 14)[0], struct.unpack_from("<H", raw, 28)[0]
+    bmp = Image.open(path)
+    assert bmp.mode == "RGBA", (path, bmp.mode, header, bits)
+    png = Image.open(f"{out}/png/1x/large/{name}.png").convert("RGBA")
+    a, b = list(bmp.getdata()), list(png.getdata())
+    assert bmp.size == png.size and len(a) == len(b), (path, bmp.size, png.size)
+    assert {p[3] for p in a} >= {0, 255}, (path, "alpha without transparent and opaque pixels")
+    bad = [i for i, (p, q) in enumerate(zip(a, b)) if p[3] != q[3] or (p[3] and p[:3] != q[:3])]
+    assert not bad, (path, len(bad), a[bad[0]], b[bad[0]])
+rgb = Image.open(f"{out}/bmp24/2x/large/Home.bmp")
+raw = open(f"{out}/bmp24/2x/large/Home.bmp", "rb").read()
+assert rgb.mode == "RGB" and struct.unpack_from("<I", raw, 14)[0] == 40 and struct.unpack_from("<H", raw, 28)[0] == 24
+PY
+
 # ICO: every size of the run (scales 1x and 2x of the 32 and 16 px icons, 16 and 256 px) and no
 # other, 32 bits each.
 sizes=$(icotool -l "$out/ico/Home.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | uniq | tr '\n' ' ')

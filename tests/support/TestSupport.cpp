@@ -1,5 +1,9 @@
 #include "TestSupport.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -111,4 +115,25 @@ fs::path TestIconsDir() {
     fs::path dir = BinaryDir() / "test-icons" / "node_modules";
     return fs::exists(dir / "bootstrap-icons") ? dir : fs::path();
 }
+}  // namespace testsupport
+
+namespace testsupport {
+
+FileSizeLimit::FileSizeLimit(unsigned long long bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldCurrent = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_oldCurrent);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
 }  // namespace testsupport

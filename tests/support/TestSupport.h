@@ -50,6 +50,20 @@ private:
     bool m_had = false;
 };
 
+/// Writes that would make a file larger than the size fail (EFBIG, SIGXFSZ ignored) for the life
+/// of the object, as on a full disk; the limit reaches programs started meanwhile too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long long m_oldCurrent = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 /// True when a program of that name is on PATH.
 bool HaveProgram(const std::string& name);
 

@@ -145,9 +145,10 @@ TEST(BmpEncoder, PillowReadsOurPixels) {
         const wxImage image = Pattern(c.w, c.h, c.alpha);
         SaveSource(dir, image);
         files.push_back(dir / ("test" + std::to_string(files.size()) + ".bmp"));
+        const bool kept = gBmpSaveHeaderV4;
         gBmpSaveHeaderV4 = c.v4;
         ASSERT_TRUE(SaveImageFile(image, files.back().string(), wxBITMAP_TYPE_BMP, 0));
-        gBmpSaveHeaderV4 = false;
+        gBmpSaveHeaderV4 = kept;
     }
     auto r = CheckWithPillow("bmp", files, dir);
     EXPECT_EQ(r.status, 0) << r.output;

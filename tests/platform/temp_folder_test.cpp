@@ -1,0 +1,168 @@
+// Work folders of runs: a later run removes those whose run was killed (its process gone and its
+// lock free) and never touches those of live runs, links, or folders of other names; a
+// termination request stops a waited-for program at once.
+#include "platform/Process.h"
+#include "platform/Signals.h"
+#include "platform/TempFolder.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
+
+namespace {
+
+wxString W(const fs::path& p) { return wxString::FromUTF8(p.string()); }
+
+/// The id of a process that has ended (and was reaped), so no process of it runs.
+long DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return long(child);
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+TEST(RunFolders, DeadRunsFoldersGoAndLiveOnesStay) {
+    TempDir dir;
+    const fs::path parent = dir / "Script";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    ASSERT_TRUE(WriteFile(outside / "keep.txt", "precious"));
+
+    // A live run of this process: its folder carries the process id and stays locked.
+    platform::TempFolder live(W(parent), "run-", true);
+    ASSERT_TRUE(live.IsValid());
+    const std::string liveName = fs::path(live.Path().utf8_string()).filename().string();
+    EXPECT_EQ(liveName.rfind("run-" + std::to_string(::getpid()) + "-", 0), 0u) << liveName;
+
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string running = std::to_string(long(::getppid()));
+    struct Case {
+        std::string name;
+        enum Kind { Folder, LockedFolder, LinkOut, OldFolder, File } kind;
+        bool removed;
+    } cases[] = {
+        {"run-" + dead + "-a1B2c3", Case::Folder, true},           // killed run
+        {"run-" + dead + "-Zz9Yy8", Case::LockedFolder, false},    // a run of another process namespace
+        {"run-" + running + "-q1w2e3", Case::Folder, false},       // its process still runs
+        {"run-" + dead + "-l1n2k3", Case::LinkOut, false},         // a link is never followed
+        {"run-" + dead + "-f1l2e3", Case::File, false},            // not a folder
+        {"run-x7Y8z9", Case::OldFolder, true},                     // older form, two days old
+        {"run-n3w4e5", Case::Folder, false},                       // older form, fresh
+        {"run-" + dead + "-toolong1", Case::Folder, false},        // other names stay
+        {"other-" + dead + "-a1B2c3", Case::Folder, false},
+        {"run-notes", Case::Folder, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const fs::path path = parent / c.name;
+        switch (c.kind) {
+        case Case::LinkOut: fs::create_directory_symlink(outside, path); break;
+        case Case::File: ASSERT_TRUE(WriteFile(path, "x")); break;
+        default:
+            fs::create_directories(path / "inner");
+            ASSERT_TRUE(WriteFile(path / "inner" / "work.svg", "<svg/>"));
+        }
+        if (c.kind == Case::OldFolder) {
+            const utimbuf old{::time(nullptr) - 2 * 24 * 3600, ::time(nullptr) - 2 * 24 * 3600};
+            ASSERT_EQ(::utime(path.c_str(), &old), 0);
+        }
+        if (c.kind == Case::LockedFolder) {
+            // Opened anew, the lock conflicts with this process's own check as with another's.
+            const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            locks.push_back(fd);
+        }
+    }
+
+    size_t expected = 0;
+    for (const Case& c : cases) expected += c.removed;
+    EXPECT_EQ(platform::RemoveDeadRunFolders(W(parent), "run-"), expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(!fs::exists(fs::symlink_status(parent / c.name)), c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(live.Path().utf8_string())) << "the live run's folder stays";
+    EXPECT_EQ(ReadFile(outside / "keep.txt"), "precious");
+    EXPECT_EQ(Names(outside), (std::set<std::string>{"keep.txt"}));
+    for (int fd : locks) ::close(fd);
+
+    // Once its owner lets go, the folder of a run whose process is gone goes too.
+    EXPECT_EQ(platform::RemoveDeadRunFolders(W(parent), "run-"), 1u);
+    EXPECT_FALSE(fs::exists(parent / cases[1].name));
+
+    // A run's folder goes with its object.
+    fs::path gonePath;
+    {
+        platform::TempFolder gone(W(parent), "run-", true);
+        ASSERT_TRUE(gone.IsValid());
+        gonePath = gone.Path().utf8_string();
+        ASSERT_TRUE(WriteFile(gonePath / "work.json", "{}"));
+    }
+    EXPECT_FALSE(fs::exists(gonePath));
+}
+
+TEST(RunFoldersDeathTest, TerminationRequestStopsAWaitedProgramAndIsRecorded) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In a child process of its own: the catcher changes the process's signal handling for good.
+    EXPECT_EXIT(
+        {
+            platform::CatchTerminationSignals();
+            if (platform::TerminationSignal() != 0 || platform::TerminationWakeDescriptor() < 0) ::_exit(2);
+            // The request comes while the program runs: it is stopped, and the run learns why.
+            const pid_t self = ::getpid();
+            const pid_t notifier = ::fork();
+            if (notifier == 0) {
+                ::usleep(300 * 1000);
+                ::kill(self, SIGTERM);
+                ::_exit(0);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            const platform::ProcessResult result = platform::RunProcess({"/bin/sleep", "30"});
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ::waitpid(notifier, nullptr, 0);
+            if (platform::TerminationSignal() != SIGTERM) ::_exit(3);
+            if (!result.started || !result.signalled || seconds > 10) ::_exit(4);
+            // A program started after the request does not run on.
+            const platform::ProcessResult late = platform::RunProcess({"/bin/sleep", "30"});
+            if (!late.signalled) ::_exit(5);
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(RunFoldersDeathTest, AnInterruptedProgramEndsByItsSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::CatchTerminationSignals();
+            ::raise(SIGINT);
+            if (platform::TerminationSignal() != SIGINT) ::_exit(3);
+            platform::EndBySignal(platform::TerminationSignal());
+        },
+        ::testing::KilledBySignal(SIGINT), "");
+}

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Ctrl-C and termination requests during a command-line run: the run stops soon, removes its
+# work folders (the font's under the data folder's "Script", the hidden ones of PDF in the
+# destination) and its temporary files, keeps every file it finished whole, and ends by the
+# signal. Work folders of runs killed outright (kill -9) are removed by the next run, while those
+# of a live run (here one that is stopped) stay.
+# Usage: cli_interrupt.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
+set -u
+set -m  # background runs keep the default handling of SIGINT, as a run started from a terminal
+program=$1 collection=$2 stock=$3
+errors=0
+fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
+unset DISPLAY WAYLAND_DISPLAY
+mkdir -p "$XDG_CONFIG_HOME/Velmora"
+printf '[Folders]\nStockIconsRootPathname=%s\n' "$stock" >"$XDG_CONFIG_HOME/Velmora/Quillora.conf"
+work_root=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Script
+
+have_inkscape=0 have_fontforge=0
+command -v inkscape >/dev/null && have_inkscape=1
+command -v fontforge >/dev/null && have_fontforge=1
+formats=(-svg -xaml -png -s1x -s2x -hp)
+((have_inkscape)) && formats+=(-pdf)
+((have_fontforge)) && formats+=(-font)
+
+# Waits (up to 60 s) until a path matching the pattern exists; true when it came.
+wait_for() {
+  local i
+  for ((i = 0; i < 1200; i++)); do
+    compgen -G "$1" >/dev/null && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Nothing temporary is left in the destination or the work root, and finished files are whole.
+check_clean() {  # label dest
+  local left
+  left=$(find "$2" "$work_root" \( -name '*.part' -o -name '.quillora-*' -o -name 'run-*' \) 2>/dev/null | head -5)
+  [[ -z $left ]] || fail "$1: left behind: $left"
+  while IFS= read -r -d '' f; do xmllint --noout "$f" 2>/dev/null || fail "$1: not whole: $f"; done \
+    < <(find "$2" \( -name '*.svg' -o -name '*.xaml' \) -print0)
+  while IFS= read -r -d '' f; do identify "$f" >/dev/null 2>&1 || fail "$1: not whole: $f"; done \
+    < <(find "$2" -name '*.png' -print0)
+  while IFS= read -r -d '' f; do pdfinfo "$f" >/dev/null 2>&1 || fail "$1: not whole: $f"; done \
+    < <(find "$2" -name '*.pdf' -print0)
+}
+
+# signal | the point at which it is sent (a path pattern; {dest} is the run's destination) | needs
+cases=(
+  "INT|{dest}/svg/large/*.svg|"
+  "INT|{dest}/pdf/large/.quillora-*|inkscape"
+  "TERM|$work_root/run-*|fontforge"
+  "HUP|$work_root/run-*/large/*.svg|fontforge"
+)
+n=0
+for c in "${cases[@]}"; do
+  IFS='|' read -r sig point needs <<<"$c"
+  [[ $needs == inkscape && $have_inkscape == 0 ]] && continue
+  [[ $needs == fontforge && $have_fontforge == 0 ]] && continue
+  n=$((n + 1))
+  dest=$HOME/out$n
+  point=${point//\{dest\}/$dest}
+  label="SIG$sig at $point"
+  "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>"$HOME/err$n" &
+  pid=$!
+  if ! wait_for "$point"; then
+    fail "$label: the point never came"
+    kill -KILL "$pid"; wait "$pid"
+    continue
+  fi
+  kill -"$sig" "$pid"
+  start=$SECONDS
+  wait "$pid"
+  status=$?
+  (( SECONDS - start <= 20 )) || fail "$label: the run took $((SECONDS - start)) s to end"
+  want=$((128 + $(kill -l "$sig")))
+  [[ $status == "$want" ]] || fail "$label: exit $status, want $want (ended by the signal): $(head -c 300 "$HOME/err$n")"
+  grep -q "interrupted" "$HOME/err$n" || fail "$label: no word of the interruption: $(head -c 300 "$HOME/err$n")"
+  check_clean "$label" "$dest"
+done
+
+# Killed outright: the next run removes the work folders the killed one left; a live run's stay.
+if ((have_inkscape && have_fontforge)); then
+  "$program" -g "$collection" "${formats[@]}" -d "$HOME/killed" 2>/dev/null &
+  pid=$!
+  wait_for "$HOME/killed/pdf/large/.quillora-$pid-*" || fail "kill -9: no PDF work folder came"
+  kill -KILL "$pid"; wait "$pid"
+  pdf_left=$(compgen -G "$HOME/killed/pdf/large/.quillora-$pid-*")
+  [[ -n $pdf_left ]] || fail "kill -9 left no PDF work folder to clean (test set-up)"
+
+  "$program" -g "$collection" "${formats[@]}" -d "$HOME/killed" 2>/dev/null &
+  pid=$!
+  wait_for "$work_root/run-$pid-*" || fail "kill -9: no font work folder came"
+  kill -KILL "$pid"; wait "$pid"
+  [[ -z $(compgen -G "$HOME/killed/pdf/large/.quillora-*") ]] || fail "the next run kept the killed run's PDF work folder"
+  font_left=$(compgen -G "$work_root/run-$pid-*")
+  [[ -n $font_left ]] || fail "kill -9 left no font work folder to clean (test set-up)"
+
+  # A live run, stopped while its font work folder is there.
+  "$program" -g "$collection" "${formats[@]}" -d "$HOME/live" 2>"$HOME/live.err" &
+  live=$!
+  wait_for "$work_root/run-$live-*" || fail "no font work folder of the live run came"
+  kill -STOP "$live"
+  live_folder=$(compgen -G "$work_root/run-$live-*")
+
+  "$program" -g "$collection" "${formats[@]}" -d "$HOME/killed" 2>"$HOME/next.err"
+  status=$?
+  [[ $status == 0 ]] || fail "the run after the killed ones: exit $status: $(head -c 300 "$HOME/next.err")"
+  [[ -z $(compgen -G "$work_root/run-*" | grep -v "run-$live-") ]] || fail "the killed run's font work folder stays"
+  [[ -n $live_folder && -d $live_folder ]] || fail "the live run's work folder was removed"
+  [[ -s $HOME/killed/font/large/Icons.ttf && -s $HOME/killed/pdf/large/Home.pdf ]] || fail "the next run is not complete"
+
+  kill -CONT "$live"
+  wait "$live"
+  status=$?
+  # The first wait may report the stop (128 + SIGSTOP) of the job that now runs on.
+  while ((status > 128)) && kill -0 "$live" 2>/dev/null; do
+    wait "$live"
+    status=$?
+  done
+  [[ $status == 0 ]] || fail "the stopped run, continued: exit $status: $(head -c 300 "$HOME/live.err")"
+  [[ -s $HOME/live/font/large/Icons.ttf ]] || fail "the stopped run, continued, wrote no font"
+  check_clean "after the killed runs" "$HOME/killed"
+  check_clean "the live run" "$HOME/live"
+fi
+
+if ((errors)); then
+  echo "$errors failures"
+  exit 1
+fi
+echo "PASS"
