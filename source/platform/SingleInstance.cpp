@@ -144,8 +144,13 @@ struct SingleInstance::ServerHolder {
         }
         const std::string text = client->data.substr(0, end);
         const wxString document = wxString::FromUTF8(text.data(), text.size());
-        // Text that is not UTF-8 names no file; a request behind a modal dialog is refused.
-        const bool accepted = self->handler && !IsModalDialogShown() && (text.empty() || !document.empty());
+        // A request is empty (raise the window) or an absolute path in UTF-8 without control
+        // characters; anything else is no request of a second start. A request behind a modal
+        // dialog is refused.
+        const bool plausible =
+            text.empty() || (text[0] == '/' && !document.empty() &&
+                             std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20; }));
+        const bool accepted = self->handler && plausible && !IsModalDialogShown();
         const InstanceRequestHandler handler = accepted ? self->handler : InstanceRequestHandler();
         self->Answer(client, accepted);
         // The client is gone; the handler may show a message box and run a loop of its own.

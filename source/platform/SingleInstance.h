@@ -56,7 +56,8 @@ public:
     /// True when another live process holds the name.
     bool IsAnotherRunning() const;
     /// Serves the socket (a stale socket left by a killed run is replaced). Requests reach the
-    /// handler on the GUI thread from its event loop (GLib's default context); a request that
+    /// handler on the GUI thread from its event loop (GLib's default context). Only an empty
+    /// request or an absolute UTF-8 path without control characters reaches it; a request that
     /// arrives while a modal dialog is shown is refused. False when the socket cannot be served.
     bool Serve(InstanceRequestHandler handler);
 

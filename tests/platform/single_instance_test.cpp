@@ -143,11 +143,15 @@ TEST(SingleInstance, RequestsAreAcceptedOrRefusedByContent) {
         bool accepted;
         std::vector<wxString> delivered;
     };
+    const std::string pastCap = "/" + std::string(platform::kMaxInstanceRequestBytes, 'a') + '\0';
     const std::vector<Case> cases = {
         {"empty request raises the window", std::string(1, '\0'), true, {""}},
         {"a path with its zero byte", std::string("/tmp/doc.vmicp\0", 15), true, {"/tmp/doc.vmicp"}},
         {"text that is not UTF-8", std::string("/tmp/\xff\xfe.vmicp\0", 15), false, {}},
-        {"a path just past the cap", std::string(platform::kMaxInstanceRequestBytes, 'a') + '\0', false, {}},
+        {"a relative path", std::string("doc.vmicp\0", 10), false, {}},
+        {"a path with a control character", std::string("/tmp/a\nb.vmicp\0", 15), false, {}},
+        {"another protocol's frame", std::string("\x0a\x08\x00\x00\x00quillora", 13), false, {}},
+        {"a path just past the cap", pastCap, false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -107,7 +107,9 @@ def flood():
     s.connect(path)
     sent = 0
     try:
-        s.sendall(struct.pack('<I', 0xFFFFFFFF) + b'QLR1')  # a frame header announcing 4 GiB
+        # A framed exchange as a generic IPC layer speaks it: connect to the topic, then an
+        # execute request whose length field announces 4 GiB.
+        s.sendall(b'\x0a' + struct.pack('<I', 8) + b'quillora' + b'\x01\x01' + struct.pack('<I', 0xFFFFFFFF))
         chunk = b'x' * 65536
         while sent < (64 << 20):
             sent += s.send(chunk)
@@ -118,9 +120,13 @@ def trickle():
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.connect(path)
     start = time.monotonic()
+    # A connect frame whose topic length has no zero byte, then one byte a second.
+    trickle_bytes = b'\x0a\x08\x01\x01\x01' + b'a' * 20
     try:
-        while time.monotonic() - start < 15:
-            s.send(b'a')
+        for byte in trickle_bytes:
+            if time.monotonic() - start >= 15:
+                break
+            s.send(bytes([byte]))
             s.settimeout(1.0)
             try:
                 if s.recv(1) == b'':

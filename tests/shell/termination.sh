@@ -70,9 +70,13 @@ expect_copy() {
 # 1. Delete every icon (Ctrl+A, Delete in the collection the start opened), then close: the
 # question to save is open when the request comes.
 start "$doc"
-sleep 2  # the collection is opened by the start-up timer
-xdotool windowfocus --sync "$window" 2>/dev/null
-xdotool key ctrl+a; sleep 0.5; xdotool key Delete
+# The collection is opened by the start-up timer, which a busy machine may hold back: the keys
+# are sent a few times (on an emptied collection they change nothing).
+for _ in 1 2 3; do
+  sleep 1.5
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key ctrl+a; sleep 0.5; xdotool key Delete
+done
 sleep 1
 "$wm_close" "$window" || fail "could not send the close request"
 box=$(message_box)
