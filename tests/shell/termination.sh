@@ -45,6 +45,19 @@ message_box() {
   done
 }
 
+# Answers the message box with a key (again while it stays open) and waits up to about 10 s for
+# the answer to take effect: the list of copies goes.
+answer() {
+  for _ in $(seq 1 20); do
+    if xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; then
+      xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key "$2"
+    fi
+    sleep 0.5
+    [[ -e $recovery/recovery.xml ]] || break
+  done
+  sleep 0.5
+}
+
 # Sends SIGTERM and expects a clean end with exit code 0 within 10 s.
 terminate() {
   kill -TERM "$pid"
@@ -95,8 +108,7 @@ expect_copy "after an end during the offer" 0
 start
 box=$(message_box)
 [[ -n $box ]] || fail "the start after did not offer the recovered collection"
-xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key y
-sleep 1
+answer "$box" y
 [[ -f $recovery/recovery.xml ]] && fail "the list stayed after the copies were opened"
 "$wm_close" "$window" || fail "could not send the close request"
 box=$(message_box)
@@ -108,9 +120,7 @@ expect_copy "after the reopened collection was ended" 0
 start
 box=$(message_box)
 [[ -n $box ]] || fail "the offer did not come again"
-xdotool windowfocus --sync "$box" 2>/dev/null; xdotool key n
-sleep 1
-for _ in $(seq 1 30); do [[ -e $recovery/recovery.xml ]] || break; sleep 0.1; done
+answer "$box" n
 [[ -e $recovery/recovery.xml ]] && fail "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
 [[ -z $(ls -A "$recovery" 2>/dev/null) ]] || fail "copies stayed: $(ls -A "$recovery")"
 "$wm_close" "$window" || fail "could not send the close request"
