@@ -68,6 +68,22 @@ void ShutDownProgram() {
     gConfig = nullptr;
 }
 
+void InstallTerminationHandler() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // A termination request (end of session, kill) ends the program cleanly with exit code 0:
+    // unsaved collections become recovery copies, open dialogs end, and the main window closes
+    // once the program is back in its main loop.
+    platform::OnTerminationRequest([] {
+        if (gMainFrame)
+            gMainFrame->RequestTermination();
+        else if (wxTheApp)
+            wxTheApp->ExitMainLoop();
+        wxWakeUpIdle();  // the frame is destroyed in idle time; make sure idle time comes
+    });
+}
+
 QuilloraApp::QuilloraApp() = default;
 QuilloraApp::~QuilloraApp() = default;
 
@@ -78,15 +94,7 @@ bool QuilloraApp::OnInit() {
     gExecutablePath = wxStandardPaths::Get().GetExecutablePath();
     gProgramFolder = wxFileName(gExecutablePath).GetPath(wxPATH_GET_SEPARATOR);
 
-    // A termination request (end of session, kill) closes the main window the same way the
-    // user would, so the program ends cleanly with exit code 0.
-    platform::OnTerminationRequest([] {
-        if (gMainFrame)
-            gMainFrame->Close(true);
-        else if (wxTheApp)
-            wxTheApp->ExitMainLoop();
-        wxWakeUpIdle();  // the frame is destroyed in idle time; make sure idle time comes
-    });
+    InstallTerminationHandler();
 
     if (gCommandLineMode) {
         // Normally taken by main() before the toolkit starts; the same run when it gets here.

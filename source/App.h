@@ -52,3 +52,8 @@ MainFrame* CreateMainWindow();
 
 /// Writes the options back and closes the configuration store (nothing without one).
 void ShutDownProgram();
+
+/// Makes termination requests (SIGTERM, SIGINT, SIGHUP) end the program cleanly from its main
+/// loop: the main window writes recovery copies and closes (MainFrame::RequestTermination), or
+/// the loop ends when there is no window. Installed once; later calls do nothing.
+void InstallTerminationHandler();

@@ -9,6 +9,7 @@
 #include "library/DocumentsNotebook.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include <wx/aui/framemanager.h>
@@ -84,6 +85,17 @@ public:
     bool SaveCollectionAs(int page, const wxString& path);
     /// What the update-UI rules look at, gathered from the windows now.
     CommandState GatherCommandState();
+
+    // Ending on request and recovery (MainFrameRecovery.cpp).
+    /// A termination request (end of session, kill): writes every modified collection as a
+    /// recovery copy at once, ends the open dialogs, and closes the window without questions once
+    /// the program is back in its main loop (never from inside a dialog's loop).
+    void RequestTermination();
+    /// True once a termination request came.
+    bool IsTerminating() const { return m_terminating; }
+    /// Offers to reopen the recovery copies an earlier run left when it was ended with unsaved
+    /// changes: Yes opens each as a modified document of its own file, No drops them.
+    void OfferRecoveredDocuments();
 
     /// The thread that trims the thumbnail cache registers itself here when it starts and
     /// unregisters (null) from its destructor; both under the lock.
@@ -272,6 +284,9 @@ private:
     void BindBrowseEvents();
     void BrowseTimerTick();
     void FlushBrowseSelection();
+    /// Brings the selected-file lists, counts and generation panel up to the views' selections now,
+    /// when a selection change is still waiting for FlushBrowseSelection's deferred work.
+    void ApplyBrowseSelection();
     /// After select all or none of the focused grid: its lists, the counts, the generation panel.
     void AfterGridSelectionCommand(int focused);
     void OnIconSetTreeSelChanging(wxTreeEvent& event);
@@ -285,6 +300,7 @@ private:
     void OnSelectNone(wxCommandEvent& event);
     void OnFind(wxCommandEvent& event);
     void OnLocateIconInSet(wxCommandEvent& event);
+    void ContinueTermination();
 
     wxMyAuiManager m_mgr;
     MainWindowLayout m_defaultLayout;  ///< the built-in pane sizes for the screen's work area
@@ -307,6 +323,11 @@ private:
     bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
     int m_collectionCounter = 0;
     unsigned m_timerTicks = 0;
+    bool m_terminating = false;
+    bool m_terminationClosed = false;
+    bool m_recoveryOffered = false;  ///< the recovery copies of an ended run were offered
+    int m_terminationWaits = 0;
+    std::unique_ptr<wxTimer> m_terminationTimer;
     int m_savedGenerationDockSize = -1;
     int m_savedCollectionsDockSize = -1;
 };

@@ -251,12 +251,17 @@ void MainFrame::FlushBrowseSelection() {
     m_selectionFlushPending = true;
     CallAfter([this] {
         m_selectionFlushPending = false;
-        if (m_iconsSelectionDirty) UpdateSelectedIcons();
-        if (m_overlaysSelectionDirty) UpdateSelectedOverlays();
-        m_iconsSelectionDirty = m_overlaysSelectionDirty = false;
-        UpdateSelectionCounts();
-        RefreshGenerationPanel();
+        ApplyBrowseSelection();
     });
+}
+
+void MainFrame::ApplyBrowseSelection() {
+    if (!m_iconsSelectionDirty && !m_overlaysSelectionDirty) return;
+    if (m_iconsSelectionDirty) UpdateSelectedIcons();
+    if (m_overlaysSelectionDirty) UpdateSelectedOverlays();
+    m_iconsSelectionDirty = m_overlaysSelectionDirty = false;
+    UpdateSelectionCounts();
+    RefreshGenerationPanel();
 }
 
 void MainFrame::OnIconsViewSelectionChanged(wxThumbnailEvent&) {
@@ -316,6 +321,8 @@ void MainFrame::OnSelectNone(wxCommandEvent&) {
 void MainFrame::OnIconsViewContextMenu(wxThumbnailEvent&) {
     vmIconThumbnailCtrl* view = IconsView();
     if (!view) return;
+    // The right click has just selected the cell: the menu's states and commands see it now.
+    ApplyBrowseSelection();
     const bool search = view->IsSearchResults();
     if (search && view->GetCount() == 0) return;
     wxMenu menu;
@@ -350,6 +357,7 @@ void MainFrame::OnIconsViewContextMenu(wxThumbnailEvent&) {
 }
 
 void MainFrame::OnOverlaysViewContextMenu(wxThumbnailEvent&) {
+    ApplyBrowseSelection();  // the cell the right click selected counts in the menu
     wxMenu menu;
     AppendMenuItemWithBitmap(&menu, cmd::kApplyOverlaysToCollection, _("Apply To Collection"), gBmpAddToCollectionMenu);
     menu.AppendSeparator();

@@ -107,10 +107,13 @@ bool MainFrame::OpenCollection(const wxString& path) {
     VmIconCollectionView* view = MakeCollectionView(notebook);
     view->Hide();
     wxBusyCursor busy;
+    // Taken before reading, so a change made while the file is read counts as a change on disk.
+    const DocumentFileStamp stamp = ReadDocumentFileStamp(path);
     if (!LoadCollectionFile(view->GetModel(), path)) {
         view->Destroy();
         return false;
     }
+    view->GetModel().SetFileStamp(stamp);
     view->SetFilePath(path);
     view->SetDocumentName(name);
     view->SetModified(false);
@@ -144,13 +147,43 @@ bool MainFrame::SaveCollectionAs(int page, const wxString& path) {
     wxAuiNotebook* notebook = DocumentsNotebook();
     VmIconCollectionView* view = CollectionPage(notebook, page);
     if (!view) return false;
-    // The file's Name is taken from the path the collection is saved under.
     const wxString previous = view->GetFilePath();
+    // A link to the document stays a link: the file it points to is replaced.
+    const wxString target = ResolveDocumentSaveTarget(path);
+    // Only the document's own file is compared with what was seen of it; a save under another
+    // name was confirmed in the file dialog.
+    const DocumentFileStamp known = path == previous ? view->GetModel().GetFileStamp() : DocumentFileStamp();
+    switch (CheckDocumentSave(target, known)) {
+    case DocumentSaveCheck::Allowed: break;
+    case DocumentSaveCheck::ReadOnly:
+        ShowMessageBox(wxString::Format(_("\"%s\" is read-only and was not changed. Save the collection under "
+                                          "another name."),
+                                        path),
+                       wxOK | wxICON_ERROR, wxString(), wxString());
+        return false;
+    case DocumentSaveCheck::OtherOwner:
+        ShowMessageBox(wxString::Format(_("\"%s\" belongs to another user and was not changed. Save the "
+                                          "collection under another name."),
+                                        path),
+                       wxOK | wxICON_ERROR, wxString(), wxString());
+        return false;
+    case DocumentSaveCheck::NotAFile:
+        ShowMessageBox(wxString::Format(_("Cannot create file \"%s\"."), path), 0x204, wxString(), wxString());
+        return false;
+    case DocumentSaveCheck::ChangedOnDisk:
+        if (ShowMessageBox(wxString::Format(_("\"%s\" was changed by another program since it was opened. "
+                                              "Replace it with this collection?"),
+                                            path),
+                           wxYES_NO | wxICON_WARNING, wxString(), wxString()) != kMessageBoxYes)
+            return false;
+        break;
+    }
+    // The file's Name is taken from the path the collection is saved under.
     view->SetFilePath(path);
     bool written;
     {
         wxBusyCursor busy;
-        written = SaveCollectionFile(view->GetModel(), path);
+        written = SaveCollectionFile(view->GetModel(), target);
     }
     if (!written) {
         view->SetFilePath(previous);
@@ -158,6 +191,7 @@ bool MainFrame::SaveCollectionAs(int page, const wxString& path) {
         ShowMessageBox(wxString::Format(_("Cannot create file \"%s\"."), path), 0x204, wxString(), wxString());
         return false;
     }
+    view->GetModel().SetFileStamp(ReadDocumentFileStamp(target));
     view->SetDocumentName(DocumentNameOf(path));
     view->SetModified(false);
     notebook->SetPageText(size_t(page), view->GetDocumentName());

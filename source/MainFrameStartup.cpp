@@ -33,19 +33,29 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
 }
 
 void MainFrame::StartupTimerTick() {
-    if (gStartupTimerBusy || !gOpenStartupDocuments) return;
-    gStartupTimerBusy = true;
-    gOpenStartupDocuments = false;
-    const std::vector<wxString> documents = std::move(gStartupDocuments);
-    gStartupDocuments.clear();
-    int opened = 0;
-    for (const wxString& document : documents) {
-        if (OpenCollection(document))
-            ++opened;
-        else
-            ShowMessageBox(wxGetTranslation("File not found or Error while parsing the document.") + "\n" + document,
-                           wxOK | wxICON_ERROR, "", "", this);
+    if (gStartupTimerBusy) return;
+    if (gOpenStartupDocuments) {
+        gStartupTimerBusy = true;
+        gOpenStartupDocuments = false;
+        const std::vector<wxString> documents = std::move(gStartupDocuments);
+        gStartupDocuments.clear();
+        int opened = 0;
+        for (const wxString& document : documents) {
+            if (OpenCollection(document))
+                ++opened;
+            else
+                ShowMessageBox(wxGetTranslation("File not found or Error while parsing the document.") + "\n" +
+                                   document,
+                               wxOK | wxICON_ERROR, "", "", this);
+        }
+        if (opened == 0) NewCollection();
+        gStartupTimerBusy = false;
     }
-    if (opened == 0) NewCollection();
-    gStartupTimerBusy = false;
+    // Once the documents of the command line are open: the unsaved work of a run that was ended.
+    if (!m_recoveryOffered && !m_terminating) {
+        m_recoveryOffered = true;
+        gStartupTimerBusy = true;
+        OfferRecoveredDocuments();
+        gStartupTimerBusy = false;
+    }
 }

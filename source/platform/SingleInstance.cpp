@@ -4,21 +4,27 @@
 
 #include <wx/dialog.h>
 #include <wx/filename.h>
-#include <wx/ipc.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <list>
+#include <string>
+
+#include <glib-unix.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace platform {
 
 namespace {
-
-InstanceRequestHandler gRequestHandler;
 
 /// A private folder: made 0700 when missing; an existing one must be a folder (not a link) owned
 /// by the user, and is narrowed to 0700.
@@ -34,42 +40,122 @@ bool EnsurePrivateFolder(const wxString& path) {
     return true;
 }
 
-/// The connection of either side; the server side passes execute requests to the handler.
-class stConnection : public wxConnection {
-public:
-    bool OnExecute(const wxString&, const void* data, size_t size, wxIPCFormat format) override {
-        // Only text is a request; anything else is ignored.
-        if (format != wxIPC_TEXT && format != wxIPC_UTF8TEXT && format != wxIPC_UTF16TEXT &&
-            format != wxIPC_UTF32TEXT)
-            return true;
-        const wxString text = GetTextFromData(data, size, format);
-        if (gRequestHandler) gRequestHandler(text);
-        return true;
-    }
-};
+/// The socket address of a path; false when the path does not fit.
+bool SocketAddress(const wxString& path, sockaddr_un& address) {
+    const wxCharBuffer name = path.fn_str();
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    if (!name || std::strlen(name) >= sizeof address.sun_path) return false;
+    std::strcpy(address.sun_path, name);
+    return true;
+}
 
-class stServer : public wxServer {
-public:
-    wxConnectionBase* OnAcceptConnection(const wxString& topic) override {
-        if (topic.Lower() != kInstanceService) return nullptr;
-        if (IsModalDialogShown()) return nullptr;
-        return new stConnection;
-    }
-};
-
-class stClient : public wxClient {
-public:
-    wxConnectionBase* OnMakeConnection() override { return new stConnection; }
+/// One connected client: what it sent so far, and the sources that watch it.
+struct Client {
+    int fd = -1;
+    guint ioSource = 0;
+    guint timeoutSource = 0;
+    std::string data;
+    void* server = nullptr;  ///< the SingleInstance::ServerHolder that serves it
 };
 
 }  // namespace
 
 struct SingleInstance::ServerHolder {
-    stServer server;
+    int fd = -1;
+    guint source = 0;
     wxString path;
+    InstanceRequestHandler handler;
+    std::list<std::unique_ptr<Client>> clients;  ///< oldest first
+
     ~ServerHolder() {
-        // The toolkit closes the socket; the file goes too so that nothing stale stays behind.
+        while (!clients.empty()) Drop(clients.front().get());
+        if (source) g_source_remove(source);
+        if (fd >= 0) ::close(fd);
+        // Nothing stale stays behind.
         if (!path.empty()) ::unlink(path.fn_str());
+    }
+
+    /// Ends a client: its sources (also from inside their own calls), its socket and its record.
+    void Drop(Client* client) {
+        if (client->ioSource) g_source_remove(client->ioSource);
+        if (client->timeoutSource) g_source_remove(client->timeoutSource);
+        ::close(client->fd);
+        clients.remove_if([client](const std::unique_ptr<Client>& c) { return c.get() == client; });
+    }
+
+    /// Answers a client with one byte (never waiting for it to read) and ends it.
+    void Answer(Client* client, bool accepted) {
+        const char answer = accepted ? '1' : '0';
+        [[maybe_unused]] const ssize_t sent = ::send(client->fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        Drop(client);
+    }
+
+    static gboolean OnAccept(gint, GIOCondition, gpointer data) {
+        auto* self = static_cast<ServerHolder*>(data);
+        for (;;) {
+            const int fd = ::accept4(self->fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (fd < 0) break;
+            // The folder keeps other users out; the peer's own credentials are checked as well.
+            ucred peer{};
+            socklen_t length = sizeof peer;
+            if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != ::getuid()) {
+                ::close(fd);
+                continue;
+            }
+            if (self->clients.size() >= kMaxInstanceClients) self->Drop(self->clients.front().get());
+            auto client = std::make_unique<Client>();
+            client->fd = fd;
+            client->server = self;
+            client->ioSource =
+                g_unix_fd_add(fd, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), &OnClientData, client.get());
+            client->timeoutSource = g_timeout_add(kInstanceClientTimeoutMs, &OnClientTimeout, client.get());
+            self->clients.push_back(std::move(client));
+        }
+        return G_SOURCE_CONTINUE;
+    }
+
+    static gboolean OnClientTimeout(gpointer data) {
+        auto* client = static_cast<Client*>(data);
+        static_cast<ServerHolder*>(client->server)->Drop(client);
+        return G_SOURCE_REMOVE;
+    }
+
+    static gboolean OnClientData(gint, GIOCondition, gpointer data) {
+        auto* client = static_cast<Client*>(data);
+        auto* self = static_cast<ServerHolder*>(client->server);
+        // What is there now, never past the cap: the loop goes on between two reads.
+        char buffer[16384];
+        const size_t room = kMaxInstanceRequestBytes - client->data.size();
+        const ssize_t got = ::recv(client->fd, buffer, std::min(sizeof buffer, room), MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return G_SOURCE_CONTINUE;
+        if (got <= 0) {
+            // Closed or failed before the request was complete.
+            self->Drop(client);
+            return G_SOURCE_REMOVE;
+        }
+        const size_t start = client->data.size();
+        client->data.append(buffer, size_t(got));
+        const size_t end = client->data.find('\0', start);
+        if (end == std::string::npos) {
+            if (client->data.size() < kMaxInstanceRequestBytes) return G_SOURCE_CONTINUE;
+            self->Answer(client, false);  // too long to be a document path
+            return G_SOURCE_REMOVE;
+        }
+        const std::string text = client->data.substr(0, end);
+        const wxString document = wxString::FromUTF8(text.data(), text.size());
+        // A request is empty (raise the window) or an absolute path in UTF-8 without control
+        // characters; anything else is no request of a second start. A request behind a modal
+        // dialog is refused.
+        const bool plausible =
+            text.empty() || (text[0] == '/' && !document.empty() &&
+                             std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20; }));
+        const bool accepted = self->handler && plausible && !IsModalDialogShown();
+        const InstanceRequestHandler handler = accepted ? self->handler : InstanceRequestHandler();
+        self->Answer(client, accepted);
+        // The client is gone; the handler may show a message box and run a loop of its own.
+        if (handler) handler(document);
+        return G_SOURCE_REMOVE;
     }
 };
 
@@ -102,7 +188,6 @@ SingleInstance::~SingleInstance() {
     // The lock goes first, then the server.
     m_checker.reset();
     m_server.reset();
-    gRequestHandler = nullptr;
 }
 
 bool SingleInstance::Create(const wxString& name) {
@@ -128,34 +213,59 @@ bool SingleInstance::Serve(InstanceRequestHandler handler) {
         if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()) return false;
         ::unlink(path.fn_str());
     }
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) return false;
     auto holder = std::make_unique<ServerHolder>();
-    if (!holder->server.Create(path)) return false;
+    holder->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (holder->fd < 0) return false;
+    if (::bind(holder->fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return false;
     holder->path = path;
-    gRequestHandler = std::move(handler);
+    if (::chmod(path.fn_str(), 0600) != 0 || ::listen(holder->fd, 16) != 0) return false;
+    holder->handler = std::move(handler);
+    holder->source = g_unix_fd_add(holder->fd, G_IO_IN, &ServerHolder::OnAccept, holder.get());
     m_server = std::move(holder);
     return true;
 }
 
 bool SendToRunningInstance(const wxString& document, int waitMs) {
     const wxString path = InstanceSocketPath();
-    if (path.empty()) return false;
-    stClient client;
+    sockaddr_un address;
+    if (path.empty() || !SocketAddress(path, address)) return false;
+    const wxScopedCharBuffer text = document.utf8_str();
+    const size_t size = text.length() + 1;  // with its zero byte
+    if (size > kMaxInstanceRequestBytes) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    wxConnectionBase* connection = nullptr;
+    int fd = -1;
     for (;;) {
-        connection = client.MakeConnection("localhost", path, kInstanceService);
-        if (connection || std::chrono::steady_clock::now() >= deadline) break;
-        // Either the first instance is still starting (no socket yet) or it refused while a
-        // modal dialog is open; only the first case is worth waiting for.
-        struct stat info {};
-        if (::stat(path.fn_str(), &info) == 0 && S_ISSOCK(info.st_mode)) break;
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        ::close(fd);
+        // The first instance is still starting (no socket yet, or a killed run's socket that
+        // nobody serves until it replaces it).
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         wxMilliSleep(100);
     }
-    if (!connection) return false;
-    const bool sent = connection->Execute(document);
-    connection->Disconnect();
-    delete connection;
-    return sent;
+    // The server answers within its own time limit; never wait much longer than that.
+    timeval limit{(kInstanceClientTimeoutMs + 1000) / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    bool sent = true;
+    for (size_t done = 0; sent && done < size;) {
+        const ssize_t n = ::send(fd, text.data() + done, size - done, MSG_NOSIGNAL);
+        if (n > 0)
+            done += size_t(n);
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            sent = false;
+    }
+    char answer = 0;
+    ssize_t got;
+    do got = ::recv(fd, &answer, 1, 0);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return sent && got == 1 && answer == '1';
 }
 
 }  // namespace platform

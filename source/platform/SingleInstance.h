@@ -1,8 +1,11 @@
 #pragma once
 // One running instance per user. The first instance holds a lock (wxSingleInstanceChecker) and
-// serves a local socket; a second start connects to that socket, hands over its document with one
-// execute request and ends. Both the lock and the socket live in a private folder (mode 0700)
-// that only the user can enter, so no other user can reach the running instance.
+// serves a local stream socket; a second start connects to that socket, sends its document path
+// as UTF-8 text ended by a zero byte, reads a one-byte answer ('1' accepted, '0' refused) and
+// ends. Both the lock and the socket live in a private folder (mode 0700) that only the user can
+// enter, and the server also refuses peers of another user, so no other user can reach the
+// running instance. The server reads without blocking from the GUI thread's loop: requests are
+// capped in size, slow clients are dropped after a short time, and only a few are served at once.
 
 #include <wx/string.h>
 
@@ -13,8 +16,16 @@ class wxSingleInstanceChecker;
 
 namespace platform {
 
-/// The service and topic of the exchange.
+/// The name of the socket in the instance folder.
 inline constexpr const char* kInstanceService = "quillora";
+
+/// The longest request the first instance reads, its zero byte included; a longer one is refused
+/// as soon as this much has arrived.
+inline constexpr size_t kMaxInstanceRequestBytes = 256 * 1024;
+/// How long the first instance waits for a client's whole request before dropping it.
+inline constexpr int kInstanceClientTimeoutMs = 2000;
+/// How many clients are served at once; a further one replaces the one waiting longest.
+inline constexpr size_t kMaxInstanceClients = 8;
 
 /// The private folder of the instance lock and socket: $XDG_RUNTIME_DIR/quillora/ when that
 /// variable names an absolute folder, else the user data folder + "run/". Created with mode 0700;
@@ -45,7 +56,9 @@ public:
     /// True when another live process holds the name.
     bool IsAnotherRunning() const;
     /// Serves the socket (a stale socket left by a killed run is replaced). Requests reach the
-    /// handler on the GUI thread, between two events. False when the socket cannot be served.
+    /// handler on the GUI thread from its event loop (GLib's default context). Only an empty
+    /// request or an absolute UTF-8 path without control characters reaches it; a request that
+    /// arrives while a modal dialog is shown is refused. False when the socket cannot be served.
     bool Serve(InstanceRequestHandler handler);
 
 private:
@@ -56,7 +69,8 @@ private:
 
 /// The second start's side: connects to the running instance (retrying for up to waitMs while it
 /// is still starting) and sends the document as UTF-8 text with its terminating zero byte. True
-/// when the request was delivered and accepted.
+/// when the request was delivered and accepted; false also for a document path longer than the
+/// server reads.
 bool SendToRunningInstance(const wxString& document, int waitMs = 3000);
 
 }  // namespace platform

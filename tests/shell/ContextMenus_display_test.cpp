@@ -219,6 +219,47 @@ TEST_F(ContextMenus, EachViewsMenuActsOnItsOwnView) {
 
 }
 
+TEST_F(ContextMenus, SelectNoneAndDeleteInTheViewsMenusActOnThatView) {
+    // The icons and overlays views: a right click selects the cell, so Select None is on and
+    // clears that view's selection.
+    struct Case {
+        const char* view;
+        wxThumbnailCtrl* (*get)();
+    };
+    for (const Case& c : {Case{"icons", &Icons}, Case{"overlays", &Overlays}}) {
+        SCOPED_TRACE(c.view);
+        wxThumbnailCtrl* view = c.get();
+        UseMenu(view, CellCentre(view, 0), [](wxMenu& menu) {
+            EXPECT_TRUE(ItemEnabled(menu, cmd::kSelectAll));
+            EXPECT_TRUE(ItemEnabled(menu, cmd::kSelectNone));
+            return int(cmd::kSelectNone);
+        });
+        EXPECT_EQ(view->GetSelectedCount(), 0);
+    }
+
+    // The collection: Delete removes the item the right click chose; Select None clears.
+    VmIconCollectionView* collection = frame->GetActiveCollectionView();
+    ASSERT_NE(collection, nullptr);
+    for (const char* name : {"arrow", "star", "plus"})
+        collection->AddIcon(name, wxString(name) + ".vmvi", "", "Fam", "Set", false, IconCompositionSettings(), -1);
+    Settle(200);
+    ASSERT_EQ(collection->GetCount(), 3);
+    UseMenu(collection, CellCentre(collection, 1), [](wxMenu& menu) {
+        EXPECT_TRUE(ItemEnabled(menu, cmd::kDelete));
+        EXPECT_TRUE(ItemEnabled(menu, cmd::kSelectNone));
+        return int(cmd::kDelete);
+    });
+    ASSERT_TRUE(SettleUntil([&] { return collection->GetCount() == 2; })) << "Delete left the item";
+    EXPECT_EQ(collection->GetCollectionItem(0)->GetData().name, "arrow");
+    EXPECT_EQ(collection->GetCollectionItem(1)->GetData().name, "plus");
+    EXPECT_TRUE(collection->IsModified());
+    UseMenu(collection, CellCentre(collection, 0), [](wxMenu& menu) {
+        EXPECT_TRUE(ItemEnabled(menu, cmd::kSelectNone));
+        return int(cmd::kSelectNone);
+    });
+    EXPECT_EQ(collection->GetSelectedCount(), 0);
+}
+
 TEST_F(ContextMenus, OverlayPositionPicturesAgreeWithTheirLabelsAndResults) {
     Icons()->SelectWithFlags(0, 0);
     Overlays()->SelectWithFlags(0, 0);

@@ -6,7 +6,10 @@
 #   3. while the first instance shows a modal dialog (the preferences, F2) a second start is
 #      refused: it ends and its document is opened nowhere;
 #   4. a first instance killed outright leaves its socket behind; the next start recovers it and
-#      hands-over work again.
+#      hands-over work again;
+#   5. hostile clients of the same user (one announces a 4 GiB request and streams without end,
+#      one sends a byte a second): both are cut off, the program's memory stays flat, and a normal
+#      second start meanwhile still hands over its document at once.
 # The documents an instance opened are read back from its recent-file list at exit.
 # Usage: single_instance.sh QUILLORA WM_CLOSE
 set -u
@@ -18,7 +21,7 @@ folder=$XDG_RUNTIME_DIR/quillora
 work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null' EXIT
 fail() { echo "single_instance: $*"; exit 1; }
 
-for name in a b c 'd ü'; do
+for name in a b c 'd ü' e; do
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmoraIconCollection>\n  <Name>%s</Name>\n</VelmoraIconCollection>\n' \
     "$name" > "$work/$name.vmicp"
 done
@@ -87,4 +90,70 @@ start_first
 second "$work/c.vmicp"
 close_first
 recent_has "$work/c.vmicp" || fail "hand-over failed after a stale socket"
+# 5: hostile clients while a normal second start hands over its document
+start_first
+# What a hand-over takes on this machine now, without hostile clients.
+t0=$(date +%s%N)
+second
+baseline=$(( ($(date +%s%N) - t0) / 1000000 ))
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
+before=$(rss)
+/usr/bin/python3 - "$folder/quillora" > "$work/hostile" <<'PY' &
+import socket, struct, sys, threading, time
+path = sys.argv[1]
+results = {}
+def flood():
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.connect(path)
+    sent = 0
+    try:
+        # A framed exchange as a generic IPC layer speaks it: connect to the topic, then an
+        # execute request whose length field announces 4 GiB.
+        s.sendall(b'\x0a' + struct.pack('<I', 8) + b'quillora' + b'\x01\x01' + struct.pack('<I', 0xFFFFFFFF))
+        chunk = b'x' * 65536
+        while sent < (64 << 20):
+            sent += s.send(chunk)
+    except OSError:
+        pass
+    results['flood'] = sent
+def trickle():
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.connect(path)
+    start = time.monotonic()
+    # A connect frame whose topic length has no zero byte, then one byte a second.
+    trickle_bytes = b'\x0a\x08\x01\x01\x01' + b'a' * 20
+    try:
+        for byte in trickle_bytes:
+            if time.monotonic() - start >= 15:
+                break
+            s.send(bytes([byte]))
+            s.settimeout(1.0)
+            try:
+                if s.recv(1) == b'':
+                    break  # closed by the program
+            except socket.timeout:
+                pass
+    except OSError:
+        pass
+    results['trickle'] = time.monotonic() - start
+threads = [threading.Thread(target=flood), threading.Thread(target=trickle)]
+for t in threads: t.start()
+for t in threads: t.join()
+print(results['flood'], '%.1f' % results['trickle'])
+PY
+hostile=$!
+sleep 0.5
+t0=$(date +%s%N)
+second "$work/e.vmicp"
+elapsed=$(( ($(date +%s%N) - t0) / 1000000 ))
+(( elapsed < baseline + 2500 )) || fail "the hand-over took $elapsed ms beside hostile clients ($baseline ms without)"
+wait "$hostile" || fail "the hostile clients could not connect"
+read -r flooded trickled < "$work/hostile"
+(( flooded < 16 * 1024 * 1024 )) || fail "the program read $flooded bytes of one request"
+[[ ${trickled%.*} -lt 5 ]] || fail "a client sending a byte a second stayed connected ${trickled} s"
+after=$(rss)
+(( after - before < 32 * 1024 )) || fail "memory grew from $before KiB to $after KiB"
+echo "single_instance: hostile clients: $flooded bytes taken before the cut, slow client dropped after ${trickled} s, hand-over $elapsed ms ($baseline ms without), RSS $before -> $after KiB"
+close_first
+recent_has "$work/e.vmicp" || fail "the hand-over beside hostile clients failed"
 echo "single_instance: ok"

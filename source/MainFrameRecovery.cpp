@@ -1,0 +1,134 @@
+// Ending on a termination request without losing unsaved collections, and reopening the
+// recovery copies at the next start.
+#include "MainFrame.h"
+
+#include "controls/MessageBox.h"
+#include "library/CollectionFile.h"
+#include "library/DocumentsNotebook.h"
+#include "library/RecoveryCopies.h"
+#include "library/VmIconCollectionView.h"
+#include "utilities/Globals.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/fileconf.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+/// A timer that calls a function, without routing through any window's events.
+class CallbackTimer : public wxTimer {
+public:
+    explicit CallbackTimer(std::function<void()> callback) : m_callback(std::move(callback)) {}
+    void Notify() override { m_callback(); }
+
+private:
+    std::function<void()> m_callback;
+};
+
+/// Ends every modal dialog as its Cancel would; true when there was one.
+bool EndModalDialogs() {
+    bool ended = false;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = wxDynamicCast(window, wxDialog);
+        if (!dialog || !dialog->IsModal()) continue;
+        // The program's message box answers with its own codes; 16 is its Cancel.
+        dialog->EndModal(dynamic_cast<vmMessageBoxDialog*>(dialog) ? int(kMessageBoxCancel) : wxID_CANCEL);
+        ended = true;
+    }
+    return ended;
+}
+
+/// True while something runs its own loop above the main one: a dialog's loop or a yield (a
+/// generation run's progress). Windows must not be destroyed then: their code is still running.
+bool InsideNestedLoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active && (!active->IsMain() || active->IsYielding());
+}
+
+/// How long the end waits for dialogs and runs to return to the main loop: 10 s in steps of 20 ms.
+constexpr int kTerminationStepMs = 20;
+constexpr int kTerminationMaxWaits = 500;
+
+}  // namespace
+
+void MainFrame::RequestTermination() {
+    if (!m_terminating) {
+        m_terminating = true;
+        // The copies come first: whatever happens later, the changes are on disk.
+        std::vector<const IconCollection*> modified;
+        if (wxAuiNotebook* notebook = DocumentsNotebook())
+            for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+                if (auto* view = wxDynamicCast(notebook->GetPage(i), VmIconCollectionView); view && view->IsModified())
+                    modified.push_back(&view->GetModel());
+        if (!modified.empty() && WriteRecoveryCopies(modified, RecoveryFolder()) != modified.size())
+            std::fprintf(stderr, "Quillora: not every unsaved collection could be written to %s\n",
+                         static_cast<const char*>(RecoveryFolder().utf8_str()));
+    }
+    ContinueTermination();
+}
+
+void MainFrame::ContinueTermination() {
+    const bool dialogsEnded = EndModalDialogs();
+    if (dialogsEnded || InsideNestedLoop()) {
+        if (++m_terminationWaits > kTerminationMaxWaits) {
+            // Something never returns to the main loop; the copies are written, so end here.
+            if (gConfig) gConfig->Flush();
+            std::_Exit(0);
+        }
+        if (!m_terminationTimer)
+            m_terminationTimer = std::make_unique<CallbackTimer>([this] { ContinueTermination(); });
+        m_terminationTimer->StartOnce(kTerminationStepMs);
+        return;
+    }
+    if (m_terminationTimer) m_terminationTimer->Stop();
+    if (m_terminationClosed) return;
+    m_terminationClosed = true;
+    // The recovery copies hold the changes; the close asks nothing.
+    Close(true);
+}
+
+void MainFrame::OfferRecoveredDocuments() {
+    const wxString folder = RecoveryFolder();
+    const std::vector<RecoveryEntry> entries = ReadRecoveryList(folder);
+    if (entries.empty()) return;
+    wxString names;
+    for (const RecoveryEntry& entry : entries)
+        names += "\n" + (entry.originalPath.empty() ? entry.documentName : entry.originalPath);
+    const wxString message =
+        _("Quillora was ended before the changes to these collections were saved:") + "\n" + names + "\n\n" +
+        _("Open the recovered collections?");
+    const int answer = ShowMessageBox(message, wxYES_NO | wxICON_QUESTION, wxString(), wxString());
+    // No answer (the box was ended by another termination request): the copies stay for the
+    // next start.
+    if (answer != kMessageBoxYes && answer != kMessageBoxNo) return;
+    if (answer == kMessageBoxYes) {
+        wxAuiNotebook* notebook = DocumentsNotebook();
+        for (const RecoveryEntry& entry : entries) {
+            if (!notebook || !OpenCollection(entry.copyPath)) continue;
+            // The copy is no file of the user's: it leaves the recent files again.
+            if (m_fileHistory && m_fileHistory->GetCount() > 0 && m_fileHistory->GetHistoryFile(0) == entry.copyPath)
+                m_fileHistory->RemoveFileFromHistory(0);
+            // The page stands for the document's own file (or none), with the changes unsaved.
+            VmIconCollectionView* view = GetActiveCollectionView();
+            if (!view) continue;
+            view->SetFilePath(entry.originalPath);
+            view->GetModel().SetFileStamp(DocumentFileStamp());
+            view->SetDocumentName(entry.documentName.empty() ? wxFileName(entry.copyPath).GetFullName()
+                                                             : entry.documentName);
+            const int page = notebook->GetPageIndex(view);
+            if (page != wxNOT_FOUND)
+                notebook->SetPageToolTip(size_t(page),
+                                         entry.originalPath.empty() ? view->GetDocumentName() : entry.originalPath);
+            view->SetModified(true);
+            UpdateDocumentTitle(notebook, view);
+        }
+    }
+    RemoveRecoveryCopies(folder);
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Termination requests to the running program, on the virtual display of a fresh home folder:
+#   1. a collection with unsaved changes and the close question (a message box) open: SIGTERM
+#      ends the program with exit code 0 (no abort), leaves the user's file as it was and writes
+#      the changes to a recovery copy in the user's data folder;
+#   2. the next start offers the copy; a termination request while that question is open ends the
+#      program cleanly and keeps the copy for the start after;
+#   3. Yes reopens the copy as the document with its changes unsaved (closing asks to save; a
+#      termination writes the copy again); the user's file is still untouched;
+#   4. No drops the copies: the start after asks nothing.
+# Usage: termination.sh QUILLORA WM_CLOSE SAMPLE.vmicp
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
+program=$1
+wm_close=$2
+sample=$3
+title='Velmora Quillora'  # the main window's and the message boxes' title
+recovery=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Recovery
+work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null' EXIT
+fail() { echo "termination: $*"; exit 1; }
+
+doc=$work/Mine.vmicp
+cp "$sample" "$doc"
+cp "$doc" "$work/original"
+icons() { xmllint --xpath 'count(/VelmoraIconCollection/Icon)' "$1"; }
+[[ $(icons "$doc") -gt 1 ]] || fail "the sample has too few icons"
+
+start() {
+  QUILLORA_NO_WEBVIEW=1 "$program" "$@" 2>"$work/stderr" &
+  pid=$!
+  window=$(wait_for_window "$title" "$pid")
+  [[ -n $window ]] || fail "the main window did not appear"
+  sleep 1
+}
+
+# Prints the X id of a visible window with the common title other than the main window: the
+# message box, waiting up to about 10 s.
+message_box() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# Answers the message box with a key (again while it stays open) and waits up to about 10 s for
+# the answer to take effect: the list of copies goes.
+answer() {
+  for _ in $(seq 1 20); do
+    if xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; then
+      xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key "$2"
+    fi
+    sleep 0.5
+    [[ -e $recovery/recovery.xml ]] || break
+  done
+  sleep 0.5
+}
+
+# Sends SIGTERM and expects a clean end with exit code 0 within 10 s.
+terminate() {
+  kill -TERM "$pid"
+  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after SIGTERM ($1)"
+  wait "$pid"; local rc=$?
+  pid=
+  [[ $rc == 0 ]] || fail "exit code $rc after SIGTERM ($1): $(cat "$work/stderr")"
+  grep -q 'free()\|Aborted\|Segmentation' "$work/stderr" && fail "abort after SIGTERM ($1): $(cat "$work/stderr")"
+  cmp -s "$doc" "$work/original" || fail "the user's file was changed ($1)"
+}
+
+# The copy listed for the user's file holds the given number of icons.
+expect_copy() {
+  [[ -f $recovery/recovery.xml ]] || fail "no recovery list ($1)"
+  [[ $(stat -c %a "$recovery") == 700 ]] || fail "the recovery folder is not private ($1)"
+  local copy
+  copy=$(xmllint --xpath "string(//Document[@path='$doc']/@copy)" "$recovery/recovery.xml")
+  [[ -n $copy && -f $recovery/$copy ]] || fail "no copy listed for $doc ($1)"
+  [[ $(icons "$recovery/$copy") == "$2" ]] || fail "the copy holds $(icons "$recovery/$copy") icons, not $2 ($1)"
+}
+
+# 1. Delete every icon (Ctrl+A, Delete in the collection the start opened), then close: the
+# question to save is open when the request comes.
+start "$doc"
+# The collection is opened by the start-up timer, which a busy machine may hold back: the keys
+# are sent a few times (on an emptied collection they change nothing).
+for _ in 1 2 3; do
+  sleep 1.5
+  xdotool windowfocus --sync "$window" 2>/dev/null
+  xdotool key ctrl+a; sleep 0.5; xdotool key Delete
+done
+sleep 1
+"$wm_close" "$window" || fail "could not send the close request"
+box=$(message_box)
+[[ -n $box ]] || fail "closing asked nothing: the deletion did not change the collection"
+terminate "close question open"
+expect_copy "after the first end" 0
+
+# 2. The next start offers it; ended while the offer is open, the copy stays.
+start
+box=$(message_box)
+[[ -n $box ]] || fail "the next start did not offer the recovered collection"
+terminate "recovery offer open"
+expect_copy "after an end during the offer" 0
+
+# 3. Yes opens it with its changes unsaved.
+start
+box=$(message_box)
+[[ -n $box ]] || fail "the start after did not offer the recovered collection"
+answer "$box" y
+[[ -f $recovery/recovery.xml ]] && fail "the list stayed after the copies were opened"
+"$wm_close" "$window" || fail "could not send the close request"
+box=$(message_box)
+[[ -n $box ]] || fail "the reopened collection was not marked as changed"
+terminate "close question of the reopened collection"
+expect_copy "after the reopened collection was ended" 0
+
+# 4. No drops the copies.
+start
+box=$(message_box)
+[[ -n $box ]] || fail "the offer did not come again"
+answer "$box" n
+[[ -e $recovery/recovery.xml ]] && fail "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
+[[ -z $(ls -A "$recovery" 2>/dev/null) ]] || fail "copies stayed: $(ls -A "$recovery")"
+"$wm_close" "$window" || fail "could not send the close request"
+for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end after No and a close"
+wait "$pid"; pid=
+echo "termination: ok"
