@@ -1,28 +1,36 @@
 // Generation at scale as a user runs it: the program's command line (`quillora -g COLLECTION -d DIR
-// <formats> -hp`) over a collection of 2,000 Bootstrap icons (scripts/test-icons.sh; a stock set
-// made of them in a temporary home), one run per format, beside the tools a user would take
-// instead, each started in the same bench run:
+// <formats> -hp`) over a collection of 2,000 Bootstrap icons (scripts/test-icons.sh) kept as a
+// set of one's own below the custom icon root (Documents/Icons/Bootstrap/Icons/large), the
+// collection made and saved by the program's own code as the generation pane adds a selection,
+// beside the tools a user would take instead, each started in the same bench run:
 //   - PNG at the four default scales (16, 20, 24 and 32 pixels for these 16-pixel icons) against
 //     resvg-js writing the same sizes from one node process;
 //   - the icon font with style sheet and demo page against fantasticon (TTF, WOFF, WOFF2, EOT, SVG,
 //     CSS, HTML);
 //   - ICO and ICNS at the fixed sizes below against icon-gen writing both for every icon from one
 //     node process;
-//   - every format at once, and the formats one by one.
+//   - every format at once, and the formats one by one;
+//   - SVG of the same icons kept in the set folder itself (no "large" folder), where every item
+//     used to read the whole folder again.
 // For every run: wall time, processor time (user + system of the process and its children), peak
-// resident memory. For the every-format run also the memory of the same run inside a process
-// that stays alive (the run the dialog and the command line share, RunCommandLineGeneration):
-// idle before, peak, and after the run. Peers come from npm, installed once into fixed temporary
-// folders ($QUILLORA_RESVG_JS_DIR, $QUILLORA_FANTASTICON_DIR, $QUILLORA_ICON_GEN_DIR name
-// existing ones).
+// resident memory, and the machine's load average as the run ended (other work on the machine
+// slows every run alike; peers run between our runs). For the every-format run also the memory of
+// the same run inside a process that stays alive (the run the dialog and the command line share,
+// RunCommandLineGeneration): idle before, peak, and after the run. Peers come from npm, installed
+// once into fixed temporary folders ($QUILLORA_RESVG_JS_DIR, $QUILLORA_FANTASTICON_DIR,
+// $QUILLORA_ICON_GEN_DIR name existing ones).
 //
 // Environment: QUILLORA_BENCH_PROGRAM another quillora to measure (figures before a change);
 // QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look. Limit the processors with taskset: the
 // program uses one worker per processor it may run on.
 #include "generation/CommandLineRun.h"
 #include "generation/GenerationOptions.h"
+#include "library/CollectionFile.h"
+#include "library/GeneratedIcon.h"
+#include "library/IconCollection.h"
 #include "platform/Process.h"
 #include "utilities/Globals.h"
+#include "utilities/IconSetInfo.h"
 #include "NpmPackage.h"
 
 #include <benchmark/benchmark.h>
@@ -62,12 +70,29 @@ std::string Program() {
     return given && *given ? std::string(given) : std::string(QUILLORA_BINARY_DIR "/quillora");
 }
 
-/// A temporary home whose stock root holds the family "Bootstrap" with the set "Icons" (the
-/// icons linked into its "large" folder), and a collection of every icon.
+/// A collection document of the icons as the program saves one when the generation pane adds
+/// them from the set (family Bootstrap, set `set`): each item an ".svg" icon of one's own with the
+/// pane's settings for that set.
+bool SaveOwnCollection(const std::vector<fs::path>& icons, const wxString& set, const fs::path& stock,
+                       const fs::path& document) {
+    gStockIconsRoot = W(stock);
+    gCurrentIconSetInfo.LoadInfo(W(stock / "Bootstrap") + "/" + set);
+    const IconCompositionSettings settings = GetCurrentCompositionSettings();
+    IconCollection collection;
+    for (const fs::path& icon : icons)
+        if (!collection.AddIcon(W(icon.stem()), W(icon.filename()), wxString(), "Bootstrap", set, false, settings, -1))
+            return false;
+    return SaveCollectionFile(collection, W(document));
+}
+
+/// A temporary home whose custom icon root holds the family "Bootstrap" with the set "Icons" (the
+/// icons in its "large" folder) and the set "Flat" (the icons in the set folder), and a
+/// collection of every icon of each, saved by the program's code.
 struct Fixture {
-    fs::path home, stock, collection;
+    fs::path home, stock, custom, collection, flatCollection;
     std::vector<fs::path> icons;
     Fixture() {
+        static wxInitializer init;
         const fs::path source = fs::path(QUILLORA_BINARY_DIR) / "test-icons/node_modules/bootstrap-icons/icons";
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(source, error))
@@ -76,21 +101,24 @@ struct Fixture {
         if (icons.size() > IconCount()) icons.resize(IconCount());
         std::string pattern = (fs::temp_directory_path() / "quillora-bench-scale.XXXXXX").string();
         home = mkdtemp(pattern.data());
-        stock = home / "Stock Icons";
-        fs::create_directories(stock / "Bootstrap/Icons/large");
-        fs::create_directories(stock / "Bootstrap/Overlays/large");
-        for (const fs::path& icon : icons) fs::copy_file(icon, stock / "Bootstrap/Icons/large" / icon.filename());
+        stock = home / ".local/share/Velmora/Quillora/Stock Icons";
+        custom = home / "Documents/Icons";
+        fs::create_directories(stock);
+        fs::create_directories(custom / "Bootstrap/Icons/large");
+        fs::create_directories(custom / "Bootstrap/Flat");
+        for (const fs::path& icon : icons) {
+            fs::copy_file(icon, custom / "Bootstrap/Icons/large" / icon.filename());
+            fs::copy_file(icon, custom / "Bootstrap/Flat" / icon.filename());
+        }
         fs::create_directories(home / ".config/Velmora");
         std::ofstream(home / ".config/Velmora/Quillora.conf")
-            << "[Folders]\nStockIconsRootPathname=" << stock.string() << "/\n";
+            << "[Folders]\nStockIconsRootPathname=" << stock.string() << "/\nCustomIconsRootPathname=" << custom.string()
+            << "\n";
         collection = home / "Bootstrap.vmicp";
-        std::ofstream out(collection);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VelmoraIconCollection>\n  <Name>Bootstrap</Name>\n";
-        for (const fs::path& icon : icons)
-            out << "  <Icon>\n    <Name>" << icon.stem().string() << "</Name>\n    <StockIconName>"
-                << icon.filename().string() << "</StockIconName>\n    <StockIconFamily>Bootstrap</StockIconFamily>\n"
-                << "    <StockIconSet>Icons</StockIconSet>\n    <StockOverlayName></StockOverlayName>\n  </Icon>\n";
-        out << "</VelmoraIconCollection>\n";
+        flatCollection = home / "Bootstrap flat.vmicp";
+        if (!SaveOwnCollection(icons, "Icons", stock, collection) ||
+            !SaveOwnCollection(icons, "Flat", stock, flatCollection))
+            icons.clear();
     }
     ~Fixture() { fs::remove_all(home); }
     void UseHome() const {
@@ -110,7 +138,7 @@ Fixture& TheFixture() {
 }
 
 struct Figures {
-    double wall = -1, cpu = 0, peakMiB = 0;
+    double wall = -1, cpu = 0, peakMiB = 0, load = 0;
     size_t files = 0;
     bool ok = false;
 };
@@ -162,6 +190,7 @@ Figures Measure(const std::vector<std::string>& argv, const fs::path& folder, co
     f.peakMiB = double(usage.ru_maxrss) / 1024.0;
     f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!out.empty()) f.files = CountFiles(out);
+    std::ifstream("/proc/loadavg") >> f.load;
     return f;
 }
 
@@ -184,6 +213,7 @@ std::vector<std::string> FormatSwitches(const std::string& name) {
         return s;
     }
     if (name == "font+css") return {"-font", "-css"};
+    if (name == "svg flat set") return {"-svg"};
     return {"-" + name};
 }
 
@@ -198,6 +228,7 @@ void Report(benchmark::State& state, const std::string& key, const Figures& f) {
     state.counters["cpu_s"] = f.cpu;
     state.counters["peak_MiB"] = f.peakMiB;
     state.counters["files"] = double(f.files);
+    state.counters["load1"] = f.load;
     state.counters["cores"] = double(platform::AvailableProcessors());
 }
 
@@ -208,7 +239,8 @@ void BM_Quillora(benchmark::State& state, std::string format) {
     Figures f;
     for (auto _ : state) {
         fs::remove_all(out);
-        std::vector<std::string> argv = {Program(), "-g", fixture.collection.string(), "-d", out.string()};
+        const fs::path& document = format == "svg flat set" ? fixture.flatCollection : fixture.collection;
+        std::vector<std::string> argv = {Program(), "-g", document.string(), "-d", out.string()};
         for (const std::string& s : FormatSwitches(format)) argv.push_back(s);
         argv.push_back("-hp");
         f = Measure(argv, fixture.home, out);
@@ -237,6 +269,7 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
             wxInitializer init;
             wxInitAllImageHandlers();
             gStockIconsRoot = W(fixture.stock) + "/";
+            gCustomIconsRoot = W(fixture.custom);
             ResetGenerationOptions();
             gVectorSvgIcons = gBitmapPngIcons = false;
             for (const std::string& s : FormatSwitches(format)) {
@@ -393,9 +426,9 @@ void BM_Summary(benchmark::State& state) {
     state.counters["png_speed_x_resvg_js"] = ratio("quillora png", "resvg-js png");
     state.counters["font_speed_x_fantasticon"] = ratio("quillora font+css", "fantasticon font+css");
     state.counters["ico_icns_speed_x_icon_gen"] = ratio("quillora ico+icns", "icon-gen ico+icns");
-    std::printf("\n%-28s %9s %9s %9s %8s\n", "run", "wall s", "cpu s", "peak MiB", "files");
+    std::printf("\n%-28s %9s %9s %9s %8s %6s\n", "run", "wall s", "cpu s", "peak MiB", "files", "load");
     for (const auto& [name, f] : r)
-        std::printf("%-28s %9.2f %9.2f %9.1f %8zu%s\n", name.c_str(), f.wall, f.cpu, f.peakMiB, f.files,
+        std::printf("%-28s %9.2f %9.2f %9.1f %8zu %6.2f%s\n", name.c_str(), f.wall, f.cpu, f.peakMiB, f.files, f.load,
                     f.ok ? "" : "  (failed)");
     std::printf("processors available: %u; icons: %zu; program: %s\n\n", platform::AvailableProcessors(),
                 TheFixture().icons.size(), Program().c_str());
@@ -424,6 +457,10 @@ BENCHMARK_CAPTURE(BM_Quillora, pdf, std::string("pdf"))->UseManualTime()->Unit(b
 BENCHMARK_CAPTURE(BM_Quillora, bmp, std::string("bmp"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, bmp24, std::string("bmp24"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, jpg, std::string("jpg"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Quillora, svg_flat_set, std::string("svg flat set"))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, all_formats, std::string("all 12 formats"))
     ->UseManualTime()
     ->Unit(benchmark::kSecond)

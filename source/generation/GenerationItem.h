@@ -28,6 +28,9 @@ public:
     size_t RenderCacheBytes() const;
 
     wxString name;  ///< base name of the output files; empty: derived from the file names
+    /// The name the item was given before the work list made it unique (another item of the
+    /// run bears it); empty when the item keeps its name. The run reports each renamed item.
+    wxString renamedFrom;
     wxString largeIconPath;
     wxString largeOverlayPath;
     wxString smallIconPath;

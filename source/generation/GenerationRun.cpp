@@ -4,8 +4,16 @@
 #include "generation/WorkList.h"
 #include "platform/Process.h"
 
+#include <wx/intl.h>
+
 GenerationOutcome RunGenerationList(GenerationItemList& list, GenerationObserver& observer, bool openDemoPage,
                                     GenerationReport& report, unsigned workers) {
+    // Items that had to take another name than the one asked for (two icons of one name, say
+    // one's own beside a stock icon) would otherwise be written under it without a word.
+    for (const auto& item : list)
+        if (item && !item->renamedFrom.empty())
+            report.notes.push_back(wxString::Format(_("\"%s\" written as \"%s\": another icon of the run has that name"),
+                                                    item->renamedFrom, item->name));
     GenerationOutcome outcome;
     {
         const FormatStepSet steps = MakeGenerationSteps(openDemoPage);

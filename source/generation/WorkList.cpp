@@ -11,14 +11,39 @@
 #include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 
+#include <string>
+#include <unordered_set>
+
 bool gGenerationRunning = false;
 
 namespace {
 
-/// The sub-folder of the folder (found without regard to case), or empty text when it is missing.
-wxString ExistingChild(const wxString& folder, const wxString& name) {
-    const wxString child = platform::FindChildNoCase(folder, name);
-    return DirExists(child) ? child : wxString();
+/// The names of a list being built: MakeUniqueItemName's rule (the name, else the name with
+/// "_2", "_3" ... until no item bears it, compared without regard to case) without a scan of
+/// the whole list for every item.
+class UniqueNames {
+public:
+    wxString Make(const wxString& name) {
+        wxString result = name;
+        for (int n = 2; m_taken.count(Key(result)) != 0; ++n) result = wxString::Format("%s_%d", name, n);
+        m_taken.insert(Key(result));
+        return result;
+    }
+
+private:
+    static std::string Key(const wxString& name) { return name.Lower().utf8_string(); }
+    std::unordered_set<std::string> m_taken;
+};
+
+/// Adds the item to the list under a unique name, noting the name it was asked for when that
+/// one was taken.
+void AddItem(GenerationItemList& list, UniqueNames& names, std::unique_ptr<GenerationItem> item) {
+    const wxString unique = names.Make(item->name);
+    if (unique != item->name) {
+        item->renamedFrom = item->name;
+        item->name = unique;
+    }
+    list.push_back(std::move(item));
 }
 
 }  // namespace
@@ -60,16 +85,17 @@ bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const Ic
     ClearGenerationItemList(list);
     if (selection.icons.empty()) return false;
     const bool smallIcons = !selection.iconsSmall.empty();
+    UniqueNames names;
     for (size_t i = 0; i < selection.icons.size(); ++i) {
         const wxString& icon = selection.icons[i];
         const wxString iconSmall = smallIcons && i < selection.iconsSmall.size() ? selection.iconsSmall[i] : wxString();
         const wxString iconName = FileNamePart(WithoutOverlayVariantMarker(icon));
         auto add = [&](const wxString& name, const wxString& overlay, const wxString& overlaySmall) {
             IconCompositionSettings own = settings;
+            own.lineStroke = GetIconLineStroke(icon, own.lineStroke);
             ApplyRunColourOptions(own, icon);
             // Two selected icons of one name (from different sets) must not overwrite each other.
-            list.push_back(std::make_unique<GenerationItem>(MakeUniqueItemName(list, name), icon, overlay, iconSmall,
-                                                            overlaySmall, own));
+            AddItem(list, names, std::make_unique<GenerationItem>(name, icon, overlay, iconSmall, overlaySmall, own));
         };
         if (selection.overlays.empty()) {
             add(iconName, wxString(), wxString());
@@ -116,6 +142,13 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
     ClearGenerationItemList(list);
     size_t skipped = 0;
     const size_t count = collection.GetCount();
+    UniqueNames names;
+    // Every item of a set looks up the same folders: each is read at most once per list.
+    platform::FolderIndex folders;
+    const auto existingChild = [&](const wxString& folder, const wxString& name) {
+        const wxString child = folders.FindChild(folder, name);
+        return DirExists(child) ? child : wxString();
+    };
     for (size_t i = 0; i < count; ++i) {
         const CollectionItem& item = collection.GetItem(i);
         const SkipWitness witness(item, list, missing);
@@ -125,14 +158,14 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
         }
         // Icons of the user's own live below the custom root; overlays always below the stock root.
         const bool custom = item.customIcon && !gCustomIconsRoot.empty();
-        const wxString familyFolder = platform::FindChildNoCase(gStockIconsRoot, item.family);
-        const wxString setFolder = platform::FindChildNoCase(
-            custom ? platform::FindChildNoCase(gCustomIconsRoot, item.family) : familyFolder, item.set);
-        const wxString overlaysFolder = platform::FindChildNoCase(familyFolder, "Overlays");
+        const wxString familyFolder = folders.FindChild(gStockIconsRoot, item.family);
+        const wxString setFolder =
+            folders.FindChild(custom ? folders.FindChild(gCustomIconsRoot, item.family) : familyFolder, item.set);
+        const wxString overlaysFolder = folders.FindChild(familyFolder, "Overlays");
         wxString largeFolder, overlayFolder;
-        if (const wxString large = ExistingChild(setFolder, "large"); !large.empty()) {
+        if (const wxString large = existingChild(setFolder, "large"); !large.empty()) {
             largeFolder = large;
-            overlayFolder = ExistingChild(overlaysFolder, "large");
+            overlayFolder = existingChild(overlaysFolder, "large");
         } else if (DirExists(setFolder)) {
             largeFolder = setFolder;
             overlayFolder = DirExists(overlaysFolder) ? overlaysFolder : wxString();
@@ -142,17 +175,17 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
             continue;
         }
         wxString smallFolder, smallOverlayFolder;
-        if (const wxString small = ExistingChild(setFolder, "small"); !small.empty()) {
+        if (const wxString small = existingChild(setFolder, "small"); !small.empty()) {
             smallFolder = small;
-            smallOverlayFolder = ExistingChild(overlaysFolder, "small");
+            smallOverlayFolder = existingChild(overlaysFolder, "small");
             if (smallOverlayFolder.empty() && (!custom || !item.overlayName.empty())) {
                 ++skipped;
                 continue;
             }
         }
 
-        wxString largeIcon = platform::FindChildNoCase(largeFolder, item.iconFile);
-        wxString smallIcon = smallFolder.empty() ? wxString() : platform::FindChildNoCase(smallFolder, item.iconFile);
+        wxString largeIcon = folders.FindChild(largeFolder, item.iconFile);
+        wxString smallIcon = smallFolder.empty() ? wxString() : folders.FindChild(smallFolder, item.iconFile);
         wxString largeOverlay, smallOverlay;
         if (!item.overlayName.empty()) {
             largeOverlay = platform::JoinPath(overlayFolder, item.overlayName);
@@ -184,9 +217,12 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
 
         IconCompositionSettings settings;
         item.GetCompositionSettings(settings);
+        // The stored line stroke counts only where the icon's set has an adjustable stroke (older
+        // collections stored one for every item).
+        settings.lineStroke = GetIconLineStroke(largeIcon, settings.lineStroke);
         ApplyRunColourOptions(settings, largeIcon);
-        list.push_back(std::make_unique<GenerationItem>(MakeUniqueItemName(list, item.name), largeIcon, largeOverlay,
-                                                        smallIcon, smallOverlay, settings));
+        AddItem(list, names,
+                std::make_unique<GenerationItem>(item.name, largeIcon, largeOverlay, smallIcon, smallOverlay, settings));
     }
     return skipped;
 }

@@ -37,14 +37,18 @@ wxString MakeUniqueItemName(const GenerationItemList& list, const wxString& name
 
 /// Empties the list and fills it with every selected icon combined with every selected overlay,
 /// icon-major, named "icon" or "icon-overlay" (made unique within the list), each with the given
-/// settings and the run-wide options. False (list empty) when no icon is selected.
+/// settings and the run-wide options. An icon whose set has no adjustable line stroke keeps its
+/// own stroke widths (GetIconLineStroke). A renamed item keeps the name it was asked for in
+/// renamedFrom. False (list empty) when no icon is selected.
 bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const IconCompositionSettings& settings,
                                        GenerationItemList& list);
 
 /// Empties the list and fills it with the collection's items in order. An item whose set folder,
 /// overlay folder or icon file (also under the custom icon root) is missing is skipped silently.
-/// Names are made unique within the list. Returns how many items were skipped; with `missing`,
-/// each skipped item is named there too ("name" (family/set/icon file + overlay)), in order.
+/// Names are made unique within the list (a renamed item keeps the name it was asked for in
+/// renamedFrom). The stored line stroke counts only where the icon's set has an adjustable one.
+/// Each folder is read at most once for the whole list. Returns how many items were skipped; with
+/// `missing`, each skipped item is named there too ("name" (family/set/icon file + overlay)), in order.
 size_t BuildGenerationItemsFromCollection(const IconCollection& collection, GenerationItemList& list,
                                           std::vector<wxString>* missing = nullptr);
 

@@ -25,7 +25,7 @@ bool IsSizeFolderName(const wxString& name) {
 // the icon file's set, no dark-mode map, no forced clipping.
 IconCompositionSettings CodeSettings(const CollectionItem& item, const wxString& iconPath) {
     IconCompositionSettings own;
-    item.GetCompositionSettings(own);
+    item.GetDrawingSettings(own, iconPath);
     return IconCompositionSettings(own.overlayPosition, own.colorize, own.colorizeColor, own.colorizeOverlay,
                                    own.overlayColor, GetIconSetColorization(iconPath), own.opacity, own.overlayOffset,
                                    own.darkMode != 0 ? 1 : 0, own.backgroundShow, own.backgroundColorize,
@@ -69,6 +69,11 @@ void CollectionItem::GetCompositionSettings(IconCompositionSettings& s) const {
     s.backgroundColorize = backgroundColorize;
     s.backgroundColor = ValidOr(backgroundColour, *wxWHITE);
     s.SetDarkModeColors(darkModeFromColors, darkModeToColors);
+}
+
+void CollectionItem::GetDrawingSettings(IconCompositionSettings& s, const wxString& iconPath) const {
+    GetCompositionSettings(s);
+    s.lineStroke = GetIconLineStroke(iconPath, lineStroke);
 }
 
 void CollectionItem::SetCompositionSettings(const IconCompositionSettings& s) {
@@ -150,7 +155,7 @@ bool LoadCollectionThumbnail(CollectionItem& item, int size, bool force) {
     const wxString iconPath = item.GetIconFilePath(item.usesLargeImages);
     const wxString overlayPath = item.GetOverlayFilePath(item.usesLargeImages);
     IconCompositionSettings settings;
-    item.GetCompositionSettings(settings);
+    item.GetDrawingSettings(settings, iconPath);
     const wxString cacheName = GetCacheFileName(BuildImageCacheKey(size, size, iconPath, overlayPath, settings));
     if (gUseImageCache) {
         wxImage cached;

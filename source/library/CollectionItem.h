@@ -55,6 +55,10 @@ public:
     /// The composition fields into the record (dark-mode lists copied; force clipping untouched).
     void GetCompositionSettings(IconCompositionSettings& settings) const;
     void SetCompositionSettings(const IconCompositionSettings& settings);
+    /// The settings the item's icon file is drawn with: GetCompositionSettings, the stored line
+    /// stroke kept only where the icon's set has an adjustable stroke (GetIconLineStroke). The
+    /// stored value itself stays as it is, so documents keep what they hold.
+    void GetDrawingSettings(IconCompositionSettings& settings, const wxString& iconPath) const;
 
     /// True when icon file, family, set and (when set) overlay name are single path components,
     /// so that the item's files lie below the icon roots.

@@ -44,7 +44,9 @@ IconCompositionSettings GetCurrentCompositionSettings() {
     settings.backgroundColor = gColourColorizeBackground;
     settings.colorizeMode = info.Colorization;
     settings.overlayOffset = info.OverlayOffset;
-    settings.lineStroke = info.GetLineStroke();
+    // Only a set that says its stroke is adjustable takes the line stroke: the icons of other sets,
+    // and of one's own sets that have no information, keep their own stroke widths.
+    settings.lineStroke = info.AdjustableLineStroke ? info.GetLineStroke() : 0.0;
     if (gIconPanelDarkMode) settings.SetDarkModeColors(info.DarkModeFromColors, info.DarkModeToColors);
     return settings;
 }

@@ -183,7 +183,11 @@ void LoadIconSetIcons(const vmTreeDirData* selected) {
 
     gIconFiles.clear();
     gIconFilesSmall.clear();
-    if (!DirExists(folder)) return;
+    if (!DirExists(folder)) {
+        // A set of one's own without a stock folder: its icons are all below the custom root.
+        LoadCustomIcons();
+        return;
+    }
 
     wxString listing = folder;
     wxString smallFolder;
@@ -254,6 +258,14 @@ void LoadOverlayFiles() {
     const wxString folder = gCurrentOverlaysFolder;
     if (folder.empty()) return;
     gCurrentIconSetInfo.LoadInfo(folder);
+    // A family of one's own (below the custom root only) has no stock folder, and gets none.
+    const wxString family = GetFolderPath(folder);
+    if (!DirExists(family) && !gCustomIconsRoot.empty() &&
+        DirExists(ReplacePathRoot(family, gStockIconsRoot, gCustomIconsRoot))) {
+        gOverlayFiles.clear();
+        gOverlayFilesSmall.clear();
+        return;
+    }
     EnsureDirectory(folder);
     ExtractPendingPack(folder);
 

@@ -9,6 +9,8 @@
 #include <wx/filename.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+
 wxTreeItemId gLastSelectedTreeItem;
 bool gFamilyNodeSelected = false;
 
@@ -29,17 +31,37 @@ bool IsIconSetNew(const wxString& setFolder, const wxDateTime& now) {
     return modified >= earliest && modified <= now;
 }
 
-std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now) {
+namespace {
+
+/// The sorted union of the folder names below two folders (the second may be empty).
+std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& second) {
+    std::vector<wxString> names = ListFolderSorted(first, EntryKind::kFolders);
+    if (second.empty()) return names;
+    for (const wxString& name : ListFolderSorted(second, EntryKind::kFolders))
+        if (!std::binary_search(names.begin(), names.end(), name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now,
+                                                 const wxString& customRoot) {
     gIconSetList.clear();
     std::vector<IconFamilyEntry> families;
-    for (const wxString& familyName : ListFolderSorted(stockRoot, EntryKind::kFolders)) {
+    for (const wxString& familyName : FolderNamesOfBoth(stockRoot, customRoot)) {
         if (!platform::IsSinglePathComponent(familyName)) continue;
         IconFamilyEntry family;
+        // A family or set of one's own that has no stock folder keeps the place a stock folder of
+        // its names would have: the icon lists map that place onto the custom root.
         family.path = platform::JoinPath(stockRoot, familyName);
+        const wxString customFamily = customRoot.empty() ? wxString() : platform::JoinPath(customRoot, familyName);
+        const bool stockFamily = DirExists(family.path);
         family.overlaysFolder = platform::FindChildNoCase(family.path, "Overlays");
         IconSetInfo familyInfo;
         if (familyInfo.LoadInfo(family.overlaysFolder)) family.displayName = familyInfo.FamilyDisplayName;
-        for (const wxString& setName : ListFolderSorted(family.path, EntryKind::kFolders)) {
+        else if (!stockFamily) family.displayName = familyName;
+        for (const wxString& setName : FolderNamesOfBoth(family.path, customFamily)) {
             if (setName == "Overlays" || !platform::IsSinglePathComponent(setName)) continue;
             IconSetEntry set;
             set.name = setName;
@@ -69,7 +91,7 @@ void BuildIconSetTree(wxTreeCtrl* tree) {
 
     const wxColour marked = MarkedTreeNodeColour();
     wxTreeItemId toExpand, toSelect;
-    for (const IconFamilyEntry& family : ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow())) {
+    for (const IconFamilyEntry& family : ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot)) {
         auto* familyData = new vmTreeDirData(family.path, family.overlaysFolder, true, false, false, wxString());
         familyData->familyDisplayName = family.displayName;
         const wxTreeItemId familyNode =

@@ -73,8 +73,12 @@ bool IsIconSetNew(const wxString& setFolder, const wxDateTime& now);
 
 /// Lists the families under the stock root and their sets (folders sorted by character code,
 /// every "Overlays" folder of exact case skipped as a set), and rebuilds gIconSetList with one
-/// record per set in the same order. Names become paths only as single path components.
-std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now);
+/// record per set in the same order. Names become paths only as single path components. With a
+/// custom root, the families and sets of one's own found there join them in name order: such a
+/// family or set without a stock folder gets the path a stock folder of its names would have (its
+/// icons are listed from the custom root), and a family of one's own is shown by its folder name.
+std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now,
+                                                 const wxString& customRoot = wxString());
 
 /// The node selected last (its look is restored when the selection moves on).
 extern wxTreeItemId gLastSelectedTreeItem;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -62,7 +63,16 @@ bool NormalizeRelativePath(const wxString& entry, wxString& out) {
     return true;
 }
 
+namespace {
+
+std::atomic<size_t> gFolderListings{0};
+
+}  // namespace
+
+size_t FolderListingCount() { return gFolderListings.load(std::memory_order_relaxed); }
+
 FolderNames::FolderNames(const wxString& folder) : folder_(folder) {
+    gFolderListings.fetch_add(1, std::memory_order_relaxed);
     DIR* dir = opendir(folder.empty() ? "." : static_cast<const char*>(folder.fn_str()));
     if (!dir) return;
     while (dirent* e = readdir(dir)) {
@@ -89,6 +99,15 @@ wxString FindChildNoCase(const wxString& folder, const wxString& name) {
     const wxString exact = JoinPath(folder, name);
     if (PathEntryExists(exact) || name.empty()) return exact;
     return FolderNames(folder).Find(name);
+}
+
+wxString FolderIndex::FindChild(const wxString& folder, const wxString& name) {
+    const wxString exact = JoinPath(folder, name);
+    if (name.empty() || PathEntryExists(exact)) return exact;
+    const std::string key = folder.utf8_string();
+    auto it = folders_.find(key);
+    if (it == folders_.end()) it = folders_.emplace(key, FolderNames(folder)).first;
+    return it->second.Find(name);
 }
 
 wxString ResolvePathNoCase(const wxString& root, const wxString& relative) {

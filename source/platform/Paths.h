@@ -54,6 +54,23 @@ private:
     std::unordered_map<std::string, std::string> lowered_;    // lower-cased UTF-8 -> first match in byte order
 };
 
+/// FindChildNoCase over many folders with each folder read at most once while the index lives:
+/// one generation run looks up the same set folders for every item of its list. An exact name
+/// is still found without a read; a folder's listing is taken only when a name is not there as
+/// given, and kept. Not thread-safe: one index per thread.
+class FolderIndex {
+public:
+    /// What FindChildNoCase(folder, name) gives, with the folder read at most once.
+    wxString FindChild(const wxString& folder, const wxString& name);
+
+private:
+    std::unordered_map<std::string, FolderNames> folders_;  // by the folder's UTF-8 path
+};
+
+/// How many folder listings FolderNames (and so FindChildNoCase) has read since the program
+/// started; for tests and measurements of how often a run reads its folders.
+size_t FolderListingCount();
+
 /// Resolves a relative path (separated by '/' or "\\") below root one component at a time with
 /// FindChildNoCase.
 wxString ResolvePathNoCase(const wxString& root, const wxString& relative);

@@ -124,7 +124,7 @@ bool GatherCollectionItemSource(VmIconCollectionView* view, const CopySaveComman
     if (!cell) return false;
     const CollectionItem& item = cell->GetData();
     IconCompositionSettings settings;
-    item.GetCompositionSettings(settings);
+    item.GetDrawingSettings(settings, item.GetIconFilePath(true));
     source = SourceFromNames(item.iconFile, item.overlayName, item.family, item.set, settings, command);
     source.fileName = item.name;
     return true;

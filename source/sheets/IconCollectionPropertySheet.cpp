@@ -286,7 +286,7 @@ wxWindow* IconCollectionPropertySheet::CreateGeneralPage(wxWindow* notebook) {
         preview.largeSize = m_largeSize;
         preview.smallSize = m_smallSize;
         preview.hasSmall = m_hasSmall;
-        m_item->GetCompositionSettings(preview.settings);
+        m_item->GetDrawingSettings(preview.settings, preview.largeIconPath);
         preview.border = 22;
         column->Add(CreatePreviewGroup(page, preview, &m_generalLargePreview, &m_generalSmallPreview), 0,
                     wxEXPAND | wxALL, ScaleByDpi(5));
@@ -316,7 +316,7 @@ IconImageSource IconCollectionPropertySheet::GetImageSource(bool large) const {
     if (!m_item) return source;
     source.iconPath = m_item->GetIconFilePath(large);
     source.overlayPath = m_item->GetOverlayFilePath(large);
-    m_item->GetCompositionSettings(source.settings);
+    m_item->GetDrawingSettings(source.settings, source.iconPath);
     source.size = large ? m_largeSize : m_smallSize;
     source.svgCode = m_item->GetSvgCode(large);
     source.xamlCode = m_item->GetXamlCode(large);
@@ -332,7 +332,7 @@ wxWindow* IconCollectionPropertySheet::CreateImagePage(wxWindow* notebook, bool 
 void IconCollectionPropertySheet::UpdatePreview() {
     if (!m_item) return;
     IconCompositionSettings settings;
-    m_item->GetCompositionSettings(settings);
+    m_item->GetDrawingSettings(settings, m_item->GetIconFilePath(true));
     const auto show = [](wxStaticBitmap* control, const wxBitmap& bitmap) {
         if (!control) return;
         control->SetBitmap(bitmap);

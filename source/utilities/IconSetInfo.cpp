@@ -337,6 +337,12 @@ int32_t GetIconSetColorization(const wxString& iconFilePath) {
     return info.LoadInfoForIconFile(iconFilePath) ? info.Colorization : 0;
 }
 
+double GetIconLineStroke(const wxString& iconFilePath, double stored) {
+    if (stored == 0.0 || iconFilePath.empty()) return 0.0;
+    IconSetInfo info;
+    return info.LoadInfoForIconFile(iconFilePath) && info.AdjustableLineStroke ? stored : 0.0;
+}
+
 IconSetInfo* FindIconSet(const wxString& family, const wxString& name) {
     for (const auto& info : gIconSetList)
         if (info && info->Family == family && info->Name == name) return info.get();

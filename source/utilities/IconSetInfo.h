@@ -74,6 +74,12 @@ public:
 /// The Colorization of the icon file's set (LoadInfoForIconFile), 0 when it does not load.
 int32_t GetIconSetColorization(const wxString& iconFilePath);
 
+/// The line stroke an icon file is composed with when an item stores `stored`: the stored value
+/// where the icon's set (LoadInfoForIconFile) says its stroke is adjustable, else 0 (the icon
+/// keeps its own stroke widths). Sets of one's own without a stock set of their names, and sets
+/// whose stroke is fixed, thus ignore the value older items stored for them.
+double GetIconLineStroke(const wxString& iconFilePath, double stored);
+
 /// The first record of gIconSetList with this family and name (exact comparison), or null. The
 /// record stays owned by the list.
 IconSetInfo* FindIconSet(const wxString& family, const wxString& name);

@@ -221,6 +221,53 @@ TEST_F(BrowseTest, CustomIconsMergeByName) {
     EXPECT_EQ(Tails(gIconFilesSmall), "small/a.vmvi small/b.svg small/c.vmvi");
 }
 
+// Sets of one's own need no stock folder: the tree lists them among the stock families and sets
+// by name, a family of one's own by its folder name, and choosing such a set lists its icons from
+// the custom root without making any folder below the stock root.
+TEST_F(BrowseTest, OwnSetsWithoutStockFoldersAreListedAndBrowsed) {
+    MakeInfo(Stock("Fam/a-set"));
+    fs::create_directories(Stock("Fam/Overlays"));
+    for (const char* name : {"Tabler/Outline/large/home.svg", "Tabler/Outline/large/bell.svg",
+                             "Tabler/Filled/bell.svg", "Fam/mine/star.svg", "Fam/a-set/a-b.svg"})
+        Touch(m_dir / "Custom" / name);
+
+    const std::vector<IconFamilyEntry> families =
+        ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot);
+    std::string shown;
+    for (const IconFamilyEntry& family : families) {
+        shown += "[" + family.displayName.utf8_string() + ":";
+        for (const IconSetEntry& set : family.sets) shown += " " + set.name.utf8_string();
+        shown += "]";
+    }
+    EXPECT_EQ(shown, "[: a-set mine][Tabler: Filled Outline]");
+    ASSERT_EQ(families.size(), 2u);
+    EXPECT_EQ(families[1].sets[1].path, Stock("Tabler/Outline").string()) << "the place a stock set would have";
+    EXPECT_EQ(gIconSetList.size(), 4u);
+
+    const struct {
+        const char* set;
+        const char* icons;
+    } cases[] = {
+        {"Tabler/Outline", "large/bell.svg large/home.svg"},
+        {"Tabler/Filled", "Filled/bell.svg"},
+        {"Fam/mine", "mine/star.svg"},
+    };
+    for (const auto& c : cases) {
+        // As the tree's selection sets the folders.
+        gCurrentIconSetFolder = Stock(c.set).string();
+        gCurrentCustomIconsFolder = (m_dir / "Custom" / c.set).string();
+        gCurrentOverlaysFolder = Stock(fs::path(c.set).parent_path().string() + "/Overlays").string();
+        ClearIconSetInfoCache();
+        LoadIconSetIcons(nullptr);
+        EXPECT_EQ(Tails(gIconFiles), c.icons) << c.set;
+        EXPECT_FALSE(gCurrentIconSetInfo.AdjustableLineStroke) << c.set;
+        LoadOverlayFiles();
+        EXPECT_TRUE(gOverlayFiles.empty()) << c.set;
+    }
+    EXPECT_FALSE(fs::exists(Stock("Tabler"))) << "nothing is made below the stock root for a family of one's own";
+    EXPECT_FALSE(fs::exists(Stock("Fam/mine")));
+}
+
 TEST_F(BrowseTest, UpdateListDeletesOnlyPlainFilesOfItsFolder) {
     const fs::path folder = m_dir / "set/large";
     for (const char* name : {"a.vmvi", "b.vmvi", "c.vmvi", "Mixed.vmvi"}) Touch(folder / name);

@@ -1,0 +1,251 @@
+// Icon sets of one's own on the command line: a collection saved by the program, its icons below
+// the custom icon root, generated as a user runs it. Own icons keep their stroke widths unless
+// their set says its stroke is adjustable (checked against rsvg-convert of the source), every
+// folder is read a fixed number of times whatever the number of items, and an item that takes
+// another name beside one of the same name is reported.
+#include "GenerationFixtures.h"
+
+#include "generation/CommandLineRun.h"
+#include "generation/GenerationOptions.h"
+#include "library/CollectionFile.h"
+#include "library/GeneratedIcon.h"
+#include "library/IconCollection.h"
+#include "packtool/PackWriter.h"
+#include "platform/Paths.h"
+#include "utilities/Globals.h"
+#include "utilities/IconSetInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace fixtures;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An outline icon drawn as tabler's are: a 24-unit grid, stroke width 2 set on the root.
+constexpr const char* kOutlineBell =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" )"
+    R"(stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">)"
+    R"(<path stroke="none" d="M0 0h24v24H0z" fill="none"/>)"
+    R"(<path d="M10 5a2 2 0 1 1 4 0a7 7 0 0 1 4 6v3a4 4 0 0 0 2 3h-16a4 4 0 0 0 2 -3v-3a7 7 0 0 1 4 -6"/>)"
+    R"(<path d="M9 17v1a3 3 0 0 0 6 0v-1"/></svg>)";
+
+wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+/// Writes the icon, making its folders.
+bool WriteIcon(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    return testsupport::WriteFile(path, kOutlineBell);
+}
+
+/// A home with a stock root and a custom root; restores the globals a run changes.
+class OwnSets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureImageHandlers();
+        ResetOptions();
+        gStockIconsRoot = W(stock);
+        gCustomIconsRoot = W(custom);
+        fs::create_directories(stock);
+        fs::create_directories(custom);
+    }
+    void TearDown() override {
+        ResetOptions();
+        gStockIconsRoot = savedStock;
+        gCustomIconsRoot = savedCustom;
+        gExportFolder = savedExport;
+        gCommandLineCollectionFile.clear();
+        gCommandLineDestinationFolder.clear();
+        gHideProgress = false;
+        gCurrentIconSetInfo.Reset();
+        ClearIconSetInfoCache();
+    }
+
+    /// A stock set folder with an information file (and no icons: own icons mirror it).
+    void StockSet(const std::string& family, const std::string& set, bool adjustableStroke) {
+        const fs::path folder = stock / family / set;
+        fs::create_directories(folder);
+        std::string xml = "<IconSet><Name>" + set + "</Name><Family>" + family + "</Family><Size>24</Size>";
+        if (adjustableStroke) xml += "<AdjustableLineStroke>1</AdjustableLineStroke><DefaultLineStroke>1.5</DefaultLineStroke>";
+        ASSERT_TRUE(packtool::WriteIconSetFile(folder / "_iconset", xml + "</IconSet>"));
+    }
+
+    /// An item as the program adds it, with the line stroke an older version stored.
+    static CollectionItem Item(const wxString& name, const wxString& file, const wxString& family, const wxString& set,
+                               double lineStroke) {
+        IconCompositionSettings settings;
+        settings.lineStroke = lineStroke;
+        return CollectionItem(name, file, family, set, wxString(), settings);
+    }
+
+    /// Saves the items as a collection document and runs the command line over it; the
+    /// messages in order and the exit code.
+    int Generate(const std::vector<CollectionItem>& items, const fs::path& out, std::vector<wxString>* messages = nullptr) {
+        IconCollection collection;
+        for (const CollectionItem& item : items) collection.InsertItem(item, -1);
+        const fs::path document = dir / "own.vmicp";
+        EXPECT_TRUE(SaveCollectionFile(collection, W(document)));
+        gCommandLineCollectionFile = W(document);
+        gCommandLineDestinationFolder = W(out);
+        gHideProgress = true;
+        return RunCommandLineGeneration([&](const wxString& line) {
+            if (messages) messages->push_back(line);
+        });
+    }
+
+    /// The overlap of each drawn file with its source (coverage_overlap.py), by drawn file.
+    static std::map<std::string, double> Overlaps(const std::vector<std::pair<fs::path, fs::path>>& pairs) {
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         (testsupport::SourceDir() / "tests/generation/coverage_overlap.py").string()};
+        for (const auto& [source, drawn] : pairs) {
+            argv.push_back(source.string());
+            argv.push_back(drawn.string());
+        }
+        const testsupport::RunResult result = testsupport::Run(argv);
+        EXPECT_EQ(result.status, 0) << result.output;
+        std::map<std::string, double> overlaps;
+        std::istringstream lines(result.output);
+        double overlap = 0;
+        for (std::string file; lines >> overlap >> file;) overlaps[file] = overlap;
+        return overlaps;
+    }
+
+    /// Every file below the folder, relative to it, for messages.
+    static std::string Listing(const fs::path& folder) {
+        std::string listing;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (entry.is_regular_file()) listing += " " + fs::relative(entry.path(), folder).string();
+        return listing;
+    }
+
+    testsupport::TempDir dir;
+    const fs::path stock = dir / "stock", custom = dir / "custom";
+    const wxString savedStock = gStockIconsRoot, savedCustom = gCustomIconsRoot, savedExport = gExportFolder;
+};
+
+}  // namespace
+
+// The line stroke an item stores changes an icon's strokes only where the icon's set says its
+// stroke is adjustable; a set of one's own, or a set with a fixed stroke, keeps the icon's own
+// widths at every stored value, in the PNG and the SVG files alike.
+TEST_F(OwnSets, OwnIconsKeepTheirStrokeUnlessTheirSetsStrokeIsAdjustable) {
+    QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
+    StockSet("Sample", "Adjustable", true);
+    StockSet("Sample", "Fixed", false);
+    for (const char* set : {"Tabler/Outline", "Sample/Adjustable", "Sample/Fixed"})
+        ASSERT_TRUE(WriteIcon(custom / set / "large" / "bell.svg"));
+    const fs::path source = custom / "Tabler/Outline/large/bell.svg";
+
+    const struct {
+        const char* family;
+        const char* set;
+        double stored;
+        bool keepsOwnStroke;
+    } cases[] = {
+        {"Tabler", "Outline", 0.0, true},   {"Tabler", "Outline", 1.0, true}, {"Tabler", "Outline", 1.5, true},
+        {"Tabler", "Outline", 3.0, true},   {"Sample", "Fixed", 1.0, true},   {"Sample", "Adjustable", 0.0, true},
+        {"Sample", "Adjustable", 2.0, true}, {"Sample", "Adjustable", 1.0, false},
+    };
+    std::vector<CollectionItem> items;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        items.push_back(Item(wxString::Format("case%zu", i), "bell.svg", cases[i].family, cases[i].set, cases[i].stored));
+    gVectorSvgIcons = true;
+    gBitmapPngIcons = true;
+    gBitmap200 = true;
+    const fs::path out = dir / "out";
+    ASSERT_EQ(Generate(items, out), kExitSuccess);
+
+    std::vector<std::pair<fs::path, fs::path>> pairs;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (const std::string& file : {"png/2x/case" + std::to_string(i) + ".png", "svg/case" + std::to_string(i) + ".svg"}) {
+            ASSERT_TRUE(fs::exists(out / file)) << file << " among" << Listing(out);
+            pairs.emplace_back(source, out / file);
+        }
+    const std::map<std::string, double> overlaps = Overlaps(pairs);
+    ASSERT_EQ(overlaps.size(), pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const auto& c = cases[i / 2];
+        const double overlap = overlaps.at(pairs[i].second.string());
+        if (c.keepsOwnStroke)
+            EXPECT_GE(overlap, 0.95) << c.family << "/" << c.set << " stored " << c.stored << ": " << pairs[i].second;
+        else
+            EXPECT_LT(overlap, 0.75) << "the adjustable set takes the stored half width: " << pairs[i].second;
+    }
+}
+
+// The line stroke the generation pane gives new items: the set's current stroke where it is
+// adjustable, else 0, also for a set of one's own that has no information at all.
+TEST_F(OwnSets, NewItemsStoreALineStrokeOnlyForAdjustableSets) {
+    StockSet("Sample", "Adjustable", true);
+    StockSet("Sample", "Fixed", false);
+    const struct {
+        std::string set;
+        double expected;
+    } cases[] = {
+        {"Sample/Adjustable", 2.25},
+        {"Sample/Fixed", 0.0},
+        {"Tabler/Outline", 0.0},  // one's own set: no stock set of its names
+    };
+    for (const auto& c : cases) {
+        gCurrentIconSetInfo.LoadInfo(W(stock / c.set));
+        gCurrentIconSetInfo.LineStroke = 2.25;  // as the line-stroke field sets it
+        EXPECT_EQ(GetCurrentCompositionSettings().lineStroke, c.expected) << c.set;
+    }
+}
+
+// A run reads each folder a fixed number of times: a collection of many own icons costs no more
+// folder reads than one of a few, whether the set keeps its icons in "large" and "small" or in
+// the set folder itself.
+TEST_F(OwnSets, FolderReadsPerRunDoNotGrowWithTheItems) {
+    gVectorSvgIcons = true;
+    gBitmapPngIcons = true;
+    gBitmap100 = true;
+    const struct {
+        const char* layout;
+        std::vector<std::string> folders;
+    } layouts[] = {
+        {"Flat", {""}},
+        {"Large", {"large"}},
+        {"Sized", {"large", "small"}},
+    };
+    for (const auto& layout : layouts) {
+        std::vector<size_t> reads;
+        for (size_t count : {2u, 24u}) {
+            std::vector<CollectionItem> items;
+            for (size_t i = 0; i < count; ++i) {
+                const std::string file = "icon" + std::to_string(i) + ".svg";
+                for (const std::string& sub : layout.folders)
+                    ASSERT_TRUE(WriteIcon(custom / "Mine" / layout.layout / sub / file));
+                items.push_back(Item(wxString::FromUTF8(file.substr(0, file.size() - 4)), wxString::FromUTF8(file),
+                                     "Mine", layout.layout, 0.0));
+            }
+            const fs::path out = dir / ("out-" + std::string(layout.layout) + std::to_string(count));
+            const size_t before = platform::FolderListingCount();
+            ASSERT_EQ(Generate(items, out), kExitSuccess) << layout.layout;
+            reads.push_back(platform::FolderListingCount() - before);
+            // Sets with small icons write both sizes in their folders.
+            EXPECT_TRUE(fs::exists(out / "svg" / (layout.folders.size() > 1 ? "large" : "") / "icon1.svg")) << Listing(out);
+        }
+        EXPECT_EQ(reads[1], reads[0]) << layout.layout << ": folder reads for 24 items against 2";
+    }
+}
+
+// Two items of one name (an own icon beside another of its name) are both written, the second
+// under a new name, and the run says so among its messages.
+TEST_F(OwnSets, RenamedOutputsAreReported) {
+    for (const char* set : {"Outline", "Filled"})
+        ASSERT_TRUE(WriteIcon(custom / "Tabler" / set / "bell.svg"));
+    ASSERT_TRUE(WriteIcon(custom / "Tabler/Outline/home.svg"));
+    gVectorSvgIcons = true;
+    const fs::path out = dir / "out";
+    std::vector<wxString> messages;
+    ASSERT_EQ(Generate({Item("bell", "bell.svg", "Tabler", "Outline", 0), Item("Bell", "bell.svg", "Tabler", "Filled", 0),
+                        Item("home", "home.svg", "Tabler", "Outline", 0)},
+                       out, &messages),
+              kExitSuccess);
+    EXPECT_TRUE(fs::exists(out / "bell.svg"));
+    EXPECT_TRUE(fs::exists(out / "Bell_2.svg"));
+    EXPECT_EQ(messages, (std::vector<wxString>{"\"Bell\" written as \"Bell_2\": another icon of the run has that name"}));
+}
