@@ -284,8 +284,8 @@ void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_pt
     const bool hasStroke = !p.stroke.empty() && p.stroke != "none";
 
     // Geometry text beyond what the commands' bound allows is not even read.
-    for (const char* attribute : {"d", "points"})
-        if (element->GetAttribute(attribute).length() > kMaxAreaText) return;
+    for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
+        if ((a->GetName() == "d" || a->GetName() == "points") && a->GetValue().length() > kMaxAreaText) return;
     std::unique_ptr<VectorPath> path = ElementPath(element);
     if (!path || path->commands.empty() || path->commands.size() > kMaxAreaPoints) return;
     if (!p.transform.empty()) ApplySvgMatrix(path.get(), ParseSvgMatrix(p.transform));
