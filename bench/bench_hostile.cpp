@@ -1,8 +1,15 @@
 // The hostile inputs of the reproducer set, generated here: each must end in well under a second
 // or two with a bounded result or a clear refusal. Figures per input, one run each.
+#include "library/CollectionFile.h"
+#include "library/ColourPalettes.h"
+#include "library/IconCollection.h"
+#include "library/IconItemXml.h"
 #include "svg/IconDocument.h"
 #include "svg/IconRender.h"
 #include "svg/OverlayClip.h"
+#include "svg/SvgShapeGraph.h"
+#include "geometry/PolygonGraph.h"
+#include "geometry/VectorPath.h"
 #include "svg/SvgIconForm.h"
 #include "svg/XamlComposition.h"
 #include "utilities/IconSetInfo.h"
@@ -169,8 +176,109 @@ void BM_TinyDashesRoundCaps(benchmark::State& state) {
                                       "stroke-linecap='round'/></svg>"));
 }
 
+// Arcs of radius 1e108 (a small and a large arc between near points), rendered (arg 0) and
+// turned into shape areas for the cut (arg 1).
+void BM_HugeRadiusArcs(benchmark::State& state) {
+    std::string arcs;
+    for (int i = 0; i < 50; ++i)
+        arcs += "<path d='M10 " + std::to_string(10 + i) + " A1e108 1e108 0 " + std::to_string(i % 2) +
+                " 1 300 " + std::to_string(300 - i) + " Z' fill='#000' stroke='#f00' stroke-width='2'/>";
+    const std::string svg = kHead + arcs + "</svg>";
+    const wxString path = Write("hugearcs.svg", svg);
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            ForgetRememberedRenderings();
+            benchmark::DoNotOptimize(RenderSvgIconImage(path, 256, 256, 1.0, false, false, *wxBLACK, nullptr));
+        } else {
+            wxXmlDocument document;
+            ParseXmlText(svg.data(), svg.size(), document);
+            for (wxXmlNode* shape = document.GetRoot()->GetChildren(); shape; shape = shape->GetNext()) {
+                std::unique_ptr<PolygonGraph> fill;
+                benchmark::DoNotOptimize(SvgElementToGraph(shape, 0, 0, fill));
+            }
+        }
+    }
+}
+
+// One path of 10^6 commands (a zigzag) turned into its areas (arg 0 = 0: stroke width 0, which
+// still strokes 1 unit wide, and its fill; 1: width 1), and rendered (2, refused by the document
+// size limit).
+void BM_MillionCommandPath(benchmark::State& state) {
+    std::string d = "M0 0";
+    d.reserve(12u << 20);
+    for (int i = 0; i < 1000000; ++i) d += (i % 2) ? " l0.3 300" : " l0.01 -300";
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 320 320'><path d='" + d +
+                            "' stroke='#000' stroke-width='" + (state.range(0) == 1 ? "1" : "0") + "'/></svg>";
+    const wxString path = Write("million" + std::to_string(state.range(0)) + ".svg", svg);
+    wxXmlDocument document;  // read once: the reading is not what is measured
+    ParseXmlText(svg.data(), svg.size(), document);
+    for (auto _ : state) {
+        if (state.range(0) == 2) {
+            ForgetRememberedRenderings();
+            benchmark::DoNotOptimize(RenderSvgIconImage(path, 256, 256, 1.0, false, false, *wxBLACK, nullptr));
+        } else {
+            std::unique_ptr<PolygonGraph> fill;
+            benchmark::DoNotOptimize(SvgElementToGraph(document.GetRoot()->GetChildren(), 0, 0, fill));
+        }
+    }
+}
+
+// Drawing many small shapes (arg 0: count) at 256 px, beside an ordinary icon of a few shapes.
+void BM_DrawManyShapes(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::string shapes;
+    for (int i = 0; i < count; ++i)
+        shapes += "<rect x='" + std::to_string(i % 317) + "' y='" + std::to_string(i / 317 % 317) +
+                  "' width='3' height='3' fill='#" + (i % 2 ? "c03020" : "2040a0") + "'/>";
+    const wxString path = Write("draw" + std::to_string(count) + ".svg", kHead + shapes + "</svg>");
+    Render(state, path);
+}
+
+// Documents with one long value (arg 0: bytes of the value; arg 1: 0 collection file, 1 clipboard
+// document, 2 palette, 3 the toolkit's own file loader on the collection file, for comparison).
+void BM_LongValueDocument(benchmark::State& state) {
+    const std::string value(size_t(state.range(0)), 'v');
+    const std::string suffix = std::to_string(state.range(0));
+    const wxString collection = Write("long" + suffix + ".vmicp", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<VelmoraIconCollection><Name>" + value + "</Name></VelmoraIconCollection>\n");
+    const wxString clipboard = wxString::FromUTF8("<VelmoraIconList><Icon><Name>" + value + "</Name></Icon></VelmoraIconList>");
+    const wxString palette = Write("long" + suffix + ".vmpal", "<VelmoraPalette><Swatch><Name>" + value +
+                                   "</Name><Color>#102030</Color></Swatch></VelmoraPalette>");
+    for (auto _ : state) {
+        switch (state.range(1)) {
+            case 0: {
+                IconCollection loaded;
+                benchmark::DoNotOptimize(LoadCollectionFile(loaded, collection));
+                break;
+            }
+            case 1: {
+                std::vector<IconRecord> records;
+                benchmark::DoNotOptimize(ReadIconDocument(clipboard, records));
+                break;
+            }
+            case 2: {
+                ColorPalette colours;
+                benchmark::DoNotOptimize(LoadXmlPalette(colours, palette));
+                break;
+            }
+            default: {
+                wxXmlDocument document;
+                benchmark::DoNotOptimize(document.Load(collection));
+            }
+        }
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_HugeRadiusArcs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MillionCommandPath)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawManyShapes)->Arg(5)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LongValueDocument)
+    ->ArgsProduct({{800 << 10, 8 << 20}, {0, 1, 2}})
+    ->Args({800 << 10, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_StyleSheetRules)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SiblingShapes)->ArgsProduct({{10000, 40000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TinyDashesRoundCaps)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev lib2geom-dev zlib1g-dev libexpat1-dev librsvg2-dev
-  libcurl4-openssl-dev libmspack-dev libgtk-3-dev xvfb xauth x11-utils xdotool
+  libcurl4-openssl-dev libmspack-dev libsodium-dev libgtk-3-dev xvfb xauth x11-utils xdotool
   inkscape fontforge python3-fontforge python3-fonttools python3-brotli python3-pil python3-shapely
   icoutils icnsutils imagemagick librsvg2-bin libxml2-utils poppler-utils ghostscript gcab cabextract
   file desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin python3-gi

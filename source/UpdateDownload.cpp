@@ -29,11 +29,44 @@
 const char kUpdateServerFolder[] = "/quillora/updates/";
 const char kUpdateProgramName[] = "update_linux_x64";
 const char kUpdateProgramDigestName[] = "update_linux_x64.sha256";
+const char kUpdateProgramSignatureName[] = "update_linux_x64.sig";
+const char kSignatureSuffix[] = ".sig";
 
 namespace {
 
 constexpr long kErrorStyle = wxOK | wxICON_ERROR;          // 516
 constexpr long kWarningQuestion = wxYES_NO | wxICON_WARNING;  // 266
+constexpr long kQuestion = wxYES_NO | wxICON_QUESTION;
+
+/// A size limit as the user reads it ("256 MiB").
+wxString SizeText(int64_t bytes) {
+    if (bytes >= (int64_t(1) << 20) && bytes % (int64_t(1) << 20) == 0)
+        return wxString::Format("%lld MiB", (long long)(bytes >> 20));
+    if (bytes >= 1024 && bytes % 1024 == 0) return wxString::Format("%lld KiB", (long long)(bytes >> 10));
+    return wxString::Format("%lld bytes", (long long)bytes);
+}
+
+/// Tells that a download was stopped at its size limit (whatever the mode: a server that sends
+/// more than any update needs is worth knowing about).
+void TooLargeMessage(UpdateUi& ui, const wxString& name) {
+    wxLogError("The download of '%s' was stopped: it is larger than %s.", name, SizeText(gHttpDownloadMaxBytes));
+    ui.Message(wxString::Format(_("\"%s\" is larger than %s and was not downloaded."), name,
+                                SizeText(gHttpDownloadMaxBytes)),
+               kErrorStyle);
+}
+
+/// The signature the server publishes for `name`; false when it is missing or not a signature.
+bool FetchSignature(const wxString& host, const wxString& name, FileSignature& signature) {
+    const wxString text = HttpGetText(host, kUpdateServerFolder + name + kSignatureSuffix, true);
+    return !text.empty() && ParseFileSignature(text, signature);
+}
+
+/// True when the downloaded archive carries a valid signature for its name on the server.
+bool ArchiveSigned(const wxString& host, const wxString& archiveName, const wxString& archivePath) {
+    FileSignature signature;
+    return FetchSignature(host, archiveName, signature) &&
+           VerifyFileSignature(archivePath, archiveName, signature, UpdatePublicKey()) == SignatureCheck::Valid;
+}
 
 std::string Utf8(const wxString& path) { return path.utf8_string(); }
 
@@ -90,8 +123,19 @@ bool UpdateIconSets(const UpdatePlan& plan, UpdateUi& ui) {
             downloaded = DownloadFile(plan.host, kUpdateServerFolder + plan.archives[i], paths.archive, wxString(),
                                       wxString(), true);
             if (!downloaded) {
-                if (!plan.automatic) ui.Message(_("Can't connect to server."), kErrorStyle);
+                if (gWebRequestState.tooLarge)
+                    TooLargeMessage(ui, plan.archives[i]);
+                else if (!plan.automatic)
+                    ui.Message(_("Can't connect to server."), kErrorStyle);
                 RemoveArchive(paths);
+            } else if (!ArchiveSigned(plan.host, plan.archives[i], paths.archive)) {
+                // Whatever the mode: an archive that is not the published one is worth knowing about.
+                wxLogError("The icon set archive '%s' has no valid signature.", plan.archives[i]);
+                ui.Message(wxString::Format(_("ERROR! \"%s\" has no valid signature and was not installed."),
+                                            plan.archives[i]),
+                           kErrorStyle);
+                RemoveArchive(paths);
+                downloaded = false;
             }
         } else {
             ui.Message(wxString::Format(_("ERROR! Can't install \"%s\"."), plan.archives[i]), kErrorStyle);
@@ -143,6 +187,14 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
         if (!plan.automatic) ui.Message(unreachable, kErrorStyle);
         return UpdateEnd::Failed;
     }
+    const wxString notVerified = _("The downloaded update could not be verified and was not started.");
+    FileSignature signature;
+    if (!FetchSignature(plan.host, kUpdateProgramName, signature)) {
+        // Whatever the mode: an update without its signature is not the published one.
+        wxLogError("The update program has no signature on the server.");
+        ui.Message(notVerified, kErrorStyle);
+        return UpdateEnd::Failed;
+    }
 
     const bool windows = ui.DownloadWindows();
     const wxString caption = windows ? _("Updating Quillora...") : wxString();
@@ -154,22 +206,36 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
     if (!DownloadFile(plan.host, wxString(kUpdateServerFolder) + kUpdateProgramName, files.downloaded, caption,
                       message, true)) {
         const bool cancelled = gWebRequestState.outcome == 2;
-        if (!plan.automatic && !cancelled) ui.Message(unreachable, kErrorStyle);
+        if (gWebRequestState.tooLarge)
+            TooLargeMessage(ui, kUpdateProgramName);
+        else if (!plan.automatic && !cancelled)
+            ui.Message(unreachable, kErrorStyle);
         RemoveFile(files.downloaded);
         return cancelled ? UpdateEnd::Cancelled : UpdateEnd::Failed;
     }
 
-    switch (PrepareUpdateProgram(files, digest)) {
+    switch (PrepareUpdateProgram(files, digest, signature)) {
         case UpdateProgramCheck::Ready:
             break;
         case UpdateProgramCheck::DigestMismatch:
             // Whatever the mode: a program that is not the published one is worth knowing about.
             wxLogError("The update program does not match its published SHA-256 digest.");
-            ui.Message(_("The downloaded update could not be verified and was not started."), kErrorStyle);
+            ui.Message(notVerified, kErrorStyle);
+            return UpdateEnd::Failed;
+        case UpdateProgramCheck::SignatureInvalid:
+            wxLogError("The update program's signature is not valid.");
+            ui.Message(notVerified, kErrorStyle);
             return UpdateEnd::Failed;
         default:
             if (!plan.automatic) ui.Message(unreachable, kErrorStyle);
             return UpdateEnd::Failed;
+    }
+    // A program from the network runs only when the user says so, even after an automatic download.
+    if (ui.Message(_("The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close "
+                     "while it runs."),
+                   kQuestion) != kMessageBoxYes) {
+        RemoveFile(files.started);
+        return UpdateEnd::Declined;
     }
     if (!platform::StartDetachedProcess(UpdateProgramArguments(files, plan.executablePath))) {
         ui.Message(_("The update program could not be started."), kErrorStyle);
@@ -252,7 +318,8 @@ wxString ParsePublishedDigest(const wxString& text) {
     return digest;
 }
 
-UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const wxString& digest) {
+UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const wxString& digest,
+                                        const FileSignature& signature) {
     wxFile source;
     {
         wxLogNull quiet;
@@ -278,6 +345,10 @@ UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const w
     if (digest.empty() || FileDigest(files.started) != digest.Lower()) {
         RemoveFile(files.started);
         return UpdateProgramCheck::DigestMismatch;
+    }
+    if (VerifyFileSignature(files.started, kUpdateProgramName, signature, UpdatePublicKey()) != SignatureCheck::Valid) {
+        RemoveFile(files.started);
+        return UpdateProgramCheck::SignatureInvalid;
     }
     if (::chmod(started.c_str(), 0700) != 0) {
         RemoveFile(files.started);

@@ -1,14 +1,22 @@
 #pragma once
 // Downloading and installing what an update check found: icon-set archives unpacked into the
-// stock icons root, and the application's update program, which is started only when its SHA-256
-// matches the digest the update server publishes beside it. The run talks to the user through
-// UpdateUi, so it runs the same under the main window and in tests without a display.
+// stock icons root, and the application's update program. Whatever comes from the server is
+// installed or started only when its signature holds against the public key built into the
+// program (UpdatePublicKey), and the update program only once the user agreed in the window. The
+// run talks to the user through UpdateUi, so it runs the same under the main window and in tests
+// without a display.
 //
-// Files of the update server (below kUpdateServerFolder, fetched over https only):
+// Files of the update server (below kUpdateServerFolder, fetched over https only; every reply is
+// capped: texts at gHttpTextMaxBytes, archives and the program at gHttpDownloadMaxBytes):
 //   <archive name>             an icon set's ZIP archive, its entries relative to the set's folder
+//   <archive name>.sig         its signature as published under <archive name> (FileSignature.h)
 //   update_linux_x64           the update program, started as: program "<path of Quillora>"
 //   update_linux_x64.sha256    the program's digest: 64 hexadecimal digits first (the line
 //                              `sha256sum update_linux_x64` prints is accepted as it stands)
+//   update_linux_x64.sig       the program's signature as published under update_linux_x64
+// tools/signfile (quillora-sign) makes key pairs and writes the .sig files.
+
+#include "utilities/FileSignature.h"
 
 #include <wx/string.h>
 
@@ -21,6 +29,13 @@ extern const char kUpdateServerFolder[];
 /// The update program and its published digest, names on the server.
 extern const char kUpdateProgramName[];
 extern const char kUpdateProgramDigestName[];
+extern const char kUpdateProgramSignatureName[];
+/// What is appended to a file's name to name its signature on the server.
+extern const char kSignatureSuffix[];
+
+/// The public key every signature from the update server is checked against. The program links
+/// the key of its build (source/keys); test programs link a key of their own instead.
+const SigningPublicKey& UpdatePublicKey();
 
 /// Where an icon-set update goes on disk.
 struct IconSetUpdatePaths {
@@ -60,12 +75,14 @@ bool MakePrivateFolder(const wxString& folder);
 wxString ParsePublishedDigest(const wxString& text);
 
 /// What PrepareUpdateProgram found.
-enum class UpdateProgramCheck { Ready, Unreadable, CopyFailed, DigestMismatch };
+enum class UpdateProgramCheck { Ready, Unreadable, CopyFailed, DigestMismatch, SignatureInvalid };
 
 /// Copies the downloaded program to the started name (replacing an earlier copy, even a read-only
-/// one), removes the download, and checks the copy against the digest. Only Ready leaves an
+/// one), removes the download, and checks the copy against the digest and against the signature
+/// (made for kUpdateProgramName with the secret key of UpdatePublicKey()). Only Ready leaves an
 /// executable copy (0700); on every other result the copy is removed again.
-UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const wxString& digest);
+UpdateProgramCheck PrepareUpdateProgram(const UpdateProgramFiles& files, const wxString& digest,
+                                        const FileSignature& signature);
 
 /// The argument vector that starts the update program: its path, then the running program's.
 std::vector<wxString> UpdateProgramArguments(const UpdateProgramFiles& files, const wxString& executablePath);
@@ -105,10 +122,11 @@ struct UpdatePlan {
 };
 
 /// How an update run ended.
-enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted };
+enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted, Declined };
 
-/// Carries out the plan: each icon set downloaded and installed (a failed set is skipped), then
-/// the update program downloaded, checked, started and the main window asked to close.
+/// Carries out the plan: each icon set downloaded, its signature checked and installed (a failed
+/// or unsigned set is skipped), then the update program downloaded and checked; the user is asked
+/// whether to start it (Declined when not), and once started the main window is asked to close.
 UpdateEnd RunUpdateDownload(const UpdatePlan& plan, UpdateUi& ui);
 
 /// Removes a download of the update program left by an earlier run (at start-up, once the local

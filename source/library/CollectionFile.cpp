@@ -1,5 +1,7 @@
 #include "library/CollectionFile.h"
 
+#include "utilities/XmlText.h"
+
 #include "library/CollectionItem.h"
 #include "library/IconCollection.h"
 #include "library/IconItemXml.h"
@@ -88,7 +90,7 @@ bool LoadCollectionFile(IconCollection& collection, const wxString& path) {
     wxXmlDocument doc;
     {
         wxLogNull quiet;
-        if (!FileExists(path) || !doc.Load(path) || !doc.GetRoot()) return false;
+        if (!FileExists(path) || !LoadXmlFile(path, doc)) return false;
     }
     if (doc.GetRoot()->GetName() != kIconCollectionRoot) return false;
     std::set<wxString> checkedSets, checkedOverlays;

@@ -1,5 +1,7 @@
 #include "library/ColourPalettes.h"
 
+#include "utilities/XmlText.h"
+
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -169,7 +171,7 @@ bool LoadXmlPalette(ColorPalette& palette, const wxString& path) {
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !document.Load(path)) return false;
+        if (!wxFileName::FileExists(path) || !LoadXmlFile(path, document)) return false;
     }
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "VelmoraPalette") return false;

@@ -1,5 +1,7 @@
 #include "library/IconItemXml.h"
 
+#include "utilities/XmlText.h"
+
 #include "platform/Paths.h"
 #include "utilities/FileUtils.h"
 #include "utilities/IconSetInfo.h"
@@ -225,9 +227,8 @@ IconCompositionSettings ResolveRecordSettings(const IconRecord& r) {
 bool ParseXmlText(const wxString& text, wxXmlDocument& doc) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     if (utf8.length() == 0) return false;
-    wxMemoryInputStream stream(utf8.data(), utf8.length());
-    wxLogNull quiet;
-    return doc.Load(stream) && doc.GetRoot();
+    // The text is read in one linear pass, its encoding from its declaration as before.
+    return ::ParseXmlText(utf8.data(), utf8.length(), doc) && doc.GetRoot();
 }
 
 wxString XmlDocumentToText(const wxXmlDocument& doc) {

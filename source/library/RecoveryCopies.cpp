@@ -1,5 +1,7 @@
 #include "library/RecoveryCopies.h"
 
+#include "utilities/XmlText.h"
+
 #include "library/CollectionFile.h"
 #include "library/IconCollection.h"
 #include "platform/Paths.h"
@@ -32,7 +34,7 @@ std::vector<ListedCopy> ReadList(const wxString& folder) {
     const wxString path = platform::JoinPath(folder, kListName);
     wxLogNull quiet;
     wxXmlDocument doc;
-    if (!FileExists(path) || !doc.Load(path) || !doc.GetRoot() || doc.GetRoot()->GetName() != kListRoot)
+    if (!FileExists(path) || !LoadXmlFile(path, doc) || doc.GetRoot()->GetName() != kListRoot)
         return list;
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "Document") continue;

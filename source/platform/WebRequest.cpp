@@ -2,6 +2,7 @@
 
 #include "platform/TempFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -23,6 +24,7 @@ struct WebRequest::Shared {
     std::string url;
     bool httpAllowed = false;
     WebTimeouts timeouts;
+    int64_t maxBytes = kWebRequestDefaultMaxBytes;
     std::string folder;  // store the body in a file here when not empty
     std::string caFile;  // the only trusted authorities when not empty
 
@@ -36,6 +38,7 @@ struct WebRequest::Shared {
     std::string dataFile;
     FILE* file = nullptr;
     bool writeFailed = false;
+    bool tooLarge = false;
     std::thread worker;
 };
 
@@ -48,6 +51,10 @@ std::string gCaFile;
 size_t OnData(char* data, size_t size, size_t count, void* user) {
     auto* s = static_cast<WebRequest::Shared*>(user);
     const size_t n = size * count;
+    if (int64_t(n) > s->maxBytes - s->received) {
+        s->tooLarge = true;
+        return 0;  // ends the transfer
+    }
     if (s->file) {
         if (std::fwrite(data, 1, n, s->file) != n) {
             s->writeFailed = true;
@@ -76,6 +83,7 @@ void Post(WebRequest::Shared& s, WebRequestStatus state, const wxString& error =
         event->SetDetails(error, std::move(s.body), wxString::FromUTF8(s.dataFile), status);
     else
         event->SetDetails(error, std::string(), wxString(), status);
+    event->SetTooLarge(s.tooLarge);
     wxQueueEvent(s.receiver, event);
 }
 
@@ -104,6 +112,8 @@ void Perform(WebRequest::Shared& s) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, s.timeouts.connectMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, s.timeouts.totalMs);
+    // A reply that announces more than the limit is refused before its body is read.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(s.maxBytes));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &s);
@@ -133,14 +143,17 @@ void Perform(WebRequest::Shared& s) {
         Post(s, WebRequestStatus::Cancelled);
         return;
     }
+    if (result == CURLE_FILESIZE_EXCEEDED) s.tooLarge = true;
     wxString error;
-    if (result != CURLE_OK)
+    if (s.tooLarge)
+        error = wxString::Format("the reply is larger than the limit of %lld bytes", (long long)s.maxBytes);
+    else if (result != CURLE_OK)
         error = wxString::FromUTF8(errorText[0] ? errorText : curl_easy_strerror(result));
     else if (status >= 400)
         error = wxString::Format("HTTP status %ld", status);
     else if (s.writeFailed || closeFailed)
         error = "Could not write the downloaded data";
-    if (s.writeFailed && result != CURLE_OK) error = "Could not write the downloaded data";
+    if (s.writeFailed && result != CURLE_OK && !s.tooLarge) error = "Could not write the downloaded data";
     if (!error.empty()) {
         RemoveDataFile(s);
         s.body.clear();
@@ -215,6 +228,10 @@ void WebRequest::StoreInFolder(const wxString& folder) {
 
 void WebRequest::SetTimeouts(const WebTimeouts& timeouts) {
     m_shared->timeouts = timeouts;
+}
+
+void WebRequest::SetMaxBytes(int64_t maxBytes) {
+    m_shared->maxBytes = std::max<int64_t>(1, maxBytes);
 }
 
 bool WebRequest::Start() {

@@ -30,6 +30,8 @@ public:
     const wxString& GetDataFile() const { return m_dataFile; }
     /// The HTTP status code (0 when no response arrived).
     int GetStatusCode() const { return m_status; }
+    /// True when the request failed because the reply was larger than its limit.
+    bool IsTooLarge() const { return m_tooLarge; }
 
     // Filled by the request.
     void SetDetails(const wxString& error, std::string body, const wxString& dataFile, int status) {
@@ -38,6 +40,7 @@ public:
         m_dataFile = dataFile;
         m_status = status;
     }
+    void SetTooLarge(bool tooLarge) { m_tooLarge = tooLarge; }
 
 private:
     WebRequestStatus m_state;
@@ -45,6 +48,7 @@ private:
     std::string m_body;
     wxString m_dataFile;
     int m_status = 0;
+    bool m_tooLarge = false;
 };
 
 wxDECLARE_EVENT(EVT_WEB_REQUEST_STATE, WebRequestEvent);
@@ -54,6 +58,9 @@ struct WebTimeouts {
     long connectMs = 15000;
     long totalMs = 60000;
 };
+
+/// The largest reply a request accepts unless SetMaxBytes says otherwise (256 MiB).
+inline constexpr int64_t kWebRequestDefaultMaxBytes = int64_t(256) << 20;
 
 /// One HTTP GET. Create it, optionally ask for the body in a file, Start it; the receiver gets
 /// EVT_WEB_REQUEST_STATE events for Active, then exactly one of Completed, Failed, Cancelled.
@@ -72,6 +79,9 @@ public:
     /// file is removed again when the request fails or is cancelled.
     void StoreInFolder(const wxString& folder);
     void SetTimeouts(const WebTimeouts& timeouts);
+    /// The largest body accepted, in bytes (at least 1). A reply that announces a longer body, or
+    /// whose body grows past it, is abandoned at once and the request fails as too large.
+    void SetMaxBytes(int64_t maxBytes);
     /// Starts the transfer on a worker thread; false when it could not be started.
     bool Start();
     /// Asks the transfer to stop; the Cancelled event follows.

@@ -110,6 +110,11 @@ void CombineGlyphArea(PolygonGraph& glyph, bool& hasArea, PolygonGraph* area, bo
 
 void FlattenGlyphShapes(wxXmlNode* root) {
     if (!root) return;
+    // The merge costs what the cut costs: beyond the same bound the shapes stay as they are.
+    if (GeometrySize(root, kMaxCutGeometry) > kMaxCutGeometry) {
+        wxLogMessage("The icon is too detailed to merge into one glyph outline; its shapes are kept as they are.");
+        return;
+    }
     PolygonGraph glyph;
     bool hasArea = false;
     float start[6] = {(float)kGlyphWorkScale, 0, 0, (float)kGlyphWorkScale, 0, 0};

@@ -44,4 +44,5 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
 /// out of what is drawn before them and other painted areas are added; shapes that paint nothing
 /// (no fill and no stroke, zero opacity, display none) add nothing. Group transforms are applied.
 /// root's children are replaced by one path filled black, or by nothing when no area is left.
+/// An icon with more geometry than the overlay cut takes on is left as it is (with a log message).
 void FlattenGlyphShapes(wxXmlNode* root);

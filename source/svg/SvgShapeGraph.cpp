@@ -53,6 +53,12 @@ float AttributeNumber(const wxXmlNode* element, const char* name) {
     return static_cast<float>(ParseSvgNumber(element->GetAttribute(name)));
 }
 
+// The areas' cost grows faster than the number of points: a path of more commands or flattened
+// points than this has no area (about a second on a busy machine); icons stay far below it. Its
+// text is refused unread beyond a generous length per command.
+constexpr size_t kMaxAreaPoints = size_t(1) << 15;
+constexpr size_t kMaxAreaText = kMaxAreaPoints * 64;
+
 // The path of a shape element; null for other elements, for an empty "d" and for coordinates that
 // are not finite ("nan", "inf", or too large for a float), which the geometry library must not see.
 std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
@@ -225,19 +231,27 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
     const JoinType joinType = joinText == "round" ? JoinRound : joinText == "bevel" ? JoinBevel : JoinMiter;
     const float limit = miterLimit.empty() ? 50.0f : static_cast<float>(ParseSvgNumber(miterLimit));
 
-    if (path.commands.empty()) return nullptr;
+    if (path.commands.empty() || path.commands.size() > kMaxAreaPoints) return nullptr;
     // Geometry the graphs cannot hold (beyond kMaxCoordinate) is refused before it is flattened,
-    // and so is a flattening too large to cut in reasonable time: the shape then has no area.
+    // and so is a flattening too large to cut in reasonable time: the shape then has no area. An
+    // arc of a larger radius reaches beyond it too (or is a straight line within far less than
+    // the tolerance), and would take the whole point budget of the flattening.
     for (int i = 0; i < static_cast<int>(path.commands.size()); ++i) {
         const Geom::Point end = path.CommandEndPoint(i);
         if (!(std::fabs(end.x()) <= kMaxCoordinate && std::fabs(end.y()) <= kMaxCoordinate)) return nullptr;
+        if (path.commands[i]->Kind() == KindArcTo) {
+            const auto* arc = static_cast<const PathDescrArcTo*>(path.commands[i].get());
+            if (!(std::fabs(arc->rx) <= kMaxCoordinate && std::fabs(arc->ry) <= kMaxCoordinate)) return nullptr;
+        }
     }
     {
         ClipStageTimer timer(&ClipProfile::flatten);
         path.Flatten(tolerance);
     }
-    constexpr size_t kMaxFlattenedPoints = size_t(1) << 20;
-    if (path.points.empty() || path.points.size() > kMaxFlattenedPoints) return nullptr;
+    if (path.points.empty() || path.points.size() > kMaxAreaPoints) return nullptr;
+    // Arcs of huge radius reach beyond the end points: what they reach is checked as well.
+    for (const PathPoint& point : path.points)
+        if (!(std::fabs(point.x) <= kMaxCoordinate && std::fabs(point.y) <= kMaxCoordinate)) return nullptr;
 
     PolygonGraph source;
     int rule = evenOdd ? FillOddEven : FillNonZero;
@@ -269,8 +283,11 @@ void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_pt
     const bool hasFill = p.fill != "none" && element->GetName() != "line";
     const bool hasStroke = !p.stroke.empty() && p.stroke != "none";
 
+    // Geometry text beyond what the commands' bound allows is not even read.
+    for (const wxXmlAttribute* a = element->GetAttributes(); a; a = a->GetNext())
+        if ((a->GetName() == "d" || a->GetName() == "points") && a->GetValue().length() > kMaxAreaText) return;
     std::unique_ptr<VectorPath> path = ElementPath(element);
-    if (!path || path->commands.empty()) return;
+    if (!path || path->commands.empty() || path->commands.size() > kMaxAreaPoints) return;
     if (!p.transform.empty()) ApplySvgMatrix(path.get(), ParseSvgMatrix(p.transform));
     TranslatePath(path.get(), dx, dy);
 

@@ -58,8 +58,9 @@ std::unique_ptr<VectorPath> RectToPath(float x, float y, float width, float heig
 /// The uniquely filled area of the path: with a width above 0.001, the area its stroke covers
 /// (cap, join and miter limit texts as in SVG, the limit 50 when empty); otherwise the area its
 /// fill covers, under the even-odd rule when evenOdd is set and the non-zero rule otherwise. Null
-/// for a path without commands or points, one that reaches beyond kMaxCoordinate, and one whose
-/// flattening exceeds a million points (too large to cut in reasonable time).
+/// for a path without commands or points, one that reaches beyond kMaxCoordinate (arcs of a radius
+/// beyond it included), and one of more than 32768 commands or flattened points (too large to cut
+/// in reasonable time).
 std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance, float width, const wxString& cap,
                                                const wxString& join, const wxString& miterLimit,
                                                bool evenOdd = false);

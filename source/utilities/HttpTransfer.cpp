@@ -20,6 +20,8 @@ WebRequestState gWebRequestState;
 long gHttpConnectTimeoutMs = 15000;
 long gHttpTextTimeoutMs = 60000;
 long gHttpDownloadTimeoutMs = 30 * 60 * 1000;
+int64_t gHttpTextMaxBytes = int64_t(1) << 20;
+int64_t gHttpDownloadMaxBytes = int64_t(256) << 20;
 
 namespace {
 
@@ -79,11 +81,15 @@ wxString MakeUrl(const wxString& host, const wxString& path, bool useHttps) {
     return (useHttps ? "https://" : "http://") + host + path;
 }
 
-std::unique_ptr<platform::WebRequest> NewRequest(const wxString& url, long totalMs) {
+std::unique_ptr<platform::WebRequest> NewRequest(const wxString& url, long totalMs, int64_t maxBytes) {
     gCurrentRequestId = ++gLastRequestId;
     if (gLastRequestId > 1000000000) gLastRequestId = 0;
+    gWebRequestState.tooLarge = false;
     std::unique_ptr<platform::WebRequest> request = platform::WebRequest::Create(gReceiver, url, gCurrentRequestId);
-    if (request) request->SetTimeouts({gHttpConnectTimeoutMs, totalMs});
+    if (request) {
+        request->SetTimeouts({gHttpConnectTimeoutMs, totalMs});
+        request->SetMaxBytes(maxBytes);
+    }
     return request;
 }
 
@@ -137,6 +143,7 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event) {
             state.responseText.clear();
             break;
         case WebRequestStatus::Failed:
+            state.tooLarge = event.IsTooLarge();
             LogFailure(event.GetErrorDescription());
             state.responseText.clear();
             break;
@@ -169,7 +176,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
         state.done = false;
         state.kind = 1;
         state.responseText.clear();
-        std::unique_ptr<platform::WebRequest> request = NewRequest(MakeUrl(host, path, useHttps), gHttpTextTimeoutMs);
+        std::unique_ptr<platform::WebRequest> request = NewRequest(MakeUrl(host, path, useHttps), gHttpTextTimeoutMs, gHttpTextMaxBytes);
         if (!request || !request->Start()) {
             if (!request) LogFailure("address not allowed");
             gCurrentRequestId = 0;
@@ -184,7 +191,7 @@ wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps) 
         gWaitedRequest = nullptr;
         request.reset();
         gCurrentRequestId = 0;
-        if (!state.responseText.empty() || attempt == 2) {
+        if (!state.responseText.empty() || attempt == 2 || state.tooLarge) {
             state.outcome = state.responseText.empty() ? 1 : 0;
             return state.responseText;
         }
@@ -207,7 +214,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
         state.downloadTargetPath = targetPath;
         state.downloadMoved = false;
         std::unique_ptr<platform::WebRequest> request =
-            NewRequest(MakeUrl(host, path, useHttps), gHttpDownloadTimeoutMs);
+            NewRequest(MakeUrl(host, path, useHttps), gHttpDownloadTimeoutMs, gHttpDownloadMaxBytes);
         if (request) request->StoreInFolder(target.GetPath().empty() ? wxString(".") : target.GetPath());
         if (!request || !request->Start()) {
             wxLogError("Web Request failed: %s", request ? "no temporary file beside the target"
@@ -264,7 +271,7 @@ bool DownloadFile(const wxString& host, const wxString& path, const wxString& ta
             state.outcome = 0;
             return true;
         }
-        if (attempt == 2) {
+        if (attempt == 2 || state.tooLarge) {
             state.outcome = 1;
             return false;
         }

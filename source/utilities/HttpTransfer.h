@@ -27,6 +27,7 @@ struct WebRequestState {
     wxString responseText;
     wxString downloadTargetPath;
     bool downloadMoved = false;    ///< the handler moved this download's data file into place
+    bool tooLarge = false;         ///< the last request failed because its reply passed the size limit
     /// Failures go to the log only at the verbose level (an automatic check stays silent).
     bool quietFailures = false;
 };
@@ -37,6 +38,11 @@ extern WebRequestState gWebRequestState;
 extern long gHttpConnectTimeoutMs;
 extern long gHttpTextTimeoutMs;
 extern long gHttpDownloadTimeoutMs;
+
+/// The largest reply accepted, in bytes: text fetches (1 MiB) and file downloads (256 MiB). A
+/// longer reply is abandoned as soon as it passes the limit (or announces a longer body).
+extern int64_t gHttpTextMaxBytes;
+extern int64_t gHttpDownloadMaxBytes;
 
 /// The window that receives the state events of requests (the main window); null = none.
 void SetWebRequestReceiver(wxEvtHandler* receiver);
@@ -56,12 +62,14 @@ void HandleWebRequestStateEvent(platform::WebRequestEvent& event);
 void UpdateDownloadProgress();
 
 /// The body of GET https://host+path (http only to this machine's loopback address when `useHttps`
-/// is false); empty on failure (outcome 1). Two attempts over the same scheme.
+/// is false); empty on failure (outcome 1). Two attempts over the same scheme, one when the reply
+/// is larger than gHttpTextMaxBytes (tooLarge is then set).
 wxString HttpGetText(const wxString& host, const wxString& path, bool useHttps);
 
 /// Downloads https://host+path into `targetPath` through a temporary file beside it that replaces
 /// the target only when the transfer completed. Shows a progress dialog with a cancel button when
 /// `progressTitle` is not empty. True only when this download put the file in place; outcome 0
-/// success, 1 failed, 2 cancelled (the downloaded file is then removed again).
+/// success, 1 failed, 2 cancelled (the downloaded file is then removed again). A reply larger than
+/// gHttpDownloadMaxBytes is stopped at the limit and not tried again (tooLarge is then set).
 bool DownloadFile(const wxString& host, const wxString& path, const wxString& targetPath,
                   const wxString& progressTitle, const wxString& progressMessage, bool useHttps);

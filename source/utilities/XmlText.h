@@ -21,6 +21,13 @@ class wxXmlDocument;
 bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, const char* encoding = nullptr,
                   wxString* error = nullptr);
 
+/// Reads the file and parses it with ParseXmlText, its encoding taken from its XML declaration
+/// (UTF-8 without one), as the toolkit's file loader does but in one linear pass. False when the
+/// file cannot be read, is larger than maxBytes (the message says so) or is not well-formed XML,
+/// or when it has no root element; error (when given) then holds why.
+bool LoadXmlFile(const wxString& path, wxXmlDocument& document, wxString* error = nullptr,
+                 size_t maxBytes = size_t(256) << 20);
+
 class wxXmlNode;
 
 /// Appends children to an element in constant time each; the toolkit's AddChild walks the whole

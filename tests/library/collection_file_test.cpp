@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "library/CollectionFile.h"
 #include "library/CollectionItem.h"
+#include "library/ColourPalettes.h"
 #include "library/IconCollection.h"
 #include "library/IconItemXml.h"
 #include "packtool/PackWriter.h"
@@ -418,5 +419,66 @@ TEST_F(RootsFixture, ItemPathsFollowTheRootsAndSizeFolders) {
         EXPECT_EQ(rel(item.GetIconFilePath(true)), k.large) << k.what;
         EXPECT_EQ(rel(item.GetIconFilePath(false)), k.small) << k.what;
         EXPECT_EQ(rel(item.GetOverlayFilePath(true)), k.overlayLarge) << k.what;
+    }
+}
+
+// One long value in each kind of document the library reads: a collection file (16 MB), a
+// document on the clipboard and a palette (8 MB each). A reader that rescans the value for every
+// piece it is given takes minutes on each (over 300 s at 8 MB), and the test would time out.
+TEST(LongValueDocuments, LoadWholeInOnePass) {
+    TempDir dir;
+    const std::string name(16u << 20, 'n');
+    const std::string shorter(8u << 20, 's');
+    const std::string collection = std::string(kXmlDeclaration) + "\n<VelmoraIconCollection>\n  <Name>" + name +
+                                   "</Name>\n  <Icon><Name>a&amp;b</Name><StockIconName>x.vmvi</StockIconName>"
+                                   "</Icon>\n</VelmoraIconCollection>\n";
+    ASSERT_TRUE(testsupport::WriteFile(dir / "long.vmicp", collection));
+    IconCollection loaded;
+    ASSERT_TRUE(LoadCollectionFile(loaded, W(dir / "long.vmicp")));
+    EXPECT_EQ(loaded.GetDocumentName().length(), name.size());
+    ASSERT_EQ(loaded.GetCount(), 1u);
+    EXPECT_EQ(loaded.GetItem(0).name, "a&b");
+
+    std::vector<IconRecord> records;
+    const std::string clipboard = "<VelmoraIconList><Icon><Name>" + shorter + "</Name></Icon><Icon/></VelmoraIconList>";
+    ASSERT_TRUE(ReadIconDocument(wxString::FromUTF8(clipboard), records));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name.length(), shorter.size());
+
+    const std::string palette = "<VelmoraPalette><Name>Long</Name><Swatch><Name>" + shorter +
+                                "</Name><Color>#102030</Color></Swatch></VelmoraPalette>";
+    ASSERT_TRUE(testsupport::WriteFile(dir / "long.vmpal", palette));
+    ColorPalette colours;
+    ASSERT_TRUE(LoadXmlPalette(colours, W(dir / "long.vmpal")));
+    ASSERT_EQ(colours.names.size(), 1u);
+    EXPECT_EQ(colours.names[0].length(), shorter.size());
+    EXPECT_EQ(colours.colours[0], wxColour(0x10, 0x20, 0x30));
+}
+
+// Small documents read as the toolkit's own loader reads them: the encoding of the declaration,
+// a byte-order mark, entities and CDATA, whitespace-only text.
+TEST(LongValueDocuments, SmallDocumentsReadAsTheToolkitReadsThem) {
+    TempDir dir;
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><VelmoraIconCollection><Name>Caf\xe9</Name>"
+                    "</VelmoraIconCollection>"},
+        {"bom", "\xef\xbb\xbf<VelmoraIconCollection><Name>B\xc3\xb6m</Name></VelmoraIconCollection>"},
+        {"entities and cdata", "<VelmoraIconCollection>\n <Name>&lt;a&gt; &#x263A;<![CDATA[&x]]></Name>\n"
+                               "</VelmoraIconCollection>"},
+        {"cdata first", "<VelmoraIconCollection><Name><![CDATA[<c>]]> d</Name></VelmoraIconCollection>"},
+        {"blank name", "<VelmoraIconCollection><Name>  </Name></VelmoraIconCollection>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testsupport::WriteFile(dir / "doc.vmicp", c.bytes));
+        wxXmlDocument toolkit;
+        ASSERT_TRUE(toolkit.Load(W(dir / "doc.vmicp")));
+        const wxString expected = toolkit.GetRoot()->GetChildren()->GetNodeContent();
+        IconCollection loaded;
+        ASSERT_TRUE(LoadCollectionFile(loaded, W(dir / "doc.vmicp")));
+        EXPECT_EQ(loaded.GetDocumentName(), expected);
     }
 }

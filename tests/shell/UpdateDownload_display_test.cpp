@@ -7,6 +7,7 @@
 #include "ModalHook.h"
 #include "Startup.h"
 #include "TestSupport.h"
+#include "TestUpdateKey.h"
 #include "UpdateState.h"
 #include "WindowRun.h"
 #include "ZipFixture.h"
@@ -28,16 +29,17 @@ namespace fs = std::filesystem;
 
 class AnswerMessage : public wxExpectModalBase<vmMessageBoxDialog, AnswerMessage> {
 public:
-    explicit AnswerMessage(wxString text) : m_text(std::move(text)) {}
+    explicit AnswerMessage(wxString text, int answer = kMessageBoxOk) : m_text(std::move(text)), m_answer(answer) {}
 
 protected:
     int OnInvoked(vmMessageBoxDialog* dialog) const override {
         EXPECT_EQ(dialog->GetMessageText(), m_text);
-        return kMessageBoxOk;
+        return m_answer;
     }
 
 private:
     wxString m_text;
+    int m_answer;
 };
 
 class UpdateDownloadWindow : public ::testing::Test {
@@ -45,6 +47,7 @@ protected:
     void SetUp() override {
         fs::create_directories(files / "quillora/updates");
         MakeZip(files / "quillora/updates/line_bold.zip", {"large/", "large/bold.svg=<svg/>"});
+        ASSERT_TRUE(testsupport::SignWithTool(files / "quillora/updates/line_bold.zip", testsupport::UseNewUpdateKey()));
         server = std::make_unique<testsupport::HttpsTestServer>(files.path());
         ASSERT_TRUE(server->Running());
         platform::SetTrustedCaFile(server->CaFile().string());
@@ -119,4 +122,30 @@ TEST_F(UpdateDownloadWindow, ManualUpdateRefusedWhileACollectionIsModified) {
     EXPECT_TRUE(fs::exists(Bold() / "large/bold.svg"));
     EXPECT_FALSE(gAutoUpdateCheck);
     frame->GetActiveCollectionView()->SetModified(false);
+}
+
+// A verified update program is started only when the user says so in the window, even after an
+// automatic download.
+TEST_F(UpdateDownloadWindow, ProgramStartsOnlyWhenTheUserAgrees) {
+    const fs::path updates = files / "quillora/updates";
+    const fs::path marker = files / "started";
+    testsupport::WriteFile(updates / "update_linux_x64", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    const std::string sum = testsupport::Run({"sha256sum", (updates / "update_linux_x64").string()}).output;
+    testsupport::WriteFile(updates / "update_linux_x64.sha256", sum);
+    ASSERT_TRUE(testsupport::SignWithTool(updates / "update_linux_x64", testsupport::UseNewUpdateKey()));
+
+    const AnswerMessage question(
+        "The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close while it runs.",
+        kMessageBoxNo);
+    for (bool automatic : {false, true}) {
+        ResetUpdateState();
+        gUpdateApplication = true;
+        gAutoUpdateCheck = automatic;
+        Download(&question);
+        EXPECT_TRUE(frame->IsShown());
+        const fs::path folder = fs::path(gLocalDataFolder.utf8_string()) / "updates";
+        EXPECT_TRUE(fs::is_empty(folder)) << automatic;
+    }
+    wxMilliSleep(200);
+    EXPECT_FALSE(fs::exists(marker));
 }

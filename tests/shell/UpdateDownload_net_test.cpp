@@ -4,6 +4,7 @@
 #include "HttpsTestServer.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "TestUpdateKey.h"
 #include "ZipFixture.h"
 #include "platform/WebRequest.h"
 #include "utilities/HttpTransfer.h"
@@ -66,6 +67,8 @@ public:
 const char kCantConnect[] = "Can't connect to server.";
 const char kNoUpdateFile[] = "Can't connect to server or unable to find\nthe update file on the server.";
 const char kNotVerified[] = "The downloaded update could not be verified and was not started.";
+const char kStartQuestion[] = "The update of Quillora has been downloaded and verified.\nStart it now? Quillora will "
+                              "close while it runs.";
 
 class UpdateDownloadTest : public ::testing::Test {
 protected:
@@ -77,11 +80,29 @@ protected:
         MakeZip(updates / "filled.zip", {"_iconset=Version=3", "large/", "large/f.svg=<svg/>"});
         MakeZip(updates / "evil.zip", {"ok.svg=x", "../../../escaped.svg=e"});
         testsupport::WriteFile(updates / "damaged.zip", "PK\x03\x04 not really an archive");
+        secretKey = new std::string(testsupport::UseNewUpdateKey());
+        for (const char* name : {"outline.zip", "filled.zip", "evil.zip", "damaged.zip"})
+            ASSERT_TRUE(testsupport::SignWithTool(updates / name, *secretKey)) << name;
+        // Hostile archives: unsigned, signed under another name, signed with another key, too big.
+        fs::copy_file(updates / "filled.zip", updates / "unsigned.zip");
+        fs::copy_file(updates / "filled.zip", updates / "renamed.zip");
+        fs::copy_file(updates / "filled.zip.sig", updates / "renamed.zip.sig");
+        fs::copy_file(updates / "filled.zip", updates / "stranger.zip");
+        {
+            SigningPublicKey otherPublic;
+            SigningSecretKey otherSecret;
+            ASSERT_TRUE(MakeSigningKeyPair(otherPublic, otherSecret));
+            ASSERT_TRUE(testsupport::SignWithTool(updates / "stranger.zip",
+                                                  HexBytes(otherSecret.data(), otherSecret.size()).utf8_string()));
+        }
+        testsupport::WriteFile(updates / "big.zip", std::string(512 * 1024, 'z'));
+        ASSERT_TRUE(testsupport::SignWithTool(updates / "big.zip", *secretKey));
         server = new testsupport::HttpsTestServer(files->path());
     }
     static void TearDownTestSuite() {
         delete server;
         delete files;
+        delete secretKey;
     }
     void SetUp() override {
         ASSERT_TRUE(server->Running());
@@ -89,6 +110,7 @@ protected:
         platform::SetTrustedCaFile(server->CaFile().string());
         gHttpTextTimeoutMs = 10000;
         gHttpDownloadTimeoutMs = 10000;
+        gHttpDownloadMaxBytes = kDownloadLimit;
         fs::create_directories(stock / "Fam/Outline/large");
         testsupport::WriteFile(stock / "Fam/Outline/large/old.svg", "<svg/>");
         config = std::make_unique<wxFileConfig>(wxString(), wxString(), (home / "test.conf").string(), wxString(),
@@ -99,11 +121,17 @@ protected:
         plan.executablePath = "/opt/Quillora/quillora";
         plan.config = config.get();
     }
-    void TearDown() override { platform::SetTrustedCaFile(wxString()); }
+    void TearDown() override {
+        platform::SetTrustedCaFile(wxString());
+        gHttpDownloadMaxBytes = kDownloadLimit;
+    }
 
-    /// Publishes an update program that writes its arguments to argv.log, and its digest (or a
-    /// wrong one).
-    void PublishProgram(bool rightDigest) {
+    /// How the published program is signed.
+    enum class Signed { Right, OtherKey, Missing };
+
+    /// Publishes an update program that writes its arguments to argv.log, its digest (or a
+    /// wrong one) and its signature.
+    void PublishProgram(bool rightDigest, Signed sign = Signed::Right) {
         const fs::path program = *files / "quillora/updates/update_linux_x64";
         testsupport::WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + (home / "argv.part").string() +
                                             "' && mv '" + (home / "argv.part").string() + "' '" + Log().string() +
@@ -112,6 +140,16 @@ protected:
         ASSERT_GE(line.size(), 64u);
         if (!rightDigest) line[5] = line[5] == 'a' ? 'b' : 'a';
         testsupport::WriteFile(*files / "quillora/updates/update_linux_x64.sha256", line);
+        fs::remove(program.string() + ".sig");
+        if (sign == Signed::Missing) return;
+        std::string key = *secretKey;
+        if (sign == Signed::OtherKey) {
+            SigningPublicKey otherPublic;
+            SigningSecretKey otherSecret;
+            ASSERT_TRUE(MakeSigningKeyPair(otherPublic, otherSecret));
+            key = HexBytes(otherSecret.data(), otherSecret.size()).utf8_string();
+        }
+        ASSERT_TRUE(testsupport::SignWithTool(program, key));
     }
     fs::path Log() const { return home / "argv.log"; }
     bool WaitForLog() const {
@@ -119,8 +157,10 @@ protected:
         return fs::exists(Log());
     }
 
+    static constexpr int64_t kDownloadLimit = int64_t(256) << 20;
     static inline TempDir* files = nullptr;
     static inline testsupport::HttpsTestServer* server = nullptr;
+    static inline std::string* secretKey = nullptr;
     Receiver receiver;
     TempDir home;
     fs::path stock = home / "Stock Icons";
@@ -190,9 +230,11 @@ TEST_F(UpdateDownloadTest, ProgramStartedOnlyWithTheRightDigest) {
     EXPECT_TRUE(fs::is_empty(home / "updates"));
 
     ui = FakeUi();
+    ui.answer = 2;  // Yes, start it
     PublishProgram(true);
     EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted);
-    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kStartQuestion});
+    EXPECT_EQ(ui.styles, std::vector<long>{wxYES_NO | wxICON_QUESTION});
     EXPECT_TRUE(ui.closed);
     ASSERT_TRUE(WaitForLog());
     const fs::path started = home / "updates/quillora-update";
@@ -230,5 +272,101 @@ TEST_F(UpdateDownloadTest, UnreachableServerEndsWithAMessage) {
         }
     }
     server->Reset();
+    EXPECT_FALSE(fs::exists(Log()));
+}
+
+TEST_F(UpdateDownloadTest, HostileArchivesRefusedWithAMessage) {
+    gHttpDownloadMaxBytes = 256 * 1024;  // big.zip is twice that
+    struct Case {
+        const char* archive;
+        const char* message;
+    } cases[] = {
+        {"unsigned.zip", "ERROR! \"unsigned.zip\" has no valid signature and was not installed."},
+        {"renamed.zip", "ERROR! \"renamed.zip\" has no valid signature and was not installed."},
+        {"stranger.zip", "ERROR! \"stranger.zip\" has no valid signature and was not installed."},
+        {"big.zip", "\"big.zip\" is larger than 256 KiB and was not downloaded."},
+    };
+    for (bool automatic : {false, true}) {
+        for (const Case& c : cases) {
+            ui = FakeUi();
+            server->TakeRequests();
+            plan.automatic = automatic;
+            plan.iconSets = true;
+            plan.folders = {"Fam\\Outline"};
+            plan.archives = {c.archive};
+            EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Done) << c.archive;
+            EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.archive;
+            // The old set stays, and nothing of the download is left beside it.
+            EXPECT_TRUE(fs::exists(stock / "Fam/Outline/large/old.svg")) << c.archive;
+            EXPECT_FALSE(fs::exists(stock / "Fam/Outline/_iconset")) << c.archive;
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator(stock / "Fam/Outline")) left.push_back(e.path().filename());
+            EXPECT_EQ(left, std::vector<std::string>{"large"}) << c.archive;
+            // A reply past the limit is not asked for a second time.
+            const std::vector<std::string> asked = server->TakeRequests();
+            EXPECT_EQ(std::count(asked.begin(), asked.end(), std::string("/quillora/updates/") + c.archive), 1)
+                << c.archive;
+        }
+    }
+    // A signed archive of the right name still installs.
+    ui = FakeUi();
+    plan.archives = {"outline.zip"};
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Done);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(testsupport::ReadFile(stock / "Fam/Outline/_iconset"), "Version=2");
+}
+
+TEST_F(UpdateDownloadTest, EndlessReplyStoppedAtTheLimit) {
+    gHttpDownloadMaxBytes = 1 << 20;
+    ASSERT_TRUE(server->SetEndless(true));
+    plan.iconSets = true;
+    plan.folders = {"Fam\\Outline"};
+    plan.archives = {"outline.zip"};
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Done);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"\"outline.zip\" is larger than 1 MiB and was not downloaded."});
+    EXPECT_TRUE(fs::exists(stock / "Fam/Outline/large/old.svg"));
+    EXPECT_NE(log.text.find("the reply is larger than the limit of 1048576 bytes"), std::string::npos) << log.text;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(stock / "Fam/Outline")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"large"});
+}
+
+TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
+    struct Case {
+        const char* what;
+        bool rightDigest;
+        Signed sign;
+        int64_t limit;
+        int answer;
+        UpdateEnd end;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"signed with another key", true, Signed::OtherKey, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
+        {"signature missing", true, Signed::Missing, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
+        {"digest wrong", false, Signed::Right, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
+        {"too large", true, Signed::Right, 64, 2, UpdateEnd::Failed,
+         {"\"update_linux_x64\" is larger than 64 bytes and was not downloaded."}},
+        {"declined", true, Signed::Right, kDownloadLimit, 8, UpdateEnd::Declined, {kStartQuestion}},
+    };
+    for (const Case& c : cases) {
+        for (bool automatic : {false, true}) {
+            PublishProgram(c.rightDigest, c.sign);
+            gHttpDownloadMaxBytes = c.limit;
+            server->TakeRequests();
+            ui = FakeUi();
+            ui.answer = c.answer;
+            plan.automatic = automatic;
+            plan.application = true;
+            EXPECT_EQ(RunUpdateDownload(plan, ui), c.end) << c.what;
+            EXPECT_EQ(ui.messages, c.messages) << c.what;
+            EXPECT_FALSE(ui.closed) << c.what;
+            EXPECT_TRUE(fs::is_empty(home / "updates")) << c.what;
+            const std::vector<std::string> asked = server->TakeRequests();
+            // Without a signature the program is not even downloaded.
+            const bool fetched = std::count(asked.begin(), asked.end(), "/quillora/updates/update_linux_x64") > 0;
+            EXPECT_EQ(fetched, c.sign != Signed::Missing) << c.what;
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(Log()));
 }

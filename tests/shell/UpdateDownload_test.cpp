@@ -5,6 +5,7 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "TestUpdateKey.h"
 #include "ZipFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     }
     return files;
 }
+
+wxString W(const fs::path& p) { return wxString::FromUTF8(p.string()); }
 
 std::string Sha256Sum(const fs::path& file) {
     const auto result = testsupport::Run({"sha256sum", file.string()});
@@ -134,8 +137,16 @@ TEST(UpdateDownload, PublishedDigests) {
     }
 }
 
+/// The signature quillora-sign wrote beside the file.
+FileSignature SignatureOf(const fs::path& file) {
+    FileSignature signature{};
+    EXPECT_TRUE(ParseFileSignature(wxString::FromUTF8(testsupport::ReadFile(file.string() + ".sig")), signature));
+    return signature;
+}
+
 TEST(UpdateDownload, ProgramStartsOnlyWithItsPublishedDigest) {
     TempDir home;
+    const std::string secret = testsupport::UseNewUpdateKey();
     const UpdateProgramFiles files = UpdateProgramFilesIn(home.path().string());
     ASSERT_TRUE(MakePrivateFolder(files.folder));
     EXPECT_EQ(fs::status(files.folder.utf8_string()).permissions() & fs::perms::all, fs::perms(0700));
@@ -150,18 +161,33 @@ TEST(UpdateDownload, ProgramStartsOnlyWithItsPublishedDigest) {
     testsupport::WriteFile(downloaded, program);
     const std::string right = Sha256Sum(downloaded);
     ASSERT_EQ(right.size(), 64u);
+    const fs::path published = home / kUpdateProgramName;
+    testsupport::WriteFile(published, program);
+    ASSERT_TRUE(testsupport::SignWithTool(published, secret));
+    const FileSignature signature = SignatureOf(published);
     std::string wrong = right;
     wrong[0] = wrong[0] == '0' ? '1' : '0';
-    EXPECT_EQ(PrepareUpdateProgram(files, wxString(wrong)), UpdateProgramCheck::DigestMismatch);
+    EXPECT_EQ(PrepareUpdateProgram(files, wxString(wrong), signature), UpdateProgramCheck::DigestMismatch);
     EXPECT_FALSE(fs::exists(started));
     EXPECT_FALSE(fs::exists(downloaded));
-    EXPECT_EQ(PrepareUpdateProgram(files, wxString(right)), UpdateProgramCheck::Unreadable);
+    EXPECT_EQ(PrepareUpdateProgram(files, wxString(right), signature), UpdateProgramCheck::Unreadable);
+
+    // The right digest but a signature of other bytes, or of the same bytes under another name.
+    testsupport::WriteFile(published.string() + "-other", program + "\n");
+    ASSERT_TRUE(testsupport::SignWithTool(published.string() + "-other", secret, kUpdateProgramName));
+    ASSERT_TRUE(testsupport::SignWithTool(published, secret, "update_other"));
+    for (const FileSignature& bad : {SignatureOf(published.string() + "-other"), SignatureOf(published)}) {
+        testsupport::WriteFile(downloaded, program);
+        EXPECT_EQ(PrepareUpdateProgram(files, wxString(right), bad), UpdateProgramCheck::SignatureInvalid);
+        EXPECT_FALSE(fs::exists(started));
+        EXPECT_FALSE(fs::exists(downloaded));
+    }
 
     // The right digest replaces a read-only copy of an earlier update.
     testsupport::WriteFile(started, "old");
     fs::permissions(started, fs::perms::owner_read);
     testsupport::WriteFile(downloaded, program);
-    ASSERT_EQ(PrepareUpdateProgram(files, wxString(right).Upper()), UpdateProgramCheck::Ready);
+    ASSERT_EQ(PrepareUpdateProgram(files, wxString(right).Upper(), signature), UpdateProgramCheck::Ready);
     EXPECT_FALSE(fs::exists(downloaded));
     EXPECT_EQ(Sha256Sum(started), right);
     EXPECT_EQ(fs::status(started).permissions() & fs::perms::all, fs::perms(0700));
@@ -182,4 +208,61 @@ TEST(UpdateDownload, PrivateFolderRefusesALink) {
     fs::permissions(home / "open", fs::perms(0777));
     EXPECT_TRUE(MakePrivateFolder((home / "open").string()));
     EXPECT_EQ(fs::status(home / "open").permissions() & fs::perms::all, fs::perms(0700));
+}
+
+// The signing tool and the program's check agree; a secret key never comes from an argument,
+// and keygen never writes through an existing file.
+TEST(FileSignature, ToolSignsWhatTheProgramAccepts) {
+    TempDir dir;
+    const std::string tool = std::string(QUILLORA_BINARY_DIR) + "/quillora-sign";
+    const fs::path secretFile = dir / "secret.key";
+    const auto made = testsupport::Run({tool, "keygen", secretFile.string()});
+    ASSERT_EQ(made.status, 0) << made.output;
+    EXPECT_EQ(fs::status(secretFile).permissions() & fs::perms::all, fs::perms(0600));
+    SigningPublicKey key;
+    ASSERT_TRUE(ParseHexBytes(wxString::FromUTF8(made.output), key.data(), key.size())) << made.output;
+    EXPECT_NE(testsupport::Run({tool, "keygen", secretFile.string()}).status, 0);  // exists already
+
+    const fs::path file = dir / "set.zip";
+    std::string bytes;
+    for (int i = 0; i < 300000; ++i) bytes += char(i * 31 >> 3);  // several read pieces
+    testsupport::WriteFile(file, bytes);
+    ASSERT_EQ(testsupport::Run({tool, "sign", file.string(), "--key-file", secretFile.string()}).status, 0);
+    const FileSignature signature = SignatureOf(file);
+    EXPECT_EQ(VerifyFileSignature(W(file), "set.zip", signature, key), SignatureCheck::Valid);
+    EXPECT_EQ(testsupport::Run({tool, "verify", file.string(), made.output.substr(0, 64)}).status, 0);
+
+    struct Case {
+        const char* what;
+        std::string content;
+        const char* name;
+    } cases[] = {
+        {"one byte changed", std::string(bytes).replace(123456, 1, "!"), "set.zip"},
+        {"cut short", bytes.substr(0, bytes.size() - 1), "set.zip"},
+        {"another name", bytes, "other.zip"},
+    };
+    for (const Case& c : cases) {
+        testsupport::WriteFile(dir / "check.bin", c.content);
+        EXPECT_EQ(VerifyFileSignature(W(dir / "check.bin"), c.name, signature, key), SignatureCheck::Invalid) << c.what;
+    }
+    SigningPublicKey otherKey;
+    SigningSecretKey otherSecret;
+    ASSERT_TRUE(MakeSigningKeyPair(otherKey, otherSecret));
+    EXPECT_EQ(VerifyFileSignature(W(file), "set.zip", signature, otherKey), SignatureCheck::Invalid);
+    EXPECT_EQ(VerifyFileSignature(W(dir / "missing"), "set.zip", signature, key), SignatureCheck::Unreadable);
+    EXPECT_NE(testsupport::Run({tool, "verify", file.string(), HexBytes(otherKey.data(), 32).utf8_string()}).status, 0);
+
+    // Without --key-file or QUILLORA_SIGNING_KEY there is nothing to sign with.
+    testsupport::ScopedEnv none("QUILLORA_SIGNING_KEY", "");
+    const auto refused = testsupport::Run({tool, "sign", file.string()});
+    EXPECT_NE(refused.status, 0);
+    EXPECT_NE(refused.output.find("secret key"), std::string::npos) << refused.output;
+
+    // Published signatures: 128 digits, then only blanks and line breaks.
+    FileSignature parsed;
+    const std::string digits = HexBytes(signature.data(), signature.size()).utf8_string();
+    EXPECT_TRUE(ParseFileSignature(wxString(digits + "  \r\n"), parsed));
+    EXPECT_EQ(parsed, signature);
+    for (const std::string& bad : {digits.substr(0, 127), digits + "0", "x" + digits.substr(1), std::string()})
+        EXPECT_FALSE(ParseFileSignature(wxString(bad), parsed)) << bad;
 }

@@ -86,6 +86,10 @@ bool HttpsTestServer::SetStatus(int code) {
     return Command("status " + std::to_string(code)) == "ok";
 }
 
+bool HttpsTestServer::SetEndless(bool endless) {
+    return Command(std::string("endless ") + (endless ? "1" : "0")) == "ok";
+}
+
 bool HttpsTestServer::Reset() {
     return Command("reset") == "ok";
 }

@@ -39,6 +39,8 @@ public:
     bool SetChunkDelay(int ms);
     /// Answers every request with this HTTP status (0 = serve the files again).
     bool SetStatus(int code);
+    /// Answers every request with an endless body of unannounced length (a hostile server).
+    bool SetEndless(bool endless);
     /// Back to plain serving.
     bool Reset();
     /// The paths requested since the last call, in order.

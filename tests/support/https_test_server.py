@@ -12,6 +12,8 @@ Commands, one a line on standard input, each answered with "ok" (or the request 
   delay MS        wait MS milliseconds before every answer (a slow server)
   chunk-delay MS  send bodies in 4 KiB pieces with MS milliseconds between them
   status CODE     answer every request with CODE and a short body (0: serve files again)
+  endless N       (N = 1) answer every request with 200, no length and zeros until the client
+                  hangs up (a hostile server); 0: serve files again
   log             print the paths requested since the last "log", tab-separated, on one line
   reset           back to plain serving
 The server ends when its standard input closes."""
@@ -27,7 +29,7 @@ from urllib.parse import unquote, urlsplit
 FOLDER = os.path.realpath(sys.argv[1])
 CERTS = sys.argv[2]
 
-settings = {"delay": 0, "chunk-delay": 0, "status": 0}
+settings = {"delay": 0, "chunk-delay": 0, "status": 0, "endless": 0}
 requests = []
 lock = threading.Lock()
 
@@ -68,9 +70,18 @@ class Handler(BaseHTTPRequestHandler):
             path = unquote(urlsplit(self.path).path)
             with lock:
                 requests.append(path)
-                delay, status = settings["delay"], settings["status"]
+                delay, status, endless = settings["delay"], settings["status"], settings["endless"]
             if delay > 0:
                 time.sleep(delay / 1000)
+            if endless:
+                self.send_response(200)
+                self.send_header("Connection", "close")
+                self.send_header("Content-Type", "application/octet-stream")
+                self.end_headers()
+                self.close_connection = True
+                zeros = bytes(65536)
+                while True:  # ends when the client hangs up (the write fails)
+                    self.wfile.write(zeros)
             if status:
                 return self.send_body(b"status %d\n" % status, status)
             target = os.path.realpath(os.path.join(FOLDER, path.lstrip("/")))
@@ -100,7 +111,7 @@ def read_commands():
                 requests.clear()
                 continue
             if words[0] == "reset":
-                settings.update({"delay": 0, "chunk-delay": 0, "status": 0})
+                settings.update({"delay": 0, "chunk-delay": 0, "status": 0, "endless": 0})
             elif words[0] in settings and len(words) == 2:
                 settings[words[0]] = int(words[1])
         print("ok", flush=True)

@@ -6,7 +6,10 @@
 #include "svg/OverlayClip.h"
 #include "svg/SvgIconForm.h"
 #include "svg/SvgImageHelpers.h"
+#include "svg/SvgShapeGraph.h"
+#include "geometry/PolygonGraph.h"
 #include "svg/XamlComposition.h"
+#include "utilities/XmlText.h"
 #include "utilities/XmlTree.h"
 
 #include "IconFileFixture.h"
@@ -251,5 +254,57 @@ TEST_F(HostileIcon, OversizedCutsFallBackToTheUncutIcon) {
             EXPECT_EQ(d.length(), c.d.size());  // untouched
         }
         if (!c.cut) EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text;
+    }
+}
+
+// Shapes whose areas would cost seconds to minutes: arcs of radius 1e108 (whose flattening took
+// the whole point budget) and paths of more commands than the areas handle in reasonable time.
+// They have no area, at once; an ordinary shape, a long but bounded path and a nearly straight
+// arc of large radius keep theirs.
+TEST_F(HostileIcon, ShapeAreasRefuseWhatTheyCannotBound) {
+    struct Case {
+        const char* what;
+        std::string element;
+        bool area;
+    } cases[] = {
+        {"ordinary", "<path d='M0 0 L320 0 L320 320 Z' stroke='#000'/>", true},
+        {"arc of radius 1e108", "<path d='M10 10 A1e108 1 30 1 1 300 300 Z' stroke='#000' stroke-width='3'/>", false},
+        {"needle arcs", "<path d='M10 10 A1 1e108 45 0 0 300 300 A1e108 1e108 0 1 0 20 200' fill='red'/>", false},
+        {"arc of radius 1e7", "<path d='M0 0 A1e7 1e7 0 0 1 300 0 L300 300 Z'/>", true},
+        {"20000 commands", "<path d='M0 0" + Repeat(" l0.01 0.01", 20000) + " L0 300 Z'/>", true},
+        {"100000 commands", "<path d='M0 0" + Repeat(" l0.001 0.001", 100000) + " L0 300 Z'/>", false},
+        {"100000 points", "<polygon points='" + Repeat("1 1 2 2 ", 50000) + "'/>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxXmlDocument document;
+        const std::string text = "<svg>" + c.element + "</svg>";
+        ASSERT_TRUE(ParseXmlText(text.data(), text.size(), document));
+        std::unique_ptr<PolygonGraph> stroke, fill;
+        SvgElementToGraphs(document.GetRoot()->GetChildren(), 0, 0, stroke, fill);
+        EXPECT_EQ(stroke != nullptr || fill != nullptr, c.area);
+    }
+}
+
+// Icon-font glyphs merge their shapes into one outline; an icon with more geometry than that
+// merge handles in reasonable time keeps its shapes, and says so.
+TEST_F(HostileIcon, GlyphMergeLeavesOversizedIconsAsTheyAre) {
+    for (int commands : {10, 1000000}) {
+        SCOPED_TRACE(commands);
+        const std::string text = "<svg><rect width='100' height='100'/><path d='M0 0" + Repeat(" l0.0001 0", commands) +
+                                 " L50 200 Z'/></svg>";
+        wxXmlDocument document;
+        ASSERT_TRUE(ParseXmlText(text.data(), text.size(), document));
+        LogCapture log;
+        FlattenGlyphShapes(document.GetRoot());
+        const wxXmlNode* first = document.GetRoot()->GetChildren();
+        ASSERT_NE(first, nullptr);
+        if (commands == 10) {
+            EXPECT_EQ(first->GetName(), "path");  // one merged outline
+            EXPECT_EQ(first->GetNext(), nullptr);
+        } else {
+            EXPECT_EQ(first->GetName(), "rect");
+            EXPECT_NE(log.text.find("too detailed to merge"), std::string::npos) << log.text;
+        }
     }
 }

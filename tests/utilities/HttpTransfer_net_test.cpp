@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "HttpsTestServer.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "platform/WebRequest.h"
 
@@ -264,6 +265,40 @@ TEST_F(HttpsTransferTest, TrustedOnlyWithTheTestAuthority) {
     // Only the trusted requests reached the server.
     EXPECT_EQ(server->TakeRequests(),
               (std::vector<std::string>{"/updates/version.txt", "/updates/version.txt", "/updates/set.zip"}));
+}
+
+TEST_F(HttpsTransferTest, RepliesPastTheirLimitAreAbandoned) {
+    const wxString host = server->HostPort();
+    // A version file of 2 MiB against the 1 MiB limit of texts: refused after one request.
+    testsupport::WriteFile(*files / "updates/huge.txt", std::string(2 << 20, '9'));
+    testsupport::LogCapture log;
+    EXPECT_EQ(HttpGetText(host, "/updates/huge.txt", true), "");
+    EXPECT_EQ(gWebRequestState.outcome, 1);
+    EXPECT_TRUE(gWebRequestState.tooLarge);
+    EXPECT_NE(log.text.find("the reply is larger than the limit of 1048576 bytes"), std::string::npos) << log.text;
+    EXPECT_EQ(server->TakeRequests(), std::vector<std::string>{"/updates/huge.txt"});
+    // Just within the limit is fine.
+    testsupport::WriteFile(*files / "updates/huge.txt", std::string(1 << 20, '9'));
+    EXPECT_EQ(HttpGetText(host, "/updates/huge.txt", true).length(), size_t(1) << 20);
+    EXPECT_FALSE(gWebRequestState.tooLarge);
+
+    // Downloads: an announced length past the limit, and an endless reply without a length.
+    testsupport::TempDir dir;
+    const int64_t limit = gHttpDownloadMaxBytes;
+    gHttpDownloadMaxBytes = 4096;
+    EXPECT_FALSE(DownloadFile(host, "/updates/set.zip", (dir / "set.zip").string(), "", "", true));
+    EXPECT_TRUE(gWebRequestState.tooLarge);
+    ASSERT_TRUE(server->SetEndless(true));
+    gHttpTextTimeoutMs = gHttpDownloadTimeoutMs = 20000;
+    gHttpDownloadMaxBytes = 8 << 20;
+    EXPECT_FALSE(DownloadFile(host, "/updates/set.zip", (dir / "endless.zip").string(), "", "", true));
+    EXPECT_TRUE(gWebRequestState.tooLarge);
+    EXPECT_EQ(HttpGetText(host, "/updates/version.txt", true), "");
+    EXPECT_TRUE(gWebRequestState.tooLarge);
+    gHttpDownloadMaxBytes = limit;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+    EXPECT_EQ(server->TakeRequests(),
+              (std::vector<std::string>{"/updates/huge.txt", "/updates/set.zip", "/updates/set.zip", "/updates/version.txt"}));
 }
 
 TEST_F(HttpsTransferTest, FailuresEndWithoutText) {

@@ -1,7 +1,7 @@
 // The update check's replies: the text as application_version.txt, as iconset_versions.txt (each
 // set to update must name a folder inside the stock icons root), as a published digest and as an
 // update server address.
-// fuzz-libs: quillora_shell
+// fuzz-libs: quillora_shell quillora_release_key
 
 #include "FuzzSupport.h"
 #include "UpdateCheck.h"
