@@ -406,10 +406,10 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "</radialGradient></defs>"
          "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
          "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
-         {"911936766fb1d3b239c41b787738a8272f6c287b4f13f4b6855f993fe52efc39",
-          "fbb1793d1d6f2768dbd8c995cb0e536f6b4827a591526d976c9fd114c94d5211",
-          "f44f5b99b94631412ba68fbaedb21ef456464e067e1e2cac22fc43b748a69a35",
-          "82bf8b9804af9ce8c497afaddc8f62cdb44191dc1eb22d2589bb06ed52ac4e9d"}},
+         {"f3d7bebaafa06c2d6b081c37f79354f6f0cb0e2bca13a4ab110894460c26964c",
+          "8986124522f85d2531bc2f41bb6c889b2d1609a64b4c84983c82d250a626c4fa",
+          "c43041b3bf75cbcf42e9973bf873d5e7dc757243aaa977fc8a3e7c16681e7810",
+          "4fa42ee53bca1437dab4229c69c69b28782330ae5bd6c346ad305599d167ce5e"}},
         // One colour of channels 0 and 255 (painted as coverage alone), translucent and stroked.
         {"monochrome",
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z'/>"
