@@ -340,6 +340,7 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
     if (*s == 'n') return 0;
     int count = 0;
     float sum = 0.0f;
+    bool negative = false;
     float diagonal = SvgViewDiagonal(parser);
     while (*s) {
         while (*s && (IsSpace(*s) || *s == ',')) ++s;
@@ -347,13 +348,16 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
         // The whole item, so a long number keeps its value.
         const char* start = s;
         while (*s && !IsSpace(*s) && *s != ',') ++s;
+        const std::string item(start, s);
+        const float dash = ToPixels(parser, item.c_str(), diagonal);
+        if (dash < 0.0f) negative = true;
         if (count < 8) {
-            const std::string item(start, s);
-            float dash = std::fabs(ToPixels(parser, item.c_str(), diagonal));
             dashes[count++] = dash;
             sum += dash;
         }
     }
+    // A negative dash makes the value invalid; a pattern of no length draws a solid stroke.
+    if (negative) return -1;
     return sum > 1e-6f ? count : 0;
 }
 
@@ -381,7 +385,13 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
     } else if (std::strcmp(name, "stroke-width") == 0) {
         SetLength(parser, value, SvgViewDiagonal(parser), st.strokeWidth);
     } else if (std::strcmp(name, "stroke-dasharray") == 0) {
-        st.strokeDashCount = ParseSvgDashArray(parser, value, st.strokeDashArray);
+        // An invalid dash array leaves the inherited one.
+        float dashes[8];
+        const int count = ParseSvgDashArray(parser, value, dashes);
+        if (count >= 0) {
+            std::memcpy(st.strokeDashArray, dashes, sizeof(dashes));
+            st.strokeDashCount = count;
+        }
     } else if (std::strcmp(name, "stroke-dashoffset") == 0) {
         SetLength(parser, value, SvgViewDiagonal(parser), st.strokeDashOffset);
     } else if (std::strcmp(name, "stroke-opacity") == 0) {

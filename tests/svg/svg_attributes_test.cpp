@@ -300,9 +300,11 @@ TEST(SvgTransforms, ListsAndFunctions) {
 TEST(SvgDashArrays, Values) {
     auto p = MakeParser();
     float d[8];
-    ASSERT_EQ(ParseSvgDashArray(*p, "5,-5", d), 2);
+    ASSERT_EQ(ParseSvgDashArray(*p, "5,2.5", d), 2);
     EXPECT_FLOAT_EQ(d[0], 5);
-    EXPECT_FLOAT_EQ(d[1], 5);
+    EXPECT_FLOAT_EQ(d[1], 2.5);
+    EXPECT_EQ(ParseSvgDashArray(*p, "5,-5", d), -1);  // a negative dash: invalid
+    EXPECT_EQ(ParseSvgDashArray(*p, "1 2 3 4 5 6 7 8 -9", d), -1);  // also past the eighth
     EXPECT_EQ(ParseSvgDashArray(*p, "0 0", d), 0);
     EXPECT_EQ(ParseSvgDashArray(*p, "none", d), 0);
     ASSERT_EQ(ParseSvgDashArray(*p, "1 2 3 4 5 6 7 8 9", d), 8);

@@ -184,3 +184,41 @@ TEST(SvgReferenceCases, GradientsTakeWhatTheyReference) {
                           "</linearGradient><rect x='-10' y='-10' width='20' height='20' fill='url(#g)'/>"}},
                     "-12 -12 24 24");
 }
+
+TEST(SvgReferenceCases, StopOffsetsKeepDocumentOrder) {
+    auto linear = [](const std::string& stops) {
+        return "<linearGradient id='g' x1='0.1' x2='0.9'>" + stops +
+               "</linearGradient><rect x='2' y='2' width='20' height='20' fill='url(#g)'/>";
+    };
+    ExpectAgreement({
+        {"hard edge", linear("<stop offset='0' stop-color='#f00'/><stop offset='0.5' stop-color='#f00'/>"
+                             "<stop offset='0.5' stop-color='#00f'/><stop offset='1' stop-color='#00f'/>")},
+        {"three stops at one offset", linear("<stop offset='0.5' stop-color='#f00'/><stop offset='0.5' "
+                                             "stop-color='#0f0'/><stop offset='0.5' stop-color='#00f'/>")},
+        {"decreasing offsets", linear("<stop offset='0.8' stop-color='#f00'/><stop offset='0.3' stop-color='#0f0'/>"
+                                      "<stop offset='1' stop-color='#00f'/>")},
+        {"missing offsets", linear("<stop stop-color='#f00'/><stop offset='0.4' stop-color='#0f0'/><stop "
+                                   "stop-color='#00f'/><stop offset='0.8' stop-color='#000'/>")},
+        {"offsets beyond the ends", linear("<stop offset='-0.5' stop-color='#f00'/><stop offset='40%' "
+                                           "stop-color='#0f0'/><stop offset='1.5' stop-color='#00f'/>")},
+        {"offsets in percent, equal", linear("<stop offset='30%' stop-color='#f00'/><stop offset='30%' "
+                                             "stop-color='#0f0'/><stop offset='70%' stop-color='#0f0'/><stop "
+                                             "offset='0.7' stop-color='#00f'/>")},
+        {"radial hard edge", "<radialGradient id='g'><stop offset='0.5' stop-color='#f00'/><stop offset='0.5' "
+                             "stop-color='#00f'/></radialGradient><rect x='2' y='2' width='20' height='20' "
+                             "fill='url(#g)'/>"},
+    });
+}
+
+TEST(SvgReferenceCases, DashArraysWithNegativeValuesOrNoLengthDontDash) {
+    std::vector<Case> cases;
+    for (const char* dashes : {"4 -2", "-4 2", "-4 -2", "0 0", "0", "4, -1, 2", "2 -3 1"}) {
+        cases.push_back({dashes, std::string("<path d='M2 6H22M2 18H22' fill='none' stroke='#00f' stroke-width='4' "
+                                             "stroke-dasharray='") + dashes + "'/>"});
+    }
+    // A negative dash makes the value invalid: the inherited dashes stay.
+    cases.push_back({"negative value under a dashed group",
+                     "<g stroke-dasharray='3 3'><path d='M2 12H22' fill='none' stroke='#000' stroke-width='4' "
+                     "stroke-dasharray='3 -3'/></g>"});
+    ExpectAgreement(cases);
+}
