@@ -222,3 +222,19 @@ TEST(SvgReferenceCases, DashArraysWithNegativeValuesOrNoLengthDontDash) {
                      "stroke-dasharray='3 -3'/></g>"});
     ExpectAgreement(cases);
 }
+
+TEST(SvgReferenceCases, StrokesUnderUnevenTransformsAreBuiltBeforeThem) {
+    ExpectAgreement({
+        {"circle stretched along x", "<g transform='scale(3 1)'><circle cx='4' cy='12' r='3' fill='none' "
+                                     "stroke='#000' stroke-width='2'/></g>"},
+        {"square squeezed along y", "<rect x='2' y='4' width='10' height='16' fill='none' stroke='#00f' "
+                                    "stroke-width='2' transform='scale(1.8 0.5) translate(0 10)'/>"},
+        {"skewed square", "<rect x='6' y='6' width='8' height='12' fill='none' stroke='#000' stroke-width='2' "
+                          "stroke-linejoin='round' transform='skewX(30) translate(-4 0)'/>"},
+        {"dashed line stretched along its length", "<path d='M1 4H11M1 8H11' fill='none' stroke='#000' "
+                                                   "stroke-width='1.5' stroke-dasharray='2 1' "
+                                                   "transform='scale(2 1.5)'/>"},
+        {"round caps under a stretch", "<path d='M4 12H8' fill='none' stroke='#0a0' stroke-width='3' "
+                                       "stroke-linecap='round' transform='scale(2.5 1)'/>"},
+    });
+}
