@@ -22,7 +22,8 @@ struct SvgPathSegment {
 /// sink. Smooth curves reflect the control point of the previous curve of their kind, or start at
 /// the current point. Numbers after a move repeat as lines; arc flags may be written without
 /// separators ("a5 5 0 1010 10"). A drawing command after a close first moves to the start of the
-/// closed subpath. Errors are passed over as the renderer always has: commands before the first
+/// closed subpath. An arc flag other than 0 or 1 ends the path data there (the segments before it
+/// stay). Other errors are passed over as the renderer always has: commands before the first
 /// move, an unknown character (with the numbers after it, up to the next command letter) and a
 /// command whose numbers run out are skipped; a close with no open subpath does nothing.
 /// sink is anything callable with a segment; the reader is a template so that the builders' code
@@ -147,8 +148,10 @@ void ReadSvgPathData(const char* s, Sink&& sink) {
     while (*s) {
         while (*s && svg_path_reader::IsSeparator(*s)) ++s;
         if (!*s) break;
-        if ((command == 'A' || command == 'a') && (count == 3 || count == 4) && (*s == '0' || *s == '1')) {
-            args[count++] = static_cast<float>(*s++ - '0');  // a flag is one digit, separators optional
+        if ((command == 'A' || command == 'a') && (count == 3 || count == 4)) {
+            // A flag is the digit 0 or 1, separators optional; anything else ends the path data.
+            if (*s != '0' && *s != '1') return;
+            args[count++] = static_cast<float>(*s++ - '0');
         } else if (svg_path_reader::StartsNumber(*s)) {
             double value = 0.0;
             const char* next = LexSvgNumber(s, &value);

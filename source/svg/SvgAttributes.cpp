@@ -35,6 +35,133 @@ void ParseUrlId(char* dest, const char* value) {
     dest[n] = 0;
 }
 
+// True when the value, without surrounding white space, is the keyword.
+bool IsKeyword(const char* value, const char* keyword) {
+    while (IsSpace(*value)) ++value;
+    const size_t n = std::strlen(keyword);
+    if (std::strncmp(value, keyword, n) != 0) return false;
+    for (value += n; IsSpace(*value); ++value) {
+    }
+    return *value == 0;
+}
+
+// The fields of a level that hold its fill or its stroke.
+struct PaintFields {
+    uint8_t& state;
+    uint32_t& colour;
+    float& alpha;
+    uint8_t& current;
+    char* gradient;
+    uint8_t& fallback;
+};
+
+PaintFields FillFields(SvgStyleState& st) {
+    return {st.hasFill, st.fillColour, st.fillAlpha, st.fillCurrent, st.fillGradient, st.fillFallback};
+}
+PaintFields StrokeFields(SvgStyleState& st) {
+    return {st.hasStroke, st.strokeColour, st.strokeAlpha, st.strokeCurrent, st.strokeGradient, st.strokeFallback};
+}
+
+// Reads a colour or "currentColor" into the paint's colour fields; false when it is neither.
+bool ReadPaintColour(const char* text, PaintFields f) {
+    if (IsSvgCurrentColour(text)) {
+        f.current = 1;
+        return true;
+    }
+    uint32_t rgb = 0;
+    float alpha = 1.0f;
+    if (!ReadSvgColour(text, &rgb, &alpha)) return false;
+    f.colour = rgb;
+    f.alpha = alpha;
+    f.current = 0;
+    return true;
+}
+
+// A paint value: "none", a colour, "currentColor", or "url(#id)" with an optional fallback ("none"
+// or a colour). A value that is none of these leaves the paint as it was (inherited or initial).
+void ApplyPaint(const char* value, PaintFields f) {
+    while (IsSpace(*value)) ++value;
+    if (IsKeyword(value, "none")) {
+        f.state = 0;
+    } else if (std::strncmp(value, "url(", 4) == 0) {
+        const char* close = std::strchr(value, ')');
+        const char* rest = close ? close + 1 : "";
+        while (IsSpace(*rest)) ++rest;
+        const uint8_t current = f.current;
+        const uint32_t colour = f.colour;
+        const float alpha = f.alpha;
+        bool fallback = false;
+        if (*rest && !IsKeyword(rest, "none")) {
+            if (!ReadPaintColour(rest, f)) return;
+            fallback = true;
+        }
+        if (!fallback) {
+            f.current = current;
+            f.colour = colour;
+            f.alpha = alpha;
+        }
+        f.state = 2;
+        f.fallback = fallback ? 1 : 0;
+        ParseUrlId(f.gradient, value);
+    } else if (ReadPaintColour(value, f)) {
+        f.state = 1;
+    }
+}
+
+// "inherit": the property takes the parent level's value. False for names without one.
+bool InheritProperty(SvgStyleState& st, const SvgStyleState& parent, const char* name) {
+    if (std::strcmp(name, "fill") == 0) {
+        st.hasFill = parent.hasFill;
+        st.fillColour = parent.fillColour;
+        st.fillAlpha = parent.fillAlpha;
+        st.fillCurrent = parent.fillCurrent;
+        st.fillFallback = parent.fillFallback;
+        std::memcpy(st.fillGradient, parent.fillGradient, sizeof(st.fillGradient));
+    } else if (std::strcmp(name, "stroke") == 0) {
+        st.hasStroke = parent.hasStroke;
+        st.strokeColour = parent.strokeColour;
+        st.strokeAlpha = parent.strokeAlpha;
+        st.strokeCurrent = parent.strokeCurrent;
+        st.strokeFallback = parent.strokeFallback;
+        std::memcpy(st.strokeGradient, parent.strokeGradient, sizeof(st.strokeGradient));
+    } else if (std::strcmp(name, "stop-color") == 0) {
+        st.stopColour = parent.stopColour;
+        st.stopAlpha = parent.stopAlpha;
+        st.stopCurrent = parent.stopCurrent;
+    } else if (std::strcmp(name, "color") == 0) {
+        st.colour = parent.colour;
+        st.colourAlpha = parent.colourAlpha;
+    } else if (std::strcmp(name, "stroke-dasharray") == 0) {
+        std::memcpy(st.strokeDashArray, parent.strokeDashArray, sizeof(st.strokeDashArray));
+        st.strokeDashCount = parent.strokeDashCount;
+    } else if (std::strcmp(name, "opacity") == 0) {
+        st.opacity = parent.opacity;
+    } else if (std::strcmp(name, "fill-opacity") == 0) {
+        st.fillOpacity = parent.fillOpacity;
+    } else if (std::strcmp(name, "stroke-opacity") == 0) {
+        st.strokeOpacity = parent.strokeOpacity;
+    } else if (std::strcmp(name, "stop-opacity") == 0) {
+        st.stopOpacity = parent.stopOpacity;
+    } else if (std::strcmp(name, "stroke-width") == 0) {
+        st.strokeWidth = parent.strokeWidth;
+    } else if (std::strcmp(name, "stroke-dashoffset") == 0) {
+        st.strokeDashOffset = parent.strokeDashOffset;
+    } else if (std::strcmp(name, "stroke-linecap") == 0) {
+        st.strokeLineCap = parent.strokeLineCap;
+    } else if (std::strcmp(name, "stroke-linejoin") == 0) {
+        st.strokeLineJoin = parent.strokeLineJoin;
+    } else if (std::strcmp(name, "stroke-miterlimit") == 0) {
+        st.miterLimit = parent.miterLimit;
+    } else if (std::strcmp(name, "fill-rule") == 0) {
+        st.fillRule = parent.fillRule;
+    } else if (std::strcmp(name, "font-size") == 0) {
+        st.fontSize = parent.fontSize;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 float ToPixels(const SvgParser& parser, const char* value, float reference) {
     return SvgLengthToPixels(parser, ParseSvgLength(value), 0.0f, reference);
 }
@@ -105,7 +232,7 @@ float SvgLengthToPixels(const SvgParser& parser, SvgLength length, float origin,
         case SvgUnitIn: return v * parser.dpi;
         case SvgUnitPercent: return origin + v / 100.0f * reference;
         case SvgUnitEm: return v * parser.styles[parser.level].fontSize;
-        case SvgUnitEx: return v * parser.styles[parser.level].fontSize * 0.52f;
+        case SvgUnitEx: return v * parser.styles[parser.level].fontSize * 0.5f;
         default: return v;
     }
 }
@@ -213,6 +340,7 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
     if (*s == 'n') return 0;
     int count = 0;
     float sum = 0.0f;
+    bool negative = false;
     float diagonal = SvgViewDiagonal(parser);
     while (*s) {
         while (*s && (IsSpace(*s) || *s == ',')) ++s;
@@ -220,13 +348,16 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
         // The whole item, so a long number keeps its value.
         const char* start = s;
         while (*s && !IsSpace(*s) && *s != ',') ++s;
+        const std::string item(start, s);
+        const float dash = ToPixels(parser, item.c_str(), diagonal);
+        if (dash < 0.0f) negative = true;
         if (count < 8) {
-            const std::string item(start, s);
-            float dash = std::fabs(ToPixels(parser, item.c_str(), diagonal));
             dashes[count++] = dash;
             sum += dash;
         }
     }
+    // A negative dash makes the value invalid; a pattern of no length draws a solid stroke.
+    if (negative) return -1;
     return sum > 1e-6f ? count : 0;
 }
 
@@ -238,40 +369,29 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
         default: return false;
     }
     SvgStyleState& st = parser.Style();
+    if (IsKeyword(value, "inherit") && InheritProperty(st, parser.ParentStyle(), name)) return true;
     if (std::strcmp(name, "style") == 0) {
         ApplySvgStyleText(parser, value);
     } else if (std::strcmp(name, "display") == 0) {
         if (std::strcmp(value, "none") == 0) st.visible = 0;
     } else if (std::strcmp(name, "fill") == 0) {
-        if (std::strcmp(value, "none") == 0) {
-            st.hasFill = 0;
-        } else if (std::strncmp(value, "url(", 4) == 0) {
-            st.hasFill = 2;
-            ParseUrlId(st.fillGradient, value);
-        } else {
-            st.hasFill = 1;
-            st.fillCurrent = IsSvgCurrentColour(value);
-            ReadSvgColour(value, &st.fillColour, &st.fillAlpha);
-        }
+        ApplyPaint(value, FillFields(st));
     } else if (std::strcmp(name, "opacity") == 0) {
         st.opacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "fill-opacity") == 0) {
         st.fillOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "stroke") == 0) {
-        if (std::strcmp(value, "none") == 0) {
-            st.hasStroke = 0;
-        } else if (std::strncmp(value, "url(", 4) == 0) {
-            st.hasStroke = 2;
-            ParseUrlId(st.strokeGradient, value);
-        } else {
-            st.hasStroke = 1;
-            st.strokeCurrent = IsSvgCurrentColour(value);
-            ReadSvgColour(value, &st.strokeColour, &st.strokeAlpha);
-        }
+        ApplyPaint(value, StrokeFields(st));
     } else if (std::strcmp(name, "stroke-width") == 0) {
         SetLength(parser, value, SvgViewDiagonal(parser), st.strokeWidth);
     } else if (std::strcmp(name, "stroke-dasharray") == 0) {
-        st.strokeDashCount = ParseSvgDashArray(parser, value, st.strokeDashArray);
+        // An invalid dash array leaves the inherited one.
+        float dashes[8];
+        const int count = ParseSvgDashArray(parser, value, dashes);
+        if (count >= 0) {
+            std::memcpy(st.strokeDashArray, dashes, sizeof(dashes));
+            st.strokeDashCount = count;
+        }
     } else if (std::strcmp(name, "stroke-dashoffset") == 0) {
         SetLength(parser, value, SvgViewDiagonal(parser), st.strokeDashOffset);
     } else if (std::strcmp(name, "stroke-opacity") == 0) {
@@ -285,8 +405,10 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
                             : std::strcmp(value, "bevel") == 0 ? SvgJoinBevel
                                                                : SvgJoinMiter;
     } else if (std::strcmp(name, "stroke-miterlimit") == 0) {
-        float limit = (float)ParseSvgImageNumber(value);
-        st.miterLimit = limit < 0.0f ? 0.0f : limit;
+        // A plain number; one with a unit or percent sign is no limit and leaves the inherited one.
+        SvgLength limit;
+        if (ReadSvgLength(value, &limit) && limit.unit == SvgUnitUser)
+            st.miterLimit = limit.value < 0.0f ? 0.0f : limit.value;
     } else if (std::strcmp(name, "fill-rule") == 0) {
         st.fillRule = std::strcmp(value, "evenodd") == 0 ? SvgFillEvenOdd : SvgFillNonZero;
     } else if (std::strcmp(name, "font-size") == 0) {
@@ -304,8 +426,18 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
             st.colourAlpha = alpha;
         }
     } else if (std::strcmp(name, "stop-color") == 0) {
-        st.stopCurrent = IsSvgCurrentColour(value);
-        ReadSvgColour(value, &st.stopColour, &st.stopAlpha);
+        // An unreadable colour leaves the stop's initial or inherited colour.
+        if (IsSvgCurrentColour(value)) {
+            st.stopCurrent = 1;
+        } else {
+            uint32_t rgb = 0;
+            float alpha = 1.0f;
+            if (ReadSvgColour(value, &rgb, &alpha)) {
+                st.stopColour = rgb;
+                st.stopAlpha = alpha;
+                st.stopCurrent = 0;
+            }
+        }
     } else if (std::strcmp(name, "stop-opacity") == 0) {
         st.stopOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "offset") == 0) {
@@ -376,18 +508,23 @@ void ReadSvgGradientDef(SvgParser& parser, const char** attributes, int kind) {
         if (ApplySvgAttribute(parser, name, value)) continue;
         if (std::strcmp(name, "gradientUnits") == 0) {
             def->units = std::strcmp(value, "objectBoundingBox") == 0 ? 1 : 0;
+            def->given |= kSvgGradientHasUnits;
         } else if (std::strcmp(name, "gradientTransform") == 0) {
             ParseSvgTransform(def->xform, value);
+            def->given |= kSvgGradientHasTransform;
         } else if (std::strcmp(name, "spreadMethod") == 0) {
             if (std::strcmp(value, "pad") == 0) def->spread = SvgSpreadPad;
             else if (std::strcmp(value, "reflect") == 0) def->spread = SvgSpreadReflect;
             else if (std::strcmp(value, "repeat") == 0) def->spread = SvgSpreadRepeat;
+            else continue;
+            def->given |= kSvgGradientHasSpread;
         } else if (std::strcmp(name, "xlink:href") == 0) {
             if (*value) CopyId(def->href, value + 1, 62);
         } else {
             for (const auto& slot : kSlots) {
                 if (std::strcmp(name, slot.name) == 0) {
                     def->coords[slot.slot] = ParseSvgLength(value);
+                    def->given |= SvgGradientHasCoord(slot.slot);
                     break;
                 }
             }
@@ -398,6 +535,10 @@ void ReadSvgGradientDef(SvgParser& parser, const char** attributes, int kind) {
 }
 
 void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
+    // The stop's own level, so that "inherit" reaches the gradient's values and the stop's
+    // attributes stay with the stop.
+    const int outer = parser.level;
+    parser.Push();
     SvgStyleState& st = parser.Style();
     st.stopOffset = 0.0f;
     st.stopColour = 0;
@@ -405,12 +546,13 @@ void ReadSvgGradientStop(SvgParser& parser, const char** attributes) {
     st.stopAlpha = 1.0f;
     st.stopCurrent = 0;
     for (int i = 0; attributes[i]; i += 2) ApplySvgAttribute(parser, attributes[i], attributes[i + 1]);
+    const SvgStyleState now = parser.Style();
+    if (parser.level > outer) parser.Pop();
     SvgGradientDef* def = parser.gradients;
     if (!def) return;
     auto* stops = static_cast<SvgPaintStop*>(std::realloc(def->stops, sizeof(SvgPaintStop) * (def->stopCount + 1)));
     if (!stops) return;
     def->stops = stops;
-    const SvgStyleState& now = parser.Style();
     // Stops stay in document order: an offset is clamped to [0, 1] and to at least the offset of
     // the stop before it.
     const int at = def->stopCount;

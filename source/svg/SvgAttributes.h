@@ -37,7 +37,8 @@ float ParseSvgOpacity(const char* text);
 /// Reads a transform list into a matrix; the rightmost function applies first.
 void ParseSvgTransform(float* matrix, const char* text);
 
-/// Reads a dash array (at most 8 dashes, absolute values); returns the dash count, 0 for none.
+/// Reads a dash array (at most 8 dashes); returns the dash count, 0 for none or a pattern of no
+/// length, -1 when a dash is negative (the value is invalid).
 int ParseSvgDashArray(const SvgParser& parser, const char* text, float* dashes);
 
 /// Reads a "linearGradient" (kind 2) or "radialGradient" (kind 3) element into a new definition.

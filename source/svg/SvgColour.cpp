@@ -179,7 +179,8 @@ bool ReadColourFunction(bool hsl, const char* s, const char* end, uint32_t* rgb,
     if (!hsl) {
         unsigned c[3];
         for (int i = 0; i < 3; ++i) {
-            if (args[i].unit[0]) return false;
+            // All three numbers or all three percentages.
+            if (args[i].unit[0] || args[i].percent != args[0].percent) return false;
             c[i] = Channel(args[i].percent ? args[i].value * 255.0 / 100.0 : args[i].value);
         }
         *rgb = Rgb(c[0], c[1], c[2]);

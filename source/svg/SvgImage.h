@@ -86,6 +86,11 @@ struct SvgShape {
     float bounds[4];
     char fillGradient[64];
     char strokeGradient[64];
+    // While parsing, for a gradient paint not yet resolved: the colour (RGBA, opacity included;
+    // alpha 0 = none) painted when the gradient is missing or can't paint the shape, and the
+    // fill or stroke opacity applied to the gradient's stops.
+    uint32_t fillFallback, strokeFallback;
+    float fillOpacity, strokeOpacity;
     float xform[6];
     SvgSubpath* paths;       // the element's last subpath first
     SvgShape* next;

@@ -22,12 +22,6 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' ||
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool StartsNumber(char c) { return c == '+' || c == '-' || c == '.' || IsDigit(c); }
 
-float XLength(const SvgParser& p, const char* v) {
-    return SvgLengthToPixels(p, ParseSvgLength(v), p.viewMinX, p.viewWidth);
-}
-float YLength(const SvgParser& p, const char* v) {
-    return SvgLengthToPixels(p, ParseSvgLength(v), p.viewMinY, p.viewHeight);
-}
 float Length(const SvgParser& p, const char* v, float reference) {
     return SvgLengthToPixels(p, ParseSvgLength(v), 0.0f, reference);
 }
@@ -159,6 +153,8 @@ struct LengthSlot {
 };
 
 // Offers every attribute to the presentation table first; the others fill the element's lengths.
+// A value that is no length (an unknown unit, anything after the number and its unit) leaves its
+// slot as if the attribute were absent.
 void ReadLengths(SvgParser& p, const char** attr, std::initializer_list<LengthSlot> slots) {
     for (int i = 0; attr[i]; i += 2) {
         const char* n = attr[i];
@@ -166,12 +162,14 @@ void ReadLengths(SvgParser& p, const char** attr, std::initializer_list<LengthSl
         if (ApplySvgAttribute(p, n, v)) continue;
         for (const LengthSlot& slot : slots) {
             if (std::strcmp(n, slot.name) != 0) continue;
+            SvgLength length;
+            if (!ReadSvgLength(v, &length)) break;
             switch (slot.kind) {
-                case LengthKind::X: *slot.value = XLength(p, v); break;
-                case LengthKind::Y: *slot.value = YLength(p, v); break;
-                case LengthKind::Width: *slot.value = Length(p, v, p.viewWidth); break;
-                case LengthKind::Height: *slot.value = Length(p, v, p.viewHeight); break;
-                case LengthKind::Diagonal: *slot.value = Length(p, v, SvgViewDiagonal(p)); break;
+                case LengthKind::X: *slot.value = SvgLengthToPixels(p, length, p.viewMinX, p.viewWidth); break;
+                case LengthKind::Y: *slot.value = SvgLengthToPixels(p, length, p.viewMinY, p.viewHeight); break;
+                case LengthKind::Width: *slot.value = SvgLengthToPixels(p, length, 0.0f, p.viewWidth); break;
+                case LengthKind::Height: *slot.value = SvgLengthToPixels(p, length, 0.0f, p.viewHeight); break;
+                case LengthKind::Diagonal: *slot.value = SvgLengthToPixels(p, length, 0.0f, SvgViewDiagonal(p)); break;
             }
             break;
         }
@@ -194,7 +192,7 @@ void ReadRect(SvgParser& p, const char** attr) {
     if (ry < 0.0f && rx > 0.0f) ry = rx;
     rx = std::fmin(std::fmax(rx, 0.0f), w / 2.0f);
     ry = std::fmin(std::fmax(ry, 0.0f), h / 2.0f);
-    if (w == 0.0f || h == 0.0f) return;
+    if (!(w > 0.0f) || !(h > 0.0f)) return;  // an empty or negative size disables the rectangle
     p.Reset();
     if (rx < 0.00001f || ry < 0.0001f) {
         p.MoveTo(x, y);
@@ -231,17 +229,17 @@ void BuildEllipse(SvgParser& p, float cx, float cy, float rx, float ry) {
 void ReadCircle(SvgParser& p, const char** attr) {
     float cx = 0, cy = 0, r = 0;
     ReadLengths(p, attr, {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"r", LengthKind::Diagonal, &r}});
-    r = std::fabs(r);
-    if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);
+    if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);  // a negative radius disables the circle
 }
 
 void ReadEllipse(SvgParser& p, const char** attr) {
-    float cx = 0, cy = 0, rx = 0, ry = 0;
+    // A radius not given, "auto" or negative takes the other one's value.
+    float cx = 0, cy = 0, rx = -1, ry = -1;
     ReadLengths(p, attr,
                 {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"rx", LengthKind::Width, &rx},
                  {"ry", LengthKind::Height, &ry}});
-    rx = std::fabs(rx);
-    ry = std::fabs(ry);
+    if (!(rx >= 0.0f)) rx = ry;
+    if (!(ry >= 0.0f)) ry = rx;
     if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
 }
 
@@ -342,13 +340,21 @@ void ReadSvgRoot(SvgParser& p, const char** attr) {
     }
 }
 
+bool IsGradientElement(const char* name) {
+    return std::strcmp(name, "linearGradient") == 0 || std::strcmp(name, "radialGradient") == 0;
+}
+
 void StartElement(SvgParser& p, const char* name, const char** attr) {
-    if (std::strcmp(name, "linearGradient") == 0) {
-        ReadSvgGradientDef(p, attr, SvgPaintLinearGradient);
+    // The content of a shape element (descriptions, animations, stray shapes) is not drawn.
+    if (p.shapeDepth > 0) {
+        ++p.shapeDepth;
         return;
     }
-    if (std::strcmp(name, "radialGradient") == 0) {
-        ReadSvgGradientDef(p, attr, SvgPaintRadialGradient);
+    if (IsGradientElement(name)) {
+        // A level of its own: the gradient's presentation attributes reach its stops only.
+        p.Push();
+        ReadSvgGradientDef(p, attr, std::strcmp(name, "linearGradient") == 0 ? SvgPaintLinearGradient
+                                                                            : SvgPaintRadialGradient);
         return;
     }
     if (std::strcmp(name, "stop") == 0) {
@@ -374,6 +380,7 @@ void StartElement(SvgParser& p, const char* name, const char** attr) {
         p.Push();
         reader(p, attr);
         p.Pop();
+        p.shapeDepth = 1;
     } else if (std::strcmp(name, "defs") == 0) {
         p.defs = true;
     } else if (std::strcmp(name, "svg") == 0) {
@@ -382,7 +389,11 @@ void StartElement(SvgParser& p, const char* name, const char** attr) {
 }
 
 void EndElement(SvgParser& p, const char* name) {
-    if (std::strcmp(name, "g") == 0) p.Pop();
+    if (p.shapeDepth > 0) {
+        --p.shapeDepth;
+        return;
+    }
+    if (std::strcmp(name, "g") == 0 || IsGradientElement(name)) p.Pop();
     else if (std::strcmp(name, "defs") == 0) p.defs = false;
 }
 
@@ -478,53 +489,84 @@ void LocalBounds(float* bounds, const SvgShape* shape) {
     if (first) bounds[0] = bounds[1] = bounds[2] = bounds[3] = 0.0f;
 }
 
-void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, const float* localBounds,
-                             const float* shapeXform) {
-    SvgGradientDef* def = FindGradient(p, id);
-    if (!def) return;
-    const SvgGradientDef* withStops = def;
-    for (int hops = 0; withStops->stopCount == 0; ++hops) {
-        if (hops >= 32 || !withStops->href[0]) break;
-        SvgGradientDef* next = FindGradient(p, withStops->href);
-        if (!next || next == withStops || next == def) break;
-        withStops = next;
+// The definition with what it doesn't give itself taken through its xlink:href chain: units,
+// transform and spread from any gradient, coordinates from gradients of its own kind, stops from
+// the first one that has any.
+SvgGradientDef EffectiveGradient(SvgParser& p, const SvgGradientDef* def) {
+    SvgGradientDef eff = *def;
+    const SvgGradientDef* walk = def;
+    for (int hops = 0; hops < 32 && walk->href[0]; ++hops) {
+        const SvgGradientDef* next = FindGradient(p, walk->href);
+        if (!next || next == walk || next == def) break;
+        const uint16_t missing = (uint16_t)~eff.given & next->given;
+        if (missing & kSvgGradientHasUnits) eff.units = next->units;
+        if (missing & kSvgGradientHasTransform) std::memcpy(eff.xform, next->xform, sizeof(eff.xform));
+        if (missing & kSvgGradientHasSpread) eff.spread = next->spread;
+        uint16_t taken = missing & (kSvgGradientHasUnits | kSvgGradientHasTransform | kSvgGradientHasSpread);
+        if (next->kind == def->kind) {
+            for (int i = 0; i < 5; ++i) {
+                if (missing & SvgGradientHasCoord(i)) eff.coords[i] = next->coords[i];
+            }
+            taken = missing;
+        }
+        eff.given |= taken;
+        if (eff.stopCount == 0 && next->stopCount > 0) {
+            eff.stops = next->stops;
+            eff.stopCount = next->stopCount;
+        }
+        walk = next;
     }
-    if (withStops->stopCount == 0) return;
+    return eff;
+}
 
-    float ox, oy, sw, sh;
-    if (def->units) {
-        ox = localBounds[0];
-        oy = localBounds[1];
-        sw = localBounds[2] - localBounds[0];
-        sh = localBounds[3] - localBounds[1];
-    } else {
-        ox = p.viewMinX;
-        oy = p.viewMinY;
-        sw = p.viewWidth;
-        sh = p.viewHeight;
+void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, const float* localBounds,
+                             const float* shapeXform, float opacity) {
+    const SvgGradientDef* found = FindGradient(p, id);
+    if (!found) return;
+    const SvgGradientDef def = EffectiveGradient(p, found);
+    if (def.stopCount == 0) return;
+
+    // Bounding-box units: coordinates in the unit square of the box, which then maps onto the box;
+    // a box without width or height can't hold a gradient (the paint falls back). User space:
+    // percentages are shares of the viewBox.
+    const bool box = def.units == 1;
+    float sw = p.viewWidth, sh = p.viewHeight;
+    float boxMatrix[6] = {1, 0, 0, 1, 0, 0};
+    if (box) {
+        const float bw = localBounds[2] - localBounds[0], bh = localBounds[3] - localBounds[1];
+        if (!(bw > 0.0f) || !(bh > 0.0f)) return;
+        boxMatrix[0] = bw;
+        boxMatrix[3] = bh;
+        boxMatrix[4] = localBounds[0];
+        boxMatrix[5] = localBounds[1];
+        sw = sh = 1.0f;
     }
-    float diagonal = std::sqrt(sw * sw + sh * sh) / 1.4142135f;
+    const float diagonal = std::sqrt(sw * sw + sh * sh) / 1.4142135f;
+    auto length = [&](const SvgLength& l, float reference) {
+        if (box && l.unit == SvgUnitUser) return l.value;
+        return SvgLengthToPixels(p, l, 0.0f, reference);
+    };
     auto* grad = static_cast<SvgPaintGradient*>(std::calloc(1, sizeof(SvgPaintGradient)));
     if (!grad) return;
-    grad->stops = static_cast<SvgPaintStop*>(std::malloc(sizeof(SvgPaintStop) * withStops->stopCount));
+    grad->stops = static_cast<SvgPaintStop*>(std::malloc(sizeof(SvgPaintStop) * def.stopCount));
     if (!grad->stops) {
         std::free(grad);
         return;
     }
-    std::memcpy(grad->stops, withStops->stops, sizeof(SvgPaintStop) * withStops->stopCount);
-    grad->stopCount = withStops->stopCount;
-    grad->spread = def->spread;
-    // In bounding-box units a plain number is a fraction of the box, as SVG defines it.
-    const bool box = def->units == 1;
-    auto length = [&](const SvgLength& l, float origin, float reference) {
-        if (box && l.unit == SvgUnitUser) return origin + l.value * reference;
-        return SvgLengthToPixels(p, l, origin, reference);
-    };
-    if (def->kind == SvgPaintLinearGradient) {
-        float x1 = length(def->coords[0], ox, sw);
-        float y1 = length(def->coords[1], oy, sh);
-        float x2 = length(def->coords[2], ox, sw);
-        float y2 = length(def->coords[3], oy, sh);
+    // The fill or stroke opacity scales every stop's alpha.
+    const float o = std::fmin(1.0f, std::fmax(0.0f, opacity));
+    for (int i = 0; i < def.stopCount; ++i) {
+        const uint32_t c = def.stops[i].colour;
+        const uint32_t alpha = (uint32_t)std::lround((float)(c >> 24) * o);
+        grad->stops[i] = {(c & 0x00FFFFFFu) | (alpha << 24), def.stops[i].offset};
+    }
+    grad->stopCount = def.stopCount;
+    grad->spread = def.spread;
+    if (def.kind == SvgPaintLinearGradient) {
+        float x1 = length(def.coords[0], sw);
+        float y1 = length(def.coords[1], sh);
+        float x2 = length(def.coords[2], sw);
+        float y2 = length(def.coords[3], sh);
         float dx = x2 - x1, dy = y2 - y1;
         grad->xform[0] = dy;
         grad->xform[1] = -dx;
@@ -533,11 +575,11 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
         grad->xform[4] = x1;
         grad->xform[5] = y1;
     } else {
-        float cx = length(def->coords[0], ox, sw);
-        float cy = length(def->coords[1], oy, sh);
-        float r = length(def->coords[2], 0.0f, diagonal);
-        float fx = length(def->coords[3], ox, sw);
-        float fy = length(def->coords[4], oy, sh);
+        float cx = length(def.coords[0], sw);
+        float cy = length(def.coords[1], sh);
+        float r = length(def.coords[2], diagonal);
+        float fx = length(def.coords[3], sw);
+        float fy = length(def.coords[4], sh);
         grad->xform[0] = r;
         grad->xform[1] = 0;
         grad->xform[2] = 0;
@@ -547,9 +589,10 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
         grad->fx = fx / r;
         grad->fy = fy / r;
     }
-    SvgXformMultiply(grad->xform, def->xform);
+    SvgXformMultiply(grad->xform, def.xform);
+    SvgXformMultiply(grad->xform, boxMatrix);
     SvgXformMultiply(grad->xform, shapeXform);
-    ResetSvgPaint(paint, (int8_t)def->kind);
+    ResetSvgPaint(paint, (int8_t)def.kind);
     paint.gradient = grad;
 }
 
@@ -562,9 +605,15 @@ void ResolveGradients(SvgParser& p) {
             if (id[0]) {
                 float bounds[4];
                 LocalBounds(bounds, shape);
-                ResolveSvgPaintGradient(p, paint, id, bounds, shape->xform);
+                ResolveSvgPaintGradient(p, paint, id, bounds, shape->xform,
+                                        which == 0 ? shape->fillOpacity : shape->strokeOpacity);
             }
-            if (paint.kind == SvgPaintUnresolved) paint.kind = SvgPaintNone;
+            if (paint.kind == SvgPaintUnresolved) {
+                // The fallback colour of "url(#id) colour", or nothing.
+                const uint32_t fallback = which == 0 ? shape->fillFallback : shape->strokeFallback;
+                paint.kind = fallback >> 24 ? SvgPaintColour : SvgPaintNone;
+                paint.colour = fallback;
+            }
         }
     }
 }

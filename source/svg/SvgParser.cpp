@@ -83,6 +83,16 @@ void SvgParser::Push() {
     }
 }
 
+const SvgStyleState& SvgParser::ParentStyle() const {
+    if (level > 0) return styles[level - 1];
+    static const SvgStyleState initial = [] {
+        SvgStyleState st;
+        InitSvgStyleState(st);
+        return st;
+    }();
+    return initial;
+}
+
 void SvgParser::Pop() {
     if (level > 0) --level;
 }
@@ -242,6 +252,16 @@ void SvgParser::AddShape() {
                                  : StylePaint(st.hasFill, st.fillColour, st.fillOpacity * st.fillAlpha);
     shape->stroke = st.strokeCurrent ? StylePaint(st.hasStroke, st.colour, st.strokeOpacity * st.colourAlpha)
                                      : StylePaint(st.hasStroke, st.strokeColour, st.strokeOpacity * st.strokeAlpha);
+    // A gradient paint keeps its opacity and fallback colour until the gradient is resolved.
+    shape->fillOpacity = st.fillOpacity;
+    shape->strokeOpacity = st.strokeOpacity;
+    if (st.hasFill == 2 && st.fillFallback)
+        shape->fillFallback = StylePaint(1, st.fillCurrent ? st.colour : st.fillColour,
+                                         st.fillOpacity * (st.fillCurrent ? st.colourAlpha : st.fillAlpha)).colour;
+    if (st.hasStroke == 2 && st.strokeFallback)
+        shape->strokeFallback =
+            StylePaint(1, st.strokeCurrent ? st.colour : st.strokeColour,
+                       st.strokeOpacity * (st.strokeCurrent ? st.colourAlpha : st.strokeAlpha)).colour;
     shape->flags = st.visible ? kSvgShapeVisible : 0;
     if (lastShape) lastShape->next = shape;
     else image->shapes = shape;

@@ -47,6 +47,10 @@ struct SvgStyleState {
     uint8_t hasFill;    // 0 none, 1 colour, 2 gradient
     uint8_t hasStroke;
     uint8_t visible;
+    // With a gradient paint: 1 when "url(#id)" names a fallback colour (the paint's colour fields,
+    // currentColor included), used when the gradient is missing or can't paint the shape.
+    uint8_t fillFallback;
+    uint8_t strokeFallback;
 };
 
 /// A linearGradient or radialGradient element as read; resolved into paints after the parse.
@@ -62,7 +66,14 @@ struct SvgGradientDef {
     int stopCount;
     SvgPaintStop* stops;
     SvgGradientDef* next;
+    // Which attributes the element gives itself (kSvgGradientHas...); the others come through
+    // xlink:href from the gradient it references.
+    uint16_t given;
 };
+
+inline constexpr uint16_t kSvgGradientHasUnits = 1, kSvgGradientHasTransform = 2, kSvgGradientHasSpread = 4;
+/// The bit of coordinate slot i (0 to 4) in SvgGradientDef::given.
+inline constexpr uint16_t SvgGradientHasCoord(int i) { return (uint16_t)(8u << i); }
 
 inline constexpr int kSvgStyleLevels = 128;
 
@@ -86,8 +97,13 @@ struct SvgParser {
     float dpi;
     bool defs;
     bool withoutNodes;  // images that are only drawn need no editor nodes
+    // Elements open from a shape element's start tag on (itself included): a shape's children are
+    // not drawn.
+    int shapeDepth;
 
     SvgStyleState& Style() { return styles[level]; }
+    /// The level the current one inherits from: the one below, or the initial state at level 0.
+    const SvgStyleState& ParentStyle() const;
     /// Copies the current level into the next one (level 127 stays).
     void Push();
     void Pop();

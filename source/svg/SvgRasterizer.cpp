@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -530,9 +531,11 @@ void StrokeDash(SvgRasterizer* r, const SvgShape* shape, float width, const Stro
     else if (shape->strokeLineCap != SvgCapButt) StrokeDot(r, shape, width, ux, uy);
 }
 
-void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, float tx, float ty) {
+// cull: leave out dashes outside the buffer (false when the outline is still to be transformed).
+void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, float tx, float ty, bool cull = true) {
     float width = shape->strokeWidth * scale;
-    const StrokeWindow window = StrokeWindowOf(r, shape, width, tx, ty);
+    const StrokeWindow window = cull ? StrokeWindowOf(r, shape, width, tx, ty)
+                                     : StrokeWindow{-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
     long dashCuts = 0;
     for (const SvgSubpath* path = shape->paths; path; path = path->next) {
         if (path->pointCount < 1) continue;
@@ -610,6 +613,79 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, floa
         }
         if (on) StrokeDash(r, shape, width, window, ux, uy);
     }
+}
+
+// ---- Strokes under uneven transforms -------------------------------------------------------------
+
+// When the linear part (a, b, c, d) of a shape's transform stretches unevenly, its stroke is built
+// before the transform: m receives the part divided by its largest stretch (so that it only
+// shrinks and flattening stays fine enough), widthFactor what the shape's stroke lengths are
+// multiplied by to be measured before m. False for even stretches (a stroke built after them is
+// the same), singular parts and shapes without a transform.
+bool UnevenStretch(const SvgShape* shape, float* m, float* widthFactor) {
+    const double a = shape->xform[0], b = shape->xform[1], c = shape->xform[2], d = shape->xform[3];
+    // The two stretches are the singular values of [[a c], [b d]].
+    const double e = (a + d) / 2, f = (a - d) / 2, g = (b + c) / 2, h = (b - c) / 2;
+    const double q = std::sqrt(e * e + h * h), k = std::sqrt(f * f + g * g);
+    const double most = q + k, least = std::fabs(q - k);
+    if (!std::isfinite(most) || !(least > most * 1e-6) || most < least * 1.0001) return false;
+    // The shape's stroke lengths were scaled by the mean length of the transform's rows.
+    const double mean = (std::sqrt(a * a + c * c) + std::sqrt(b * b + d * d)) / 2;
+    if (!(mean > 0)) return false;
+    m[0] = (float)(a / most);
+    m[1] = (float)(b / most);
+    m[2] = (float)(c / most);
+    m[3] = (float)(d / most);
+    *widthFactor = (float)(most / mean);
+    return true;
+}
+
+// Strokes a shape under an uneven transform: its subpaths are taken back through m, stroked there,
+// and the outline's edges (from the edge count on) are carried forward through m.
+void FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float scale, const float* m,
+                               float widthFactor) {
+    const double det = (double)m[0] * m[3] - (double)m[2] * m[1];
+    const double inv[4] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det};
+    std::vector<SvgSubpath> paths;
+    std::vector<std::vector<float>> points;
+    for (const SvgSubpath* path = shape->paths; path; path = path->next) {
+        if (path->pointCount < 1) continue;
+        std::vector<float> mapped((size_t)path->pointCount * 2);
+        for (int i = 0; i < path->pointCount; ++i) {
+            const double x = path->points[i * 2], y = path->points[i * 2 + 1];
+            mapped[(size_t)i * 2] = (float)(inv[0] * x + inv[2] * y);
+            mapped[(size_t)i * 2 + 1] = (float)(inv[1] * x + inv[3] * y);
+        }
+        points.push_back(std::move(mapped));
+        SvgSubpath copy = *path;
+        copy.nodes = nullptr;
+        copy.next = nullptr;
+        paths.push_back(copy);
+    }
+    if (paths.empty()) return;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        paths[i].points = points[i].data();
+        paths[i].next = i + 1 < paths.size() ? &paths[i + 1] : nullptr;
+    }
+    SvgShape before = *shape;
+    before.paths = &paths[0];
+    before.strokeWidth *= widthFactor;
+    before.strokeDashOffset *= widthFactor;
+    for (int i = 0; i < before.strokeDashCount && i < 8; ++i) before.strokeDashArray[i] *= widthFactor;
+    const int begin = r->edgeCount;
+    FlattenForStroke(r, &before, scale, 0.0f, 0.0f, false);
+    int kept = begin;
+    for (int i = begin; i < r->edgeCount; ++i) {
+        const Edge e = r->edges[i];
+        // The edge as it ran, then through m; stored top to bottom again.
+        const float ax = e.dir > 0 ? e.x0 : e.x1, ay = e.dir > 0 ? e.y0 : e.y1;
+        const float bx = e.dir > 0 ? e.x1 : e.x0, by = e.dir > 0 ? e.y1 : e.y0;
+        const float x0 = m[0] * ax + m[2] * ay, y0 = m[1] * ax + m[3] * ay;
+        const float x1 = m[0] * bx + m[2] * by, y1 = m[1] * bx + m[3] * by;
+        if (y0 == y1) continue;
+        r->edges[kept++] = y0 < y1 ? Edge{x0, y0, x1, y1, 1} : Edge{x1, y1, x0, y0, -1};
+    }
+    r->edgeCount = kept;
 }
 
 // ---- Scan conversion ----------------------------------------------------------------------------
@@ -1747,7 +1823,9 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         }
         if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f && ReserveLayer(r)) {
             const int begin = r->edgeCount;
-            FlattenForStroke(r, shape, scale, tx, ty);
+            float m[4], widthFactor = 1.0f;
+            if (UnevenStretch(shape, m, &widthFactor)) FlattenForStrokeStretched(r, shape, scale, m, widthFactor);
+            else FlattenForStroke(r, shape, scale, tx, ty);
             AddLayer(r, begin, shape->stroke, shape->opacity, SvgFillNonZero, tx, ty);
         }
     }

@@ -61,6 +61,8 @@ TEST(SvgColour, ValueTable) {
         {"rgb(1 2 3 4)", kSvgColourUnreadable, -1},
         {"rgb(1, 2)", kSvgColourUnreadable, -1},
         {"rgb(1, 2, 3) x", kSvgColourUnreadable, -1},
+        {"rgba(0, 50%, 0, 0.5)", kSvgColourUnreadable, -1},  // numbers and percentages mixed
+        {"rgb(0% 50 0)", kSvgColourUnreadable, -1},
         {"hsl(120, 100%, 25%)", Rgb(0, 128, 0), 1},
         {"hsl(0deg 100% 50%)", Rgb(255, 0, 0), 1},
         {"hsla(240, 100%, 50%, 0.5)", Rgb(0, 0, 255), 0.5f},
@@ -228,7 +230,7 @@ TEST(SvgLengths, UnitsAndConversions) {
     EXPECT_FLOAT_EQ(SvgLengthToPixels(*p, ParseSvgLength("50%"), 10, 200), 110.0f);
     ApplySvgAttribute(*p, "font-size", "10");
     EXPECT_FLOAT_EQ(SvgLengthToPixels(*p, ParseSvgLength("2em"), 0, 0), 20.0f);
-    EXPECT_FLOAT_EQ(SvgLengthToPixels(*p, ParseSvgLength("1ex"), 0, 0), 5.2f);
+    EXPECT_FLOAT_EQ(SvgLengthToPixels(*p, ParseSvgLength("1ex"), 0, 0), 5.0f);  // half the font size
 
     // stroke-width percentages are a share of the viewBox diagonal; without a viewBox they are 0.
     ApplySvgAttribute(*p, "stroke-width", "10%");
@@ -298,9 +300,11 @@ TEST(SvgTransforms, ListsAndFunctions) {
 TEST(SvgDashArrays, Values) {
     auto p = MakeParser();
     float d[8];
-    ASSERT_EQ(ParseSvgDashArray(*p, "5,-5", d), 2);
+    ASSERT_EQ(ParseSvgDashArray(*p, "5,2.5", d), 2);
     EXPECT_FLOAT_EQ(d[0], 5);
-    EXPECT_FLOAT_EQ(d[1], 5);
+    EXPECT_FLOAT_EQ(d[1], 2.5);
+    EXPECT_EQ(ParseSvgDashArray(*p, "5,-5", d), -1);  // a negative dash: invalid
+    EXPECT_EQ(ParseSvgDashArray(*p, "1 2 3 4 5 6 7 8 -9", d), -1);  // also past the eighth
     EXPECT_EQ(ParseSvgDashArray(*p, "0 0", d), 0);
     EXPECT_EQ(ParseSvgDashArray(*p, "none", d), 0);
     ASSERT_EQ(ParseSvgDashArray(*p, "1 2 3 4 5 6 7 8 9", d), 8);

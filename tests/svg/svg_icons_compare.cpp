@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "RenderCompare.h"
 #include "RsvgReference.h"
 #include "SvgTestUtil.h"
 #include "TestSupport.h"
@@ -30,55 +31,10 @@ double IconTolerance(int size) { return size <= 32 ? 0.25 : 0.05; }  // worst si
 double MeanTolerance(int size) { return size <= 32 ? 0.04 : 0.01; }  // mean over all icons of a size
 double SetMeanTolerance(int size) { return size <= 32 ? 0.009 : 0.004; }  // mean over one icon set
 
-std::vector<uint8_t> RenderImage(SvgImage* image, int size) {
-    std::vector<uint8_t> rgba((size_t)size * size * 4, 0);
-    if (!image || !(image->width > 0)) return rgba;
-    SvgRasterizer* r = CreateSvgRasterizer();
-    RasterizeSvgImageBuffer(r, image, 0, 0, (float)size / image->width, rgba.data(), size, size, size * 4);
-    DeleteSvgRasterizer(r);
-    return rgba;
-}
-
-std::vector<uint8_t> RenderOurs(const std::string& svg, int size) { return RenderImage(ParseSvgText(svg).get(), size); }
-
 // The icon file as the engine loads it (document passes, then the vector image parser).
 std::vector<uint8_t> RenderLoaded(const fs::path& path, int size) {
     SvgImagePtr image(LoadSvgImage(wxString::FromUTF8(path.string())));
     return RenderImage(image.get(), size);
-}
-
-double CoverageDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    double diff = 0, total = 0;
-    for (size_t i = 3; i < a.size() && i < b.size(); i += 4) {
-        diff += std::abs((int)a[i] - (int)b[i]);
-        total += std::max(a[i], b[i]);
-    }
-    return total > 0 ? diff / total : 0.0;
-}
-
-// Premultiplied colour and alpha together, for paints (gradients) rather than shapes.
-double ColourDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    double diff = 0, total = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (int c = 0; c < 4; ++c) {
-            int va = c == 3 ? a[i + 3] : a[i + c] * a[i + 3] / 255;
-            int vb = c == 3 ? b[i + 3] : b[i + c] * b[i + 3] / 255;
-            diff += std::abs(va - vb);
-            total += 255;
-        }
-    }
-    return diff / total;
-}
-
-// Paint differences where either rendering covers: premultiplied red, green and blue against the
-// larger coverage (grey drawn for black counts about 0.5).
-double PaintDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    double diff = 0, total = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (int c = 0; c < 3; ++c) diff += std::abs(a[i + c] * a[i + 3] - b[i + c] * b[i + 3]) / 255.0;
-        total += 3.0 * std::max(a[i + 3], b[i + 3]);
-    }
-    return total > 0 ? diff / total : 0.0;
 }
 
 std::vector<fs::path> SampleIcons(const fs::path& root) {
