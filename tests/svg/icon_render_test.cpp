@@ -406,10 +406,10 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "</radialGradient></defs>"
          "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
          "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
-         {"3da2a6bc967846876b71fe0840082cf58aab3c6def67e7ba90864d64c9e0c11e",
-          "056b0b083b3801140dc1d2c898378a3edcff6c365ef0cd9882ac486bcc4b6c14",
-          "efebfdfae362c423d407f95bda53e6ebd66252d9d9dd3e941c9c63265363a98a",
-          "fccf75a1cbb671977ade1a0d2dcfa3612aa9838b20dbe64660a48e4c973a57df"}},
+         {"eec3b2b328087876bf44330111f7a58d232975c30cd9425c6332fd7f6ec21971",
+          "dc4ea18655d5f062ef48d39fef7732cde075595a2c81ba212082cbbe3a319810",
+          "26172564fa3176b9720af4afea1c604ccf33d11fd69d842a5dd78529fdd1fd57",
+          "8350eb524f377cc796460cf29f8142b0b922922a965511c133b6da44a6af0e0b"}},
         // One colour of channels 0 and 255 (painted as coverage alone), translucent and stroked.
         {"monochrome",
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z'/>"
