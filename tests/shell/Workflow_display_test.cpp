@@ -82,14 +82,25 @@ class MouseScript : public wxTimer {
 public:
     explicit MouseScript(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
     void Notify() override {
-        if (m_next < m_steps.size()) m_steps[m_next++]();
-        if (m_next == m_steps.size()) Stop();
+        if (m_next < m_steps.size()) {
+            m_steps[m_next++]();
+            return;
+        }
+        // Ticks after the last step arrive only while a drag's own loop still runs (the test stops
+        // the script once control is back). GTK can miss a simulated release that comes before its
+        // pointer grab; the button is up by then, so a second release alone would be dropped: press
+        // and release again to end the drag where the pointer is, and as a last resort cancel it.
+        ++m_extra;
+        if (m_extra == 10) wxUIActionSimulator().MouseDown();
+        if (m_extra == 11) wxUIActionSimulator().MouseUp();
+        if (m_extra == 40) wxUIActionSimulator().Char(WXK_ESCAPE);
     }
     bool Done() const { return m_next == m_steps.size(); }
 
 private:
     std::vector<std::function<void()>> m_steps;
     size_t m_next = 0;
+    int m_extra = 0;
 };
 
 }  // namespace
@@ -129,9 +140,6 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreen) {
 }
 
 TEST(Workflow, APlainDragWithinACollectionMovesTheItem) {
-    // GTK's drag loop can miss the simulated release under load and then waits for ever; the test
-    // runs on request until the drag is driven in a way that always ends.
-    if (!std::getenv("QUILLORA_RUN_DRAG_TESTS")) GTEST_SKIP() << "set QUILLORA_RUN_DRAG_TESTS=1 to run";
     testsupport::TempDir dir;
     MainFrame* frame = Start(dir / "Custom");
     VmIconCollectionView* collection = frame->GetActiveCollectionView();
@@ -160,6 +168,7 @@ TEST(Workflow, APlainDragWithinACollectionMovesTheItem) {
     MouseScript script(steps);
     script.Start(60);
     EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 200));
+    script.Stop();
     Settle(500);
 
     ASSERT_EQ(collection->GetCount(), 5) << "the drag copied instead of moving";
