@@ -81,19 +81,26 @@ wxPoint ItemCentre(wxThumbnailCtrl* view, int index) {
 class MouseScript : public wxTimer {
 public:
     explicit MouseScript(std::vector<std::function<void()>> steps) : m_steps(std::move(steps)) {}
+    void Start(int intervalMs) {
+        m_interval = intervalMs;
+        StartOnce(m_interval);
+    }
     void Notify() override {
+        // The next tick is a new timer source, set before the step runs: a step may start a drag
+        // whose own loop runs inside this call, and the steps after it must still come.
+        StartOnce(m_interval);
         if (m_next < m_steps.size()) {
             m_steps[m_next++]();
             return;
         }
         // Ticks after the last step arrive only while a drag's own loop still runs (the test stops
-        // the script once control is back). GTK can miss a simulated release that comes before its
-        // pointer grab; the button is up by then, so a second release alone would be dropped: press
-        // and release again to end the drag where the pointer is, and as a last resort cancel it.
+        // the script once control is back): should the drag have missed the release, press and
+        // release again to drop where the pointer is, and as a last resort cancel it.
         ++m_extra;
         if (m_extra == 10) wxUIActionSimulator().MouseDown();
         if (m_extra == 11) wxUIActionSimulator().MouseUp();
         if (m_extra == 40) wxUIActionSimulator().Char(WXK_ESCAPE);
+        if (m_extra > 40) wxTimer::Stop();
     }
     bool Done() const { return m_next == m_steps.size(); }
 
@@ -101,6 +108,7 @@ private:
     std::vector<std::function<void()>> m_steps;
     size_t m_next = 0;
     int m_extra = 0;
+    int m_interval = 60;
 };
 
 }  // namespace
