@@ -36,7 +36,8 @@ void RunEventLoopOnce();
 
 /// The receiving window is closed and waits for its deletion: nobody waits for its requests.
 bool ReceiverGoing() {
-    return !gReceiver || (wxTheApp && wxTheApp->IsScheduledForDestruction(gReceiver));
+    wxAppConsole* const app = wxAppConsole::GetInstance();  // a console app in headless runs
+    return !gReceiver || (app && app->IsScheduledForDestruction(gReceiver));
 }
 
 /// Runs the event loop until the request in `gWaitedRequest` has ended, or until its receiver is
