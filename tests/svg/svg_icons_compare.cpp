@@ -110,6 +110,73 @@ TEST(SvgIcons, AgreeWithLibrsvg) {
     }
 }
 
+namespace {
+
+// The coverage of an icon at size x size as exactly as both renderers can give it: each draws it
+// eight times as large, every pixel takes the mean of its 8 x 8 samples, and the two results
+// are averaged (they agree within a few tenths of a per cent). Empty when librsvg can't read it.
+std::vector<double> ExactCoverage(const std::string& svg, int size) {
+    constexpr int kFactor = 8;
+    const int large = size * kFactor;
+    const std::vector<uint8_t> ours = RenderOurs(svg, large), reference = RenderWithRsvg(svg, large);
+    if (reference.empty()) return {};
+    std::vector<double> exact((size_t)size * size, 0.0);
+    for (int y = 0; y < large; ++y)
+        for (int x = 0; x < large; ++x) {
+            const size_t i = ((size_t)y * large + x) * 4 + 3;
+            exact[(size_t)(y / kFactor) * size + x / kFactor] += ours[i] + reference[i];
+        }
+    for (double& v : exact) v /= 2.0 * kFactor * kFactor;
+    return exact;
+}
+
+// CoverageDifference of a rendering from exact coverage.
+double DifferenceFromExact(const std::vector<uint8_t>& rendering, const std::vector<double>& exact) {
+    double diff = 0, total = 0;
+    for (size_t i = 0; i < exact.size(); ++i) {
+        const double a = rendering[i * 4 + 3];
+        diff += std::fabs(a - exact[i]);
+        total += std::max(a, exact[i]);
+    }
+    return total > 0 ? diff / total : 0.0;
+}
+
+}  // namespace
+
+// At the sizes icons are shown, both renderers depart from the exact coverage of the shapes
+// (sampling, flattened curves), and the difference between them is partly that of each from the
+// exact picture. Ours must stay at least as close to it as librsvg's, set by set; on the stroked
+// set, whose curves' strokes librsvg draws a little thin, clearly closer.
+TEST(SvgIcons, AsCloseToExactCoverageAsLibrsvg) {
+    const fs::path root = testsupport::TestIconsDir();
+    if (root.empty()) GTEST_SKIP() << "icon sets not installed (scripts/test-icons.sh)";
+    const std::vector<fs::path> icons = SampleIcons(root);
+    constexpr int kSize = 32;
+    // Per icon set (folder): ours and librsvg's summed differences from the exact coverage, icons.
+    struct Set {
+        double ours = 0, reference = 0;
+        int count = 0;
+    };
+    std::map<std::string, Set> sets;
+    for (size_t i = 0; i < icons.size(); i += 2) {  // every other icon of the sample
+        const std::string svg = LoadIcon(icons[i]);
+        const std::vector<double> exact = ExactCoverage(svg, kSize);
+        if (exact.empty()) continue;
+        Set& set = sets[icons[i].parent_path().string()];
+        set.ours += DifferenceFromExact(RenderOurs(svg, kSize), exact);
+        set.reference += DifferenceFromExact(RenderWithRsvg(svg, kSize), exact);
+        ++set.count;
+    }
+    ASSERT_EQ(sets.size(), 4u);
+    for (const auto& [folder, set] : sets) {
+        const double ours = set.ours / set.count, reference = set.reference / set.count;
+        std::printf("  %s: %d icons at %d px, from exact coverage: ours %.4f, librsvg %.4f\n",
+                    folder.substr(root.string().size()).c_str(), set.count, kSize, ours, reference);
+        EXPECT_LT(ours, reference + 0.001) << folder;
+        if (folder.find("outline") != std::string::npos) EXPECT_LT(ours, 0.9 * reference) << folder;
+    }
+}
+
 TEST(SvgIcons, BrokenRenderingsFail) {
     struct Case {
         const char* what;
