@@ -113,6 +113,7 @@ wxPanel* MainFrame::BuildIconPanel() {
     gIconSizeSlider = new wxSlider(panel, cmd::kIconSizeSlider, std::clamp(gIconDisplaySize, 40, 256), 40, 256,
                                    wxDefaultPosition, wxSize(S(100), S(29)), wxSL_HORIZONTAL, wxDefaultValidator,
                                    "slider");
+    ApplyThemeToSlider(gIconSizeSlider);
     bar->Add(gIconSizeSlider, 0, wxTOP, S(4));
     bar->Add(new wxStaticBitmap(panel, wxID_ANY, LoadSmallBitmapBundle("icon_size_large", true), wxDefaultPosition,
                                 wxDefaultSize, 0, "staticBitmap"),

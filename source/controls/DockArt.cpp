@@ -11,19 +11,19 @@ void VelmoraDockArtProvider::DrawSash(wxDC& dc, wxWindow*, int orientation, cons
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(gColourFrame));
     dc.DrawRectangle(rect);
-    wxRect inner = rect;
+    // One line in the middle, whatever the sash's width: the rest is grab area in the panels' colour.
+    const int across = orientation == wxVERTICAL ? rect.width : rect.height;
+    if (across < 3) return;
+    wxRect line = rect;
     if (orientation == wxVERTICAL) {
-        inner.x += 1;
-        inner.width = std::max(0, inner.width - 2);
-        if (rect.width < 2) inner.x = rect.x + rect.width / 2;
+        line.x += (across - 1) / 2;
+        line.width = 1;
     } else {
-        inner.y += 1;
-        inner.height = std::max(0, inner.height - 2);
-        if (rect.height < 2) inner.y = rect.y + rect.height / 2;
+        line.y += (across - 1) / 2;
+        line.height = 1;
     }
-    if (inner.width <= 0 || inner.height <= 0) return;
     dc.SetBrush(wxBrush(gColourBorder));
-    dc.DrawRectangle(inner);
+    dc.DrawRectangle(line);
 }
 
 void ConfigureDockArt(wxAuiDockArt& art, const wxWindow* window) {
@@ -35,7 +35,7 @@ void ConfigureDockArt(wxAuiDockArt& art, const wxWindow* window) {
     art.SetFont(wxAUI_DOCKART_CAPTION_FONT, font);
     art.SetMetric(wxAUI_DOCKART_GRADIENT_TYPE, wxAUI_GRADIENT_NONE);
     art.SetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE, 0);
-    art.SetMetric(wxAUI_DOCKART_SASH_SIZE, 3);
+    art.SetMetric(wxAUI_DOCKART_SASH_SIZE, kSashSize);
 }
 
 void ApplyDockArtThemeColours(wxAuiDockArt& art, int mode) {

@@ -5,7 +5,11 @@
 #include <wx/aui/framemanager.h>  // before dockart.h, which needs its pane type
 #include <wx/aui/dockart.h>
 
-/// Draws every sash as a gColourBorder line with a gColourFrame edge on each side.
+/// The width of the sashes between panes: a 1-pixel line with grab area on both sides.
+constexpr int kSashSize = 7;
+
+/// Draws every sash as a 1-pixel gColourBorder line in its middle on gColourFrame (a sash
+/// narrower than 3 pixels shows gColourFrame only).
 class VelmoraDockArtProvider : public wxAuiDefaultDockArt {
 public:
     ~VelmoraDockArtProvider() override = default;
@@ -15,7 +19,7 @@ public:
 
 /// Metrics and caption font of the main window's panes: caption height ScaleByDpi(28), caption
 /// font the window's font in the interface face at a pixel height of ScaleByDpi(18) and weight
-/// 300, no caption gradient, pane border 0, sash 3.
+/// 300, no caption gradient, pane border 0, sash kSashSize.
 void ConfigureDockArt(wxAuiDockArt& art, const wxWindow* window);
 
 /// The dock colours of the theme (mode 2 dark, else light), from the theme colours: border white

@@ -77,7 +77,9 @@ wxVmTextCtrl::wxVmTextCtrl(wxWindow* parent, wxWindowID id, const wxString& valu
     LayOut(m_inner, 2, 0);
     m_inner->Bind(wxEVT_TEXT, &wxVmTextCtrl::OnText, this);
     const bool dark = gInterfaceColorMode == 2;
+    // Both colours, so that the text stays readable whatever the desktop theme's own text colour.
     m_inner->SetBackgroundColour(dark ? wxColour(10, 10, 10) : wxColour(250, 250, 250));
+    m_inner->SetForegroundColour(dark ? wxColour(255, 255, 255) : wxColour(0, 0, 0));
     SetWrapperColours(dark ? wxColour(10, 10, 10) : wxColour(250, 250, 250),
                       dark ? wxColour(140, 140, 140) : wxColour(120, 120, 120));
     SetInitialSize(size);

@@ -6,9 +6,13 @@
 #include "utilities/Globals.h"
 
 #include "controls/ArtProvider.h"
+#include "platform/Appearance.h"
 
 #include <wx/artprov.h>
+#include <wx/slider.h>
 #include <wx/window.h>
+
+#include <string>
 
 wxColour gColourBackground(235, 235, 236);
 wxColour gColourFrame(244, 244, 245);
@@ -57,7 +61,29 @@ void FillFont(wxFont& font, const wxWindow* window, int weight) {
     font = made;
 }
 
+std::string Css(const wxColour& c) {
+    return "rgb(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) + ")";
+}
+
 }  // namespace
+
+void ApplyThemeToSlider(wxSlider* slider) {
+    if (!slider) return;
+    const bool dark = gInterfaceColorMode == 2;
+    const wxColour knob = dark ? gColourHighlight : wxColour(255, 255, 255);
+    const wxColour knobHover = dark ? wxColour(90, 90, 95) : wxColour(246, 246, 246);
+    const wxColour edge = dark ? wxColour(140, 140, 144) : wxColour(160, 160, 160);
+    const std::string plain = "background-image:none;box-shadow:none;outline-color:transparent;";
+    const std::string css =
+        "scale trough{" + plain + "background-color:" + Css(gColourBorder) + ";border-color:" + Css(gColourBorder) +
+        ";}"
+        "scale highlight{" + plain + "background-color:" + Css(gColourAccent) + ";border-color:" + Css(gColourAccent) +
+        ";}"
+        "scale slider{" + plain + "background-color:" + Css(knob) + ";border:1px solid " + Css(edge) + ";}"
+        "scale slider:hover,scale slider:active{" + plain + "background-color:" + Css(knobHover) + ";}"
+        "scale:disabled trough,scale:disabled highlight,scale:disabled slider{opacity:0.5;}";
+    platform::SetControlStyleRules(slider, css);
+}
 
 void ApplyThemeColours(int mode) {
     if (mode != 0 && mode != 1 && mode != 2) return;

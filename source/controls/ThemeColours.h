@@ -7,6 +7,7 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 
+class wxSlider;
 class wxWindow;
 
 /// Theme colours; they hold their start values until ApplyThemeColours runs.
@@ -31,6 +32,12 @@ extern wxFont gUiFont;
 /// Sets the six theme colours: mode 0 or 1 the light values, 2 the dark values; any other mode
 /// leaves them as they are.
 void ApplyThemeColours(int mode);
+
+/// Draws a native slider in the theme's colours, whatever the desktop theme offers: the groove in
+/// gColourBorder, its filled part in gColourAccent, the knob light (white) in the light theme and
+/// gColourHighlight in the dark theme (gInterfaceColorMode 2), each knob with an edge that stands
+/// out from the panel behind it. Call after ApplyThemeColours.
+void ApplyThemeToSlider(wxSlider* slider);
 
 /// Makes gUiFont and gUiFontBold (each only while it is not valid) from the window's font: the
 /// interface face, a pixel height of ScaleByDpi(12), the bold one with weight 700.

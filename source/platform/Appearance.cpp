@@ -3,8 +3,34 @@
 #include <gtk/gtk.h>
 
 #include <wx/menuitem.h>
+#include <wx/window.h>
 
 namespace platform {
+
+namespace {
+
+/// Where a widget keeps the style rules given to it, so that a later call can take them back.
+constexpr const char* kRulesKey = "quillora-control-style-rules";
+
+void ReplaceRules(GtkWidget* widget, GtkCssProvider* provider) {
+    GtkStyleContext* context = gtk_widget_get_style_context(widget);
+    if (auto* old = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), kRulesKey)))
+        gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(old));
+    if (provider) {
+        // Above the toolkit's own colour rules, which sit at the application priority.
+        gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        g_object_set_data_full(G_OBJECT(widget), kRulesKey, g_object_ref(provider), g_object_unref);
+    } else {
+        g_object_set_data(G_OBJECT(widget), kRulesKey, nullptr);
+    }
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget), [](GtkWidget* child, gpointer data) { ReplaceRules(child, static_cast<GtkCssProvider*>(data)); },
+            provider);
+}
+
+}  // namespace
 
 void RequestDarkAppearance(bool dark) {
     if (GtkSettings* settings = gtk_settings_get_default())
@@ -17,6 +43,22 @@ void AlwaysShowMenuItemImage(wxMenuItem* item) {
     if (widget && GTK_IS_IMAGE_MENU_ITEM(widget))
         gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
+bool SetControlStyleRules(wxWindow* window, const std::string& css) {
+    GtkWidget* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    if (!widget) return false;
+    if (css.empty()) {
+        ReplaceRules(widget, nullptr);
+        return true;
+    }
+    GtkCssProvider* provider = gtk_css_provider_new();
+    GError* error = nullptr;
+    const bool parsed = gtk_css_provider_load_from_data(provider, css.c_str(), -1, &error);
+    if (error) g_error_free(error);
+    if (parsed) ReplaceRules(widget, provider);
+    g_object_unref(provider);
+    return parsed;
 }
 
 }  // namespace platform

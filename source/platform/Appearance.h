@@ -1,7 +1,10 @@
 #pragma once
 // The desktop appearance the program asks for (GTK's dark-theme preference).
 
+#include <string>
+
 class wxMenuItem;
+class wxWindow;
 
 namespace platform {
 
@@ -12,5 +15,11 @@ void RequestDarkAppearance(bool dark);
 /// Shows the picture of an appended menu item even where the desktop hides menu pictures (GTK's
 /// default): for items whose picture is their content, such as colour swatches.
 void AlwaysShowMenuItemImage(wxMenuItem* item);
+
+/// Gives a native control style rules of its own (GTK CSS), above the desktop theme's, for the
+/// control and every part inside it: for native controls whose colours must follow the program's
+/// theme where the desktop theme has no variant for it. A second call replaces the rules of the
+/// first; empty rules remove them. False when the rules do not parse (nothing changes then).
+bool SetControlStyleRules(wxWindow* window, const std::string& css);
 
 }  // namespace platform

@@ -17,10 +17,17 @@
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/aui/aui.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/slider.h>
 #include <wx/uiaction.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -394,10 +401,17 @@ TEST(DockArt, SashIsFrameBorderFrame) {
     }
     const wxImage thin = Paint(wxSize(1, 5), [&](wxDC& dc) { art.DrawSash(dc, nullptr, wxVERTICAL, wxRect(0, 0, 1, 5)); });
     EXPECT_EQ(Pixel(thin, 0, 2), gColourFrame);
+    // The main window's wider sash: the same single line in the middle, the rest grab area.
+    const wxImage wide = Paint(wxSize(kSashSize, 20), [&](wxDC& dc) {
+        art.DrawSash(dc, nullptr, wxVERTICAL, wxRect(0, 0, kSashSize, 20));
+    });
+    for (int x = 0; x < kSashSize; ++x)
+        EXPECT_EQ(Pixel(wide, x, 10), x == kSashSize / 2 ? gColourBorder : gColourFrame) << x;
 
     ConfigureDockArt(art, nullptr);
     ApplyDockArtThemeColours(art, 2);
-    EXPECT_EQ(art.GetMetric(wxAUI_DOCKART_SASH_SIZE), 3);
+    EXPECT_GE(kSashSize, 7);  // three pixels of grab area beside the line
+    EXPECT_EQ(art.GetMetric(wxAUI_DOCKART_SASH_SIZE), kSashSize);
     EXPECT_EQ(art.GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE), 0);
     EXPECT_EQ(art.GetMetric(wxAUI_DOCKART_GRADIENT_TYPE), int(wxAUI_GRADIENT_NONE));
     EXPECT_EQ(art.GetFont(wxAUI_DOCKART_CAPTION_FONT).GetNumericWeight(), 300);
@@ -504,6 +518,112 @@ TEST(InputWrappers, EventsAreReSentUnderTheWrappersId) {
     EXPECT_EQ(text->GetValue(), "hello");
     EXPECT_EQ(text->GetBorderColour(), gInterfaceColorMode == 2 ? wxColour(140, 140, 140) : wxColour(120, 120, 120));
     EXPECT_EQ(spin->GetBorderColour(), gInterfaceColorMode == 2 ? wxColour(140, 140, 140) : wxColour(160, 160, 160));
+}
+
+namespace {
+
+int Luma(const wxColour& c) { return (299 * c.Red() + 587 * c.Green() + 114 * c.Blue()) / 1000; }
+
+/// What the screen shows in the rectangle (screen coordinates).
+wxImage ScreenPixels(const wxRect& rect) {
+    GdkPixbuf* pixbuf =
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height);
+    if (!pixbuf) return wxImage();
+    wxImage image(rect.width, rect.height);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x) {
+            const guchar* p = data + y * stride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+
+/// The toolkit's range widget inside a native slider.
+GtkRange* FindRange(GtkWidget* widget) {
+    if (GTK_IS_RANGE(widget)) return GTK_RANGE(widget);
+    GtkRange* found = nullptr;
+    if (GTK_IS_CONTAINER(widget)) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+        for (GList* c = children; c && !found; c = c->next) found = FindRange(static_cast<GtkWidget*>(c->data));
+        g_list_free(children);
+    }
+    return found;
+}
+
+/// The screen point in the middle of a native slider's knob.
+wxPoint KnobCentre(wxSlider* slider) {
+    GtkWidget* handle = static_cast<GtkWidget*>(slider->GetHandle());
+    GtkRange* range = FindRange(handle);
+    if (!range) return wxDefaultPosition;
+    int start = 0, end = 0;
+    gtk_range_get_slider_range(range, &start, &end);
+    GtkAllocation a;
+    gtk_widget_get_allocation(GTK_WIDGET(range), &a);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(GTK_WIDGET(range), handle, (start + end) / 2, a.height / 2, &x, &y);
+    return slider->ClientToScreen(wxPoint(x, y));
+}
+
+/// Restores the desktop theme's dark preference of the process when the test ends.
+class DesktopDarkPreference {
+public:
+    DesktopDarkPreference() { g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &m_saved, nullptr); }
+    ~DesktopDarkPreference() { Set(m_saved); }
+    static void Set(bool dark) {
+        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+    }
+
+private:
+    gboolean m_saved = FALSE;
+};
+
+}  // namespace
+
+// The program draws its own theme; a desktop theme whose variant does not follow the program's
+// request (one without a dark variant, or a dark one under the program's light theme) must leave
+// the slider's knob and the text of the input fields in the program's theme, and readable.
+TEST(NativeControls, SliderKnobAndFieldTextFollowTheProgramsThemeNotTheDesktops) {
+    DesktopDarkPreference restore;
+    for (int mode : {2, 1}) {
+        SCOPED_TRACE(mode == 2 ? "dark program, light desktop" : "light program, dark desktop");
+        ThemeGuard theme(mode);
+        DesktopDarkPreference::Set(mode != 2);
+        Host host;
+        host.frame->SetBackgroundColour(gColourFrame);
+        auto* slider = new wxSlider(host.frame, wxID_ANY, 148, 40, 256, wxPoint(10, 10), wxSize(120, 29));
+        ApplyThemeToSlider(slider);
+        auto* field = new wxVmTextCtrl(host.frame, wxID_ANY, "0xE000", wxPoint(10, 60), wxSize(90, 26));
+        host.frame->Refresh();
+        host.frame->Update();
+        Settle(300);
+
+        const wxPoint knob = KnobCentre(slider);
+        ASSERT_NE(knob, wxDefaultPosition);
+        const int knobLuma = Luma(Pixel(ScreenPixels(wxRect(knob, wxSize(1, 1))), 0, 0));
+        if (mode == 2)
+            EXPECT_LT(knobLuma, 110) << "the knob stays light";
+        else
+            EXPECT_GT(knobLuma, 200) << "the knob stays dark";
+
+        // The field: its most common shade is the background; its text must stand out from it.
+        const wxImage pixels = ScreenPixels(field->GetInner()->GetScreenRect());
+        ASSERT_TRUE(pixels.IsOk());
+        std::map<int, int> shades;
+        for (int y = 0; y < pixels.GetHeight(); ++y)
+            for (int x = 0; x < pixels.GetWidth(); ++x) ++shades[Luma(Pixel(pixels, x, y))];
+        int background = 0, most = 0, contrast = 0;
+        for (const auto& [shade, count] : shades)
+            if (count > most) most = count, background = shade;
+        for (const auto& shade : shades) contrast = std::max(contrast, std::abs(shade.first - background));
+        if (mode == 2)
+            EXPECT_LT(background, 60);
+        else
+            EXPECT_GT(background, 200);
+        EXPECT_GT(contrast, 150) << "the field's text does not stand out from its background " << background;
+    }
 }
 
 TEST(AnimatedBitmap, FramesCutFromTheStrip) {

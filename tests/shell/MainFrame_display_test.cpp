@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "MainFrame.h"
 #include "TestSupport.h"
+#include "controls/DockArt.h"
 #include "controls/ThemeColours.h"
 #include "platform/Folders.h"
 #include "generation/ExternalPrograms.h"
@@ -406,7 +407,7 @@ TEST(MainWindow, DockColoursFollowTheThemeAndComeBackWhenTheToolkitResetsThem) {
     const wxAuiPaneInfo& sets = frame->Manager().GetPane("icon_sets");
     // A point in the caption bar right of its text, and the middle of the sash right of the tree.
     const wxPoint caption(icons.rect.x + icons.rect.width * 3 / 4, icons.rect.y + 4);
-    const wxPoint sash(sets.rect.GetRight() + 2, sets.rect.y + sets.rect.height / 2);
+    const wxPoint sash(sets.rect.GetRight() + 1 + kSashSize / 2, sets.rect.y + sets.rect.height / 2);
 
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_SASH_COLOUR), wxColour(195, 195, 195));
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_BORDER_COLOUR), wxColour(255, 255, 255));

@@ -1,7 +1,8 @@
 // A designer's working day in the real main window on a (virtual) display, driven by the mouse,
 // the keys and the menus: the default layout on the screen the test runs on (laptop sizes are
-// run by their own test entries), reordering a collection by dragging, the arrow keys after the
-// user's own icons appear on disk, and opening a document that is already open.
+// run by their own test entries), the divider between panes grabbed beside its line, reordering
+// a collection by dragging, the arrow keys after the user's own icons appear on disk, and
+// opening a document that is already open.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "App.h"
 #include "MainFrame.h"
 #include "TestSupport.h"
+#include "controls/DockArt.h"
 #include "controls/ThumbnailCtrl.h"
 #include "library/BrowsingViews.h"
 #include "library/GenerationPreview.h"
@@ -144,6 +146,32 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreen) {
     const wxSize iconsSize = Icons()->GetClientSize();
     EXPECT_GE(Icons()->GridLayout().VisibleRows(), 2)
         << "icons view " << iconsSize.x << "x" << iconsSize.y << ", cell " << Icons()->GetCellSize().y;
+    Stop(frame);
+}
+
+TEST(Workflow, TheDividerMovesWhenGrabbedBesideItsLine) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start(dir / "Custom");
+    wxUIActionSimulator sim;
+    // Grab the divider right of the icon sets three pixels left of its line and drag it 40 pixels
+    // to the right, then three pixels right of its line and drag it back.
+    for (const int side : {-3, 3}) {
+        SCOPED_TRACE(side < 0 ? "grabbed left of the line" : "grabbed right of the line");
+        const wxRect before = frame->Manager().GetPane("icon_sets").rect;
+        const int line = before.GetRight() + 1 + kSashSize / 2;
+        const wxPoint from = frame->ClientToScreen(wxPoint(line + side, before.y + before.height * 3 / 4));
+        const int shift = side < 0 ? 40 : -40;
+        std::vector<std::function<void()>> steps = {[&] { sim.MouseMove(from); }, [&] { sim.MouseDown(); }};
+        for (int k = 1; k <= 8; ++k) steps.push_back([&, k] { sim.MouseMove(from + wxSize(shift * k / 8, 0)); });
+        steps.push_back([&] { sim.MouseUp(); });
+        MouseScript script(steps);
+        script.Start(60);
+        EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 200));
+        script.Stop();
+        Settle(300);
+        const wxRect after = frame->Manager().GetPane("icon_sets").rect;
+        EXPECT_NEAR(after.width - before.width, shift, 2) << "before " << before.width << ", after " << after.width;
+    }
     Stop(frame);
 }
 

@@ -248,3 +248,45 @@ TEST(SampleFamilyRender, EveryIconOverlayCornerAndColourPass) {
         EXPECT_TRUE(sheet.Save(sheets / (std::string("sample-family-") + v.name + ".png")));
     }
 }
+
+// The arrows are drawn a second time for sitting under an overlay, clear of every overlay's cut:
+// composed at 256 pixels in each corner, nothing of the arrow is cut away, so no stub of a
+// half-cut arm is left beside the overlay.
+TEST(SampleFamilyRender, ArrowsUnderAnOverlayLoseNothingToTheCut) {
+    const fs::path root = testsupport::SampleStockRoot() / "Quill Basics";
+    const wxString iconFolder = wxString::FromUTF8((root / "Line" / "large").string());
+    const wxString overlayFolder = wxString::FromUTF8((root / "Overlays" / "large").string());
+    if (!wxDirExists(iconFolder)) GTEST_SKIP() << "the sample family is not built";
+    std::vector<wxString> overlays;
+    for (const wxString& f : SortedFiles(overlayFolder, "*.1.vmvi"))
+        if (!f.Contains(".mask.")) overlays.push_back(f);
+    ASSERT_GE(overlays.size(), 4u);
+
+    constexpr int kLarge = 256;
+    for (const char* arrow : {"arrow-down", "arrow-up", "arrow-left", "arrow-right"}) {
+        const wxString icon = iconFolder + "/" + arrow + ".vmvi";
+        for (const wxString& overlayFile : overlays)
+            for (int corner = 1; corner <= 4; ++corner) {
+                wxString overlay = overlayFile;
+                SetOverlayPositionSuffix(overlay, corner);
+                SCOPED_TRACE(testing::Message() << arrow << " under " << wxFileName(overlay).GetFullName());
+                IconCompositionSettings s;
+                s.overlayPosition = corner;
+                wxString used;
+                const wxImage composed = RenderIconImage(icon, overlayFile, kLarge, s, nullptr, nullptr, &used);
+                ASSERT_TRUE(composed.IsOk());
+                EXPECT_EQ(used.utf8_string(), GetOverlayVariantFilePath(icon).utf8_string()) << "no arrow drawn for overlays";
+                // The arrow as drawn, uncut, and the overlay alone.
+                const wxImage drawn = LoadIconImage(used.empty() ? icon : used, kLarge, 1.0, false, *wxBLACK, &s);
+                const wxImage ov = LoadIconImage(overlay, kLarge, 1.0, false, *wxBLACK, &s);
+                ASSERT_TRUE(drawn.IsOk() && ov.IsOk());
+                int lost = 0;
+                for (int y = 0; y < kLarge; ++y)
+                    for (int x = 0; x < kLarge; ++x)
+                        if (ov.GetAlpha(x, y) == 0 && drawn.GetAlpha(x, y) > 64 &&
+                            composed.GetAlpha(x, y) + 64 < drawn.GetAlpha(x, y))
+                            ++lost;
+                EXPECT_EQ(lost, 0) << "pixels of the arrow cut away beside the overlay";
+            }
+    }
+}
