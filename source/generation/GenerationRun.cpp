@@ -3,6 +3,7 @@
 #include "generation/GenerationOptions.h"
 #include "generation/WorkList.h"
 #include "platform/Process.h"
+#include "platform/TempFolder.h"
 
 #include <wx/intl.h>
 
@@ -16,6 +17,9 @@ GenerationOutcome RunGenerationList(GenerationItemList& list, GenerationObserver
                                                     item->renamedFrom, item->name));
     GenerationOutcome outcome;
     {
+        // Output files are written in the run's hidden work folders in the output folders, which go
+        // when the run ends in any way but a kill; the next run removes a killed one's.
+        platform::RunWorkFolders workFolders;
         const FormatStepSet steps = MakeGenerationSteps(openDemoPage);
         outcome = RunFormatSteps(list, gExportFolder, observer, CountFormatSteps(steps) > 1, steps, &report,
                                  kDefaultRenderCacheBudget, workers);

@@ -64,7 +64,8 @@ wxString ScaleText(int percent) {
     return wxString::Format("%d.%dx", whole, rest % 10 == 0 ? rest / 10 : rest);
 }
 
-WholeFile::WholeFile(wxString path) : m_path(std::move(path)), m_file(m_path) {}
+WholeFile::WholeFile(wxString path)
+    : m_path(std::move(path)), m_file(m_path, false, platform::TemporaryPlace::RunWorkFolder) {}
 
 bool WholeFile::Write(const void* data, size_t size) { return m_file.Write(data, size); }
 

@@ -43,8 +43,9 @@ bool MoveFileWhole(const wxString& from, const wxString& to);
 
 /// A file written under a temporary name and moved to its place by Commit; removed when the
 /// object goes away uncommitted. The temporary file is made new and exclusive under an
-/// unpredictable name beside the path (platform::TemporaryFile), so nothing planted there can
-/// redirect the write.
+/// unpredictable name (platform::TemporaryFile), so nothing planted there can redirect the write,
+/// in the run's work folder beside the path while a run lives (platform::RunWorkFolders), so
+/// that a killed run's half-written files are removed by the next run.
 class WholeFile {
 public:
     explicit WholeFile(wxString path);

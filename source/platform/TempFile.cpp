@@ -1,6 +1,7 @@
 #include "platform/TempFile.h"
 
 #include "platform/Paths.h"
+#include "platform/TempFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -133,13 +134,23 @@ size_t RemoveLeftoverTemporaries(const wxString& target) {
     return removed;
 }
 
-TemporaryFile::TemporaryFile(const wxString& target, bool syncToDisk) : m_target(target), m_sync(syncToDisk) {
+TemporaryFile::TemporaryFile(const wxString& target, bool syncToDisk, TemporaryPlace place)
+    : m_target(target), m_sync(syncToDisk) {
     wxString folder, name;
     SplitTarget(target, folder, name);
     if (name.empty()) {
         m_error = EINVAL;
         return;
     }
+    if (place == TemporaryPlace::RunWorkFolder)
+        if (RunWorkFolders* run = RunWorkFolders::Current()) {
+            // Never beside the target instead: a file there would carry no owner.
+            folder = run->In(folder);
+            if (folder.empty()) {
+                m_error = errno ? errno : EIO;
+                return;
+            }
+        }
     m_fd = CreateExclusiveFile(folder, "." + TemporaryStem(name) + ".", ".part", m_path);
     if (m_fd < 0) m_error = errno;
 }

@@ -24,14 +24,25 @@ bool IsTemporaryNameOf(const wxString& fileName, const wxString& targetName);
 /// followed). Returns how many were removed.
 size_t RemoveLeftoverTemporaries(const wxString& target);
 
-/// A file that replaces a target whole: made with CreateExclusiveFile beside the target, written,
-/// then renamed over the target in one step by Commit. Removed when the object goes away
-/// uncommitted.
+/// Where a TemporaryFile is made.
+enum class TemporaryPlace {
+    /// Beside the target (documents, caches: their next save removes what a killed one left).
+    BesideTarget,
+    /// A run's output: inside the current run's work folder in the target's folder
+    /// (RunWorkFolders::In), where the next run finds it when the run was killed; beside the
+    /// target when no run lives.
+    RunWorkFolder,
+};
+
+/// A file that replaces a target whole: made with CreateExclusiveFile beside the target (or in the
+/// run's work folder next to it), written, then renamed over the target in one step by Commit.
+/// Removed when the object goes away uncommitted.
 class TemporaryFile {
 public:
     /// Makes the temporary file; IsOk() tells whether that worked (Error() holds errno if not).
     /// With syncToDisk, Commit flushes the data and the rename to disk (for documents).
-    explicit TemporaryFile(const wxString& target, bool syncToDisk = false);
+    explicit TemporaryFile(const wxString& target, bool syncToDisk = false,
+                           TemporaryPlace place = TemporaryPlace::BesideTarget);
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;

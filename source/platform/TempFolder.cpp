@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -52,6 +53,8 @@ long RunFolderProcess(const std::string& name, const std::string& prefix) {
 
 /// True while a process of that id exists (one of another user included).
 bool ProcessRuns(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM; }
+
+std::atomic<RunWorkFolders*> gCurrentRun{nullptr};
 
 }  // namespace
 
@@ -116,6 +119,45 @@ size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
     }
     ::closedir(dir);  // closes dirFd too
     return removed;
+}
+
+RunWorkFolders::RunWorkFolders(const wxString& prefix) : m_prefix(prefix) {
+    RunWorkFolders* none = nullptr;
+    m_current = gCurrentRun.compare_exchange_strong(none, this);
+}
+
+RunWorkFolders::~RunWorkFolders() {
+    if (m_current) gCurrentRun.store(nullptr);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_folders.clear();  // removes each folder with what is in it
+}
+
+RunWorkFolders* RunWorkFolders::Current() { return gCurrentRun.load(); }
+
+wxString RunWorkFolders::In(const wxString& folder) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto known = m_folders.find(folder);
+    if (known != m_folders.end()) return known->second->Path();
+    // A file written inside one of the run's work folders (a writer that writes its temporary
+    // file by name) already has its owner.
+    for (const auto& [parent, work] : m_folders)
+        if (work->Path() == folder) return folder;
+    struct stat st;
+    if (::stat(folder.utf8_string().c_str(), &st) != 0) return wxString();
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return wxString();
+    }
+    RemoveDeadRunFolders(folder, m_prefix);
+    errno = 0;
+    auto work = std::make_unique<TempFolder>(folder, m_prefix, true);
+    if (!work->IsValid()) {
+        if (errno == 0) errno = EIO;
+        return wxString();
+    }
+    const wxString path = work->Path();
+    m_folders.emplace(folder, std::move(work));
+    return path;
 }
 
 }  // namespace platform

@@ -10,6 +10,9 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -38,5 +41,36 @@ private:
 /// characters) go once they are a day old and unlocked. Links are never followed. Returns how
 /// many folders were removed.
 size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix);
+
+/// The hidden work folders a run keeps in the folders it writes its output files to: one run
+/// folder (TempFolder with ownedByRun, "<prefix><process id>-<six characters>") per folder, made
+/// on first use after the folders that killed runs left there were removed (RemoveDeadRunFolders).
+/// Output files are written inside it (TemporaryPlace::RunWorkFolder) and renamed into place on the
+/// same file system, so what a run killed outright leaves behind carries its owner: the next run
+/// into that folder removes it, and never what a live run is still writing.
+///
+/// While the object lives it is the process's current run (the first of several at once); its
+/// folders go with it. In may be called from several threads.
+class RunWorkFolders {
+public:
+    explicit RunWorkFolders(const wxString& prefix = ".quillora-");
+    ~RunWorkFolders();
+    RunWorkFolders(const RunWorkFolders&) = delete;
+    RunWorkFolders& operator=(const RunWorkFolders&) = delete;
+
+    /// The run's work folder in an existing folder (which is never created here), or the folder
+    /// itself when it is one of the run's work folders; empty, with errno set, when the folder is
+    /// missing or the work folder cannot be made.
+    wxString In(const wxString& folder);
+
+    /// The current run, nullptr when none lives.
+    static RunWorkFolders* Current();
+
+private:
+    wxString m_prefix;
+    std::mutex m_mutex;
+    std::map<wxString, std::unique_ptr<TempFolder>> m_folders;
+    bool m_current = false;
+};
 
 }  // namespace platform

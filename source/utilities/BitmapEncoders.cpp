@@ -46,12 +46,13 @@ bool WriteAll(wxFile& file, const std::vector<uint8_t>& bytes) {
 
 /// Writes a whole file through a new temporary file beside it that replaces the target in one
 /// rename only once every byte was written, so a failed write never leaves a truncated file under the final name.
-/// An existing path that is not a regular file (a folder, a device) is refused.
+/// During a run the temporary file is made in the run's work folder there (a killed run's is found
+/// by the next). An existing path that is not a regular file (a folder, a device) is refused.
 bool WriteWholeFile(const wxString& path, const std::vector<uint8_t>& bytes) {
     std::error_code error;
     const std::filesystem::path target(path.utf8_string());
     if (std::filesystem::exists(target, error) && !std::filesystem::is_regular_file(target, error)) return false;
-    platform::TemporaryFile temp(path);
+    platform::TemporaryFile temp(path, false, platform::TemporaryPlace::RunWorkFolder);
     return temp.IsOk() && temp.Write(bytes.data(), bytes.size()) && temp.Commit();
 }
 

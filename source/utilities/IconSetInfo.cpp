@@ -65,6 +65,9 @@ std::map<wxString, CachedSet> gCache;
 // Folders found without an information file, with their stamps: the case-blind search for it
 // reads the whole folder, which a run over a large plain folder of icons would repeat per icon.
 std::map<wxString, FileStamp> gFoldersWithoutInfo;
+// The configuration store is no thread-safe object (even a read moves its current group), and the
+// sets are loaded on every worker of a run.
+std::mutex gConfigMutex;
 
 /// True when the folder has not changed for two seconds, so that a file added to it later
 /// changes its stamp (modification times can be as coarse as a clock tick).
@@ -284,6 +287,7 @@ bool IconSetInfo::LoadInfo(const wxString& setFolder) {
         if (AdjustableLineStroke) {
             LineStroke = DefaultLineStroke;
             const wxString key = LineStrokeKey(Family);
+            std::lock_guard<std::mutex> lock(gConfigMutex);
             if (!key.empty() && !gConfig->Read(key, &LineStroke)) {
                 gConfig->Write(key, LineStroke);
                 gConfig->Flush();
@@ -329,6 +333,7 @@ bool IconSetInfo::LoadInfoForIconFile(const wxString& iconFilePath) {
 bool IconSetInfo::SaveLineStroke() const {
     const wxString key = LineStrokeKey(Family);
     if (key.empty() || !gConfig) return false;
+    std::lock_guard<std::mutex> lock(gConfigMutex);
     return gConfig->Write(key, LineStroke) && gConfig->Flush();
 }
 

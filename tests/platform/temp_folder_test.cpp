@@ -1,8 +1,10 @@
 // Work folders of runs: a later run removes those whose run was killed (its process gone and its
-// lock free) and never touches those of live runs, links, or folders of other names; a
-// termination request stops a waited-for program at once.
+// lock free) and never touches those of live runs, links, or folders of other names; a run's
+// output files are written inside its work folder in their folder; a termination request stops a
+// waited-for program at once.
 #include "platform/Process.h"
 #include "platform/Signals.h"
+#include "platform/TempFile.h"
 #include "platform/TempFolder.h"
 
 #include "TestSupport.h"
@@ -124,6 +126,98 @@ TEST(RunFolders, DeadRunsFoldersGoAndLiveOnesStay) {
         ASSERT_TRUE(WriteFile(gonePath / "work.json", "{}"));
     }
     EXPECT_FALSE(fs::exists(gonePath));
+}
+
+TEST(RunFolders, OutputFilesAreWrittenInTheRunsWorkFolderAndKilledRunsFilesGo) {
+    TempDir dir;
+    const fs::path out = dir / "out";
+    const fs::path outside = dir / "outside";
+    fs::create_directories(out);
+    fs::create_directories(outside);
+    ASSERT_TRUE(WriteFile(outside / "keep.txt", "precious"));
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string running = std::to_string(long(::getppid()));
+    // What runs into the folder before left there: a killed run's half-written file, a run that
+    // still writes (another process, and one holding its lock), and a link named like a run folder.
+    const fs::path killed = out / (".quillora-" + dead + "-k1L2d3");
+    const fs::path alive = out / (".quillora-" + running + "-a1L2v3");
+    const fs::path locked = out / (".quillora-" + dead + "-l0C4k5");
+    fs::create_directories(killed);
+    fs::create_directories(alive);
+    fs::create_directories(locked);
+    ASSERT_TRUE(WriteFile(killed / ".a.svg.AbCdEfGhIjKl.part", "<svg"));
+    ASSERT_TRUE(WriteFile(alive / ".a.svg.MnOpQrStUvWx.part", "<svg"));
+    ASSERT_TRUE(WriteFile(locked / ".a.svg.YzAbCdEfGhIj.part", "<svg"));
+    const int lock = ::open(locked.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    fs::create_directory_symlink(outside, out / (".quillora-" + dead + "-s1M2l3"));
+
+    // Without a run, and for files that are not a run's output, temporary files are made beside
+    // the target as before.
+    EXPECT_EQ(platform::RunWorkFolders::Current(), nullptr);
+    {
+        platform::TemporaryFile file(W(out / "a.svg"), false, platform::TemporaryPlace::RunWorkFolder);
+        ASSERT_TRUE(file.IsOk());
+        EXPECT_EQ(fs::path(file.Path().utf8_string()).parent_path(), out);
+    }
+
+    fs::path workFolder;
+    {
+        platform::RunWorkFolders run;
+        ASSERT_EQ(platform::RunWorkFolders::Current(), &run);
+        {
+            platform::RunWorkFolders nested;
+            EXPECT_EQ(platform::RunWorkFolders::Current(), &run) << "the first run stays the current one";
+        }
+        ASSERT_EQ(platform::RunWorkFolders::Current(), &run);
+        {
+            platform::TemporaryFile beside(W(out / "doc.vmicp"));
+            ASSERT_TRUE(beside.IsOk());
+            EXPECT_EQ(fs::path(beside.Path().utf8_string()).parent_path(), out);
+        }
+        std::set<std::string> names;
+        for (int i = 0; i < 3; ++i) {
+            platform::TemporaryFile file(W(out / "a.svg"), false, platform::TemporaryPlace::RunWorkFolder);
+            ASSERT_TRUE(file.IsOk()) << file.Error();
+            const fs::path path = file.Path().utf8_string();
+            workFolder = path.parent_path();
+            EXPECT_EQ(workFolder.parent_path(), out);
+            EXPECT_EQ(workFolder.filename().string().rfind(".quillora-" + std::to_string(::getpid()) + "-", 0), 0u)
+                << workFolder;
+            EXPECT_TRUE(platform::IsTemporaryNameOf(wxString::FromUTF8(path.filename().string()), "a.svg")) << path;
+            EXPECT_TRUE(names.insert(path.filename().string()).second) << "a name came twice: " << path;
+            ASSERT_TRUE(file.Write("<svg/>", 6));
+            if (i == 2) {
+                ASSERT_TRUE(file.Commit());
+            }
+        }
+        EXPECT_EQ(ReadFile(out / "a.svg"), "<svg/>");
+        EXPECT_TRUE(fs::is_empty(workFolder)) << "committed and abandoned files leave nothing";
+        {
+            // A writer that writes its temporary file by name replaces it through another.
+            platform::TemporaryFile inner(W(workFolder / "b.ico"), false, platform::TemporaryPlace::RunWorkFolder);
+            ASSERT_TRUE(inner.IsOk());
+            EXPECT_EQ(fs::path(inner.Path().utf8_string()).parent_path(), workFolder) << "no work folder in a work folder";
+        }
+
+        // The killed run's folder went when the run first wrote there; the others stay.
+        EXPECT_FALSE(fs::exists(killed));
+        EXPECT_TRUE(fs::exists(alive / ".a.svg.MnOpQrStUvWx.part"));
+        EXPECT_TRUE(fs::exists(locked / ".a.svg.YzAbCdEfGhIj.part"));
+        EXPECT_TRUE(fs::is_symlink(out / (".quillora-" + dead + "-s1M2l3")));
+        EXPECT_EQ(Names(outside), (std::set<std::string>{"keep.txt"}));
+
+        // A missing folder is not made for a temporary file.
+        platform::TemporaryFile missing(W(out / "no" / "b.svg"), false, platform::TemporaryPlace::RunWorkFolder);
+        EXPECT_FALSE(missing.IsOk());
+        EXPECT_EQ(missing.Error(), ENOENT);
+        EXPECT_FALSE(fs::exists(out / "no"));
+    }
+    EXPECT_EQ(platform::RunWorkFolders::Current(), nullptr);
+    EXPECT_FALSE(fs::exists(workFolder)) << "the run's work folder goes with the run";
+    EXPECT_TRUE(fs::exists(locked)) << "a folder whose lock is held stays";
+    ::close(lock);
 }
 
 TEST(RunFoldersDeathTest, TerminationRequestStopsAWaitedProgramAndIsRecorded) {

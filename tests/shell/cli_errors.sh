@@ -3,13 +3,8 @@
 # error, without a display and without waiting for an answer; help goes to standard output.
 # Usage: cli_errors.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
 set -u
-program=$1 collection=$2 stock=$3
-errors=0
-fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
-unset DISPLAY WAYLAND_DISPLAY
-
-mkdir -p "$XDG_CONFIG_HOME/Velmora"
-printf '[Folders]\nStockIconsRootPathname=%s\n' "$stock" >"$XDG_CONFIG_HOME/Velmora/Quillora.conf"
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+cli_setup
 
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmoraIconCollection><Icon>\n' >"$HOME/broken.vmicp"
 sed -e 's/<StockIconSet>Line</<StockIconSet>Gone</' "$collection" >"$HOME/gone.vmicp"
@@ -61,8 +56,4 @@ got=$?
 [[ $got == 0 ]] || fail "--help: exit $got"
 grep -q -- '--generate-collection' "$HOME/stdout" || fail "--help: no usage on standard output"
 
-if ((errors)); then
-  echo "$errors failures"
-  exit 1
-fi
-echo "every error path reported"
+finish "every error path reported"

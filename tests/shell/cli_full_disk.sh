@@ -9,8 +9,6 @@
 # whose own writes then fail).
 # Usage: cli_full_disk.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
 set -u
-program=$1 collection=$2 stock=$3
-py=/usr/bin/python3
 
 if [[ -z ${QUILLORA_FULL_DISK_MODE:-} ]]; then
   if [[ $(id -u) == 0 ]] && unshare -m true 2>/dev/null; then
@@ -23,12 +21,8 @@ fi
 mode=$QUILLORA_FULL_DISK_MODE
 echo "full disk made by: $mode"
 
-errors=0
-fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
-unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$XDG_CONFIG_HOME/Velmora"
-printf '[Folders]\nStockIconsRootPathname=%s\n' "$stock" >"$XDG_CONFIG_HOME/Velmora/Quillora.conf"
-work_root=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Script
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+cli_setup
 
 formats=(-svg -xaml -png -bmp -ico -s1x -s2x -hp)
 command -v inkscape >/dev/null && formats+=(-pdf)
@@ -85,8 +79,9 @@ run_full() {
     fi
   done
   echo "room $room: $named of $missing files not written are named"
-  leftovers=$(find "$dest" "$work_root" \( -name '*.part' -o -name '.quillora-*' -o -name 'run-*' \) 2>/dev/null | head -5)
-  [[ -z $leftovers ]] || fail "room $room: left behind: $leftovers"
+  local left
+  left=$(leftovers "$dest")
+  [[ -z $left ]] || fail "room $room: left behind: $left"
   if ((missing == ${#written[@]})); then
     [[ $status == 6 ]] || fail "room $room: nothing written, exit $status, want 6"
   elif ((missing > 0)); then
@@ -100,7 +95,5 @@ run_full 4096      # hardly a file fits
 run_full 196608    # some files fit, the rest do not
 if ((errors)); then
   echo "--- the last full run's standard error:"; head -40 "$HOME/full.err"
-  echo "$errors failures"
-  exit 1
 fi
-echo "PASS"
+finish "PASS"

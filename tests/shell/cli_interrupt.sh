@@ -2,18 +2,13 @@
 # Ctrl-C and termination requests during a command-line run: the run stops soon, removes its
 # work folders (the font's under the data folder's "Script", the hidden ones of PDF in the
 # destination) and its temporary files, keeps every file it finished whole, and ends by the
-# signal. Work folders of runs killed outright (kill -9) are removed by the next run, while those
-# of a live run (here one that is stopped) stay.
+# signal. Work folders of runs killed outright (kill -9), and the half-written output files in
+# them, are removed by the next run, while those of a live run (here one that is stopped) stay.
 # Usage: cli_interrupt.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
 set -u
 set -m  # background runs keep the default handling of SIGINT, as a run started from a terminal
-program=$1 collection=$2 stock=$3
-errors=0
-fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
-unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$XDG_CONFIG_HOME/Velmora"
-printf '[Folders]\nStockIconsRootPathname=%s\n' "$stock" >"$XDG_CONFIG_HOME/Velmora/Quillora.conf"
-work_root=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Script
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+cli_setup
 
 have_inkscape=0 have_fontforge=0
 command -v inkscape >/dev/null && have_inkscape=1
@@ -32,10 +27,51 @@ wait_for() {
   return 1
 }
 
+# Stops the run at a moment when one of its temporary files is in the destination: every thread
+# of it is seen stopped before the look, so the file is there for sure. True when that came. The
+# looks are the shell's own (no program started), so the run goes on between them.
+mkfifo "$HOME/tick" && exec 9<>"$HOME/tick"  # never written: reading it is a short sleep
+stop_while_writing() {  # pid dest
+  local i stat line state found=1 restore
+  local -a parts
+  restore=$(shopt -p globstar dotglob nullglob)
+  shopt -s globstar dotglob nullglob
+  for ((i = 0; i < 5000; i++)); do
+    kill -STOP "$1" 2>/dev/null || break
+    for stat in /proc/"$1"/task/*/stat; do
+      # The state follows the name in parentheses; a thread that has ended has no file.
+      while IFS= read -r line 2>/dev/null <"$stat"; do
+        state=${line##*) }
+        [[ ${state:0:1} == [RSD] ]] || break
+      done
+    done
+    parts=("$2"/**/*.part)
+    if ((${#parts[@]})); then
+      found=0
+      break
+    fi
+    kill -CONT "$1"
+    read -r -t 0.003 -u 9
+  done
+  eval "$restore"
+  return "$found"
+}
+
+# Waits for a run that was stopped and continued; its exit status goes to $status.
+wait_continued() {  # pid
+  wait "$1"
+  status=$?
+  # The first wait may report the stop (128 + SIGSTOP) of the job that now runs on.
+  while ((status > 128)) && kill -0 "$1" 2>/dev/null; do
+    wait "$1"
+    status=$?
+  done
+}
+
 # Nothing temporary is left in the destination or the work root, and finished files are whole.
 check_clean() {  # label dest
   local left
-  left=$(find "$2" "$work_root" \( -name '*.part' -o -name '.quillora-*' -o -name 'run-*' \) 2>/dev/null | head -5)
+  left=$(leftovers "$2")
   [[ -z $left ]] || fail "$1: left behind: $left"
   while IFS= read -r -d '' f; do xmllint --noout "$f" 2>/dev/null || fail "$1: not whole: $f"; done \
     < <(find "$2" \( -name '*.svg' -o -name '*.xaml' \) -print0)
@@ -111,21 +147,64 @@ if ((have_inkscape && have_fontforge)); then
   [[ -s $HOME/killed/font/large/Icons.ttf && -s $HOME/killed/pdf/large/Home.pdf ]] || fail "the next run is not complete"
 
   kill -CONT "$live"
-  wait "$live"
-  status=$?
-  # The first wait may report the stop (128 + SIGSTOP) of the job that now runs on.
-  while ((status > 128)) && kill -0 "$live" 2>/dev/null; do
-    wait "$live"
-    status=$?
-  done
+  wait_continued "$live"
   [[ $status == 0 ]] || fail "the stopped run, continued: exit $status: $(head -c 300 "$HOME/live.err")"
   [[ -s $HOME/live/font/large/Icons.ttf ]] || fail "the stopped run, continued, wrote no font"
   check_clean "after the killed runs" "$HOME/killed"
   check_clean "the live run" "$HOME/live"
 fi
 
-if ((errors)); then
-  echo "$errors failures"
-  exit 1
+# Killed outright while writing output files: its half-written files carry their owner, and the
+# next run into the destination removes them; a live run's, stopped while writing, stay and are
+# finished when it goes on.
+# ICNS files take a while to encode, their temporary file waiting meanwhile; more items give more
+# such moments.
+quick=(-svg -xaml -png -icns -s1x -s2x -hp)
+"$py" - "$collection" "$HOME/many.vmicp" <<'EOF'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+icons = re.findall(r"[ \t]*<Icon>.*?</Icon>\n", text, re.S)
+copies = "".join(re.sub(r"<Name>(.*?)</Name>", rf"<Name>\1 {k}</Name>", icon, count=1) for k in range(4) for icon in icons)
+open(sys.argv[2], "w", encoding="utf-8").write(text.replace("".join(icons), copies))
+EOF
+dest=$HOME/killed-writing
+"$program" -g "$HOME/many.vmicp" "${quick[@]}" -d "$dest" 2>/dev/null &
+pid=$!
+if stop_while_writing "$pid" "$dest"; then
+  kill -KILL "$pid"; wait "$pid" 2>/dev/null
+  left=$(find "$dest" -name '*.part' | head -3)
+  [[ -n $left ]] || fail "kill -9 while writing left no temporary file (test set-up)"
+  [[ -z $(find "$dest" -name '*.part' ! -path "*/.quillora-$pid-*/*") ]] ||
+    fail "a killed run's temporary file is outside its work folder: $left"
+  "$program" -g "$HOME/many.vmicp" "${quick[@]}" -d "$dest" 2>"$HOME/after-kill.err"
+  status=$?
+  [[ $status == 0 ]] || fail "the run after a kill -9 while writing: exit $status: $(head -c 300 "$HOME/after-kill.err")"
+  check_clean "the run after a kill -9 while writing" "$dest"
+  [[ -s "$dest/svg/large/Home 3.svg" ]] || fail "the run after a kill -9 while writing is not complete"
+else
+  fail "no run was seen writing a temporary file"
+  kill -KILL "$pid"; wait "$pid" 2>/dev/null
 fi
-echo "PASS"
+
+dest=$HOME/shared
+"$program" -g "$HOME/many.vmicp" "${quick[@]}" -d "$dest" 2>"$HOME/first.err" &
+first=$!
+if stop_while_writing "$first" "$dest"; then
+  mapfile -t parts < <(find "$dest" -name '*.part')
+  "$program" -g "$HOME/many.vmicp" "${quick[@]}" -d "$dest" 2>"$HOME/second.err"
+  status=$?
+  [[ $status == 0 ]] || fail "a run beside a stopped one: exit $status: $(head -c 300 "$HOME/second.err")"
+  for part in "${parts[@]}"; do
+    [[ -f $part ]] || fail "a run removed the temporary file of a live one: $part"
+  done
+  kill -CONT "$first"
+  wait_continued "$first"
+  [[ $status == 0 ]] || fail "the stopped run, continued beside another: exit $status: $(head -c 300 "$HOME/first.err")"
+  check_clean "two runs into one destination" "$dest"
+  [[ -s "$dest/svg/large/Home 3.svg" ]] || fail "two runs into one destination: not complete"
+else
+  fail "no run was seen writing a temporary file"
+  kill -KILL "$first"; wait "$first" 2>/dev/null
+fi
+
+finish "PASS"

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testsupport::TempDir;
@@ -216,6 +218,35 @@ TEST_F(IconSetInfoTest, LineStrokeFollowsTheConfiguration) {
     ASSERT_TRUE(info.LoadInfo(set.string()));
     EXPECT_EQ(info.GetLineStroke(), 1.0);
     EXPECT_FALSE(info.SaveLineStroke());
+}
+
+TEST_F(IconSetInfoTest, SetsAreLoadedOnSeveralThreadsAtOnce) {
+    // A generation run loads the sets of its items on every worker: the stored line strokes are
+    // read (and the first time written) meanwhile.
+    constexpr int kSets = 4;
+    for (int s = 0; s < kSets; ++s)
+        MakeSet(m_dir / ("Stock/Fam" + std::to_string(s)) / "Set",
+                Xml("<Family>Fam" + std::to_string(s) + "</Family><AdjustableLineStroke>1</AdjustableLineStroke>"
+                    "<DefaultLineStroke>" + std::to_string(s + 1) + "</DefaultLineStroke>"));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 400; ++i) {
+                const int s = (t + i) % kSets;
+                IconSetInfo info;
+                if (!info.LoadInfo((m_dir / ("Stock/Fam" + std::to_string(s)) / "Set").string()) ||
+                    info.GetLineStroke() != double(s + 1))
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    for (int s = 0; s < kSets; ++s) {
+        double stored = 0;
+        EXPECT_TRUE(gConfig->Read("IconSets/Fam" + std::to_string(s) + "/LineStroke", &stored));
+        EXPECT_EQ(stored, double(s + 1));
+    }
 }
 
 TEST_F(IconSetInfoTest, IconFilesTakeTheirSetAndTheFamilyOverlays) {
