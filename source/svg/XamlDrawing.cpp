@@ -63,9 +63,9 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
         if (!d.empty()) drawing->AddAttribute(wxS("Geometry"), XamlPathData(d, ReadSvgPresentation(child, "").fillRule, scale));
     } else if (name == wxS("line")) {
         wxXmlNode* line = AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("LineGeometry")});
-        line->AddAttribute(wxS("StartPoint"), length(AttributeOrZero(child, wxS("x1"))) + "," +
+        line->AddAttribute(wxS("StartPoint"), length(AttributeOrZero(child, wxS("x1"))) + wxS(",") +
                                              length(AttributeOrZero(child, wxS("y1"))));
-        line->AddAttribute(wxS("EndPoint"), length(AttributeOrZero(child, wxS("x2"))) + "," +
+        line->AddAttribute(wxS("EndPoint"), length(AttributeOrZero(child, wxS("x2"))) + wxS(",") +
                                            length(AttributeOrZero(child, wxS("y2"))));
     } else if (name == wxS("polygon") || name == wxS("polyline")) {
         // The first pair starts the figure, the remaining pairs are its segment's points.
@@ -88,13 +88,13 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
         if (cx.empty() || cy.empty() || rx.empty() || ry.empty()) return;
         wxXmlNode* ellipse =
             AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("EllipseGeometry")});
-        ellipse->AddAttribute(wxS("Center"), length(cx) + "," + length(cy));
+        ellipse->AddAttribute(wxS("Center"), length(cx) + wxS(",") + length(cy));
         ellipse->AddAttribute(wxS("RadiusX"), length(rx));
         ellipse->AddAttribute(wxS("RadiusY"), length(ry));
     } else if (name == wxS("rect")) {
         wxXmlNode* rect = AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("RectangleGeometry")});
-        rect->AddAttribute(wxS("Rect"), length(AttributeOrZero(child, wxS("x"))) + "," + length(AttributeOrZero(child, wxS("y"))) +
-                                       "," + length(child->GetAttribute(wxS("width"))) + "," +
+        rect->AddAttribute(wxS("Rect"), length(AttributeOrZero(child, wxS("x"))) + wxS(",") + length(AttributeOrZero(child, wxS("y"))) +
+                                       wxS(",") + length(child->GetAttribute(wxS("width"))) + wxS(",") +
                                        length(child->GetAttribute(wxS("height"))));
         double rx = 0, ry = 0;
         SvgRectRadii(child->GetAttribute(wxS("rx")), child->GetAttribute(wxS("ry")), ParseSvgNumber(child->GetAttribute(wxS("width"))),

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -33,54 +34,102 @@ private:
     std::string& bytes_;
 };
 
-// Writes a document of elements and text the way the toolkit's Save does, straight into UTF-8
-// bytes: the toolkit converts every small piece through the character set library, under a lock,
-// which dominates the time of saving a large document. Returns false, with nothing promised about
-// the bytes, for documents it does not write itself (a document type, comments, processing
-// instructions, CDATA, raw text, or characters the toolkit cannot encode); they go to the toolkit.
-class XmlTextWriter {
+// Where the writer's characters go: UTF-8 bytes, a count of characters, or a wide string.
+class Utf8Out {
 public:
-    explicit XmlTextWriter(std::string& out) : out_(out) {}
-
-    bool Document(const wxXmlDocument& document, int indentStep) {
-        if (!document.IsOk() || !document.GetDoctype().GetRootName().empty() || document.GetVersion().empty() ||
-            document.GetFileEncoding().empty())
-            return false;
-        out_ += "<?xml version=\"";
-        if (!Raw(document.GetVersion())) return false;
-        out_ += "\" encoding=\"";
-        if (!Raw(document.GetFileEncoding())) return false;
-        out_ += "\"?>\n";
-        const wxXmlNode* top = document.GetDocumentNode();
-        for (const wxXmlNode* node = top ? top->GetChildren() : nullptr; node; node = node->GetNext()) {
-            if (!Node(node, 0, indentStep)) return false;
-            out_ += '\n';
-        }
-        return true;
-    }
-
-private:
-    // Appends the character in UTF-8; false for one the toolkit cannot encode.
-    bool Put(wxChar c) {
-        const auto code = static_cast<uint32_t>(c);
+    explicit Utf8Out(std::string& out) : out_(out) {}
+    void Ascii(const char* text) { out_ += text; }
+    void Spaces(size_t count) { out_.append(count, ' '); }
+    void Put(uint32_t code) {
         if (code < 0x80) {
-            if (code == 0) return false;
             out_ += static_cast<char>(code);
         } else if (code < 0x800) {
             out_ += static_cast<char>(0xC0 | (code >> 6));
             out_ += static_cast<char>(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            if (code >= 0xD800 && code <= 0xDFFF) return false;
             out_ += static_cast<char>(0xE0 | (code >> 12));
             out_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
             out_ += static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            if (code > 0x10FFFF) return false;
             out_ += static_cast<char>(0xF0 | (code >> 18));
             out_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
             out_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
             out_ += static_cast<char>(0x80 | (code & 0x3F));
         }
+    }
+
+private:
+    std::string& out_;
+};
+
+class CountOut {
+public:
+    void Ascii(const char* text) { count += std::strlen(text); }
+    void Spaces(size_t n) { count += n; }
+    void Put(uint32_t) { ++count; }
+    size_t count = 0;
+};
+
+// Characters gathered a piece at a time and appended to a string that has room for all of them
+// (fresh memory is costly: a large text is not built twice or grown step by step).
+class WideOut {
+public:
+    WideOut(wxString& out, size_t length) : out_(out) { out_.reserve(length); }
+    ~WideOut() { Flush(); }
+    void Ascii(const char* text) {
+        for (; *text; ++text) Put(static_cast<unsigned char>(*text));
+    }
+    void Spaces(size_t n) {
+        while (n--) Put(L' ');
+    }
+    void Put(uint32_t code) {
+        piece_[used_++] = static_cast<wchar_t>(code);
+        if (used_ == std::size(piece_)) Flush();
+    }
+
+private:
+    void Flush() {
+        out_.append(piece_, used_);
+        used_ = 0;
+    }
+    wxString& out_;
+    wchar_t piece_[4096];
+    size_t used_ = 0;
+};
+
+// Writes a document of elements and text the way the toolkit's Save does, its characters into
+// out: the toolkit converts every small piece through the character set library, under a lock,
+// which dominates the time of saving a large document. Returns false, with nothing promised about
+// the output, for documents it does not write itself (a document type, comments, processing
+// instructions, CDATA, raw text, or characters the toolkit cannot encode); they go to the toolkit.
+template <typename Out>
+class XmlTextWriter {
+public:
+    explicit XmlTextWriter(Out& out) : out_(out) {}
+
+    bool Document(const wxXmlDocument& document, int indentStep) {
+        if (!document.IsOk() || !document.GetDoctype().GetRootName().empty() || document.GetVersion().empty() ||
+            document.GetFileEncoding().empty())
+            return false;
+        out_.Ascii("<?xml version=\"");
+        if (!Raw(document.GetVersion())) return false;
+        out_.Ascii("\" encoding=\"");
+        if (!Raw(document.GetFileEncoding())) return false;
+        out_.Ascii("\"?>\n");
+        const wxXmlNode* top = document.GetDocumentNode();
+        for (const wxXmlNode* node = top ? top->GetChildren() : nullptr; node; node = node->GetNext()) {
+            if (!Node(node, 0, indentStep)) return false;
+            out_.Put('\n');
+        }
+        return true;
+    }
+
+private:
+    // Passes the character on; false for one the toolkit cannot encode.
+    bool Put(wxChar c) {
+        const auto code = static_cast<uint32_t>(c);
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        out_.Put(code);
         return true;
     }
 
@@ -94,13 +143,13 @@ private:
         for (wxString::const_iterator i = text.begin(); i != text.end(); ++i) {
             const wxChar c = *i;
             switch (c) {
-                case L'<': out_ += "&lt;"; break;
-                case L'>': out_ += "&gt;"; break;
-                case L'&': out_ += "&amp;"; break;
-                case L'\r': out_ += "&#xD;"; break;
-                case L'"': out_ += attribute ? "&quot;" : "\""; break;
-                case L'\t': out_ += attribute ? "&#x9;" : "\t"; break;
-                case L'\n': out_ += attribute ? "&#xA;" : "\n"; break;
+                case L'<': out_.Ascii("&lt;"); break;
+                case L'>': out_.Ascii("&gt;"); break;
+                case L'&': out_.Ascii("&amp;"); break;
+                case L'\r': out_.Ascii("&#xD;"); break;
+                case L'"': out_.Ascii(attribute ? "&quot;" : "\""); break;
+                case L'\t': out_.Ascii(attribute ? "&#x9;" : "\t"); break;
+                case L'\n': out_.Ascii(attribute ? "&#xA;" : "\n"); break;
                 default:
                     if (!Put(c)) return false;
             }
@@ -109,27 +158,27 @@ private:
     }
 
     void Indent(int indent) {
-        out_ += '\n';
-        out_.append(static_cast<size_t>(indent), ' ');
+        out_.Put('\n');
+        out_.Spaces(static_cast<size_t>(indent));
     }
 
     bool Node(const wxXmlNode* node, int indent, int indentStep) {
         if (node->GetType() == wxXML_TEXT_NODE) return !node->GetNoConversion() && Escaped(node->GetContent(), false);
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName().empty()) return false;
-        out_ += '<';
+        out_.Put('<');
         if (!Raw(node->GetName())) return false;
         for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext()) {
-            out_ += ' ';
+            out_.Put(' ');
             if (!Raw(a->GetName())) return false;
-            out_ += "=\"";
+            out_.Ascii("=\"");
             if (!Escaped(a->GetValue(), true)) return false;
-            out_ += '"';
+            out_.Put('"');
         }
         if (!node->GetChildren()) {
-            out_ += "/>";
+            out_.Ascii("/>");
             return true;
         }
-        out_ += '>';
+        out_.Put('>');
         const wxXmlNode* previous = nullptr;
         for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
             if (indentStep >= 0 && child->GetType() != wxXML_TEXT_NODE) Indent(indent + indentStep);
@@ -137,47 +186,14 @@ private:
             previous = child;
         }
         if (indentStep >= 0 && previous && previous->GetType() != wxXML_TEXT_NODE) Indent(indent);
-        out_ += "</";
+        out_.Ascii("</");
         Raw(node->GetName());
-        out_ += '>';
+        out_.Put('>');
         return true;
     }
 
-    std::string& out_;
+    Out& out_;
 };
-
-// The string of UTF-8 bytes that are known to be valid, decoded a piece at a time into a string
-// that has room for all of it (fresh memory is costly: the text is not built twice).
-wxString DecodeValidUtf8(const std::string& utf8) {
-    size_t length = 0;
-    for (const char byte : utf8) length += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    wxString text;
-    text.reserve(length);
-    wchar_t piece[4096];
-    size_t used = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-    const auto* end = p + utf8.size();
-    while (p < end) {
-        uint32_t code = *p++;
-        if (code >= 0xF0) {
-            code = (code & 0x07) << 18 | (p[0] & 0x3Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-            p += 3;
-        } else if (code >= 0xE0) {
-            code = (code & 0x0F) << 12 | (p[0] & 0x3Fu) << 6 | (p[1] & 0x3Fu);
-            p += 2;
-        } else if (code >= 0xC0) {
-            code = (code & 0x1F) << 6 | (p[0] & 0x3Fu);
-            p += 1;
-        }
-        piece[used++] = static_cast<wchar_t>(code);
-        if (used == std::size(piece)) {
-            text.append(piece, used);
-            used = 0;
-        }
-    }
-    text.append(piece, used);
-    return text;
-}
 
 // Whether the document's file encoding is UTF-8, the only one written here.
 bool WritesUtf8(const wxXmlDocument& document) {
@@ -261,13 +277,21 @@ void MoveXmlDocument(wxXmlDocument& from, wxXmlDocument& to) {
 
 bool SaveXmlBytes(const wxXmlDocument& document, std::string& utf8, int indentStep) {
     utf8.clear();
-    if (WritesUtf8(document) && XmlTextWriter(utf8).Document(document, indentStep)) return true;
+    Utf8Out out(utf8);
+    if (WritesUtf8(document) && XmlTextWriter<Utf8Out>(out).Document(document, indentStep)) return true;
     return SaveThroughToolkit(document, utf8, indentStep);
 }
 
 wxString SaveXmlText(const wxXmlDocument& document, int indentStep) {
-    std::string bytes;
-    if (WritesUtf8(document) && XmlTextWriter(bytes).Document(document, indentStep)) return DecodeValidUtf8(bytes);
-    if (!SaveThroughToolkit(document, bytes, indentStep)) return wxString();
-    return wxString::FromUTF8(bytes.data(), bytes.size());
+    wxString text;  // the one string returned (a large text is not copied on the way out)
+    CountOut count;
+    if (WritesUtf8(document) && XmlTextWriter<CountOut>(count).Document(document, indentStep)) {
+        // Measured first, then written once into a string of that length.
+        WideOut out(text, count.count);
+        XmlTextWriter<WideOut>(out).Document(document, indentStep);
+    } else {
+        std::string bytes;
+        if (SaveThroughToolkit(document, bytes, indentStep)) text = wxString::FromUTF8(bytes.data(), bytes.size());
+    }
+    return text;
 }
