@@ -150,6 +150,15 @@ void BM_StyleSheetRules(benchmark::State& state) {
 
 // Sibling shapes through the XAML canvas and drawing forms (arg 1: 0 canvas, 1 drawing) and the
 // icon form (2).
+// Figures (one run each, the older and the newer program back to back on a machine loaded about
+// three times over, so absolute times are inflated alike), 40,000 shapes: canvas 4667 / 8851 ms
+// before, 2623 / 2585 ms after; drawing 5780 / 9140 ms before, 2360 / 1991 ms after; icon form
+// 2106 / 1236 ms before, 900 / 498 ms after. 10,000 shapes: canvas 812 / 1397 -> 261 / 330 ms,
+// drawing 931 / 1687 -> 211 / 278 ms. Instructions (callgrind, drawing, 10,000 shapes): 3.67e9
+// before, 0.97e9 after. Saving the XAML through the toolkit converted every piece of text through
+// the character set library under a lock, and every attribute name given as narrow text went
+// through the C library's conversion; what is left is mostly fresh memory for the trees and the
+// text, which is costly on this machine (a first run in a process takes about twice a later one).
 void BM_SiblingShapes(benchmark::State& state) {
     const int count = int(state.range(0));
     std::string shapes;
@@ -224,6 +233,12 @@ void BM_MillionCommandPath(benchmark::State& state) {
 }
 
 // Drawing many small shapes (arg 0: count) at 256 px, beside an ordinary icon of a few shapes.
+// Figures (the older and the newer program back to back, same loaded machine), 100,000 shapes,
+// three runs in one process each: 8540 / 1557 / 2061 and 9570 / 3581 / 3155 ms before, 5270 /
+// 1355 / 2927 and 4607 / 1397 / 1589 ms after (on a quieter moment: 4397 / 1021 ms before, 1791 /
+// 666 ms after). Every layer used to carry a paint of 256 colours (a kilobyte a shape, grown by
+// doubling); only gradients take a ramp now. The first run is mostly reading the document into
+// fresh memory (the parse trees); the rasteriser's own share is below a sixth of it.
 void BM_DrawManyShapes(benchmark::State& state) {
     const int count = int(state.range(0));
     std::string shapes;

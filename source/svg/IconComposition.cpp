@@ -11,10 +11,10 @@
 #include "utilities/Globals.h"
 #include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
+#include "utilities/XmlText.h"
 
 #include <cmath>
 #include <vector>
-#include <wx/sstream.h>
 
 namespace {
 
@@ -183,9 +183,7 @@ wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, c
         NormalizeSvgShapes(iconRoot, AddGroup(root, "icon"), scale, "");
     }
 
-    wxStringOutputStream stream;
-    if (!output.Save(stream, 2)) return wxString();
-    return stream.GetString();
+    return SaveXmlText(output, 2);
 }
 
 wxString GetComposedIconSvg(const wxString& iconFile, const wxString& overlayFile, const wxString& family,

@@ -44,7 +44,7 @@ wxString StyleEntry(const wxString& style, const wxString& name) {
 }
 
 bool IsGradientName(const wxString& lowerName) {
-    return lowerName == "lineargradient" || lowerName == "radialgradient";
+    return lowerName == wxS("lineargradient") || lowerName == wxS("radialgradient");
 }
 
 void ReadStops(const wxXmlNode* element, SvgGradient& gradient) {
@@ -124,9 +124,9 @@ struct Collector {
         for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
             if (child->GetType() != wxXML_ELEMENT_NODE) continue;
             const wxString name = child->GetName().Lower();
-            if (name == "g" || name == "defs") Visit(child);
-            else if (name == "lineargradient") Gradient(child, 1);
-            else if (name == "radialgradient") Gradient(child, 2);
+            if (name == wxS("g") || name == wxS("defs")) Visit(child);
+            else if (name == wxS("lineargradient")) Gradient(child, 1);
+            else if (name == wxS("radialgradient")) Gradient(child, 2);
         }
     }
 };

@@ -13,9 +13,10 @@ enum Field {
     kId, kFillRule, kFill, kStroke, kStrokeWidth, kLineCap, kMiterLimit, kLineJoin,
     kOpacity, kFillOpacity, kStrokeOpacity, kTransform, kFieldCount
 };
-const char* const kFieldNames[kFieldCount] = {
-    "id", "fill-rule", "fill", "stroke", "stroke-width", "stroke-linecap", "stroke-miterlimit",
-    "stroke-linejoin", "opacity", "fill-opacity", "stroke-opacity", "transform"};
+const wxString kFieldNames[kFieldCount] = {
+    wxS("id"), wxS("fill-rule"), wxS("fill"), wxS("stroke"), wxS("stroke-width"), wxS("stroke-linecap"),
+    wxS("stroke-miterlimit"), wxS("stroke-linejoin"), wxS("opacity"), wxS("fill-opacity"), wxS("stroke-opacity"),
+    wxS("transform")};
 
 // Drops the duplicate-name suffix drawing programs append to ids: 'b_1_' becomes 'b'.
 wxString CleanId(const wxString& id) {
@@ -33,7 +34,7 @@ void ReadStyle(const wxString& style, wxString (&fields)[kFieldCount]) {
         if (entry.empty()) break;
         wxString name = entry.BeforeFirst(':').Trim(true).Trim(false).Lower();
         wxString value = entry.AfterFirst(':').Trim(true).Trim(false);
-        if (!value.Contains("url(")) value.MakeLower();
+        if (!value.Contains(wxS("url("))) value.MakeLower();
         for (int i = kFillRule; i < kFieldCount; ++i) {
             if (name == kFieldNames[i]) fields[i] = value;
         }
@@ -41,13 +42,13 @@ void ReadStyle(const wxString& style, wxString (&fields)[kFieldCount]) {
 }
 
 wxString AddSuffix(const wxString& paint, const wxString& suffix) {
-    if (suffix.empty() || !paint.Contains("url(#")) return paint;
+    if (suffix.empty() || !paint.Contains(wxS("url(#"))) return paint;
     wxString result = paint;
-    result.Replace(")", suffix);
+    result.Replace(wxS(")"), suffix);
     return result + ")";
 }
 
-void AddScaled(wxXmlNode* element, const wxXmlNode* source, const char* const* names, double scale) {
+void AddScaled(wxXmlNode* element, const wxXmlNode* source, const wxChar* const* names, double scale) {
     for (; *names; ++names) {
         const wxString value = source->GetAttribute(*names);
         if (!value.empty()) element->AddAttribute(*names, ScaleSvgLength(value, scale));
@@ -61,44 +62,44 @@ void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double 
     for (const wxXmlNode* child = source->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const wxString name = child->GetName();
-        if (name != "g" && name != "path" && name != "line" && name != "polygon" && name != "polyline" &&
-            name != "circle" && name != "ellipse" && name != "rect")
+        if (name != wxS("g") && name != wxS("path") && name != wxS("line") && name != wxS("polygon") && name != wxS("polyline") &&
+            name != wxS("circle") && name != wxS("ellipse") && name != wxS("rect"))
             continue;
 
         wxString fields[kFieldCount];
         for (int i = 0; i < kFieldCount; ++i) fields[i] = child->GetAttribute(kFieldNames[i]);
         fields[kId] = CleanId(fields[kId]);
-        ReadStyle(child->GetAttribute("style"), fields);
+        ReadStyle(child->GetAttribute(wxS("style")), fields);
         fields[kFill] = AddSuffix(fields[kFill], idSuffix);
         fields[kStroke] = AddSuffix(fields[kStroke], idSuffix);
 
         auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, name);
-        if (name == "g") {
+        if (name == wxS("g")) {
             NormalizeSvgShapes(child, element, scale, idSuffix);
-        } else if (name == "path") {
-            const wxString d = child->GetAttribute("d");
-            if (!d.empty()) element->AddAttribute("d", ScaleSvgPathData(d, scale));
-        } else if (name == "line") {
-            static const char* const names[] = {"x1", "y1", "x2", "y2", nullptr};
+        } else if (name == wxS("path")) {
+            const wxString d = child->GetAttribute(wxS("d"));
+            if (!d.empty()) element->AddAttribute(wxS("d"), ScaleSvgPathData(d, scale));
+        } else if (name == wxS("line")) {
+            static const wxChar* const names[] = {wxS("x1"), wxS("y1"), wxS("x2"), wxS("y2"), nullptr};
             AddScaled(element, child, names, scale);
-        } else if (name == "polygon" || name == "polyline") {
-            const wxString points = child->GetAttribute("points");
-            if (!points.empty()) element->AddAttribute("points", ScaleSvgPoints(points, scale));
-            if (fields[kLineJoin].empty()) fields[kLineJoin] = "miter";
-        } else if (name == "circle") {
-            static const char* const names[] = {"cx", "cy", "r", nullptr};
+        } else if (name == wxS("polygon") || name == wxS("polyline")) {
+            const wxString points = child->GetAttribute(wxS("points"));
+            if (!points.empty()) element->AddAttribute(wxS("points"), ScaleSvgPoints(points, scale));
+            if (fields[kLineJoin].empty()) fields[kLineJoin] = wxS("miter");
+        } else if (name == wxS("circle")) {
+            static const wxChar* const names[] = {wxS("cx"), wxS("cy"), wxS("r"), nullptr};
             AddScaled(element, child, names, scale);
-        } else if (name == "ellipse") {
-            static const char* const names[] = {"cx", "cy", "rx", "ry", nullptr};
+        } else if (name == wxS("ellipse")) {
+            static const wxChar* const names[] = {wxS("cx"), wxS("cy"), wxS("rx"), wxS("ry"), nullptr};
             AddScaled(element, child, names, scale);
         } else {  // rect, corner radii included
-            static const char* const names[] = {"x", "y", "width", "height", "rx", "ry", nullptr};
+            static const wxChar* const names[] = {wxS("x"), wxS("y"), wxS("width"), wxS("height"), wxS("rx"), wxS("ry"), nullptr};
             AddScaled(element, child, names, scale);
         }
 
         if (fields[kId].empty()) {
-            if (fields[kFill] == "#FFFFFF") fields[kId] = "b";
-            else if (fields[kFill] == "#212121") fields[kId] = "c1";
+            if (fields[kFill] == wxS("#FFFFFF")) fields[kId] = wxS("b");
+            else if (fields[kFill] == wxS("#212121")) fields[kId] = wxS("c1");
         }
         for (int i = 0; i < kFieldCount; ++i) {
             if (fields[i].empty()) continue;

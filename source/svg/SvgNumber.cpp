@@ -2,6 +2,7 @@
 
 #include "utilities/TextUtils.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -19,7 +20,12 @@ void AppendSvgNumber(std::string& out, double value) {
 wxString FormatSvgNumber(double value) {
     std::string text;
     AppendSvgNumber(text, value);
-    return wxString::FromAscii(text.c_str());
+    // Widened here: the text is a few ASCII characters, and the toolkit's conversion costs more
+    // than the formatting.
+    wchar_t wide[64];
+    const size_t length = std::min(text.size(), sizeof wide / sizeof wide[0]);
+    for (size_t i = 0; i < length; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    return wxString(wide, length);
 }
 
 double ParseSvgNumber(const char* text) {

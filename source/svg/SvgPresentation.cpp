@@ -13,22 +13,22 @@
 namespace {
 
 struct Field {
-    const char* name;
+    const wxChar* name;
     wxString SvgPresentation::*text;
 };
 
 const Field kFields[] = {
-    {"fill-rule", &SvgPresentation::fillRule},
-    {"fill", &SvgPresentation::fill},
-    {"stroke", &SvgPresentation::stroke},
-    {"stroke-width", &SvgPresentation::strokeWidth},
-    {"stroke-linecap", &SvgPresentation::lineCap},
-    {"stroke-miterlimit", &SvgPresentation::miterLimit},
-    {"stroke-linejoin", &SvgPresentation::lineJoin},
-    {"fill-opacity", &SvgPresentation::fillOpacity},
-    {"stroke-opacity", &SvgPresentation::strokeOpacity},
-    {"opacity", &SvgPresentation::opacity},
-    {"transform", &SvgPresentation::transform},
+    {wxS("fill-rule"), &SvgPresentation::fillRule},
+    {wxS("fill"), &SvgPresentation::fill},
+    {wxS("stroke"), &SvgPresentation::stroke},
+    {wxS("stroke-width"), &SvgPresentation::strokeWidth},
+    {wxS("stroke-linecap"), &SvgPresentation::lineCap},
+    {wxS("stroke-miterlimit"), &SvgPresentation::miterLimit},
+    {wxS("stroke-linejoin"), &SvgPresentation::lineJoin},
+    {wxS("fill-opacity"), &SvgPresentation::fillOpacity},
+    {wxS("stroke-opacity"), &SvgPresentation::strokeOpacity},
+    {wxS("opacity"), &SvgPresentation::opacity},
+    {wxS("transform"), &SvgPresentation::transform},
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element) {
     if (!element) return p;
     for (const Field& f : kFields) p.*f.text = element->GetAttribute(f.name);
 
-    const wxString style = element->GetAttribute("style");
+    const wxString style = element->GetAttribute(wxS("style"));
     for (int n = 0; !style.empty(); ++n) {
         const wxString declaration = GetDelimitedField(style, n, ';').Lower();
         if (declaration.empty()) break;
@@ -54,10 +54,10 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element) {
 namespace {
 
 void TakeGradientReference(wxString& paint, wxString& id, const wxString& idSuffix) {
-    if (paint.length() < 5 || !paint.Contains("url(#")) return;
+    if (paint.length() < 5 || !paint.Contains(wxS("url(#"))) return;
     id = paint;
-    id.Replace("url(#", "");
-    id.Replace(")", "");
+    id.Replace(wxS("url(#"), "");
+    id.Replace(wxS(")"), "");
     id += idSuffix;
     paint.clear();
 }
@@ -101,8 +101,8 @@ wxString XamlColour(const wxString& svgColour) {
     float alpha = 1.0f;
     if (IsSvgCurrentColour(utf8.data())) return "#000000";
     if (!ReadSvgColour(utf8.data(), &rgb, &alpha)) return svgColour;
-    const bool shortHex = text.StartsWith("#") && (text.length() == 4 || text.length() == 7);
-    const bool knownKeyword = LookupSvgColourKeyword(utf8.data(), &rgb) && !text.Lower().Contains("grey");
+    const bool shortHex = text.StartsWith(wxS("#")) && (text.length() == 4 || text.length() == 7);
+    const bool knownKeyword = LookupSvgColourKeyword(utf8.data(), &rgb) && !text.Lower().Contains(wxS("grey"));
     if (shortHex || knownKeyword) return svgColour;
     const int a = (int)std::lround(alpha * 255.0f);
     const wxString hex = wxString::Format("%02X%02X%02X", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
@@ -111,18 +111,18 @@ wxString XamlColour(const wxString& svgColour) {
 
 wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale) {
     const wxString data = ScaleSvgPathData(d, scale);
-    return fillRule.Strip(wxString::both).Lower() == "evenodd" ? data : "F1 " + data;
+    return fillRule.Strip(wxString::both).Lower() == wxS("evenodd") ? data : "F1 " + data;
 }
 
 wxString XamlLineCap(const wxString& cap) {
-    if (cap == "round") return "Round";
-    if (cap == "square") return "Square";
+    if (cap == wxS("round")) return "Round";
+    if (cap == wxS("square")) return "Square";
     return "Flat";
 }
 
 wxString XamlLineJoin(const wxString& join) {
-    if (join == "bevel") return "Bevel";
-    if (join == "round") return "Round";
+    if (join == wxS("bevel")) return "Bevel";
+    if (join == wxS("round")) return "Round";
     return "Miter";
 }
 

@@ -75,11 +75,15 @@ struct ActiveEdge {
     int dir;
 };
 
+// A layer's paint: its colour, or its gradient's geometry and the index of its ramp of 256
+// colours in the rasteriser's ramp array (only gradients take a ramp: an image of many one-colour
+// shapes keeps a few bytes a shape).
 struct PaintCache {
     int8_t kind;
     uint8_t spread;
     float xform[6];
-    uint32_t colours[256];
+    uint32_t colour;
+    int ramp;
 };
 
 // One fill or stroke of a shape: its edges (a run of the edge array sorted by top) and where its
@@ -142,6 +146,9 @@ struct SvgRasterizer {
     int layerCount, layerCapacity;
     PaintCache* paints;
     int paintCapacity;
+    // The gradient layers' colour ramps, 256 colours each (grown as needed, kept between calls).
+    uint32_t* ramps;
+    int rampCount, rampCapacity;
     // Per row, the leftmost and rightmost pixel any span touched in this call (rowRange holds
     // 2 x height ints); pixels outside stay transparent black.
     int* rowRange;
@@ -964,7 +971,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     uint8_t* row = Row(r, y);
     if (r->coverageOnly) {
         // The alpha of BlendPixel alone.
-        const uint32_t ca = cache.colours[0] >> 24;
+        const uint32_t ca = cache.colour >> 24;
         int* written = &r->cleared[y * 2];
         if (written[0] > written[1]) {
             // The first paint of the row writes all of it: over transparent black a run's alpha
@@ -990,7 +997,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         return;
     }
     if (cache.kind == SvgPaintColour) {
-        const uint32_t c = cache.colours[0];
+        const uint32_t c = cache.colour;
         const bool opaque = (c >> 24) == 255;
         const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
         ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
@@ -1024,6 +1031,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
     float fx = ((float)xmin - tx) * inv;
     float fy = ((float)y - ty) * inv;
     const float* m = cache.xform;
+    const uint32_t* colours = r->ramps + (size_t)cache.ramp * 256;
     for (int x = xmin; x <= xmax; ++x, dst += 4, ++cell, fx += inv) {
         sum += *cell;
         *cell = 0;
@@ -1038,7 +1046,7 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
             float gy = fx * m[1] + fy * m[3] + m[5];
             u = spreadPosition(std::sqrt(gx * gx + gy * gy)) * 255.0f;
         }
-        BlendPixel(dst, v, cache.colours[u == u ? (int)u : 0]);
+        BlendPixel(dst, v, colours[u == u ? (int)u : 0]);
     }
     *cell = 0;
     ClearMarks(r->marks, xmin, xmax + 1);
@@ -1230,28 +1238,35 @@ int StopIndex(float offset) {
     return (int)(u * 255.0f);
 }
 
-void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
+// The paint of a layer; false when a gradient's ramp finds no room.
+bool BuildPaintCache(SvgRasterizer* r, PaintCache& cache, const SvgPaint& paint, float opacity) {
     cache.kind = paint.kind;
+    cache.ramp = -1;
     if (paint.kind == SvgPaintColour) {
-        cache.colours[0] = ApplyOpacity(paint.colour, opacity);
-        return;
+        cache.colour = ApplyOpacity(paint.colour, opacity);
+        return true;
     }
+    if (!Grow(r->ramps, r->rampCapacity, (r->rampCount + 1) * 256)) return false;
+    cache.ramp = r->rampCount++;
+    uint32_t* colours = r->ramps + (size_t)cache.ramp * 256;
     const SvgPaintGradient* grad = paint.gradient;
     std::memcpy(cache.xform, grad->xform, sizeof(cache.xform));
     cache.spread = grad->spread;
     if (grad->stopCount <= 0) {
-        std::memset(cache.colours, 0, sizeof(cache.colours));
-        return;
+        std::memset(colours, 0, sizeof(uint32_t) * 256);
+        cache.colour = 0;
+        return true;
     }
     if (grad->stopCount == 1) {
         uint32_t c = ApplyOpacity(grad->stops[0].colour, opacity);
-        for (uint32_t& entry : cache.colours) entry = c;
-        return;
+        for (int i = 0; i < 256; ++i) colours[i] = c;
+        cache.colour = c;
+        return true;
     }
-    std::memset(cache.colours, 0, sizeof(cache.colours));
+    std::memset(colours, 0, sizeof(uint32_t) * 256);
     uint32_t ca = ApplyOpacity(grad->stops[0].colour, opacity);
     int first = StopIndex(grad->stops[0].offset);
-    for (int i = 0; i < first; ++i) cache.colours[i] = ca;
+    for (int i = 0; i < first; ++i) colours[i] = ca;
     uint32_t cb = ca;
     int ib = first;
     for (int k = 0; k < grad->stopCount - 1; ++k) {
@@ -1263,11 +1278,13 @@ void BuildPaintCache(PaintCache& cache, const SvgPaint& paint, float opacity) {
         if (count <= 0) continue;
         float u = 0.0f, du = 1.0f / (float)count;
         for (int i = 0; i < count; ++i) {
-            cache.colours[ia + i] = Lerp(ca, cb, u);
+            colours[ia + i] = Lerp(ca, cb, u);
             u += du;
         }
     }
-    for (int i = ib; i < 256; ++i) cache.colours[i] = cb;
+    for (int i = ib; i < 256; ++i) colours[i] = cb;
+    cache.colour = colours[0];
+    return true;
 }
 
 // The edges from begin on move into buffer space; those that no sub-scanline can cross are
@@ -1303,11 +1320,11 @@ void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity,
     // Room for the layer's active edges and for as many joining at once; without it the layer is
     // left out.
     if (r->edgeCount == begin || !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
-        !Grow(r->joinList, r->joinCapacity, r->edgeCount - begin)) {
+        !Grow(r->joinList, r->joinCapacity, r->edgeCount - begin) ||
+        !BuildPaintCache(r, r->paints[r->layerCount], paint, opacity)) {
         r->edgeCount = begin;
         return;
     }
-    BuildPaintCache(r->paints[r->layerCount], paint, opacity);
     // Rows above the first edge get no coverage.
     const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / r->subsamples) - 1.0f);
     r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, 0, firstRow, false, fillRule};
@@ -1708,7 +1725,7 @@ bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
     for (int i = 0; i < r->layerCount; ++i) {
         const PaintCache& paint = r->paints[i];
         if (paint.kind != SvgPaintColour) return false;
-        const uint32_t c = paint.colours[0];
+        const uint32_t c = paint.colour;
         for (int k = 0; k < 3; ++k) {
             const uint8_t channel = (uint8_t)((c >> (8 * k)) & 255);
             if (i > 0 && channel != colour[k]) return false;
@@ -1750,6 +1767,7 @@ void DeleteSvgRasterizer(SvgRasterizer* r) {
     std::free(r->opaque);
     std::free(r->layers);
     std::free(r->paints);
+    std::free(r->ramps);
     std::free(r->rowRange);
     std::free(r->actives);
     std::free(r->sortList);
@@ -1814,6 +1832,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
     r->subsamples = std::max(width, height) <= kFineSide ? kFineSubsamples : kCoarseSubsamples;
     r->edgeCount = 0;
     r->layerCount = 0;
+    r->rampCount = 0;
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
         if (shape->fill.kind > SvgPaintNone && ReserveLayer(r)) {

@@ -42,45 +42,45 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
 }
 
 void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
-    if (!p.fill.empty() && p.fill != "none") element->AddAttribute("Fill", XamlColour(p.fill));
-    if (!p.stroke.empty() && p.stroke != "none") element->AddAttribute("Stroke", XamlColour(p.stroke));
-    if (!p.strokeWidth.empty()) element->AddAttribute("StrokeThickness", ScaleSvgLength(p.strokeWidth, scale));
+    if (!p.fill.empty() && p.fill != wxS("none")) element->AddAttribute(wxS("Fill"), XamlColour(p.fill));
+    if (!p.stroke.empty() && p.stroke != wxS("none")) element->AddAttribute(wxS("Stroke"), XamlColour(p.stroke));
+    if (!p.strokeWidth.empty()) element->AddAttribute(wxS("StrokeThickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
-        element->AddAttribute("StrokeStartLineCap", XamlLineCap(p.lineCap));
-        element->AddAttribute("StrokeEndLineCap", XamlLineCap(p.lineCap));
+        element->AddAttribute(wxS("StrokeStartLineCap"), XamlLineCap(p.lineCap));
+        element->AddAttribute(wxS("StrokeEndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) element->AddAttribute("StrokeMiterLimit", p.miterLimit);
-    if (!p.lineJoin.empty()) element->AddAttribute("StrokeLineJoin", XamlLineJoin(p.lineJoin));
+    if (!p.miterLimit.empty()) element->AddAttribute(wxS("StrokeMiterLimit"), p.miterLimit);
+    if (!p.lineJoin.empty()) element->AddAttribute(wxS("StrokeLineJoin"), XamlLineJoin(p.lineJoin));
 }
 
 void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
     const wxString& opacity = EffectiveOpacityText(p);
-    if (!opacity.empty()) element->AddAttribute("Opacity", opacity);
+    if (!opacity.empty()) element->AddAttribute(wxS("Opacity"), opacity);
 }
 
 // The box of a circle or ellipse, enlarged by half the stroke width, and its transform.
 void AddEllipseBox(wxXmlNode* element, const wxXmlNode* child, const SvgPresentation& p, bool circle,
                    double scale) {
-    const double cx = ParseSvgNumber(child->GetAttribute("cx"));
-    const double cy = ParseSvgNumber(child->GetAttribute("cy"));
-    double rx = ParseSvgNumber(child->GetAttribute(circle ? "r" : "rx"));
-    double ry = ParseSvgNumber(child->GetAttribute(circle ? "r" : "ry"));
+    const double cx = ParseSvgNumber(child->GetAttribute(wxS("cx")));
+    const double cy = ParseSvgNumber(child->GetAttribute(wxS("cy")));
+    double rx = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("rx")));
+    double ry = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("ry")));
     if (!p.strokeWidth.empty()) {
         const double half = ParseSvgNumber(p.strokeWidth) / 2.0;
         rx += half;
         ry += half;
     }
-    element->AddAttribute("Canvas.Left", ScaleSvgLength(FormatSvgNumber(cx - rx), scale));
-    element->AddAttribute("Canvas.Top", ScaleSvgLength(FormatSvgNumber(cy - ry), scale));
-    element->AddAttribute("Width", ScaleSvgLength(FormatSvgNumber(2 * rx), scale));
-    element->AddAttribute("Height", ScaleSvgLength(FormatSvgNumber(2 * ry), scale));
+    element->AddAttribute(wxS("Canvas.Left"), ScaleSvgLength(FormatSvgNumber(cx - rx), scale));
+    element->AddAttribute(wxS("Canvas.Top"), ScaleSvgLength(FormatSvgNumber(cy - ry), scale));
+    element->AddAttribute(wxS("Width"), ScaleSvgLength(FormatSvgNumber(2 * rx), scale));
+    element->AddAttribute(wxS("Height"), ScaleSvgLength(FormatSvgNumber(2 * ry), scale));
     if (!p.transform.empty()) {
         AddTransform(element, p.transform, scale);
-        element->AddAttribute("RenderTransformOrigin", Pair(-Ratio(cx - rx, 2 * rx), -Ratio(cy - ry, 2 * ry), " "));
+        element->AddAttribute(wxS("RenderTransformOrigin"), Pair(-Ratio(cx - rx, 2 * rx), -Ratio(cy - ry, 2 * ry), " "));
     }
 }
 
-void AddScaledAttribute(wxXmlNode* element, const char* name, const wxXmlNode* child, const char* svgName,
+void AddScaledAttribute(wxXmlNode* element, const wxChar* name, const wxXmlNode* child, const wxChar* svgName,
                         double scale) {
     const wxString value = child->GetAttribute(svgName);
     if (!value.empty()) element->AddAttribute(name, ScaleSvgLength(value, scale));
@@ -93,78 +93,78 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
     SvgPresentation p = InheritSvgPresentation(inherited, ReadSvgPresentation(child, idSuffix));
     wxXmlNode* element = nullptr;
 
-    if (name == "g") {
-        element = NewElement("Canvas");
+    if (name == wxS("g")) {
+        element = NewElement(wxS("Canvas"));
         AddTransform(element, p.transform, scale);
         SvgToXamlCanvas(child, element, scale, idSuffix, gradients, p);
         // A canvas has no fill or stroke of its own; its opacity applies to its content.
         AddOpacity(element, p);
         return element;
     }
-    if (name == "path") {
-        element = NewElement("Path");
-        const wxString d = child->GetAttribute("d");
+    if (name == wxS("path")) {
+        element = NewElement(wxS("Path"));
+        const wxString d = child->GetAttribute(wxS("d"));
         if (!d.empty()) {
-            element->AddAttribute("Data", XamlPathData(d, p.fillRule, scale));
-            AddGradientChild(element, "Fill", p.gradientId, gradients, true);
+            element->AddAttribute(wxS("Data"), XamlPathData(d, p.fillRule, scale));
+            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true);
         }
         AddTransform(element, p.transform, scale);
-    } else if (name == "line") {
-        element = NewElement("Line");
-        AddScaledAttribute(element, "X1", child, "x1", scale);
-        AddScaledAttribute(element, "Y1", child, "y1", scale);
-        AddScaledAttribute(element, "X2", child, "x2", scale);
-        AddScaledAttribute(element, "Y2", child, "y2", scale);
+    } else if (name == wxS("line")) {
+        element = NewElement(wxS("Line"));
+        AddScaledAttribute(element, wxS("X1"), child, wxS("x1"), scale);
+        AddScaledAttribute(element, wxS("Y1"), child, wxS("y1"), scale);
+        AddScaledAttribute(element, wxS("X2"), child, wxS("x2"), scale);
+        AddScaledAttribute(element, wxS("Y2"), child, wxS("y2"), scale);
         AddTransform(element, p.transform, scale);
-    } else if (name == "polygon" || name == "polyline") {
-        element = NewElement(name == "polygon" ? "Polygon" : "Polyline");
-        const wxString points = child->GetAttribute("points");
-        if (!points.empty()) element->AddAttribute("Points", ScaleSvgPoints(points, scale));
+    } else if (name == wxS("polygon") || name == wxS("polyline")) {
+        element = NewElement(name == wxS("polygon") ? "Polygon" : "Polyline");
+        const wxString points = child->GetAttribute(wxS("points"));
+        if (!points.empty()) element->AddAttribute(wxS("Points"), ScaleSvgPoints(points, scale));
         if (p.lineJoin.empty()) p.lineJoin = "miter";
         AddTransform(element, p.transform, scale);
-    } else if (name == "circle" || name == "ellipse") {
-        const bool circle = name == "circle";
-        const char* const required[] = {"cx", "cy", circle ? "r" : "rx", circle ? "r" : "ry"};
-        for (const char* attribute : required) {
+    } else if (name == wxS("circle") || name == wxS("ellipse")) {
+        const bool circle = name == wxS("circle");
+        const wxChar* const required[] = {wxS("cx"), wxS("cy"), circle ? wxS("r") : wxS("rx"), circle ? wxS("r") : wxS("ry")};
+        for (const wxChar* attribute : required) {
             if (child->GetAttribute(attribute).empty()) return nullptr;
         }
-        element = NewElement("Ellipse");
+        element = NewElement(wxS("Ellipse"));
         AddEllipseBox(element, child, p, circle, scale);
-    } else if (name == "rect") {
-        element = NewElement("Rectangle");
+    } else if (name == wxS("rect")) {
+        element = NewElement(wxS("Rectangle"));
         // WPF draws a rectangle's stroke inside its box, SVG centres it on the outline: the box
         // grows by half the stroke width on each side (as the ellipse box does).
-        const bool stroked = !p.stroke.empty() && p.stroke != "none";
+        const bool stroked = !p.stroke.empty() && p.stroke != wxS("none");
         const double half = stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
-        const auto grown = [&](const char* name, const char* svgName, double by) {
+        const auto grown = [&](const wxChar* name, const wxChar* svgName, double by) {
             const wxString value = child->GetAttribute(svgName);
             if (half == 0.0) AddScaledAttribute(element, name, child, svgName, scale);
             else if (!value.empty() || by < 0) element->AddAttribute(name, FormatSvgNumber((ParseSvgNumber(value) + by) * scale));
         };
-        grown("Canvas.Left", "x", -half);
-        grown("Canvas.Top", "y", -half);
-        grown("Width", "width", 2 * half);
-        grown("Height", "height", 2 * half);
+        grown(wxS("Canvas.Left"), wxS("x"), -half);
+        grown(wxS("Canvas.Top"), wxS("y"), -half);
+        grown(wxS("Width"), wxS("width"), 2 * half);
+        grown(wxS("Height"), wxS("height"), 2 * half);
         double rx = 0, ry = 0;
-        SvgRectRadii(child->GetAttribute("rx"), child->GetAttribute("ry"), ParseSvgNumber(child->GetAttribute("width")),
-                     ParseSvgNumber(child->GetAttribute("height")), rx, ry);
+        SvgRectRadii(child->GetAttribute(wxS("rx")), child->GetAttribute(wxS("ry")), ParseSvgNumber(child->GetAttribute(wxS("width"))),
+                     ParseSvgNumber(child->GetAttribute(wxS("height"))), rx, ry);
         if (rx > 0 && ry > 0) {
-            element->AddAttribute("RadiusX", FormatSvgNumber((rx + half) * scale));
-            element->AddAttribute("RadiusY", FormatSvgNumber((ry + half) * scale));
+            element->AddAttribute(wxS("RadiusX"), FormatSvgNumber((rx + half) * scale));
+            element->AddAttribute(wxS("RadiusY"), FormatSvgNumber((ry + half) * scale));
         }
         if (!p.transform.empty()) {
             AddTransform(element, p.transform, scale);
-            const double x = ParseSvgNumber(child->GetAttribute("x"));
-            const double y = ParseSvgNumber(child->GetAttribute("y"));
-            const double width = ParseSvgNumber(child->GetAttribute("width"));
-            const double height = ParseSvgNumber(child->GetAttribute("height"));
-            element->AddAttribute("RenderTransformOrigin", Pair(-Ratio(x, width), -Ratio(y, height), " "));
+            const double x = ParseSvgNumber(child->GetAttribute(wxS("x")));
+            const double y = ParseSvgNumber(child->GetAttribute(wxS("y")));
+            const double width = ParseSvgNumber(child->GetAttribute(wxS("width")));
+            const double height = ParseSvgNumber(child->GetAttribute(wxS("height")));
+            element->AddAttribute(wxS("RenderTransformOrigin"), Pair(-Ratio(x, width), -Ratio(y, height), " "));
         }
     } else {
         return nullptr;
     }
-    if (name != "path") AddGradientChild(element, "Fill", p.gradientId, gradients, false);
-    AddGradientChild(element, "Stroke", p.strokeGradientId, gradients, false);
+    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false);
+    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false);
     AddPaint(element, p, scale);
     AddOpacity(element, p);
     return element;
@@ -172,9 +172,9 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
 
 void AddGradientStops(wxXmlNode* brush, const SvgGradient& gradient) {
     for (const auto& stop : gradient.stops) {
-        wxXmlNode* element = NewElement("GradientStop");
-        element->AddAttribute("Color", XamlColour(stop->colour));
-        element->AddAttribute("Offset", FormatSvgNumber(stop->offset));
+        wxXmlNode* element = NewElement(wxS("GradientStop"));
+        element->AddAttribute(wxS("Color"), XamlColour(stop->colour));
+        element->AddAttribute(wxS("Offset"), FormatSvgNumber(stop->offset));
         brush->AddChild(element);
     }
 }
@@ -202,15 +202,15 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
     }
     if (!parent || !gradient) return;
 
-    const bool absolute = absoluteScale > 0.0 && gradient->units == "userSpaceOnUse";
+    const bool absolute = absoluteScale > 0.0 && gradient->units == wxS("userSpaceOnUse");
     const double s = absolute ? absoluteScale : 1.0;
     const bool linear = gradient->kind != 2;
     const wxString name = linear ? "LinearGradientBrush" : "RadialGradientBrush";
     wxXmlNode* brush = NewElement(name);
-    if (absolute) brush->AddAttribute("MappingMode", "Absolute");
+    if (absolute) brush->AddAttribute(wxS("MappingMode"), "Absolute");
     if (linear) {
-        brush->AddAttribute("StartPoint", Pair(gradient->x1 * s, gradient->y1 * s));
-        brush->AddAttribute("EndPoint", Pair(gradient->x2 * s, gradient->y2 * s));
+        brush->AddAttribute(wxS("StartPoint"), Pair(gradient->x1 * s, gradient->y1 * s));
+        brush->AddAttribute(wxS("EndPoint"), Pair(gradient->x2 * s, gradient->y2 * s));
     } else {
         // Absent centre and radius take the SVG defaults (50 %), an absent focus the centre.
         const double half = absolute ? 0.0 : 0.5;
@@ -219,15 +219,15 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
         const double r = gradient->present & SvgGradient::R ? gradient->r * s : half;
         const double fx = gradient->present & SvgGradient::FX ? gradient->fx * s : cx;
         const double fy = gradient->present & SvgGradient::FY ? gradient->fy * s : cy;
-        brush->AddAttribute("Center", Pair(cx, cy));
-        brush->AddAttribute("GradientOrigin", Pair(fx, fy));
-        brush->AddAttribute("RadiusX", FormatSvgNumber(r));
-        brush->AddAttribute("RadiusY", FormatSvgNumber(r));
+        brush->AddAttribute(wxS("Center"), Pair(cx, cy));
+        brush->AddAttribute(wxS("GradientOrigin"), Pair(fx, fy));
+        brush->AddAttribute(wxS("RadiusX"), FormatSvgNumber(r));
+        brush->AddAttribute(wxS("RadiusY"), FormatSvgNumber(r));
     }
     if (!gradient->transform.empty()) {
         wxXmlNode* holder = NewElement(name + ".Transform");
-        wxXmlNode* matrix = NewElement("MatrixTransform");
-        matrix->AddAttribute("Matrix", XamlMatrixText(gradient->transform, s, " "));
+        wxXmlNode* matrix = NewElement(wxS("MatrixTransform"));
+        matrix->AddAttribute(wxS("Matrix"), XamlMatrixText(gradient->transform, s, " "));
         holder->AddChild(matrix);
         brush->AddChild(holder);
     }
@@ -237,8 +237,8 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
 
 wxXmlNode* CreateXamlRenderTransform(const wxString& elementName, const wxString& transform, double scale) {
     wxXmlNode* holder = NewElement(elementName + ".RenderTransform");
-    wxXmlNode* matrix = NewElement("MatrixTransform");
-    matrix->AddAttribute("Matrix", XamlMatrixText(transform, scale, " "));
+    wxXmlNode* matrix = NewElement(wxS("MatrixTransform"));
+    matrix->AddAttribute(wxS("Matrix"), XamlMatrixText(transform, scale, " "));
     holder->AddChild(matrix);
     return holder;
 }

@@ -6,8 +6,8 @@
 #include "svg/XamlCanvas.h"
 #include "svg/XamlDrawing.h"
 #include "utilities/Globals.h"
+#include "utilities/XmlText.h"
 
-#include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
 namespace {
@@ -44,9 +44,7 @@ wxString Write(wxXmlNode* root) {
     document.SetVersion("1.0");
     document.SetFileEncoding("UTF-8");
     document.SetRoot(root);
-    wxStringOutputStream stream;
-    if (!document.Save(stream, 2)) return wxString();
-    return stream.GetString();
+    return SaveXmlText(document, 2);
 }
 
 }  // namespace

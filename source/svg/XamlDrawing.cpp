@@ -19,8 +19,8 @@ wxXmlNode* NewElement(const wxString& name) {
 }
 
 // Appends a chain of elements, each the only child of the one before; returns the last.
-wxXmlNode* AppendChain(wxXmlNode* parent, std::initializer_list<const char*> names) {
-    for (const char* name : names) {
+wxXmlNode* AppendChain(wxXmlNode* parent, std::initializer_list<const wxChar*> names) {
+    for (const wxChar* name : names) {
         wxXmlNode* element = NewElement(name);
         parent->AddChild(element);
         parent = element;
@@ -28,7 +28,7 @@ wxXmlNode* AppendChain(wxXmlNode* parent, std::initializer_list<const char*> nam
     return parent;
 }
 
-wxString AttributeOrZero(const wxXmlNode* child, const char* name) {
+wxString AttributeOrZero(const wxXmlNode* child, const wxChar* name) {
     const wxString value = child->GetAttribute(name);
     return value.empty() ? wxString("0") : value;
 }
@@ -50,7 +50,7 @@ wxString WithAlpha(const wxString& svgColour, int alpha) {
         return wxString::Format("#%02X", (int)(own * alpha / 255)) + colour.Mid(3);
     }
     wxString result = ExpandShortHexColour(colour);
-    result.Replace("#", wxString::Format("#%02X", alpha));
+    result.Replace(wxS("#"), wxString::Format("#%02X", alpha));
     return result;
 }
 
@@ -58,50 +58,50 @@ wxString WithAlpha(const wxString& svgColour, int alpha) {
 void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
     const wxString name = child->GetName();
     auto length = [&](const wxString& text) { return ScaleSvgLength(text, scale); };
-    if (name == "path") {
-        const wxString d = child->GetAttribute("d");
-        if (!d.empty()) drawing->AddAttribute("Geometry", XamlPathData(d, ReadSvgPresentation(child, "").fillRule, scale));
-    } else if (name == "line") {
-        wxXmlNode* line = AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "LineGeometry"});
-        line->AddAttribute("StartPoint", length(AttributeOrZero(child, "x1")) + "," +
-                                             length(AttributeOrZero(child, "y1")));
-        line->AddAttribute("EndPoint", length(AttributeOrZero(child, "x2")) + "," +
-                                           length(AttributeOrZero(child, "y2")));
-    } else if (name == "polygon" || name == "polyline") {
+    if (name == wxS("path")) {
+        const wxString d = child->GetAttribute(wxS("d"));
+        if (!d.empty()) drawing->AddAttribute(wxS("Geometry"), XamlPathData(d, ReadSvgPresentation(child, "").fillRule, scale));
+    } else if (name == wxS("line")) {
+        wxXmlNode* line = AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("LineGeometry")});
+        line->AddAttribute(wxS("StartPoint"), length(AttributeOrZero(child, wxS("x1"))) + wxS(",") +
+                                             length(AttributeOrZero(child, wxS("y1"))));
+        line->AddAttribute(wxS("EndPoint"), length(AttributeOrZero(child, wxS("x2"))) + wxS(",") +
+                                           length(AttributeOrZero(child, wxS("y2"))));
+    } else if (name == wxS("polygon") || name == wxS("polyline")) {
         // The first pair starts the figure, the remaining pairs are its segment's points.
-        const std::string points = child->GetAttribute("points").utf8_string();
+        const std::string points = child->GetAttribute(wxS("points")).utf8_string();
         std::string x, y;
         const char* rest = ReadSvgPointPair(points.c_str(), x, y);
         const wxString remaining = wxString::FromUTF8(rest).Trim();
         if (x.empty() || y.empty() || remaining.empty()) return;
-        wxXmlNode* figure = AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "PathGeometry",
-                                                  "PathGeometry.Figures", "PathFigure"});
-        figure->AddAttribute("StartPoint", ScaleSvgPoints(wxString::FromUTF8(x + "," + y), scale));
-        if (name == "polygon") figure->AddAttribute("IsClosed", "True");
-        wxXmlNode* segment = AppendChain(figure, {"PathFigure.Segments", "PolyLineSegment"});
-        segment->AddAttribute("Points", ScaleSvgPoints(remaining, scale));
-    } else if (name == "circle" || name == "ellipse") {
-        const bool circle = name == "circle";
-        const wxString cx = child->GetAttribute("cx"), cy = child->GetAttribute("cy");
-        const wxString rx = child->GetAttribute(circle ? "r" : "rx");
-        const wxString ry = child->GetAttribute(circle ? "r" : "ry");
+        wxXmlNode* figure = AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("PathGeometry"),
+                                                  wxS("PathGeometry.Figures"), wxS("PathFigure")});
+        figure->AddAttribute(wxS("StartPoint"), ScaleSvgPoints(wxString::FromUTF8(x + "," + y), scale));
+        if (name == wxS("polygon")) figure->AddAttribute(wxS("IsClosed"), "True");
+        wxXmlNode* segment = AppendChain(figure, {wxS("PathFigure.Segments"), wxS("PolyLineSegment")});
+        segment->AddAttribute(wxS("Points"), ScaleSvgPoints(remaining, scale));
+    } else if (name == wxS("circle") || name == wxS("ellipse")) {
+        const bool circle = name == wxS("circle");
+        const wxString cx = child->GetAttribute(wxS("cx")), cy = child->GetAttribute(wxS("cy"));
+        const wxString rx = child->GetAttribute(circle ? wxS("r") : wxS("rx"));
+        const wxString ry = child->GetAttribute(circle ? wxS("r") : wxS("ry"));
         if (cx.empty() || cy.empty() || rx.empty() || ry.empty()) return;
         wxXmlNode* ellipse =
-            AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "EllipseGeometry"});
-        ellipse->AddAttribute("Center", length(cx) + "," + length(cy));
-        ellipse->AddAttribute("RadiusX", length(rx));
-        ellipse->AddAttribute("RadiusY", length(ry));
-    } else if (name == "rect") {
-        wxXmlNode* rect = AppendChain(drawing, {"GeometryDrawing.Geometry", "GeometryGroup", "RectangleGeometry"});
-        rect->AddAttribute("Rect", length(AttributeOrZero(child, "x")) + "," + length(AttributeOrZero(child, "y")) +
-                                       "," + length(child->GetAttribute("width")) + "," +
-                                       length(child->GetAttribute("height")));
+            AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("EllipseGeometry")});
+        ellipse->AddAttribute(wxS("Center"), length(cx) + wxS(",") + length(cy));
+        ellipse->AddAttribute(wxS("RadiusX"), length(rx));
+        ellipse->AddAttribute(wxS("RadiusY"), length(ry));
+    } else if (name == wxS("rect")) {
+        wxXmlNode* rect = AppendChain(drawing, {wxS("GeometryDrawing.Geometry"), wxS("GeometryGroup"), wxS("RectangleGeometry")});
+        rect->AddAttribute(wxS("Rect"), length(AttributeOrZero(child, wxS("x"))) + wxS(",") + length(AttributeOrZero(child, wxS("y"))) +
+                                       wxS(",") + length(child->GetAttribute(wxS("width"))) + wxS(",") +
+                                       length(child->GetAttribute(wxS("height"))));
         double rx = 0, ry = 0;
-        SvgRectRadii(child->GetAttribute("rx"), child->GetAttribute("ry"), ParseSvgNumber(child->GetAttribute("width")),
-                     ParseSvgNumber(child->GetAttribute("height")), rx, ry);
+        SvgRectRadii(child->GetAttribute(wxS("rx")), child->GetAttribute(wxS("ry")), ParseSvgNumber(child->GetAttribute(wxS("width"))),
+                     ParseSvgNumber(child->GetAttribute(wxS("height"))), rx, ry);
         if (rx > 0 && ry > 0) {
-            rect->AddAttribute("RadiusX", FormatSvgNumber(rx * scale));
-            rect->AddAttribute("RadiusY", FormatSvgNumber(ry * scale));
+            rect->AddAttribute(wxS("RadiusX"), FormatSvgNumber(rx * scale));
+            rect->AddAttribute(wxS("RadiusY"), FormatSvgNumber(ry * scale));
         }
     }
 }
@@ -110,7 +110,7 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
 // record.
 bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientList& gradients, double scale) {
     if (id.empty()) return false;
-    wxXmlNode* holder = NewElement("GeometryDrawing.Brush");
+    wxXmlNode* holder = NewElement(wxS("GeometryDrawing.Brush"));
     AppendXamlGradientBrush(holder, gradients, id, scale);
     if (!holder->GetChildren()) {
         delete holder;
@@ -132,34 +132,34 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
 
     if (!AddGradientBrush(drawing, p.gradientId, gradients, scale)) {
         const wxString fill = p.fill.empty() ? wxString("#000000") : p.fill;
-        if (fill != "none") drawing->AddAttribute("Brush", WithAlpha(fill, fillAlpha));
+        if (fill != wxS("none")) drawing->AddAttribute(wxS("Brush"), WithAlpha(fill, fillAlpha));
     }
 
     // A stroke is drawn by a pen: with its colour, or with the brush of the gradient it names.
     wxXmlNode* strokeBrush = nullptr;
     if (!p.strokeGradientId.empty()) {
-        strokeBrush = NewElement("Pen.Brush");
+        strokeBrush = NewElement(wxS("Pen.Brush"));
         AppendXamlGradientBrush(strokeBrush, gradients, p.strokeGradientId, scale);
         if (!strokeBrush->GetChildren()) {
             delete strokeBrush;
             return;
         }
-    } else if (p.stroke.empty() || p.stroke == "none") {
+    } else if (p.stroke.empty() || p.stroke == wxS("none")) {
         return;
     }
-    wxXmlNode* pen = AppendChain(drawing, {"GeometryDrawing.Pen", "Pen"});
+    wxXmlNode* pen = AppendChain(drawing, {wxS("GeometryDrawing.Pen"), wxS("Pen")});
     if (strokeBrush) {
         pen->AddChild(strokeBrush);
     } else {
-        pen->AddAttribute("Brush", WithAlpha(p.stroke, strokeAlpha));
+        pen->AddAttribute(wxS("Brush"), WithAlpha(p.stroke, strokeAlpha));
     }
-    if (!p.strokeWidth.empty()) pen->AddAttribute("Thickness", ScaleSvgLength(p.strokeWidth, scale));
+    if (!p.strokeWidth.empty()) pen->AddAttribute(wxS("Thickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
-        pen->AddAttribute("StartLineCap", XamlLineCap(p.lineCap));
-        pen->AddAttribute("EndLineCap", XamlLineCap(p.lineCap));
+        pen->AddAttribute(wxS("StartLineCap"), XamlLineCap(p.lineCap));
+        pen->AddAttribute(wxS("EndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) pen->AddAttribute("MiterLimit", p.miterLimit);
-    if (!p.lineJoin.empty()) pen->AddAttribute("LineJoin", XamlLineJoin(p.lineJoin));
+    if (!p.miterLimit.empty()) pen->AddAttribute(wxS("MiterLimit"), p.miterLimit);
+    if (!p.lineJoin.empty()) pen->AddAttribute(wxS("LineJoin"), XamlLineJoin(p.lineJoin));
 }
 
 }  // namespace
@@ -174,24 +174,24 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
         const SvgPresentation p = InheritSvgPresentation(inherited, ReadSvgPresentation(child, idSuffix));
         const wxString transform = p.transform.empty() ? wxString() : XamlMatrixText(p.transform, scale, ",");
 
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "g") {
-            wxXmlNode* group = NewElement("DrawingGroup");
-            if (!transform.empty()) group->AddAttribute("Transform", transform);
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == wxS("g")) {
+            wxXmlNode* group = NewElement(wxS("DrawingGroup"));
+            if (!transform.empty()) group->AddAttribute(wxS("Transform"), transform);
             SvgToXamlDrawing(child, group, scale, idSuffix, gradients, p);
             const wxString& opacity = EffectiveOpacityText(p);
-            if (!opacity.empty()) group->AddAttribute("Opacity", opacity);
+            if (!opacity.empty()) group->AddAttribute(wxS("Opacity"), opacity);
             children.Append(group);
             continue;
         }
 
-        wxXmlNode* drawing = NewElement("GeometryDrawing");
+        wxXmlNode* drawing = NewElement(wxS("GeometryDrawing"));
         if (child->GetType() == wxXML_ELEMENT_NODE) AddGeometry(drawing, child, scale);
         AddBrushAndPen(drawing, p, scale, gradients);
         if (transform.empty()) {
             children.Append(drawing);
         } else {
-            wxXmlNode* group = NewElement("DrawingGroup");
-            group->AddAttribute("Transform", transform);
+            wxXmlNode* group = NewElement(wxS("DrawingGroup"));
+            group->AddAttribute(wxS("Transform"), transform);
             group->AddChild(drawing);
             children.Append(group);
         }

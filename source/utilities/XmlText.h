@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <string>
 
 class wxXmlDocument;
 
@@ -27,6 +28,15 @@ bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, cons
 /// or when it has no root element; error (when given) then holds why.
 bool LoadXmlFile(const wxString& path, wxXmlDocument& document, wxString* error = nullptr,
                  size_t maxBytes = size_t(256) << 20);
+
+/// The document as the toolkit's Save writes it with indentStep (its declaration, then its
+/// nodes), as UTF-8 bytes in utf8. The toolkit's string stream decodes every small piece it is
+/// given and grows its string piece by piece, which takes seconds for a few megabytes; this
+/// collects the bytes and leaves decoding to the caller. False (utf8 empty) when saving fails.
+bool SaveXmlBytes(const wxXmlDocument& document, std::string& utf8, int indentStep = 2);
+
+/// The same text as a string, decoded once; empty when saving fails.
+wxString SaveXmlText(const wxXmlDocument& document, int indentStep = 2);
 
 class wxXmlNode;
 

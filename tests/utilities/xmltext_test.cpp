@@ -118,3 +118,66 @@ TEST(XmlText, AppenderAndMoveKeepTheTree) {
     MoveXmlDocument(source, target);  // an empty document empties the target
     EXPECT_EQ(target.GetRoot(), nullptr);
 }
+
+namespace {
+
+// The toolkit's own saving of the document, as bytes.
+std::string ToolkitBytes(const wxXmlDocument& document, int indentStep, bool& saved) {
+    wxMemoryOutputStream stream;
+    saved = document.Save(stream, indentStep);
+    std::string bytes(stream.GetLength(), '\0');
+    if (!bytes.empty()) stream.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+// Saving writes what the toolkit writes, byte for byte, for the documents written directly (elements,
+// attributes and text with every character that needs escaping, any indentation) and for those left
+// to the toolkit (comments, CDATA, a document type, other encodings, characters it cannot encode).
+TEST(XmlText, SavingWritesWhatTheToolkitWrites) {
+    const std::string cases[] = {
+        "<r/>",
+        "<Viewbox xmlns='x' Stretch='Uniform'><Canvas Width='320' Height='320'><Rectangle Canvas.Left='0'/>"
+        "<Canvas><Path Data='F1 M0 0 L1 1Z' Fill='#FF000000'/></Canvas></Canvas></Viewbox>",
+        "<r a='&lt;&gt;&amp;&quot;&apos;&#9;&#10;&#13;x' b=''>t &lt;&gt;&amp;\"'&#9;&#13;\n<c/>tail</r>",
+        "<r>only text</r>",
+        "<r><a>one</a><b><c/>x</b><d/></r>",
+        "<r k='K\xC3\xA4se \xE2\x82\xAC \xF0\x9F\x98\x80'>\xC3\xA4\xF0\x9F\x98\x80</r>",
+        "<!-- before --><r><!-- c --><s><![CDATA[ .a{fill:red} ]]></s><?pi data?></r>",
+        "<!DOCTYPE r SYSTEM 'r.dtd'><r/>",
+    };
+    for (const std::string& text : cases) {
+        for (const char* encoding : {"UTF-8", "utf-8", "ISO-8859-1"}) {
+            wxXmlDocument document;
+            ASSERT_TRUE(ParseXmlText(text.data(), text.size(), document, "UTF-8")) << text;
+            document.SetVersion("1.0");
+            document.SetFileEncoding(encoding);
+            for (int indent : {-1, 0, 2, 3}) {
+                bool saved = false;
+                const std::string expected = ToolkitBytes(document, indent, saved);
+                std::string bytes;
+                EXPECT_EQ(SaveXmlBytes(document, bytes, indent), saved) << text << " " << encoding << " " << indent;
+                // A failed save leaves nothing (the toolkit leaves what it wrote up to the failure).
+                EXPECT_EQ(bytes, saved ? expected : std::string()) << text << " " << encoding << " " << indent;
+                if (std::string(encoding) != "ISO-8859-1") {
+                    EXPECT_EQ(SaveXmlText(document, indent).utf8_string(), saved ? expected : std::string())
+                        << text << " " << indent;
+                }
+            }
+        }
+    }
+    // A character the toolkit cannot encode (a lone surrogate) fails the save as the toolkit's does.
+    wxXmlDocument document;
+    document.SetVersion("1.0");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "r");
+    root->AddAttribute("a", wxString(wxUniChar(0xD800)));
+    document.SetRoot(root);
+    bool saved = true;
+    const std::string expected = ToolkitBytes(document, 2, saved);
+    std::string bytes;
+    EXPECT_EQ(SaveXmlBytes(document, bytes, 2), saved);
+    EXPECT_EQ(bytes.empty(), !saved);
+    EXPECT_EQ(SaveXmlText(document, 2).empty(), !saved);
+}
