@@ -187,7 +187,11 @@ void MainFrame::RefreshCustomIconsView() {
         if (!item) continue;
         shown[size_t(i)] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime(), item->HasError()};
     }
-    const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown);
+    // A set of tens of thousands of icons is checked a part at a time, so that the check costs
+    // the same each second whatever the size of the set.
+    constexpr size_t kFilesCheckedPerStep = 2000;
+    const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown, m_customCheckFrom, kFilesCheckedPerStep,
+                                                           m_customCheckFrom);
     using Action = CustomIconsRefresh::Action;
     switch (plan.action) {
     case Action::kRemove:
