@@ -2,9 +2,10 @@
 //  - OpenSet: a set of 2,000 real icons (Bootstrap icons from npm, scripts/test-icons.sh, written
 //    as vector icon files at ten times their size with the project's pack writer) listed and put
 //    into an icons view the way the main window does it, then loaded by the view's own idle
-//    handler until every thumbnail has its image. Cold: empty thumbnail cache and renderer memo;
-//    Warm: the cache the cold run wrote. Counters: the time until the thumbnails in view show and
-//    the idle events used.
+//    handler until the thumbnails in view and the read-ahead rows have their images (the rest
+//    load when scrolled to). Cold: empty thumbnail cache and renderer memo; Warm: the cache the
+//    cold run wrote. Counters: the time until the thumbnails in view show, the idle events used
+//    and the thumbnails rendered.
 //  - CustomRefresh: one step of the once-a-second refresh of the icons view with 5,000 shown
 //    custom SVG icons of which none changed (the cost paid every second), and a step that finds
 //    one new file among them.
@@ -125,7 +126,7 @@ RealSet& Set() {
 }
 
 bool AllLoaded(vmIconThumbnailCtrl* view, bool visibleOnly) {
-    for (int i = 0; i < view->GetCount(); ++i) {
+    for (int i : view->GetLoadOrder()) {
         if (visibleOnly && !view->IsVisible(i)) continue;
         auto* item = static_cast<wxImageThumbnailItem*>(view->GetItem(i));
         if (!item->GetBitmap().IsOk() && !item->HasError()) return false;
@@ -139,7 +140,7 @@ void OpenSet(benchmark::State& state, bool cold) {
         state.SkipWithError("the Bootstrap icons are not installed (scripts/test-icons.sh)");
         return;
     }
-    double inView = 0, idles = 0;
+    double inView = 0, idles = 0, renders = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (cold) {
@@ -174,11 +175,13 @@ void OpenSet(benchmark::State& state, bool cold) {
         window.frame->Unbind(wxEVT_IDLE, watch);
         inView += visibleAt;
         idles += double(idleCount);
+        renders += double(window.view->GetLoadCount());
         state.ResumeTiming();
     }
     state.counters["icons"] = double(gIconFiles.size());
     state.counters["in_view_ms"] = benchmark::Counter(inView, benchmark::Counter::kAvgIterations);
     state.counters["idle_events"] = benchmark::Counter(idles, benchmark::Counter::kAvgIterations);
+    state.counters["rendered"] = benchmark::Counter(renders, benchmark::Counter::kAvgIterations);
 }
 
 void BM_OpenSetCold(benchmark::State& state) { OpenSet(state, true); }

@@ -323,6 +323,8 @@ private:
     bool m_clipboardAsked = false;     ///< an answer about the clipboard is on its way
     int m_collectionCounter = 0;
     unsigned m_timerTicks = 0;
+    /// Where the next once-a-second check of the shown icon files begins (RefreshCustomIconsView).
+    size_t m_customCheckFrom = 0;
     bool m_terminating = false;
     bool m_terminationClosed = false;
     bool m_recoveryOffered = false;  ///< the recovery copies of an ended run were offered

@@ -181,13 +181,20 @@ void MainFrame::FillOverlaysView() {
 void MainFrame::RefreshCustomIconsView() {
     vmIconThumbnailCtrl* view = IconsView();
     if (!view || view->GetCount() == 0) return;
-    std::vector<ShownIcon> shown(size_t(view->GetCount()));
-    for (int i = 0; i < view->GetCount(); ++i) {
-        const auto* item = dynamic_cast<wxImageThumbnailItem*>(view->GetItem(i));
+    // A set of tens of thousands of icons is checked a part at a time, and only that part of the
+    // view is looked at (all of it when the part reaches the end and new files are looked for),
+    // so that the check costs about the same each second whatever the size of the set.
+    constexpr size_t kFilesCheckedPerStep = 2000;
+    const size_t count = size_t(view->GetCount());
+    const size_t from = m_customCheckFrom < count ? m_customCheckFrom : 0;
+    const size_t end = count - from <= kFilesCheckedPerStep ? count : from + kFilesCheckedPerStep;
+    std::vector<ShownIcon> shown(count);
+    for (size_t i = end == count ? 0 : from; i < end; ++i) {
+        const auto* item = dynamic_cast<wxImageThumbnailItem*>(view->GetItem(int(i)));
         if (!item) continue;
-        shown[size_t(i)] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime(), item->HasError()};
+        shown[i] = ShownIcon{item->GetFilename(), item->GetBitmap().IsOk(), item->GetFileTime(), item->HasError()};
     }
-    const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown);
+    const CustomIconsRefresh plan = PlanCustomIconsRefresh(shown, from, kFilesCheckedPerStep, m_customCheckFrom);
     using Action = CustomIconsRefresh::Action;
     switch (plan.action) {
     case Action::kRemove:

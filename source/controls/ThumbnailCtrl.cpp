@@ -304,7 +304,12 @@ int wxThumbnailCtrl::Insert(wxThumbnailItem* item, int position) {
     position = std::clamp(position, 0, GetCount());
     m_items.insert(m_items.begin() + position, item);
     m_selection.Inserted(position);
-    item->Load(this, false);
+    // An item inserted where it shows loads at once; one out of view loads when it is scrolled to.
+    if (InLoadWindow(position)) {
+        item->Load(this, false);
+        NoteLoaded(position);
+        TrimPictures(GetLoadOrder().size());
+    }
     LayoutChanged();
     return position;
 }
@@ -313,13 +318,18 @@ int wxThumbnailCtrl::InsertKeepingMarks(wxThumbnailItem* item, int position) {
     if (position < 0 || position > GetCount()) position = GetCount();
     m_items.insert(m_items.begin() + position, item);
     m_selection.InsertedKeepingMarks(position);
-    item->Load(this, false);
+    if (InLoadWindow(position)) {
+        item->Load(this, false);
+        NoteLoaded(position);
+        TrimPictures(GetLoadOrder().size());
+    }
     LayoutChanged();
     return position;
 }
 
 void wxThumbnailCtrl::Clear() {
     m_selection.Cleared();
+    m_resident.Clear();
     for (wxThumbnailItem* item : m_items) delete item;
     m_items.clear();
     LayoutChanged();
@@ -328,6 +338,7 @@ void wxThumbnailCtrl::Clear() {
 void wxThumbnailCtrl::Delete(int index) {
     m_selection.Deleted(index);
     if (index >= 0 && index < GetCount()) {
+        m_resident.Forget(m_items[index]);
         delete m_items[index];
         m_items.erase(m_items.begin() + index);
     }
@@ -335,11 +346,56 @@ void wxThumbnailCtrl::Delete(int index) {
 }
 
 void wxThumbnailCtrl::ReloadItem(int index) {
-    if (wxThumbnailItem* item = GetItem(index)) item->Load(this, true);
+    wxThumbnailItem* item = GetItem(index);
+    if (!item) return;
+    item->Load(this, true);
+    NoteLoaded(index);
+    TrimPictures(GetLoadOrder().size());
 }
 
 void wxThumbnailCtrl::ClearItemBitmaps() {
+    m_resident.Clear();
     for (wxThumbnailItem* item : m_items) item->ClearBitmap();
+}
+
+// Loading in view order
+
+std::vector<int> wxThumbnailCtrl::GetLoadOrder() const {
+    if (m_items.empty()) return {};
+    const ThumbnailLayout& layout = GridLayout();
+    const auto [first, end] = layout.ItemsInBand(GetViewTop(), std::max(0, layout.GetClientSize().y), GetCount());
+    return ThumbnailResidency::LoadOrder(first, end, layout.Columns(), GetCount());
+}
+
+bool wxThumbnailCtrl::InLoadWindow(int position) const {
+    const std::vector<int> order = GetLoadOrder();
+    return std::find(order.begin(), order.end(), position) != order.end();
+}
+
+bool wxThumbnailCtrl::LoadVisibleStep(const std::function<bool(int)>& loadIfNeeded, int limit) {
+    const std::vector<int> order = GetLoadOrder();
+    // What is in view stays: its pictures become the most recently shown.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) m_resident.Touch(m_items[size_t(*it)]);
+    int loaded = 0;
+    for (int index : order) {
+        if (loaded >= limit) break;
+        if (!loadIfNeeded(index)) continue;
+        NoteLoaded(index);
+        ++loaded;
+    }
+    TrimPictures(order.size());
+    return loaded > 0;
+}
+
+void wxThumbnailCtrl::NoteLoaded(int index) {
+    const wxThumbnailItem* item = m_items[size_t(index)];
+    m_resident.Loaded(item, item->ImageBytes());
+    ++m_loadCount;
+}
+
+void wxThumbnailCtrl::TrimPictures(size_t keep) {
+    for (const void* key : m_resident.Trim(keep))
+        const_cast<wxThumbnailItem*>(static_cast<const wxThumbnailItem*>(key))->ClearBitmap();
 }
 
 void wxThumbnailCtrl::PreparePlaceholderBitmaps(int size) {

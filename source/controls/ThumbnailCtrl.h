@@ -3,17 +3,22 @@
 // buffered, with a multiple selection, an anchor and a focus item, mouse and keyboard handling
 // and wxThumbnailEvent notifications. The geometry and the selection rules live in
 // ThumbnailLayout and ThumbnailSelection; the cells draw themselves (ThumbnailItem.h). The grid
-// never loads images while it paints: owners load items from their idle handlers.
+// never loads images while it paints: owners load items from their idle handlers, through
+// LoadVisibleStep, which renders only what is in view (and a little read-ahead) and keeps the
+// pictures of the grid within a memory budget (ThumbnailResidency).
 
 #include "controls/ThumbnailEvent.h"
 #include "controls/ThumbnailItem.h"
 #include "controls/ThumbnailLayout.h"
+#include "controls/ThumbnailResidency.h"
 #include "controls/ThumbnailSelection.h"
 
 #include <wx/bitmap.h>
 #include <wx/region.h>
 #include <wx/scrolwin.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 /// The one window style bit the grid reads: several items can be selected.
@@ -103,6 +108,24 @@ public:
     void ReloadItem(int index);
     /// Empties every item's image so that the next load renders it again.
     void ClearItemBitmaps();
+
+    // Loading in view order.
+    /// The items of the view window in the order they are to load: the items in view, then a
+    /// few rows of read-ahead below them and a row above (ThumbnailResidency::LoadOrder).
+    std::vector<int> GetLoadOrder() const;
+    /// One step of idle-time loading: marks the pictures of the view window as just shown, calls
+    /// `loadIfNeeded` on the window's items in load order until it has loaded `limit` of them
+    /// (it returns true when it loaded one), and empties the least recently shown pictures
+    /// beyond the budget. Items outside the window are never loaded here. True when an item
+    /// loaded: the owner asks for more idle time; false when the window is complete, so that
+    /// idle work ends.
+    bool LoadVisibleStep(const std::function<bool(int)>& loadIfNeeded, int limit = 2);
+    /// The pictures the grid holds and their budget.
+    const ThumbnailResidency& GetResidency() const { return m_resident; }
+    /// Sets the pixel memory the grid keeps for pictures (ThumbnailResidency::kDefaultBudget).
+    void SetPictureBudget(size_t bytes) { m_resident.SetBudget(bytes); }
+    /// Items loaded since the grid was made: by LoadVisibleStep, Insert and ReloadItem.
+    size_t GetLoadCount() const { return m_loadCount; }
     /// Makes the placeholders at size x size and the error badges at half that size.
     void PreparePlaceholderBitmaps(int size);
     /// The placeholder for items without an image (dark or light) and the error badge.
@@ -160,6 +183,12 @@ protected:
 private:
     void RefreshItems(const std::vector<int>& indices);
     void LayoutChanged();
+    /// Whether `position` lies in the view window (GetLoadOrder's range).
+    bool InLoadWindow(int position) const;
+    /// Records the picture item `index` holds after a load.
+    void NoteLoaded(int index);
+    /// Empties the least recently shown pictures beyond the budget, never those of the window.
+    void TrimPictures(size_t keep);
 
     wxBitmap m_placeholder, m_placeholderDark, m_errorBadge, m_errorBadgeDark;
     std::vector<wxThumbnailItem*> m_items;
@@ -169,6 +198,8 @@ private:
     bool m_inSetup = false;
     wxBitmap m_bufferBitmap;
     bool m_dark = false;
+    ThumbnailResidency m_resident;
+    size_t m_loadCount = 0;
 
     wxDECLARE_DYNAMIC_CLASS(wxThumbnailCtrl);
     wxDECLARE_EVENT_TABLE();

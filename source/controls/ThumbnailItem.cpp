@@ -158,6 +158,11 @@ bool wxImageThumbnailItem::Load(wxThumbnailCtrl* ctrl, bool force) {
     return true;
 }
 
+size_t wxImageThumbnailItem::ImageBytes() const {
+    // The screen copy: four bytes a pixel with its alpha.
+    return m_bitmap.IsOk() ? size_t(m_bitmap.GetWidth()) * size_t(m_bitmap.GetHeight()) * 4 : 0;
+}
+
 bool wxImageThumbnailItem::LoadIfNeeded(wxThumbnailCtrl* ctrl) {
     if (!m_bitmap.IsOk()) {
         Load(ctrl, true);

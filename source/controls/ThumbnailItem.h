@@ -9,6 +9,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdint>
 
 class wxThumbnailCtrl;
@@ -35,6 +36,8 @@ public:
     virtual bool Load(wxThumbnailCtrl* ctrl, bool force);
     /// Empties the item's image so that its next load renders it again. The base has none.
     virtual void ClearBitmap() {}
+    /// Bytes of pixel memory the item's image holds now; 0 without one. The base has none.
+    virtual size_t ImageBytes() const { return 0; }
 
     const wxString& GetFilename() const { return m_fileName; }
     void SetFilename(const wxString& fileName) { m_fileName = fileName; }
@@ -78,6 +81,7 @@ public:
     bool Draw(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRect& rect, int state) override;
     bool Load(wxThumbnailCtrl* ctrl, bool force) override;
     void ClearBitmap() override { m_bitmap = wxBitmap(); }
+    size_t ImageBytes() const override;
 
     /// The cache key of this item's rendering at width x height; empty when the file is missing.
     wxString GetCacheKey(int width, int height) const;

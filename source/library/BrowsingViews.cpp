@@ -143,26 +143,12 @@ bool vmBrowsingThumbnailCtrl::LoadItemIfNeeded(int index) {
 }
 
 bool vmBrowsingThumbnailCtrl::LoadThumbnailsStep() {
-    const int count = GetCount();
-    bool loaded = false;
-    for (int index = 0; index < count; ++index) {
-        if (IsVisible(index) && LoadItemIfNeeded(index)) {
-            loaded = true;
-            break;
-        }
-    }
-    for (int index = 0; index < count; ++index) {
-        if (LoadItemIfNeeded(index)) {
-            loaded = true;
-            break;
-        }
-    }
-    return loaded;
+    return LoadVisibleStep([this](int index) { return LoadItemIfNeeded(index); });
 }
 
 void vmBrowsingThumbnailCtrl::OnIdle(wxIdleEvent& event) {
-    // While items still load, ask for the next idle event at once: otherwise the items out of
-    // view would load only two per timer tick. Input still comes first between two steps.
+    // While items of the view still load, ask for the next idle event at once; input still
+    // comes first between two steps. Items out of view load when they are scrolled to.
     if (LoadThumbnailsStep()) event.RequestMore();
     event.Skip();
 }

@@ -69,9 +69,9 @@ public:
     vmBrowsingThumbnailCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                             const wxSize& imageSize);
 
-    /// One idle step: loads the first visible item without image, then the first one in index
-    /// order; true when something was loaded. Items whose file cannot be drawn are marked with an
-    /// error and passed over from then on.
+    /// One idle step: loads up to two items of the view window that need an image, those in view
+    /// first, then the read-ahead rows (LoadVisibleStep); true when something was loaded. Items
+    /// whose file cannot be drawn are marked with an error and passed over from then on.
     bool LoadThumbnailsStep();
 
 protected:

@@ -282,9 +282,19 @@ void LoadOverlayFiles() {
 }
 
 CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown) {
+    size_t next = 0;
+    return PlanCustomIconsRefresh(shown, 0, shown.size(), next);
+}
+
+CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown, size_t from, size_t limit,
+                                          size_t& next) {
     CustomIconsRefresh plan;
+    next = 0;
     if (shown.empty()) return plan;
-    for (size_t i = 0; i < shown.size(); ++i) {
+    if (from >= shown.size()) from = 0;
+    const size_t end = shown.size() - from <= limit ? shown.size() : from + limit;
+    next = end < shown.size() ? end : 0;
+    for (size_t i = from; i < end; ++i) {
         int64_t time = 0;
         if (!StatShownFile(shown[i].path, time)) {
             plan.action = CustomIconsRefresh::Action::kRemove;
@@ -298,6 +308,8 @@ CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown) {
         plan.action = CustomIconsRefresh::Action::kReload;
         return plan;
     }
+    // New files are looked for once per pass over the list.
+    if (end < shown.size()) return plan;
 
     const wxString custom = gCurrentCustomIconsFolder;
     if (custom.empty() || !DirExists(custom)) return plan;

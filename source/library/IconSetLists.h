@@ -100,6 +100,12 @@ struct CustomIconsRefresh {
 /// Decides one refresh step for the items shown (at most one removal or one addition). Reads
 /// gCurrentCustomIconsFolder and gIconFiles; changes nothing.
 CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown);
+/// One step over a part of a long list: checks the items [from, from + limit) only (from 0
+/// again when `from` is past the end) and looks for new files only when that part reaches the
+/// end of the list, so that each step costs at most `limit` file checks. `next` receives where
+/// the following step begins (0 after the end). The plan's indices are those of the whole list.
+CustomIconsRefresh PlanCustomIconsRefresh(const std::vector<ShownIcon>& shown, size_t from, size_t limit,
+                                          size_t& next);
 
 /// Applies a kRemove or kAdd plan to gIconFiles / gIconFilesSmall.
 void ApplyCustomIconsRefresh(const CustomIconsRefresh& plan);

@@ -34,6 +34,11 @@ void vmIconThumbnailItem::ClearBitmap() {
     m_converted = wxImage();
 }
 
+size_t vmIconThumbnailItem::ImageBytes() const {
+    if (!m_item->image.IsOk()) return 0;
+    return size_t(m_item->image.GetWidth()) * size_t(m_item->image.GetHeight()) * 4 * 2;
+}
+
 bool vmIconThumbnailItem::Draw(wxDC& dc, wxThumbnailCtrl* ctrl, const wxRect& rect, int) {
     SetError(m_item->error);
     SetFilename(m_item->name);
@@ -256,19 +261,16 @@ void VmIconCollectionView::DrawItemBackground(int index, wxDC& dc, const wxRect&
 
 void VmIconCollectionView::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    const int count = GetCount();
-    const auto needsLoad = [this](int index) {
-        const vmIconThumbnailItem* item = GetCollectionItem(index);
-        return item && !item->GetData().image.IsOk() && !item->GetData().error;
-    };
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int index = 0; index < count; ++index) {
-            if ((pass == 0 && !IsVisible(index)) || !needsLoad(index)) continue;
-            GetItem(index)->Load(this, true);
-            RefreshItem(index);
-            break;
-        }
-    }
+    // Only the items in view and a little read-ahead render; the rest wait until they are
+    // scrolled to, so a large paste leaves no work behind once the view is drawn.
+    const bool loaded = LoadVisibleStep([this](int index) {
+        vmIconThumbnailItem* item = GetCollectionItem(index);
+        if (!item || item->GetData().image.IsOk() || item->GetData().error) return false;
+        item->Load(this, true);
+        RefreshItem(index);
+        return true;
+    });
+    if (loaded) event.RequestMore();
 }
 
 void VmIconCollectionView::OnLeftDown(wxMouseEvent& event) {

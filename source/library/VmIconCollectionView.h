@@ -33,6 +33,8 @@ public:
     /// follows the display name.
     bool Load(wxThumbnailCtrl* ctrl, bool force) override;
     void ClearBitmap() override;
+    /// The rendered image and the screen copy made of it when it is drawn.
+    size_t ImageBytes() const override;
 
 private:
     std::shared_ptr<CollectionItem> m_item;

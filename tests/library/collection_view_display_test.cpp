@@ -15,6 +15,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 using namespace librarytest;
 
@@ -252,6 +253,78 @@ TEST_F(ViewFixture, NotebookLookupsAndTitles) {
     while (notebook_->GetPageCount() > 0) notebook_->DeletePage(0);
     a_ = b_ = nullptr;
     EXPECT_EQ(GetActiveCollectionView(notebook_), nullptr);
+}
+
+TEST_F(ViewFixture, APasteOfManyItemsRendersWhatIsInViewAndItsIdleWorkEnds) {
+    const wxString savedRoot = gStockIconsRoot;
+    const bool savedCache = gUseImageCache;
+    gStockIconsRoot = wxString::FromUTF8(testsupport::SampleStockRoot().string());
+    gUseImageCache = false;
+    for (const char* name : {"home", "folder"})
+        a_->AddIcon(name, wxString(name) + ".vmvi", "", "Quill Basics", "Line", false, IconCompositionSettings(), -1);
+    notebook_->SetSelection(0);
+    // Pasted at the end again and again: 2, 4, 8, ... 4,096 items.
+    wxString text = a_->GetSelectionXml({0, 1});
+    for (int round = 0; round < 11; ++round) {
+        a_->ClearSelections();
+        ASSERT_TRUE(a_->PasteIconsXml(text));
+        std::vector<int> all(size_t(a_->GetCount()));
+        for (int i = 0; i < a_->GetCount(); ++i) all[size_t(i)] = i;
+        text = a_->GetSelectionXml(all);
+    }
+    const int count = a_->GetCount();
+    ASSERT_EQ(count, 4096);
+
+    auto idle = [this] {
+        wxIdleEvent event;
+        a_->GetEventHandler()->ProcessEvent(event);
+        return event.MoreRequested();
+    };
+    auto holding = [this] {
+        int held = 0;
+        for (int i = 0; i < a_->GetCount(); ++i)
+            if (a_->GetCollectionItem(i)->GetData().image.IsOk()) ++held;
+        return held;
+    };
+    // The idle handler works until what is in view is drawn, then stops asking for idle time,
+    // and later idle events (the main window's timer sends ten a second) render nothing more.
+    int steps = 0;
+    while (idle() && steps < 1000) ++steps;
+    EXPECT_LT(steps, 1000) << "the idle work does not end";
+    const size_t window = a_->GetLoadOrder().size();
+    ASSERT_GT(window, 0u);
+    for (int index : a_->GetLoadOrder()) EXPECT_TRUE(a_->GetCollectionItem(index)->GetData().image.IsOk()) << index;
+    const size_t loads = a_->GetLoadCount();
+    for (int i = 0; i < 300; ++i) EXPECT_FALSE(idle());
+    EXPECT_EQ(a_->GetLoadCount(), loads);
+    EXPECT_LE(loads, 3 * window) << "a screenful and its read-ahead, not " << count;
+    EXPECT_LE(size_t(holding()), window);
+
+    // The End key goes to the last item and what it brings into view is drawn.
+    wxUIActionSimulator sim;
+    a_->SetFocus();
+    Pump();
+    sim.Char(WXK_END);
+    Pump();
+    EXPECT_EQ(a_->GetFocusItem(), count - 1);
+    steps = 0;
+    while (idle() && steps < 1000) ++steps;
+    EXPECT_TRUE(a_->GetCollectionItem(count - 1)->GetData().image.IsOk());
+    EXPECT_LE(a_->GetLoadCount(), loads + 3 * window);
+    // Pictures left behind are emptied once the grid holds more than its budget.
+    const size_t picture = a_->GetCollectionItem(count - 1)->ImageBytes();
+    ASSERT_GT(picture, 0u);
+    a_->SetPictureBudget(picture * window);
+    sim.Char(WXK_HOME);
+    Pump();
+    steps = 0;
+    while (idle() && steps < 1000) ++steps;
+    EXPECT_TRUE(a_->GetCollectionItem(0)->GetData().image.IsOk());
+    EXPECT_LE(a_->GetResidency().Bytes(), picture * window);
+    EXPECT_EQ(size_t(holding()), a_->GetResidency().Count());
+    EXPECT_FALSE(a_->GetCollectionItem(count - 1)->GetData().image.IsOk()) << "the end was left behind";
+    gStockIconsRoot = savedRoot;
+    gUseImageCache = savedCache;
 }
 
 TEST_F(ViewFixture, IdleTimeLoadsThumbnailsAndMarksMissingIcons) {

@@ -446,6 +446,24 @@ TEST_F(BrowseTest, CustomIconRefreshStepByStep) {
     ASSERT_EQ(plan.action, Action::kRemove);
     ApplyCustomIconsRefresh(plan);
     EXPECT_EQ(Names(gIconFiles), "a.vmvi b x.svg c.vmvi");
+
+    // A long list is checked a part per step: a change shows up in the step whose part holds it,
+    // new files are looked for in the step that reaches the end, and the parts go round.
+    Touch(custom / "d.svg");
+    items = shown();  // a.vmvi, b x.svg, c.vmvi
+    SetModified(custom / "b x.svg", std::chrono::hours(7));
+    size_t next = 99;
+    EXPECT_EQ(PlanCustomIconsRefresh(items, 0, 1, next).action, Action::kNone) << "a.vmvi alone is unchanged";
+    EXPECT_EQ(next, 1u);
+    EXPECT_EQ(PlanCustomIconsRefresh(items, next, 1, next).reload, std::vector<int>{1});
+    EXPECT_EQ(next, 2u);
+    items[1].fileTime = wxThumbnailItem::ReadFileTime(items[1].path);
+    plan = PlanCustomIconsRefresh(items, next, 1, next);
+    EXPECT_EQ(plan.action, Action::kAdd) << "the part that reaches the end looks for new files";
+    EXPECT_EQ(plan.path.AfterLast('/'), "d.svg");
+    EXPECT_EQ(next, 0u);
+    EXPECT_EQ(PlanCustomIconsRefresh(items, 7, 2, next).action, Action::kNone) << "past the end: from the start";
+    EXPECT_EQ(next, 2u);
 }
 
 TEST(BrowseThumbnails, DarkModeThumbnailsShowWhatThePreviewShows) {

@@ -25,7 +25,9 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -267,5 +269,95 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     ShutDownProgram();
     // The next test of this program starts as a first start again.
+    fs::remove(platform::UserConfigFile().ToStdString());
+}
+
+TEST(Browsing, ALargeSetRendersWhatIsInViewWithinItsBudgetAndIdleWorkEnds) {
+    testsupport::TempDir dir;
+    const fs::path stock = dir / "Stock";
+    Info(stock / "Big/Overlays", "<Family>Big</Family>");
+    Info(stock / "Big/Many", "<Name>Many</Name><Family>Big</Family>");
+    constexpr int kIcons = 5000;
+    for (int i = 0; i < kIcons; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "icon-%05d.vmvi", i);
+        Icon(stock / "Big/Many" / name);
+    }
+    setenv("QUILLORA_NO_WEBVIEW", "1", 1);
+    ConfigureProgram(1);
+    gConfig->Write("Folders/StockIconsRootPathname", wxString(stock.string()));
+    gConfig->Write("Folders/CustomIconsRootPathname", wxString((dir / "Custom").string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString((stock / "Big/Many").string()));
+    MainFrame* frame = CreateMainWindow();
+    frame->Show();
+    ASSERT_TRUE(SettleUntil([] { return Icons() && Icons()->GetCount() == kIcons; }, 300));
+    vmIconThumbnailCtrl* view = Icons();
+
+    const auto asksForMoreIdle = [view] {
+        wxIdleEvent idle;
+        view->GetEventHandler()->ProcessEvent(idle);
+        return idle.MoreRequested();
+    };
+    const auto holding = [view] {
+        int held = 0;
+        for (int i = 0; i < view->GetCount(); ++i)
+            if (static_cast<wxImageThumbnailItem*>(view->GetItem(i))->GetBitmap().IsOk()) ++held;
+        return held;
+    };
+    const auto windowDrawn = [view] {
+        for (int index : view->GetLoadOrder())
+            if (!static_cast<wxImageThumbnailItem*>(view->GetItem(index))->GetBitmap().IsOk()) return false;
+        return true;
+    };
+
+    // Once what is in view is drawn the view stops asking for idle time, and the timer's idle
+    // events load nothing more: about a screenful was rendered, not the set.
+    ASSERT_TRUE(SettleUntil([&] { return !asksForMoreIdle(); }, 300));
+    EXPECT_TRUE(windowDrawn());
+    const size_t window = view->GetLoadOrder().size();
+    ASSERT_GT(window, 0u);
+    ASSERT_LT(window, 1000u);
+    const size_t loads = view->GetLoadCount();
+    EXPECT_LE(loads, 3 * window) << "a screenful and its read-ahead, not " << kIcons;
+    Settle(600);
+    EXPECT_EQ(view->GetLoadCount(), loads) << "idle work goes on after the view was drawn";
+    EXPECT_LE(size_t(holding()), window);
+
+    // Keyboard navigation reaches the last icon; what it scrolls into view is drawn there.
+    wxUIActionSimulator sim;
+    wxRect first;
+    ASSERT_TRUE(view->GetItemRect(0, first));
+    sim.MouseMove(view->ClientToScreen(first.GetPosition() + wxSize(first.width / 2, first.height / 2)));
+    Settle(50);
+    sim.MouseClick();
+    ASSERT_TRUE(SettleUntil([view] { return view->GetSelections() == std::vector<int>{0}; }));
+    sim.Char(WXK_END);
+    ASSERT_TRUE(SettleUntil([view] { return view->GetSelections() == std::vector<int>{kIcons - 1}; }));
+    EXPECT_TRUE(SettleUntil([&] { return windowDrawn() && !asksForMoreIdle(); }, 300));
+    EXPECT_TRUE(static_cast<wxImageThumbnailItem*>(view->GetItem(kIcons - 1))->GetBitmap().IsOk());
+
+    // With a budget of about one window of pictures, paging up through the set keeps the
+    // pictures held within the budget (or the window, when that is larger): those left behind
+    // are emptied, and every page is still drawn.
+    const size_t picture = static_cast<wxImageThumbnailItem*>(view->GetItem(kIcons - 1))->ImageBytes();
+    ASSERT_GT(picture, 0u);
+    view->SetPictureBudget(picture * window);
+    for (int page = 0; page < 6; ++page) {
+        sim.Char(WXK_PAGEUP);
+        ASSERT_TRUE(SettleUntil([&] { return windowDrawn() && !asksForMoreIdle(); }, 300)) << page;
+        EXPECT_LE(view->GetResidency().Bytes(), std::max(picture * window, picture * view->GetLoadOrder().size()));
+        EXPECT_EQ(size_t(holding()), view->GetResidency().Count()) << "an emptied picture is still held";
+    }
+    EXPECT_LE(size_t(holding()), window + view->GetLoadOrder().size());
+
+    // The selection covers every icon of the set, drawn or not.
+    wxCommandEvent selectAll(wxEVT_MENU, cmd::kSelectAll);
+    frame->GetEventHandler()->ProcessEvent(selectAll);
+    EXPECT_EQ(view->GetSelectedCount(), kIcons);
+    EXPECT_EQ(gSelectedIconFiles.size(), size_t(kIcons));
+
+    frame->Close(true);
+    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
+    ShutDownProgram();
     fs::remove(platform::UserConfigFile().ToStdString());
 }
