@@ -231,8 +231,8 @@ public:
     /// The files are shared evenly between the batches.
     static std::vector<size_t> BatchSizes(size_t files, unsigned workers) {
         const size_t processors = std::max(workers, 1u);
-        const size_t share = std::clamp<size_t>((files + processors - 1) / processors, kMinBatch, kMaxBatch);
-        const size_t count = std::max<size_t>(1, (files + share - 1) / share);
+        const size_t count = std::max<size_t>(std::clamp<size_t>(files / kMinBatch, 1, processors),
+                                              (files + kMaxBatch - 1) / kMaxBatch);
         std::vector<size_t> sizes;
         for (size_t b = 0; b < count; ++b) sizes.push_back(files * (b + 1) / count - files * b / count);
         return sizes;
