@@ -191,12 +191,14 @@ public:
                 Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder, "small");
         }
     }
-    // Composing an item's SVG file is quick; Inkscape converts them all when the step ends.
-    double ExpectedItemSeconds(int32_t) const override { return gInkscapeNewCommandLine ? 0.001 : 0.04; }
+    // Composing an item's SVG file is quick; Inkscape converts them all when the step ends. The
+    // form is only detected when the step begins, after the run's expectations are made: they
+    // assume the modern form, which converts in batches.
+    double ExpectedItemSeconds(int32_t) const override { return 0.001; }
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
-        if (!gInkscapeNewCommandLine || items == 0) return 0.0;
-        if (EarlierStepConverts()) return 0.0002 * double(items);  // files converted ahead are moved
-        const std::vector<VectorExportKind> kinds = KindsConvertedHere();
+        if (items == 0) return 0.0;
+        if (EarlierStepConverts(true)) return 0.0002 * double(items);  // files converted ahead are moved
+        const std::vector<VectorExportKind> kinds = KindsConvertedHere(true);
         const std::vector<size_t> batches = BatchSizes(items, workers);
         // The batches run a round at a time, one per processor; each further kind adds a
         // quarter to the time of a file.
@@ -211,7 +213,7 @@ public:
         } else {
             // A cancelled run converts only what this step has composed; no later step follows.
             const std::vector<VectorExportKind> kinds =
-                cancelled ? std::vector<VectorExportKind>{m_kind} : KindsConvertedHere();
+                cancelled ? std::vector<VectorExportKind>{m_kind} : KindsConvertedHere(gInkscapeNewCommandLine);
             for (auto& [output, work] : m_work)
                 if (platform::TerminationSignal() == 0) ConvertPending(kinds, output, work);
             if (m_usable && kinds.size() > 1 && platform::TerminationSignal() == 0) {
@@ -240,8 +242,9 @@ public:
 
 private:
     static constexpr size_t kMinBatch = 100, kMaxBatch = 400;
-    // Inkscape 1.2 on one processor: about 1.4 s to start, 12 ms a 16-pixel icon.
-    static constexpr double kInkscapeStartSeconds = 1.4, kInkscapeFileSeconds = 0.012;
+    // Inkscape 1.2, one process per processor on a machine with other work: about 2 s to start,
+    // 20 ms a 16-pixel icon (1.4 s and 12 ms of processor time).
+    static constexpr double kInkscapeStartSeconds = 2.0, kInkscapeFileSeconds = 0.02;
 
     /// The composed files of one output folder: the place in the step's folder ("", "large" or
     /// "small") and the work folder with the SVG files, which later steps may take over.
@@ -250,18 +253,18 @@ private:
         SharedConversions::Place shared;
     };
 
-    /// True when an earlier Inkscape step of the run is expected to convert this step's files.
-    bool EarlierStepConverts() const {
+    /// True when an earlier Inkscape step of the run converts this step's files (modern form).
+    bool EarlierStepConverts(bool modern) const {
         for (VectorExportKind kind : {VectorExportKind::Ps, VectorExportKind::Eps, VectorExportKind::Pdf})
-            if (kind < m_kind && IsWanted(kind)) return gInkscapeNewCommandLine;
+            if (kind < m_kind && IsWanted(kind)) return modern;
         return false;
     }
 
     /// The kinds this step converts its own files into: its own, and those of the later Inkscape
     /// steps of the run when it is the first of them.
-    std::vector<VectorExportKind> KindsConvertedHere() const {
+    std::vector<VectorExportKind> KindsConvertedHere(bool modern) const {
         std::vector<VectorExportKind> kinds = {m_kind};
-        if (!gInkscapeNewCommandLine || EarlierStepConverts()) return kinds;
+        if (!modern || EarlierStepConverts(modern)) return kinds;
         for (VectorExportKind kind : {VectorExportKind::Pdf, VectorExportKind::Eps, VectorExportKind::Ps})
             if (kind > m_kind && IsWanted(kind)) kinds.insert(kinds.begin() + 1, kind);
         return kinds;
