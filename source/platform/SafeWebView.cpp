@@ -45,7 +45,7 @@ struct WebViewLibrary {
             ::dlsym(handle, "_ZN9wxWebView18IsBackendAvailableERK8wxString"));
         create = reinterpret_cast<NewFn>(
             ::dlsym(handle, "_ZN9wxWebView3NewEP8wxWindowiRK8wxStringRK7wxPointRK6wxSizeS4_lS4_"));
-        defaultBackend = static_cast<const char*>(::dlsym(handle, "wxWebViewBackendDefault"));
+        defaultBackend = static_cast<const char*>(::dlsym(RTLD_DEFAULT, "wxWebViewBackendDefault"));
     }
     bool IsOk() const { return isBackendAvailable && create && defaultBackend; }
 };
@@ -104,8 +104,12 @@ wxWebView* NewWebView(wxWindow* parent, const wxString& url, const wxSize& size,
 wxEventType WebViewEventType(const char* name) {
     const WebViewLibrary& library = TheWebViewLibrary();
     if (!library.handle) return wxEVT_NULL;
-    // The event types are wxEventTypeTag objects, each holding the type's number.
-    const auto* tag = static_cast<const wxEventTypeTag<wxWebViewEvent>*>(::dlsym(library.handle, name));
+    // The event types are wxEventTypeTag objects, each holding the type's number. They are looked
+    // up in the global scope: a program that links the library (the tests) holds its own copy of
+    // them, the one the library's constructors filled in.
+    void* found = ::dlsym(RTLD_DEFAULT, name);
+    if (!found) found = ::dlsym(library.handle, name);
+    const auto* tag = static_cast<const wxEventTypeTag<wxWebViewEvent>*>(found);
     return tag ? wxEventType(*tag) : wxEVT_NULL;
 }
 
