@@ -24,7 +24,12 @@
 // QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look. Limit the processors with taskset: the
 // program uses one worker per processor it may run on.
 #include "generation/CommandLineRun.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/FormatSteps.h"
 #include "generation/GenerationOptions.h"
+#include "generation/GenerationReport.h"
+#include "generation/GenerationRun.h"
+#include "generation/WorkList.h"
 #include "library/CollectionFile.h"
 #include "library/GeneratedIcon.h"
 #include "library/IconCollection.h"
@@ -43,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +56,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -251,13 +258,48 @@ void BM_Quillora(benchmark::State& state, std::string format) {
     fs::remove_all(out);
 }
 
+/// Records the run's own estimate of the share done, as the dialog's bar shows it, with the time.
+class EstimateRecorder : public HeadlessGenerationObserver {
+public:
+    EstimateRecorder() : m_start(std::chrono::steady_clock::now()) {}
+    void Estimate(double fraction) override { m_points.emplace_back(Now(), fraction); }
+    void Announce(int, const wxString& message) override {
+        m_steps.emplace_back(Now(), m_points.empty() ? 0.0 : m_points.back().second, message.AfterLast('\n'));
+    }
+    /// Each step as it began: the time, the share the estimate gave then, and the total it implied.
+    void PrintSteps(double total) const {
+        for (const auto& [at, fraction, step] : m_steps)
+            std::fprintf(stderr, "  %7.1f s  %5.1f%% estimated (real %5.1f%%)  %s\n", at, fraction * 100,
+                         at / total * 100, step.utf8_string().c_str());
+    }
+    /// The worst error of the total the estimate implied against the real total, once a tenth of
+    /// the run had passed: time spent over the share shown, which (as on the dialog's bar) never
+    /// goes back.
+    double WorstError(double total) const {
+        double worst = 0, shown = 0;
+        for (const auto& [at, fraction] : m_points) {
+            shown = std::max(shown, fraction);
+            if (at >= total / 10 && shown > 0) worst = std::max(worst, std::fabs(at / shown - total) / total);
+        }
+        return worst;
+    }
+
+private:
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count(); }
+    std::chrono::steady_clock::time_point m_start;
+    std::vector<std::pair<double, double>> m_points;
+    std::vector<std::tuple<double, double, wxString>> m_steps;
+};
+
 /// The memory of one run inside a process that stays alive: the run the dialog and the command
-/// line share, in a child process so that each measurement starts afresh.
+/// line share (from the collection, as the dialog builds it), in a child process so that each
+/// measurement starts afresh; and how far the run's progress estimate was from the real total
+/// once a tenth of the run was done.
 void BM_QuilloraMemory(benchmark::State& state, std::string format) {
     Fixture& fixture = TheFixture();
     if (fixture.icons.empty()) return state.SkipWithError("no icons (run scripts/test-icons.sh)");
     const fs::path out = fixture.home / "out";
-    double figures[3] = {0, 0, 0};
+    double figures[5] = {0, 0, 0, 0, 0};
     for (auto _ : state) {
         fs::remove_all(out);
         int fds[2];
@@ -288,11 +330,11 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
                 else if (n == "ico") gBitmapIcoIcons = true;
                 else if (n == "icns") gBitmapIcnsIcons = true;
             }
-            gCommandLineMode = true;
-            gHideProgress = true;
-            gCommandLineCollectionFile = W(fixture.collection);
-            gCommandLineDestinationFolder = W(out);
             gUserDataFolder = W(fixture.home / ".local/share/Velmora/Quillora") + "/";
+            LocateGenerationPrograms();
+            gInkscapeAvailable = !gInkscapeExePathname.empty();
+            gExportFolder = W(out);
+            fs::create_directories(out);
             const auto rss = [](const char* field) {
                 std::ifstream status("/proc/self/status");
                 for (std::string line; std::getline(status, line);)
@@ -300,10 +342,23 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
                 return 0.0;
             };
             const double idle = rss("VmRSS:");
-            RunCommandLineGeneration([](const wxString&) {});
+            GenerationItemList list;
+            {
+                IconCollection collection;
+                if (!LoadCollectionFile(collection, W(fixture.collection))) _exit(1);
+                BuildGenerationItemsFromCollection(collection, list);
+            }
+            EstimateRecorder recorder;
+            GenerationReport report;
+            const auto start = std::chrono::steady_clock::now();
+            const GenerationOutcome outcome = RunGenerationList(list, recorder, false, report);
+            const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double after = rss("VmRSS:"), peak = rss("VmHWM:");
-            char text[128];
-            const int n = std::snprintf(text, sizeof text, "%f %f %f\n", idle, peak, after);
+            recorder.PrintSteps(total);
+            if (outcome != GenerationOutcome::Completed) _exit(1);
+            char text[160];
+            const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f\n", idle, peak, after, total,
+                                        recorder.WorstError(total));
             if (write(fds[1], text, size_t(n)) != n) _exit(1);
             _exit(0);
         }
@@ -313,13 +368,16 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (got <= 0 || std::sscanf(buffer, "%lf %lf %lf", &figures[0], &figures[1], &figures[2]) != 3)
+        if (got <= 0 || std::sscanf(buffer, "%lf %lf %lf %lf %lf", &figures[0], &figures[1], &figures[2], &figures[3],
+                                    &figures[4]) != 5)
             return state.SkipWithError("the run in the child failed");
     }
     state.counters["idle_MiB"] = figures[0];
     state.counters["peak_MiB"] = figures[1];
     state.counters["after_run_MiB"] = figures[2];
     state.counters["after_minus_idle_MiB"] = figures[2] - figures[0];
+    state.counters["run_s"] = figures[3];
+    state.counters["estimate_worst_error_pct"] = figures[4] * 100;
     fs::remove_all(out);
 }
 
@@ -453,7 +511,11 @@ BENCHMARK_CAPTURE(BM_Peer, icon_gen_ico_icns, std::string("icon-gen ico+icns"))
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, svg, std::string("svg"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, xaml, std::string("xaml"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Quillora, ps, std::string("ps"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Quillora, eps, std::string("eps"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, pdf, std::string("pdf"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Quillora, ico, std::string("ico"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_Quillora, icns, std::string("icns"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, bmp, std::string("bmp"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, bmp24, std::string("bmp24"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_Quillora, jpg, std::string("jpg"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

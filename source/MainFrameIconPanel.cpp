@@ -83,9 +83,8 @@ wxPanel* MainFrame::BuildIconPanel() {
     area->Add(icons, 1, wxEXPAND);
 
     gIconPanelWebView = nullptr;
-    if (WebViewWanted() && wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) {
-        gIconPanelWebView = wxWebView::New(panel, wxID_ANY, "about:blank", wxDefaultPosition, wxDefaultSize,
-                                           wxWebViewBackendDefault, wxBORDER_NONE, "wxWebView");
+    if (WebViewWanted()) {
+        gIconPanelWebView = platform::NewWebView(panel, "about:blank", wxDefaultSize, wxBORDER_NONE);
         if (gIconPanelWebView) {
             // A family without an intro page, and every page while it loads, shows the panel's
             // colour rather than the engine's white.

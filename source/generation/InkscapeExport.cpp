@@ -34,6 +34,7 @@
 #include <memory>
 #include <regex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -120,18 +121,33 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
     return true;
 }
 
+/// Files converted ahead for the steps still to come. The first Inkscape step of a run has its
+/// composed SVG files converted into every kind the run writes (Inkscape reads and lays out each
+/// file once for all of them); the later steps take their files from its work folders.
+struct SharedConversions {
+    struct Place {
+        std::unique_ptr<platform::TempFolder> folder;
+        std::vector<wxString> svgFiles;
+        std::vector<wxString> notComposed;  // the SVG names of items that could not be composed
+    };
+    std::vector<VectorExportKind> pending;  // kinds converted ahead and not yet taken
+    std::map<wxString, Place> places;       // by place in the step's folder: "", "large" or "small"
+};
+
 /// The steps convert in batches: the item's SVG files are composed into a private folder inside
 /// each output folder and one Inkscape process converts many of them when the step ends, which
 /// saves Inkscape's start-up time per icon. The older command form converts one file at a time.
 class InkscapeStep : public FormatStep {
 public:
-    explicit InkscapeStep(VectorExportKind kind) : m_kind(kind) {}
-    bool IsEnabled() const override {
-        const bool wanted = m_kind == VectorExportKind::Ps    ? gVectorPsIcons
-                            : m_kind == VectorExportKind::Eps ? gVectorEpsIcons
-                                                              : gVectorPdfIcons;
+    InkscapeStep(VectorExportKind kind, std::shared_ptr<SharedConversions> shared)
+        : m_kind(kind), m_shared(std::move(shared)) {}
+    static bool IsWanted(VectorExportKind kind) {
+        const bool wanted = kind == VectorExportKind::Ps    ? gVectorPsIcons
+                            : kind == VectorExportKind::Eps ? gVectorEpsIcons
+                                                            : gVectorPdfIcons;
         return wanted && !gInkscapeExePathname.empty();
     }
+    bool IsEnabled() const override { return IsWanted(m_kind); }
     wxString Announcement() const override {
         return m_kind == VectorExportKind::Ps    ? wxTRANSLATE("PostScript Icons...")
                : m_kind == VectorExportKind::Eps ? wxTRANSLATE("EPS Icons...")
@@ -140,6 +156,12 @@ public:
     wxString FolderName() const override { return KindName(m_kind); }
     bool Begin(GenerationItemList&, const wxString&) override {
         m_work.clear();
+        m_taking = std::find(m_shared->pending.begin(), m_shared->pending.end(), m_kind) != m_shared->pending.end();
+        if (m_taking) {
+            // An earlier step of this run detected the form and converted this kind's files.
+            m_usable = true;
+            return true;
+        }
         // The form is detected on every run: Inkscape may have been replaced since start-up.
         InkscapeCommandForm form = InkscapeCommandForm::Modern;
         m_usable = DetectInkscapeCommandForm(gInkscapeExePathname, form);
@@ -153,63 +175,163 @@ public:
         if (m_cleaned.insert(folder).second)
             for (const wxString& place : {folder, platform::JoinPath(folder, "large"), platform::JoinPath(folder, "small")})
                 platform::RemoveDeadRunFolders(place, kWorkFolderPrefix);
-        if (!gInkscapeNewCommandLine || kBatchSize <= 1) {
+        if (!gInkscapeNewCommandLine && !m_taking) {
             WriteVectorExportFiles(m_kind, item, folder);
             return;
         }
         const bool hasSmall = item.HasSmallVersion();
         const wxString largeFolder = hasSmall ? platform::JoinPath(folder, "large") : folder;
         // Each size is attempted, so a run on a full disk names every file it could not write.
-        if (MakeOutputFolder(largeFolder)) Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder);
+        // A step whose files were converted ahead only makes the folders they go into.
+        if (MakeOutputFolder(largeFolder) && !m_taking)
+            Compose(item, item.largeIconPath, item.largeOverlayPath, largeFolder, hasSmall ? "large" : "");
         if (hasSmall) {
             const wxString smallFolder = platform::JoinPath(folder, "small");
-            if (MakeOutputFolder(smallFolder)) Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder);
+            if (MakeOutputFolder(smallFolder) && !m_taking)
+                Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder, "small");
         }
     }
-    double ExpectedItemSeconds(int32_t) const override { return 0.04; }
-    bool End(GenerationItemList&, const wxString&, bool) override {
-        for (auto& [folder, work] : m_work)
-            if (platform::TerminationSignal() == 0) ConvertPending(folder, work);
+    // Composing an item's SVG file is quick; Inkscape converts them all when the step ends. The
+    // form is only detected when the step begins, after the run's expectations are made: they
+    // assume the modern form, which converts in batches.
+    double ExpectedItemSeconds(int32_t) const override { return 0.001; }
+    double ExpectedEndSeconds(size_t items, unsigned workers) const override {
+        if (items == 0) return 0.0;
+        if (EarlierStepConverts(true)) return 0.0002 * double(items);  // files converted ahead are moved
+        const std::vector<VectorExportKind> kinds = KindsConvertedHere(true);
+        const std::vector<size_t> batches = BatchSizes(items, workers);
+        // The batches run a round at a time, one per processor; each further kind adds a
+        // quarter to the time of a file.
+        const size_t at = std::max(workers, 1u);
+        const double rounds = double((batches.size() + at - 1) / at);
+        const double file = kInkscapeFileSeconds * (1.0 + 0.25 * double(kinds.size() - 1));
+        return rounds * (kInkscapeStartSeconds + double(batches.back()) * file);
+    }
+    bool End(GenerationItemList&, const wxString& folder, bool cancelled) override {
+        if (m_taking) {
+            TakeConverted(folder);
+        } else {
+            // A cancelled run converts only what this step has composed; no later step follows.
+            const std::vector<VectorExportKind> kinds =
+                cancelled ? std::vector<VectorExportKind>{m_kind} : KindsConvertedHere(gInkscapeNewCommandLine);
+            for (auto& [output, work] : m_work)
+                if (platform::TerminationSignal() == 0) ConvertPending(kinds, output, work);
+            if (m_usable && kinds.size() > 1 && platform::TerminationSignal() == 0) {
+                // The work folders, with the other kinds' files, go to the later steps.
+                m_shared->pending.assign(kinds.begin() + 1, kinds.end());
+                for (auto& [output, work] : m_work) m_shared->places[work.place] = std::move(work.shared);
+            }
+        }
         m_work.clear();  // removes the work folders with everything in them
         m_cleaned.clear();
         return true;
     }
 
-private:
-    static constexpr size_t kBatchSize = 50;
+    /// The sizes of the batches the files are converted in: Inkscape's start costs as much as
+    /// converting a hundred icons, so each processor gets one batch of its share, unless the
+    /// batches would be small (then fewer processes) or their command lines long (then more).
+    /// The files are shared evenly between the batches.
+    static std::vector<size_t> BatchSizes(size_t files, unsigned workers) {
+        const size_t processors = std::max(workers, 1u);
+        const size_t count = std::max<size_t>(std::clamp<size_t>(files / kMinBatch, 1, processors),
+                                              (files + kMaxBatch - 1) / kMaxBatch);
+        std::vector<size_t> sizes;
+        for (size_t b = 0; b < count; ++b) sizes.push_back(files * (b + 1) / count - files * b / count);
+        return sizes;
+    }
 
+private:
+    static constexpr size_t kMinBatch = 100, kMaxBatch = 400;
+    // Inkscape 1.2, one process per processor on a machine with other work: about 2 s to start,
+    // 20 ms a 16-pixel icon (1.4 s and 12 ms of processor time).
+    static constexpr double kInkscapeStartSeconds = 2.0, kInkscapeFileSeconds = 0.02;
+
+    /// The composed files of one output folder: the place in the step's folder ("", "large" or
+    /// "small") and the work folder with the SVG files, which later steps may take over.
     struct Work {
-        std::unique_ptr<platform::TempFolder> folder;
-        std::vector<wxString> svgFiles;
+        wxString place;
+        SharedConversions::Place shared;
     };
 
-    bool Compose(GenerationItem& item, const wxString& iconPath, const wxString& overlayPath, const wxString& folder) {
+    /// True when an earlier Inkscape step of the run converts this step's files (modern form).
+    bool EarlierStepConverts(bool modern) const {
+        for (VectorExportKind kind : {VectorExportKind::Ps, VectorExportKind::Eps, VectorExportKind::Pdf})
+            if (kind < m_kind && IsWanted(kind)) return modern;
+        return false;
+    }
+
+    /// The kinds this step converts its own files into: its own, and those of the later Inkscape
+    /// steps of the run when it is the first of them.
+    std::vector<VectorExportKind> KindsConvertedHere(bool modern) const {
+        std::vector<VectorExportKind> kinds = {m_kind};
+        if (!modern || EarlierStepConverts(modern)) return kinds;
+        for (VectorExportKind kind : {VectorExportKind::Pdf, VectorExportKind::Eps, VectorExportKind::Ps})
+            if (kind > m_kind && IsWanted(kind)) kinds.insert(kinds.begin() + 1, kind);
+        return kinds;
+    }
+
+    bool Compose(GenerationItem& item, const wxString& iconPath, const wxString& overlayPath, const wxString& folder,
+                 const wxString& place) {
         Work& work = m_work[folder];
-        if (!work.folder) work.folder = std::make_unique<platform::TempFolder>(folder, kWorkFolderPrefix, true);
-        if (!work.folder->IsValid()) {
+        work.place = place;
+        auto& shared = work.shared;
+        if (!shared.folder) shared.folder = std::make_unique<platform::TempFolder>(folder, kWorkFolderPrefix, true);
+        if (!shared.folder->IsValid()) {
             ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
             return false;
         }
         wxString svgPath;
         WorkFileReport inner;
-        if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.folder->Path(), &svgPath,
-                              gApplyOverlaysWithoutMasks))
+        if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, shared.folder->Path(), &svgPath,
+                              gApplyOverlaysWithoutMasks)) {
+            shared.notComposed.push_back(svgPath);
             return ReportTargetNotWritten(m_kind, svgPath, folder);
-        work.svgFiles.push_back(svgPath);
+        }
+        shared.svgFiles.push_back(svgPath);
         return true;
     }
 
-    void ConvertPending(const wxString& folder, Work& work) {
+    /// Moves this step's files, converted by an earlier step, into place, in list order.
+    void TakeConverted(const wxString& folder) {
+        if (platform::TerminationSignal() == 0)
+            for (auto& [place, converted] : m_shared->places) {
+                const wxString target = place.empty() ? folder : platform::JoinPath(folder, place);
+                for (const wxString& svg : converted.notComposed) ReportTargetNotWritten(m_kind, svg, target);
+                if (converted.folder) MoveConverted(converted.svgFiles, *converted.folder, target);
+            }
+        m_shared->pending.erase(std::remove(m_shared->pending.begin(), m_shared->pending.end(), m_kind),
+                                m_shared->pending.end());
+        if (m_shared->pending.empty()) m_shared->places.clear();
+    }
+
+    /// Checks each converted file of the SVG files and moves it from the work folder into the
+    /// output folder, in list order.
+    void MoveConverted(const std::vector<wxString>& svgFiles, const platform::TempFolder& work, const wxString& folder) {
+        for (const wxString& svg : svgFiles) {
+            const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
+            const wxString converted = platform::JoinPath(work.Path(), fileName);
+            const wxString target = platform::JoinPath(folder, fileName);
+            if (NonEmptyFile(converted)) SetEpsPageBox(m_kind, svg, converted);
+            if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
+            else if (!MoveFileWhole(converted, target))
+                ReportFailure(wxString::Format("File not written: %s", target));
+            else ReportFileWritten(target);
+        }
+    }
+
+    void ConvertPending(const std::vector<VectorExportKind>& kinds, const wxString& folder, Work& work) {
+        const std::vector<wxString>& svgFiles = work.shared.svgFiles;
         std::vector<std::vector<wxString>> batches;
-        for (size_t start = 0; start < work.svgFiles.size(); start += kBatchSize) {
-            const size_t end = std::min(work.svgFiles.size(), start + kBatchSize);
-            batches.emplace_back(work.svgFiles.begin() + ptrdiff_t(start), work.svgFiles.begin() + ptrdiff_t(end));
+        size_t start = 0;
+        for (size_t size : BatchSizes(svgFiles.size(), GenerationWorkerCount())) {
+            batches.emplace_back(svgFiles.begin() + ptrdiff_t(start), svgFiles.begin() + ptrdiff_t(start + size));
+            start += size;
         }
         // Inkscape processes convert several batches at once, one per processor; each writes only
         // the files of its own batch, which are then checked and moved in list order.
         std::atomic<size_t> next{0};
         const auto convert = [&] {
-            for (size_t b; (b = next++) < batches.size();) ConvertSvgFilesTogether(m_kind, batches[b]);
+            for (size_t b; (b = next++) < batches.size();) ConvertSvgFilesTogether(kinds, batches[b]);
         };
         const size_t threads = std::min<size_t>(batches.size(), GenerationWorkerCount());
         std::vector<std::thread> pool;
@@ -217,21 +339,12 @@ private:
         convert();
         for (std::thread& thread : pool) thread.join();
         if (platform::TerminationSignal() != 0) return;  // Inkscape was stopped; nothing is moved
-        for (const std::vector<wxString>& batch : batches) {
-            for (const wxString& svg : batch) {
-                const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
-                const wxString converted = platform::JoinPath(work.folder->Path(), fileName);
-                const wxString target = platform::JoinPath(folder, fileName);
-                if (NonEmptyFile(converted)) SetEpsPageBox(m_kind, svg, converted);
-                if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
-                else if (!MoveFileWhole(converted, target))
-                    ReportFailure(wxString::Format("File not written: %s", target));
-                else ReportFileWritten(target);
-            }
-        }
+        if (work.shared.folder) MoveConverted(svgFiles, *work.shared.folder, folder);
     }
 
     VectorExportKind m_kind;
+    std::shared_ptr<SharedConversions> m_shared;
+    bool m_taking = false;  // this step's files were converted by an earlier step
     bool m_usable = false;
     std::map<wxString, Work> m_work;
     std::set<wxString> m_cleaned;  // output folders cleared of dead runs' work folders
@@ -284,9 +397,14 @@ bool ConvertSvgToEps(const wxString& svgPath) { return ConvertBeside(VectorExpor
 bool ConvertSvgToPdf(const wxString& svgPath) { return ConvertBeside(VectorExportKind::Pdf, svgPath); }
 
 bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>& svgPaths) {
-    if (gInkscapeExePathname.empty() || svgPaths.empty()) return false;
-    std::vector<wxString> argv = {gInkscapeExePathname, wxString("--export-type=") + KindName(kind),
-                                  "--export-area-page"};
+    return ConvertSvgFilesTogether(std::vector<VectorExportKind>{kind}, svgPaths);
+}
+
+bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths) {
+    if (gInkscapeExePathname.empty() || svgPaths.empty() || kinds.empty()) return false;
+    wxString types;
+    for (VectorExportKind kind : kinds) types += (types.empty() ? "" : ",") + wxString(KindName(kind));
+    std::vector<wxString> argv = {gInkscapeExePathname, "--export-type=" + types, "--export-area-page"};
     argv.insert(argv.end(), svgPaths.begin(), svgPaths.end());
     return platform::RunProcess(argv).Succeeded();
 }
@@ -314,7 +432,8 @@ bool WritePdfIconFiles(GenerationItem& item, const wxString& folder) {
 }
 
 void AddInkscapeSteps(FormatStepSet& steps) {
-    steps[size_t(FormatSlot::Ps)] = std::make_unique<InkscapeStep>(VectorExportKind::Ps);
-    steps[size_t(FormatSlot::Eps)] = std::make_unique<InkscapeStep>(VectorExportKind::Eps);
-    steps[size_t(FormatSlot::Pdf)] = std::make_unique<InkscapeStep>(VectorExportKind::Pdf);
+    const auto shared = std::make_shared<SharedConversions>();
+    steps[size_t(FormatSlot::Ps)] = std::make_unique<InkscapeStep>(VectorExportKind::Ps, shared);
+    steps[size_t(FormatSlot::Eps)] = std::make_unique<InkscapeStep>(VectorExportKind::Eps, shared);
+    steps[size_t(FormatSlot::Pdf)] = std::make_unique<InkscapeStep>(VectorExportKind::Pdf, shared);
 }

@@ -41,6 +41,9 @@ bool ConvertSvgToPdf(const wxString& svgPath);
 /// beside it with the kind's extension. True when Inkscape ended with status 0; the caller checks
 /// each output.
 bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>& svgPaths);
+/// The same into several kinds at once: Inkscape reads each file once and writes a file of each
+/// kind beside it.
+bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths);
 
 /// Writes the item's file of the kind into the folder (or into its "large" and "small"
 /// sub-folders for an item with a small version). Sets gGenerationErrorCode to 1 when a
@@ -51,5 +54,7 @@ bool WriteEpsIconFiles(GenerationItem& item, const wxString& folder);
 bool WritePdfIconFiles(GenerationItem& item, const wxString& folder);
 
 /// Fills the PS, EPS and PDF slots. Each step is enabled by its option while Inkscape is known
-/// (gInkscapeExePathname) and detects the command form when it begins.
+/// (gInkscapeExePathname) and detects the command form when it begins. With the modern form the
+/// first of them converts its files into the later ones' kinds too; those steps then move their
+/// files into place and report them as before.
 void AddInkscapeSteps(FormatStepSet& steps);

@@ -49,37 +49,47 @@ void ProgressEstimate::PhaseEnds(size_t phase, double now) {
     p.ended = now;
 }
 
-double ProgressEstimate::Pace(double now) const {
-    double measured = 0, expected = 0;
+ProgressEstimate::Paces ProgressEstimate::MeasuredPaces() const {
+    double items = 0, itemsExpected = 0, ends = 0, endsExpected = 0;
     for (const Phase& p : m_phases) {
         if (p.began < 0) break;
-        if (p.ended >= 0) {
-            measured += p.ended - p.began;
-            expected += p.expectedItems + p.expectedEnd;
-        } else if (p.itemsEnded >= 0) {
-            measured += p.itemsEnded - p.began;
-            expected += p.expectedItems;
+        if (p.itemsEnded >= 0) {
+            items += p.itemsEnded - p.began;
+            itemsExpected += p.expectedItems;
+            if (p.ended >= 0) {
+                // The work after the items; a phase that expected none counts it with its items.
+                if (p.expectedEnd > 0) {
+                    ends += p.ended - p.itemsEnded;
+                    endsExpected += p.expectedEnd;
+                } else {
+                    items += p.ended - p.itemsEnded;
+                }
+            }
         } else if (p.done >= ItemsToMeasure(p.items) && p.items > 0) {
-            measured += p.lastDone - p.began;
-            expected += p.expectedItems * double(p.done) / double(p.items);
+            items += p.lastDone - p.began;
+            itemsExpected += p.expectedItems * double(p.done) / double(p.items);
         }
     }
-    (void)now;
-    return measured > 0 && expected > 0 ? measured / expected : 1.0;
+    Paces paces;
+    if (items > 0 && itemsExpected > 0) paces.items = items / itemsExpected;
+    // Outside programs run at a pace of their own (their processes, the load on the machine):
+    // until one has been measured, they are taken to run at the items' pace.
+    paces.end = ends > 0 && endsExpected > 0 ? ends / endsExpected : paces.items;
+    return paces;
 }
 
 double ProgressEstimate::RemainingSeconds(double now) const {
-    const double pace = Pace(now);
+    const Paces pace = MeasuredPaces();
     double remaining = 0;
     for (const Phase& p : m_phases) {
         if (p.ended >= 0) continue;
         if (p.began < 0) {
-            remaining += (p.expectedItems + p.expectedEnd) * pace;
+            remaining += p.expectedItems * pace.items + p.expectedEnd * pace.end;
             continue;
         }
         if (p.itemsEnded >= 0) {
             // The work after the items: expected, less what has passed of it already.
-            remaining += std::max(p.expectedEnd * pace - (now - p.itemsEnded), 0.0);
+            remaining += std::max(p.expectedEnd * pace.end - (now - p.itemsEnded), 0.0);
             continue;
         }
         double items;
@@ -87,9 +97,9 @@ double ProgressEstimate::RemainingSeconds(double now) const {
             const double perItem = (p.lastDone - p.began) / double(p.done);
             items = perItem * double(p.items - p.done) - (now - p.lastDone);
         } else {
-            items = p.expectedItems * pace - (now - p.began);
+            items = p.expectedItems * pace.items - (now - p.began);
         }
-        remaining += std::max(items, 0.0) + p.expectedEnd * pace;
+        remaining += std::max(items, 0.0) + p.expectedEnd * pace.end;
     }
     return remaining;
 }

@@ -2,10 +2,12 @@
 // How much of a generation run is done, in time rather than in items: the run is a row of phases
 // (a format step, or formats written together), each going through the items and some ending
 // with work of their own (FontForge). Before a phase has run, its time is the expected time of
-// its formats, scaled by how much slower or quicker the phases so far ran than expected; once it
-// runs, its own pace counts. The share done is the time spent over the time spent plus the time
-// still expected, so a progress display that extrapolates linearly from it (the toolkit's
-// progress dialog) estimates the whole run.
+// its formats, scaled by how much slower or quicker the phases so far ran than expected (the
+// items and the work after them each by their own measure: outside programs slowed by the load
+// say little about the items, and the other way round); once it runs, its own pace counts. The
+// share done is the time spent over the time spent plus the time still expected, so a progress
+// display that extrapolates linearly from it (the toolkit's progress dialog) estimates the
+// whole run.
 
 #include <cstddef>
 #include <vector>
@@ -38,8 +40,12 @@ private:
         size_t done = 0;
         double lastDone = 0;  // time of the last ItemsDone
     };
-    /// Measured over expected time of the work finished so far (1 before anything is measured).
-    double Pace(double now) const;
+    /// Measured over expected time of the work finished so far (1 before anything is measured):
+    /// of the items, and of the work after them (outside programs), each on its own.
+    struct Paces {
+        double items = 1.0, end = 1.0;
+    };
+    Paces MeasuredPaces() const;
 
     std::vector<Phase> m_phases;
 };

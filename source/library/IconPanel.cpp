@@ -4,6 +4,7 @@
 #include "controls/WebPage.h"
 #include "library/IconSetLists.h"
 #include "library/IconSetTree.h"
+#include "platform/SafeWebView.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
@@ -57,8 +58,11 @@ void vmIconPanel::SetViews(wxWindow* iconsView, wxWebView* webView) {
     m_iconsView = iconsView;
     m_webView = webView;
     if (m_webView) {
-        m_webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &vmIconPanel::OnNavigating, this);
-        m_webView->Bind(wxEVT_WEBVIEW_NEWWINDOW, &vmIconPanel::OnNewWindow, this);
+        // The event types come from the web view library, which the program loads on first use.
+        const wxEventTypeTag<wxWebViewEvent> navigating(platform::WebViewEventType("wxEVT_WEBVIEW_NAVIGATING"));
+        const wxEventTypeTag<wxWebViewEvent> newWindow(platform::WebViewEventType("wxEVT_WEBVIEW_NEWWINDOW"));
+        m_webView->Bind(navigating, &vmIconPanel::OnNavigating, this);
+        m_webView->Bind(newWindow, &vmIconPanel::OnNewWindow, this);
     }
 }
 

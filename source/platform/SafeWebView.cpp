@@ -22,6 +22,45 @@ Fn Lookup(const char* name) {
     return reinterpret_cast<Fn>(::dlsym(RTLD_DEFAULT, name));
 }
 
+// The toolkit's web view library, loaded when a web view is first asked for. The program does
+// not link it: only the two static calls and the names below are taken from it, the rest of the
+// web view is reached through its virtual methods.
+constexpr const char* kWebViewLibraries[] = {"libwx_gtk3u_webview-3.2.so.0", "libwx_gtk3u_webview-3.2.so"};
+using IsBackendAvailableFn = bool (*)(const wxString& backend);
+using NewFn = wxWebView* (*)(wxWindow* parent, wxWindowID id, const wxString& url, const wxPoint& pos,
+                             const wxSize& size, const wxString& backend, long style, const wxString& name);
+
+struct WebViewLibrary {
+    void* handle = nullptr;
+    IsBackendAvailableFn isBackendAvailable = nullptr;
+    NewFn create = nullptr;
+    const char* defaultBackend = nullptr;
+
+    WebViewLibrary() {
+        for (const char* name : kWebViewLibraries)
+            if ((handle = ::dlopen(name, RTLD_NOW | RTLD_GLOBAL)) != nullptr) break;
+        if (!handle) return;
+        // wxWebView::IsBackendAvailable(const wxString&) and wxWebView::New(wxWindow*, ...), both static.
+        isBackendAvailable = reinterpret_cast<IsBackendAvailableFn>(
+            ::dlsym(handle, "_ZN9wxWebView18IsBackendAvailableERK8wxString"));
+        create = reinterpret_cast<NewFn>(
+            ::dlsym(handle, "_ZN9wxWebView3NewEP8wxWindowiRK8wxStringRK7wxPointRK6wxSizeS4_lS4_"));
+        defaultBackend = static_cast<const char*>(::dlsym(RTLD_DEFAULT, "wxWebViewBackendDefault"));
+    }
+    bool IsOk() const { return isBackendAvailable && create && defaultBackend; }
+};
+
+/// The library, loaded once on the main thread's first use (web views are only made there).
+const WebViewLibrary& TheWebViewLibrary() {
+    static const WebViewLibrary library;
+    return library;
+}
+
+bool BackendAvailable() {
+    const WebViewLibrary& library = TheWebViewLibrary();
+    return library.IsOk() && library.isBackendAvailable(wxString(library.defaultBackend));
+}
+
 bool LockDown(wxWebView* view) {
     void* native = view->GetNativeBackend();
     const auto getSettings = Lookup<GetSettingsFn>("webkit_web_view_get_settings");
@@ -52,14 +91,32 @@ bool SetWebViewBackground(wxWebView* view, const wxColour& background) {
 bool WebViewWanted() {
     const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
     if (off && *off && *off != '0') return false;
-    return wxWebView::IsBackendAvailable(wxWebViewBackendDefault);
+    return BackendAvailable();
+}
+
+wxWebView* NewWebView(wxWindow* parent, const wxString& url, const wxSize& size, long style) {
+    if (!BackendAvailable()) return nullptr;
+    const WebViewLibrary& library = TheWebViewLibrary();
+    return library.create(parent, wxID_ANY, url, wxDefaultPosition, size, wxString(library.defaultBackend), style,
+                          "wxWebView");
+}
+
+wxEventType WebViewEventType(const char* name) {
+    const WebViewLibrary& library = TheWebViewLibrary();
+    if (!library.handle) return wxEVT_NULL;
+    // The event types are wxEventTypeTag objects, each holding the type's number. They are looked
+    // up in the global scope: a program that links the library (the tests) holds its own copy of
+    // them, the one the library's constructors filled in.
+    void* found = ::dlsym(RTLD_DEFAULT, name);
+    if (!found) found = ::dlsym(library.handle, name);
+    const auto* tag = static_cast<const wxEventTypeTag<wxWebViewEvent>*>(found);
+    return tag ? wxEventType(*tag) : wxEVT_NULL;
 }
 
 wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize& size, const wxColour& background) {
     if (!WebViewWanted()) return nullptr;
     // Made blank first, so nothing runs before the settings are in force.
-    wxWebView* view = wxWebView::New(parent, wxID_ANY, "about:blank", wxDefaultPosition, size,
-                                     wxWebViewBackendDefault, 0, "wxWebView");
+    wxWebView* view = NewWebView(parent, "about:blank", size, 0);
     if (!view) return nullptr;
     if (!LockDown(view)) {
         view->Destroy();

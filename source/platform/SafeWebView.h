@@ -3,6 +3,7 @@
 // other files, so a page on disk can only be shown, never act.
 
 #include <wx/colour.h>
+#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -13,6 +14,16 @@ namespace platform {
 
 /// False when QUILLORA_NO_WEBVIEW is set (tests and measurements) or no web engine is available.
 bool WebViewWanted();
+
+/// The toolkit's web view as it makes one (no safety settings applied), with the default engine;
+/// null when none can be made. The web view library is loaded on first use, not at start: it
+/// brings the web engine and a hundred libraries under it, which take longer to load than a
+/// command-line run takes to write its files.
+wxWebView* NewWebView(wxWindow* parent, const wxString& url, const wxSize& size, long style);
+
+/// The web view's event type of that name ("wxEVT_WEBVIEW_NAVIGATING"), from the library loaded
+/// on first use; wxEVT_NULL when it cannot be loaded.
+wxEventType WebViewEventType(const char* name);
 
 /// A web view showing the address (may be empty), with scripts off; null when none can be made,
 /// or when scripts cannot be switched off. Callers carry on without it.

@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include <regex>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -141,5 +142,58 @@ TEST_F(InkscapeSteps, SingleConversionChecksInkscapesResult) {
     EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
     gInkscapeExePathname = "/nonexistent/inkscape";
     EXPECT_FALSE(ConvertSvgToPdf(wxString::FromUTF8((out / "x.svg").string())));
+    gInkscapeExePathname = kept;
+}
+
+TEST_F(InkscapeSteps, ConvertsInFewBatchesSharedOverTheProcessors) {
+    // Inkscape's start costs as much as converting a hundred icons: a step gives each processor
+    // one batch of its share, never batches so small that the starts dominate, and every file is
+    // converted once. A logging stand-in writes what the real one would and records each start.
+    testsupport::TempDir out;
+    const fs::path log = out / "starts.log";
+    const fs::path fake = out / "logging-inkscape";
+    std::ofstream(fake) << "#!/bin/sh\n"
+                           "if [ \"$1\" = --version ]; then echo 'Inkscape 1.2.2 (b0a8486541, 2022-12-01)'; exit 0; fi\n"
+                           "n=0\n"
+                           "for f in \"$@\"; do case \"$f\" in *.svg) n=$((n+1)); echo pdf > \"${f%.svg}.pdf\";; esac; done\n"
+                           "echo $n >> '" << log.string() << "'\n";
+    fs::permissions(fake, fs::perms::owner_all);
+    const wxString kept = gInkscapeExePathname;
+    gInkscapeExePathname = wxString::FromUTF8(fake.string());
+    gInkscapeNewCommandLine = true;
+
+    const GenerationItemList sample = fixtures::SampleItems(1, false);
+    const unsigned processors = GenerationWorkerCount();
+    for (const size_t count : {size_t(7), size_t(250), size_t(1300)}) {
+        SCOPED_TRACE(count);
+        GenerationItemList list;
+        for (size_t i = 0; i < count; ++i) {
+            const GenerationItem& s = *sample[0];
+            list.push_back(std::make_unique<GenerationItem>(s.name + wxString::Format("-%zu", i), s.largeIconPath,
+                                                            s.largeOverlayPath, wxString(), wxString(), s.settings));
+        }
+        fs::remove(log);
+        testsupport::TempDir folder;
+        gVectorPdfIcons = true;
+        gVectorPsIcons = gVectorEpsIcons = false;
+        FormatStepSet steps;
+        AddInkscapeSteps(steps);
+        HeadlessGenerationObserver observer;
+        GenerationReport report;
+        ASSERT_EQ(RunFormatSteps(list, wxString::FromUTF8(folder.path().string()), observer, false, steps, &report),
+                  GenerationOutcome::Completed);
+        EXPECT_EQ(report.filesWritten, count);
+        std::vector<size_t> batches;
+        std::istringstream starts(external::Slurp(log));
+        for (size_t n; starts >> n;) batches.push_back(n);
+        size_t converted = 0;
+        for (size_t n : batches) {
+            converted += n;
+            EXPECT_GE(n, std::min<size_t>(count, 100)) << "a batch too small for Inkscape's start";
+            EXPECT_LE(n, 400u) << "a command line too long";
+        }
+        EXPECT_EQ(converted, count);
+        EXPECT_LE(batches.size(), std::max<size_t>(processors, (count + 399) / 400));
+    }
     gInkscapeExePathname = kept;
 }

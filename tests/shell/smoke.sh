@@ -4,7 +4,9 @@
 #      start-up keys exist; the window is moved and resized; the window manager's close request
 #      ends the program with exit code 0 and the exit keys are written;
 #   2. second start: the window comes back at the same place and size; a termination request
-#      (end of session) also ends it with exit code 0.
+#      (end of session) also ends it with exit code 0;
+#   3. the web view library (and the web engine under it) is loaded by the window, which shows
+#      pages in a web view, and never by a command-line run, which must start quickly.
 # Usage: smoke.sh QUILLORA WM_CLOSE
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
@@ -34,6 +36,7 @@ expect_exit_0() {
 has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
 
 start
+grep -q 'libwx_gtk3u_webview' "/proc/$pid/maps" || fail "the main window did not load the web view library"
 for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Stock Icons" \
               "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" \
               "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillora Collections"; do
@@ -62,4 +65,7 @@ grep -q 'Position: 40,30' <<<"$geometry" || fail "the window did not come back a
 grep -q 'Geometry: 1000x750' <<<"$geometry" || fail "the window did not come back at 1000x750: $geometry"
 kill -TERM "$pid"
 expect_exit_0 "a termination request"
-echo "smoke: two starts, folders and keys in place, geometry restored, both ends with exit code 0"
+loaded=$(LD_DEBUG=files "$program" -h 2>&1 >/dev/null | grep -o 'file=lib[^ ]*' | sort -u)
+grep -q 'libwx_gtk3u_core' <<<"$loaded" || fail "LD_DEBUG=files shows no libraries: $loaded"
+if grep -E 'webview|webkit|javascriptcore' <<<"$loaded"; then fail "a command-line start loads the web engine"; fi
+echo "smoke: two starts, folders and keys in place, geometry restored, both ends with exit code 0; the web engine loaded by the window only"
