@@ -23,6 +23,14 @@ endfunction()
 # virtual display for tests labelled "display".
 set(QUILLORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh)
 
+# The sanitizer build runs several times slower, and the installer it packs carries programs several
+# times larger: a test's TIMEOUT (the limit after which it counts as hung) grows by this factor there.
+if(QUILLORA_SANITIZE)
+  set(QUILLORA_TIMEOUT_FACTOR 4)
+else()
+  set(QUILLORA_TIMEOUT_FACTOR 1)
+endif()
+
 # quillora_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [DISPLAY] [TIMEOUT s])
 function(quillora_gtest name)
   cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -41,7 +49,8 @@ function(quillora_gtest name)
   set_tests_properties(${name} PROPERTIES LABELS "${_labels}"
     ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    math(EXPR _timeout "${ARG_TIMEOUT} * ${QUILLORA_TIMEOUT_FACTOR}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
   endif()
 endfunction()
 
@@ -57,7 +66,8 @@ function(quillora_script_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${_mode};${ARG_LABELS}"
     ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    math(EXPR _timeout "${ARG_TIMEOUT} * ${QUILLORA_TIMEOUT_FACTOR}")
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
   endif()
 endfunction()
 

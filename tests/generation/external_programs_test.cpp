@@ -146,14 +146,18 @@ TEST(Process, ArgumentsArriveWholeInTheWorkingFolderWithoutStandardInput) {
 
 TEST(Launcher, OpensTheFileWholeWithoutWaiting) {
     testsupport::TempDir tmp;
-    const fs::path editor = FakeProgram(tmp / "editor", "sleep 0.2; printf '%s' \"$1\" > \"$(dirname \"$0\")/opened.txt\"");
+    // The editor notes the file it was given only once the test lets it go on (or after 10 s): a
+    // launcher that waited for the editor would return only after the note was there.
+    const fs::path editor = FakeProgram(tmp / "editor",
+                                        "dir=$(dirname \"$0\"); i=0\n"
+                                        "while [ ! -e \"$dir/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done\n"
+                                        "printf '%s' \"$1\" > \"$dir/opened.tmp\" && mv \"$dir/opened.tmp\" \"$dir/opened.txt\"");
     const std::string file = (tmp / "my icons/star \"1\".svg").string();
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(LaunchExternalEditor(W(editor), wxString::FromUTF8(file)));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));  // did not wait
-    for (int i = 0; i < 100 && !fs::exists(tmp / "opened.txt"); ++i)
+    EXPECT_FALSE(fs::exists(tmp / "opened.txt"));  // did not wait
+    ASSERT_TRUE(testsupport::WriteFile(tmp / "go", ""));
+    for (int i = 0; i < 200 && !fs::exists(tmp / "opened.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(Slurp(tmp / "opened.txt"), file);
     EXPECT_FALSE(LaunchExternalEditor(W(tmp / "no-editor"), "x.svg"));
 }

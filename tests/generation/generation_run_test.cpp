@@ -401,7 +401,7 @@ TEST_F(GenerationRun, CancelDuringAParallelRunStopsSoonAndLeavesOnlyWholeFiles) 
                              kDefaultRenderCacheBudget, workers),
               GenerationOutcome::Cancelled);
     const double stopSeconds = std::chrono::duration<double>(Clock::now() - asked).count();
-    EXPECT_LT(stopSeconds, 1.0);
+    EXPECT_LT(stopSeconds, 1.0 * testsupport::kSanitizerSlowdown);
     EXPECT_EQ(observer.questions, 1);
     EXPECT_EQ(observer.updates, 7);
 

@@ -24,6 +24,8 @@ public:
     HttpsTestServer& operator=(const HttpsTestServer&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    /// The server's process id (-1 once stopped).
+    int Pid() const { return m_pid; }
     /// The folder served.
     const std::filesystem::path& Folder() const { return m_folder; }
     /// "127.0.0.1:PORT" and "https://127.0.0.1:PORT" (the address stays known after Stop()).

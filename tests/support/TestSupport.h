@@ -64,6 +64,21 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+/// How many times slower than the ordinary build this test program runs: the address sanitizer's
+/// checks make every allocation and memory access dearer. A limit on how soon the program reacts
+/// (a cancelled run stopping, say) is multiplied by it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kSanitizerSlowdown = 4.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr double kSanitizerSlowdown = 4.0;
+#else
+inline constexpr double kSanitizerSlowdown = 1.0;
+#endif
+#else
+inline constexpr double kSanitizerSlowdown = 1.0;
+#endif
+
 /// True when a program of that name is on PATH.
 bool HaveProgram(const std::string& name);
 

@@ -8,6 +8,9 @@
 #include <csignal>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +56,47 @@ private:
     std::vector<std::thread> m_presses;
 };
 
+/// Starts http_test_server.py on `folder`: its process id (-1 on failure) and its port. The server
+/// reads its standard input from a pipe whose other end `input` stays with this process only, and
+/// ends when that pipe closes, so it never outlives the test, however the test ends.
+pid_t StartHttpServer(const fs::path& folder, int& input, int& port) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return -1;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    const std::string script = (testsupport::SourceDir() / "tests/utilities/http_test_server.py").string();
+    const std::string served = folder.string();
+    char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                    const_cast<char*>(served.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input = in[1];
+    // The first line is the port, written once the server listens.
+    FILE* answer = fdopen(out[0], "r");
+    char line[32] = {0};
+    port = answer && fgets(line, sizeof line, answer) ? std::atoi(line) : 0;
+    if (answer) fclose(answer);
+    else close(out[0]);
+    if (pid > 0 && port <= 0) {
+        close(input);
+        input = -1;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    return pid;
+}
+
 int gConfirmCalls = 0;
 bool gConfirmAnswers[4] = {};
 bool ScriptedConfirm() {
@@ -68,26 +112,12 @@ protected:
         for (unsigned i = 0; i < 300000; ++i) blob += char((i * 7919u) >> 3);
         testsupport::WriteFile(*files / "archive.bin", blob);
 
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = (testsupport::SourceDir() / "tests/utilities/http_test_server.py").string();
-        const std::string folder = files->path().string();
-        char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(folder.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&serverPid, argv[0], &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* in = fdopen(out[0], "r");
-        char line[32] = {0};
-        ASSERT_NE(fgets(line, sizeof line, in), nullptr);
-        fclose(in);
-        host = wxString("127.0.0.1:") + wxString(line).Trim();
+        serverPid = StartHttpServer(files->path(), serverInput, port);
+        ASSERT_GT(serverPid, 0);
+        host = wxString::Format("127.0.0.1:%d", port);
     }
     static void TearDownTestSuite() {
+        if (serverInput >= 0) close(serverInput);  // the server ends when its input closes
         if (serverPid > 0) {
             kill(serverPid, SIGTERM);
             waitpid(serverPid, nullptr, 0);
@@ -111,6 +141,8 @@ protected:
 
     static inline testsupport::TempDir* files = nullptr;
     static inline pid_t serverPid = -1;
+    static inline int serverInput = -1;
+    static inline int port = 0;
     static inline wxString host;
     Receiver receiver;
 };
@@ -212,6 +244,76 @@ TEST_F(HttpTransferTest, CancelMidway) {
     EXPECT_EQ(gWebRequestState.outcome, 2);
     EXPECT_EQ(testsupport::ReadFile(target), "older");
     EXPECT_EQ(Leftovers(dir.path()), 0);
+}
+
+/// True when the process has ended and waits only to be reaped by whoever adopted it.
+bool Exited(int pid) {
+    const std::string stat = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end = stat.rfind(')');
+    return end == std::string::npos || (end + 2 < stat.size() && stat[end + 2] == 'Z');
+}
+
+// Run only by ServersEndWithTheirTest, as a test process of its own: with both local servers
+// running, the process stops at once, without any tear-down, as a sanitizer stops it at a finding.
+TEST_F(HttpTransferTest, DISABLED_StopsWhileServing) {
+    testsupport::HttpsTestServer https;
+    ASSERT_TRUE(https.Running());
+    std::printf("servers %d %d\n", int(serverPid), https.Pid());
+    std::fflush(stdout);
+    std::_Exit(1);
+}
+
+// A test process that dies takes its servers with it: none holds the output of the test run open
+// (the test runner waits for its end) or lives on.
+TEST(HttpServers, ServersEndWithTheirTest) {
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    char* argv[] = {const_cast<char*>(self.c_str()),
+                    const_cast<char*>("--gtest_filter=HttpTransferTest.DISABLED_StopsWhileServing"),
+                    const_cast<char*>("--gtest_also_run_disabled_tests"), nullptr};
+    pid_t child = -1;
+    const bool started = posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    ASSERT_TRUE(started);
+
+    // Read the child's output until every writer has closed it, as the test runner does.
+    std::string output;
+    bool closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 200) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n > 0) output.append(buffer, size_t(n));
+        else closed = true;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << output;
+
+    int pids[2] = {-1, -1};
+    const size_t at = output.find("servers ");
+    ASSERT_NE(at, std::string::npos) << output;
+    ASSERT_EQ(std::sscanf(output.c_str() + at, "servers %d %d", &pids[0], &pids[1]), 2) << output;
+    EXPECT_TRUE(closed) << "a server of the stopped test still holds its output";
+    for (const int pid : pids) {
+        // Gone, or at most a moment from being gone; one that lives on is ended here.
+        bool gone = false;
+        for (int i = 0; i < 100 && !gone; ++i) {
+            gone = pid <= 0 || kill(pid, 0) != 0 || Exited(pid);
+            if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(gone) << "server " << pid << " outlived its test";
+        if (!gone) kill(pid, SIGKILL);
+    }
 }
 
 class HttpsTransferTest : public ::testing::Test {

@@ -5,9 +5,13 @@
 /empty       200 with an empty body
 /slow        announces 1000000 bytes and sends 1000 bytes every 50 ms
 /hang        accepts the request and answers nothing
-anything else 404"""
+anything else 404
+
+The server ends when its standard input closes: the test that started it keeps the other end, so
+the server goes with the test however the test ends (a crash or a sanitizer's stop included)."""
 import os
 import sys
+import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -53,7 +57,14 @@ class Handler(BaseHTTPRequestHandler):
             pass
 
 
+def end_with_input():
+    for _ in sys.stdin:
+        pass
+    os._exit(0)
+
+
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+threading.Thread(target=end_with_input, daemon=True).start()
 print(server.server_address[1], flush=True)
 server.serve_forever()
