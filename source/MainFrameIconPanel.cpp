@@ -27,16 +27,9 @@
 #include <wx/webview.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-/// Tests and benchmarks run without the web engine when QUILLORA_NO_WEBVIEW is set.
-bool WebViewWanted() {
-    const char* off = std::getenv("QUILLORA_NO_WEBVIEW");
-    return !(off && *off && std::string(off) != "0");
-}
 
 vmToggleButton* MakeSwitch(wxWindow* parent, int id, const wxString& label, bool* option) {
     const int width = GetTextWidth(label, parent, GetMediumCaptionFont()) + ScaleByDpi(42);
@@ -83,7 +76,7 @@ wxPanel* MainFrame::BuildIconPanel() {
     area->Add(icons, 1, wxEXPAND);
 
     gIconPanelWebView = nullptr;
-    if (WebViewWanted()) {
+    if (platform::WebViewWanted()) {
         gIconPanelWebView = platform::NewWebView(panel, "about:blank", wxDefaultSize, wxBORDER_NONE);
         if (gIconPanelWebView) {
             // A family without an intro page, and every page while it loads, shows the panel's
