@@ -75,16 +75,15 @@ wxPanel* MainFrame::BuildIconPanel() {
     gIconsView = icons;
     area->Add(icons, 1, wxEXPAND);
 
-    gIconPanelWebView = nullptr;
-    if (platform::WebViewWanted()) {
-        gIconPanelWebView = platform::NewWebView(panel, "about:blank", wxDefaultSize, wxBORDER_NONE);
-        if (gIconPanelWebView) {
-            // A family without an intro page, and every page while it loads, shows the panel's
-            // colour rather than the engine's white.
-            if (gInterfaceColorMode == 2) platform::SetWebViewBackground(gIconPanelWebView, gColourFrame);
-            gIconPanelWebView->Hide();
-            area->Add(gIconPanelWebView, 1, wxEXPAND);
-        }
+    // The introduction page comes with the icon family's folder: it is shown with scripts off and
+    // without access to other files, like the program's own pages. In the dark theme a family
+    // without a page, and every page while it loads, shows the panel's colour, not the engine's white.
+    gIconPanelWebView = platform::CreateSafeWebView(panel, wxString(), wxDefaultSize,
+                                                    gInterfaceColorMode == 2 ? gColourFrame : wxNullColour,
+                                                    wxBORDER_NONE);
+    if (gIconPanelWebView) {
+        gIconPanelWebView->Hide();
+        area->Add(gIconPanelWebView, 1, wxEXPAND);
     }
     gIconPanelSizer->Add(area, 1, wxEXPAND);
     gIconPanelSizer->Add(0, S(10));

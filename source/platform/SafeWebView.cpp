@@ -61,6 +61,15 @@ bool BackendAvailable() {
     return library.IsOk() && library.isBackendAvailable(wxString(library.defaultBackend));
 }
 
+/// The toolkit's web view as it makes one (no safety settings applied), with the default engine;
+/// null when none can be made.
+wxWebView* NewWebView(wxWindow* parent, const wxString& url, const wxSize& size, long style) {
+    if (!BackendAvailable()) return nullptr;
+    const WebViewLibrary& library = TheWebViewLibrary();
+    return library.create(parent, wxID_ANY, url, wxDefaultPosition, size, wxString(library.defaultBackend), style,
+                          "wxWebView");
+}
+
 bool LockDown(wxWebView* view) {
     void* native = view->GetNativeBackend();
     const auto getSettings = Lookup<GetSettingsFn>("webkit_web_view_get_settings");
@@ -94,13 +103,6 @@ bool WebViewWanted() {
     return BackendAvailable();
 }
 
-wxWebView* NewWebView(wxWindow* parent, const wxString& url, const wxSize& size, long style) {
-    if (!BackendAvailable()) return nullptr;
-    const WebViewLibrary& library = TheWebViewLibrary();
-    return library.create(parent, wxID_ANY, url, wxDefaultPosition, size, wxString(library.defaultBackend), style,
-                          "wxWebView");
-}
-
 wxEventType WebViewEventType(const char* name) {
     const WebViewLibrary& library = TheWebViewLibrary();
     if (!library.handle) return wxEVT_NULL;
@@ -113,10 +115,11 @@ wxEventType WebViewEventType(const char* name) {
     return tag ? wxEventType(*tag) : wxEVT_NULL;
 }
 
-wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize& size, const wxColour& background) {
+wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize& size, const wxColour& background,
+                             long style) {
     if (!WebViewWanted()) return nullptr;
     // Made blank first, so nothing runs before the settings are in force.
-    wxWebView* view = NewWebView(parent, "about:blank", size, 0);
+    wxWebView* view = NewWebView(parent, "about:blank", size, style);
     if (!view) return nullptr;
     if (!LockDown(view)) {
         view->Destroy();

@@ -17,19 +17,20 @@ TEST(LoadedWebView, MakesViewsAndGivesTheLibrarysEventTypes) {
 
     if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) GTEST_SKIP() << "no web engine";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "web view");
-    wxWebView* plain = platform::NewWebView(frame, "about:blank", wxSize(200, 100), wxBORDER_NONE);
-    ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->GetParent(), frame);
+    wxWebView* pane = platform::CreateSafeWebView(frame, wxString(), wxSize(200, 100), wxNullColour, wxBORDER_NONE);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetParent(), frame);
+    EXPECT_TRUE(pane->HasFlag(wxBORDER_NONE));
     wxWebView* safe = platform::CreateSafeWebView(frame, wxString(), wxSize(200, 100));
     ASSERT_NE(safe, nullptr);
 
     // A handler bound with the looked-up type gets the view's navigation events.
     bool navigated = false;
-    plain->Bind(wxEventTypeTag<wxWebViewEvent>(platform::WebViewEventType("wxEVT_WEBVIEW_NAVIGATING")),
+    pane->Bind(wxEventTypeTag<wxWebViewEvent>(platform::WebViewEventType("wxEVT_WEBVIEW_NAVIGATING")),
                 [&](wxWebViewEvent& event) { navigated = event.GetURL() == "https://example.invalid/"; });
-    wxWebViewEvent event(wxEVT_WEBVIEW_NAVIGATING, plain->GetId(), "https://example.invalid/", "");
-    event.SetEventObject(plain);
-    plain->HandleWindowEvent(event);
+    wxWebViewEvent event(wxEVT_WEBVIEW_NAVIGATING, pane->GetId(), "https://example.invalid/", "");
+    event.SetEventObject(pane);
+    pane->HandleWindowEvent(event);
     EXPECT_TRUE(navigated);
     frame->Destroy();
 }

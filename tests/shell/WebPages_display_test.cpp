@@ -1,6 +1,8 @@
 // The maker's web pages opened from the main window and the about box, on a (virtual) display,
 // with a stand-in for xdg-open first on PATH: when no browser can be started, the user is told so
-// and sees the address; a browser that starts brings no message.
+// and sees the address; a browser that starts brings no message. An icon family's introduction
+// page (a file that came with the icon set) is shown, its links go to the browser, and its scripts
+// never run.
 #include <gtest/gtest.h>
 
 #include "App.h"
@@ -9,14 +11,18 @@
 #include "controls/MessageBox.h"
 #include "dialogs/AboutDialog.h"
 #include "utilities/CommandIds.h"
+#include "utilities/Globals.h"
 
 #include "ModalHook.h"
 #include "Settle.h"
 #include "WindowRun.h"
 
 #include <wx/aui/auibar.h>
+#include <wx/fileconf.h>
 #include <wx/hyperlink.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/webview.h>
 
 #include <sys/stat.h>
 
@@ -96,7 +102,96 @@ wxHyperlinkCtrl* LinkLabelled(wxWindow* window, const wxString& label) {
     return nullptr;
 }
 
+/// The top-level node of the icon set tree with that text.
+wxTreeItemId TreeNode(const wxString& text) {
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = gIconSetTree->GetRootItem();
+    for (wxTreeItemId item = gIconSetTree->GetFirstChild(root, cookie); item.IsOk();
+         item = gIconSetTree->GetNextChild(root, cookie))
+        if (gIconSetTree->GetItemText(item) == text) return item;
+    return wxTreeItemId();
+}
+
+void ClickAt(wxWindow* window, const wxPoint& point) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(point));
+    Settle(50);
+    sim.MouseClick();
+}
+
+// An introduction page whose scripts, if they ran, would put their marker in the title: one
+// writes it, one reads a file beside the page. The link fills the top of the page.
+const char kIntroPage[] = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Intro shown</title></head>
+<body style="margin:0">
+<a href="https://example.org/quill-basics" style="display:block;height:300px;background:#39c">Quill Basics</a>
+<script>document.title = "script ran";</script>
+<script>
+var request = new XMLHttpRequest();
+request.open("GET", "private.txt", false);
+request.send();
+document.title = "script read: " + request.responseText;
+</script>
+</body></html>
+)";
+
 }  // namespace
+
+TEST(WebPages, AFamilysIntroPageShowsWithItsLinksButItsScriptsDoNotRun) {
+    FakeOpener opener;
+    opener.SetStatus(0);
+    testsupport::TempDir dir;
+    const fs::path stock = dir / "Stock";
+    fs::copy(testsupport::SampleStockRoot(), stock, fs::copy_options::recursive);
+    const fs::path intro = stock / "Quill Basics/Overlays/intro";
+    fs::create_directories(intro);
+    ASSERT_TRUE(testsupport::WriteFile(intro / "main.html", kIntroPage));
+    ASSERT_TRUE(testsupport::WriteFile(intro / "private.txt", "not for pages"));
+
+    // The main window as the program makes it, with its web view.
+    unsetenv("QUILLORA_NO_WEBVIEW");
+    testsupport::ScopedEnv software("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
+    ConfigureProgram(1);
+    gConfig->Write("Folders/StockIconsRootPathname", wxString::FromUTF8(stock.string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((stock / "Quill Basics/Line").string()));
+    MainFrame* frame = CreateMainWindow();
+    frame->SetSize(0, 0, 1200, 800);
+    frame->Show();
+    Settle(300);
+    wxWebView* view = gIconPanelWebView;
+    if (!view) {
+        StopMainWindow(frame);
+        GTEST_SKIP() << "no web engine";
+    }
+
+    // The user clicks the family's node: its introduction page shows, as the file has it.
+    ASSERT_TRUE(SettleUntil([] { return TreeNode("Quill Basics").IsOk(); }));
+    wxRect node;
+    ASSERT_TRUE(gIconSetTree->GetBoundingRect(TreeNode("Quill Basics"), node, true));
+    ClickAt(gIconSetTree, node.GetPosition() + wxSize(node.width / 2, node.height / 2));
+    const bool loaded = SettleUntil(
+        [&] {
+            return view->IsShownOnScreen() && view->GetCurrentURL().EndsWith("/intro/main.html") && !view->IsBusy() &&
+                   !view->GetCurrentTitle().empty();
+        },
+        500);
+    ASSERT_TRUE(loaded) << view->GetCurrentURL() << " " << view->IsShownOnScreen();
+    Settle(500);  // a script would have run by now
+    EXPECT_EQ(view->GetCurrentTitle().utf8_string(), "Intro shown") << "a script of the page ran";
+
+    // Its link goes to the user's browser; the page stays.
+    std::vector<wxString> seen;
+    wxTEST_DIALOG(
+        {
+            ClickAt(view, wxPoint(100, 100));
+            EXPECT_TRUE(SettleUntil([&] { return !opener.Opened().empty(); }, 250));
+        },
+        RecordMessages(seen).Optional());
+    EXPECT_TRUE(seen.empty()) << seen[0];
+    EXPECT_EQ(opener.Opened(), Line("https://example.org/quill-basics"));
+    EXPECT_TRUE(view->GetCurrentURL().EndsWith("/intro/main.html")) << view->GetCurrentURL();
+    StopMainWindow(frame);
+}
 
 TEST(WebPages, AFailedOpenShowsTheAddressAndASuccessfulOneNothing) {
     FakeOpener opener;
