@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,10 +62,14 @@ TEST(DocumentSave, KilledSavesLeaveTheDocumentWholeAndTheNextSaveRemovesTheirLef
     AddNamed(small, NumberedNames(50, "small"));
     ASSERT_TRUE(SaveCollectionFile(big, W(file)));
 
-    // A process saving the two versions in turn without pause, until it is killed.
+    // A process saving the two versions in turn without pause, until it is killed. It is killed
+    // with the test too: a test that dies between start and kill leaves no saver running.
+    const pid_t test = ::getpid();
     const auto startSaver = [&] {
         const pid_t pid = fork();
         if (pid == 0) {
+            // The test may have died before the request was made: then the saver is already orphaned.
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test) ::_exit(1);
             for (unsigned n = 0;; ++n) SaveCollectionFile(n % 2 ? small : big, W(file));
         }
         return pid;
