@@ -1,22 +1,33 @@
-# Sourced by the command-line run tests (cli_*.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT): their
-# arguments, the failure count, a run without any display on a configuration that names the stock
-# icon root, and the checks and ending they share.
+# Sourced by the tests that run the program from a script (cli_*.sh QUILLORA SAMPLE_COLLECTION
+# STOCK_ROOT [MORE...], termination.sh): their arguments, the failure count, the configuration
+# that names the stock icon root, a run without any display, and the checks and ending they share.
 # shellcheck shell=bash
 
 program=$1 collection=$2 stock=$3
 py=/usr/bin/python3
+# The configuration store of the test's home folder.
+config=$XDG_CONFIG_HOME/Velmora/Quillora.conf
 # The font step's work folders live below it.
 work_root=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Script
 
 errors=0
 fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
+# A failure the later checks build on: counted, and the test ends here.
+give_up() {  # message
+  fail "$*"
+  finish "unreachable"
+}
 
-# No display: the runs must never need one. The configuration holds the stock icon root and, when
-# given, more lines (INI text).
+# The configuration holds the stock icon root and, when given, more lines (INI text).
+cli_config() {  # [extra configuration text]
+  mkdir -p "$(dirname "$config")"
+  printf '[Folders]\nStockIconsRootPathname=%s\n%b' "$stock" "${1:-}" >"$config"
+}
+
+# No display: the runs must never need one. Then the configuration (see cli_config).
 cli_setup() {  # [extra configuration text]
   unset DISPLAY WAYLAND_DISPLAY
-  mkdir -p "$XDG_CONFIG_HOME/Velmora"
-  printf '[Folders]\nStockIconsRootPathname=%s\n%b' "$stock" "${1:-}" >"$XDG_CONFIG_HOME/Velmora/Quillora.conf"
+  cli_config "${1:-}"
 }
 
 # Prints (up to five of) the temporary files and work folders left in the folders and the work root.

@@ -5,18 +5,11 @@
 # (ICNS). The configuration store is read (for the icon root) but never written.
 # Usage: cli_generation.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
 set -u
-program=$1 collection=$2 stock=$3
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+cli_setup '[Options/Export]\nVectorSvgIcons=0\nBitmap1000=1\n'
 out=$HOME/out
-errors=0
-fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
-py=/usr/bin/python3
-
-config=$XDG_CONFIG_HOME/Velmora/Quillora.conf
-mkdir -p "$(dirname "$config")"
-printf '[Folders]\nStockIconsRootPathname=%s\n[Options/Export]\nVectorSvgIcons=0\nBitmap1000=1\n' "$stock" >"$config"
 before=$(sha256sum "$config")
 
-unset DISPLAY WAYLAND_DISPLAY
 "$program" -g "$collection" -d "$out" -svg -xaml -ps -eps -pdf -font -css -png -bmp -bmp24 -jpg -ico -icns \
   -s1x -s2x -s16p -s256p -hp 2>"$HOME/stderr"
 status=$?
@@ -141,8 +134,4 @@ written=$(cd "$HOME/out3" && find . -mindepth 1 -maxdepth 1 | sort | tr '\n' ' '
 [[ $written == "./256px " ]] || fail "-s256p wrote folders: $written"
 check_image "$HOME/out3/256px/large/Home.png" 256 256 srgba
 
-if ((errors)); then
-  echo "$errors failures"
-  exit 1
-fi
-echo "all formats written and read"
+finish "all formats written and read"

@@ -8,28 +8,28 @@
 #   3. Yes reopens the copy as the document with its changes unsaved (closing asks to save; a
 #      termination writes the copy again); the user's file is still untouched;
 #   4. No drops the copies: the start after asks nothing.
-# Usage: termination.sh QUILLORA WM_CLOSE SAMPLE.vmicp
+# Every step builds on the one before: the first failure ends the test.
+# Usage: termination.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT WM_CLOSE
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
-program=$1
-wm_close=$2
-sample=$3
+source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+wm_close=$4
+cli_config
 title='Velmora Quillora'  # the main window's and the message boxes' title
 recovery=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Recovery
 work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null' EXIT
-fail() { echo "termination: $*"; exit 1; }
 
 doc=$work/Mine.vmicp
-cp "$sample" "$doc"
+cp "$collection" "$doc"
 cp "$doc" "$work/original"
 icons() { xmllint --xpath 'count(/VelmoraIconCollection/Icon)' "$1"; }
-[[ $(icons "$doc") -gt 1 ]] || fail "the sample has too few icons"
+[[ $(icons "$doc") -gt 1 ]] || give_up "the sample has too few icons"
 
 start() {
   QUILLORA_NO_WEBVIEW=1 "$program" "$@" 2>"$work/stderr" &
   pid=$!
   window=$(wait_for_window "$title" "$pid")
-  [[ -n $window ]] || fail "the main window did not appear"
+  [[ -n $window ]] || give_up "the main window did not appear"
   sleep 1
 }
 
@@ -62,22 +62,22 @@ answer() {
 terminate() {
   kill -TERM "$pid"
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after SIGTERM ($1)"
+  kill -0 "$pid" 2>/dev/null && give_up "the program did not end after SIGTERM ($1)"
   wait "$pid"; local rc=$?
   pid=
-  [[ $rc == 0 ]] || fail "exit code $rc after SIGTERM ($1): $(cat "$work/stderr")"
-  grep -q 'free()\|Aborted\|Segmentation' "$work/stderr" && fail "abort after SIGTERM ($1): $(cat "$work/stderr")"
-  cmp -s "$doc" "$work/original" || fail "the user's file was changed ($1)"
+  [[ $rc == 0 ]] || give_up "exit code $rc after SIGTERM ($1): $(cat "$work/stderr")"
+  grep -q 'free()\|Aborted\|Segmentation' "$work/stderr" && give_up "abort after SIGTERM ($1): $(cat "$work/stderr")"
+  cmp -s "$doc" "$work/original" || give_up "the user's file was changed ($1)"
 }
 
 # The copy listed for the user's file holds the given number of icons.
 expect_copy() {
-  [[ -f $recovery/recovery.xml ]] || fail "no recovery list ($1)"
-  [[ $(stat -c %a "$recovery") == 700 ]] || fail "the recovery folder is not private ($1)"
+  [[ -f $recovery/recovery.xml ]] || give_up "no recovery list ($1)"
+  [[ $(stat -c %a "$recovery") == 700 ]] || give_up "the recovery folder is not private ($1)"
   local copy
   copy=$(xmllint --xpath "string(//Document[@path='$doc']/@copy)" "$recovery/recovery.xml")
-  [[ -n $copy && -f $recovery/$copy ]] || fail "no copy listed for $doc ($1)"
-  [[ $(icons "$recovery/$copy") == "$2" ]] || fail "the copy holds $(icons "$recovery/$copy") icons, not $2 ($1)"
+  [[ -n $copy && -f $recovery/$copy ]] || give_up "no copy listed for $doc ($1)"
+  [[ $(icons "$recovery/$copy") == "$2" ]] || give_up "the copy holds $(icons "$recovery/$copy") icons, not $2 ($1)"
 }
 
 # 1. Delete every icon (Ctrl+A, Delete in the collection the start opened), then close: the
@@ -91,40 +91,40 @@ for _ in 1 2 3; do
   xdotool key ctrl+a; sleep 0.5; xdotool key Delete
 done
 sleep 1
-"$wm_close" "$window" || fail "could not send the close request"
+"$wm_close" "$window" || give_up "could not send the close request"
 box=$(message_box)
-[[ -n $box ]] || fail "closing asked nothing: the deletion did not change the collection"
+[[ -n $box ]] || give_up "closing asked nothing: the deletion did not change the collection"
 terminate "close question open"
 expect_copy "after the first end" 0
 
 # 2. The next start offers it; ended while the offer is open, the copy stays.
 start
 box=$(message_box)
-[[ -n $box ]] || fail "the next start did not offer the recovered collection"
+[[ -n $box ]] || give_up "the next start did not offer the recovered collection"
 terminate "recovery offer open"
 expect_copy "after an end during the offer" 0
 
 # 3. Yes opens it with its changes unsaved.
 start
 box=$(message_box)
-[[ -n $box ]] || fail "the start after did not offer the recovered collection"
+[[ -n $box ]] || give_up "the start after did not offer the recovered collection"
 answer "$box" y
-[[ -f $recovery/recovery.xml ]] && fail "the list stayed after the copies were opened"
-"$wm_close" "$window" || fail "could not send the close request"
+[[ -f $recovery/recovery.xml ]] && give_up "the list stayed after the copies were opened"
+"$wm_close" "$window" || give_up "could not send the close request"
 box=$(message_box)
-[[ -n $box ]] || fail "the reopened collection was not marked as changed"
+[[ -n $box ]] || give_up "the reopened collection was not marked as changed"
 terminate "close question of the reopened collection"
 expect_copy "after the reopened collection was ended" 0
 
 # 4. No drops the copies.
 start
 box=$(message_box)
-[[ -n $box ]] || fail "the offer did not come again"
+[[ -n $box ]] || give_up "the offer did not come again"
 answer "$box" n
-[[ -e $recovery/recovery.xml ]] && fail "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
-[[ -z $(ls -A "$recovery" 2>/dev/null) ]] || fail "copies stayed: $(ls -A "$recovery")"
-"$wm_close" "$window" || fail "could not send the close request"
+[[ -e $recovery/recovery.xml ]] && give_up "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
+[[ -z $(ls -A "$recovery" 2>/dev/null) ]] || give_up "copies stayed: $(ls -A "$recovery")"
+"$wm_close" "$window" || give_up "could not send the close request"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end after No and a close"
+kill -0 "$pid" 2>/dev/null && give_up "the program did not end after No and a close"
 wait "$pid"; pid=
-echo "termination: ok"
+finish "termination: ok"
