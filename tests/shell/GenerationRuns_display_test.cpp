@@ -483,6 +483,8 @@ TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItWithinASecond) {
     ASSERT_TRUE(clicked) << "the progress dialog never showed Inkscape at work";
     EXPECT_TRUE(shownWhileWorking.Contains("PDF Icons... (Inkscape: 0 of ")) << shownWhileWorking;
     const double limit = 1.0 * testsupport::kSanitizerSlowdown;
+    ::testing::Test::RecordProperty("click_to_question_ms", int(1000 * SecondsBetween(clickedAt, askedAt)));
+    ::testing::Test::RecordProperty("yes_to_end_ms", int(1000 * SecondsBetween(askedAt, endedAt)));
     EXPECT_LT(SecondsBetween(clickedAt, askedAt), limit) << "the click was not answered soon";
     EXPECT_LT(SecondsBetween(askedAt, endedAt), limit) << "the run did not end soon after Yes";
     EXPECT_EQ(ShownProgressDialog(), nullptr);
