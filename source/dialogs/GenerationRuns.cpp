@@ -34,7 +34,11 @@ public:
     void Estimate(double fractionDone) override {
         m_value = std::clamp(std::max(m_value, int(fractionDone * m_dialog.GetRange())), 0, m_dialog.GetRange());
     }
-    bool Update(int, const wxString&) override { return m_dialog.Update(m_value, m_message); }
+    // The message may tell more than the announcement (how far outside programs are).
+    bool Update(int, const wxString& message) override {
+        m_message = Message(message.AfterLast('\n'));
+        return m_dialog.Update(m_value, m_message);
+    }
     bool ConfirmCancel() override {
         return ShowMessageBox(wxGetTranslation("Do you really want to cancel icon generation?"),
                               wxYES_NO | wxICON_QUESTION, "", "", &m_dialog) == kMessageBoxYes;

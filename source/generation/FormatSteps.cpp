@@ -71,7 +71,7 @@ public:
     void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) override {
         WriteXamlIconFiles(item, folder, index, count);
     }
-    bool End(GenerationItemList&, const wxString&, bool) override {
+    bool End(GenerationItemList&, const wxString&, bool, StepEndProgress&) override {
         CloseXamlDictionaries();  // a cancelled step still leaves whole dictionaries
         return true;
     }
@@ -104,7 +104,7 @@ public:
         if (m_strips) m_strips->itemIndex = index;
         WriteRasterIconFiles(item, folder, m_kind);
     }
-    bool End(GenerationItemList&, const wxString&, bool) override {
+    bool End(GenerationItemList&, const wxString&, bool, StepEndProgress&) override {
         gImageStrips = nullptr;
         m_strips.reset();  // a strip whose last item never came is not saved
         return true;
@@ -175,6 +175,49 @@ int CountFormatSteps(const FormatStepSet& steps) {
 }
 
 unsigned GenerationWorkerCount() { return platform::AvailableProcessors(); }
+
+bool RunOutsideProgramJobs(size_t count, size_t threads, StepEndProgress& progress, const wxString& program,
+                           const std::function<void(size_t, const platform::ProcessStop&)>& job) {
+    if (count == 0) return true;
+    platform::ProcessStop stop;
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t done = 0, ended = 0;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i; !stop.Requested() && (i = next++) < count;) {
+            job(i, stop);
+            std::lock_guard<std::mutex> lock(mutex);
+            ++done;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++ended;
+        }
+        changed.notify_all();
+    };
+    // The programs are waited for on threads of their own, so this thread stays free to report
+    // and to learn of a cancellation.
+    threads = std::clamp<size_t>(threads, 1, count);
+    std::vector<std::thread> pool;
+    for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+    bool stopped = false;
+    std::unique_lock<std::mutex> lock(mutex);
+    while (ended < threads) {
+        const size_t shown = done;
+        lock.unlock();
+        // Reported on after a stop too, so the display goes on until the programs have ended.
+        if (!progress.Report(program, shown, count) && !stopped) {
+            stopped = true;
+            stop.Request();
+        }
+        lock.lock();
+        changed.wait_for(lock, std::chrono::milliseconds(250), [&] { return ended == threads; });
+    }
+    lock.unlock();
+    for (std::thread& thread : pool) thread.join();
+    return !stopped;
+}
 
 namespace {
 
@@ -272,7 +315,7 @@ private:
 constexpr size_t kItemsAheadPerWorker = 2;
 
 /// The state of one run of the steps.
-class StepRunner {
+class StepRunner : private StepEndProgress {
 public:
     StepRunner(GenerationItemList& list, const wxString& destination, GenerationObserver& observer, bool subFolders,
                const FormatStepSet& steps, size_t renderCacheBudget, unsigned workers)
@@ -370,6 +413,30 @@ private:
         return true;
     }
 
+    /// While a step's End waits for outside programs: the step's message with how far they are,
+    /// and the user's answer as after an item.
+    bool Report(const wxString& program, size_t done, size_t total) override {
+        if (platform::TerminationSignal() != 0) return false;
+        const wxString message =
+            Message(m_endStep) + " " + wxString::Format(_("(%s: %zu of %zu runs ended)"), program, done, total);
+        if (!m_keepGoing) {
+            // Cancelled during the items: the step finishes what it has begun, and nobody is asked
+            // again meanwhile.
+            m_observer.Estimate(m_estimate.Fraction(Now()));
+            m_observer.Update(m_progress, message);
+            return true;
+        }
+        if (Continue(m_progress, message)) return true;
+        m_keepGoing = false;
+        return false;
+    }
+
+    /// Ends the step: its End, with this runner reporting for it.
+    bool EndStep(size_t s, const wxString& folder) {
+        m_endStep = s;
+        return m_steps[s]->End(m_list, folder, !m_keepGoing, *this);
+    }
+
     /// Counts the item's render caches against the budget and releases them when they are not
     /// needed later or the budget is exceeded.
     void KeepOrRelease(GenerationItem& item, size_t before, bool lastUse) {
@@ -413,7 +480,7 @@ private:
             ++m_progress;
         }
         m_estimate.ItemsEnded(m_phase, Now());
-        if (!step->End(m_list, folder, !m_keepGoing)) m_outcome = GenerationOutcome::Failed;
+        if (!EndStep(s, folder)) m_outcome = GenerationOutcome::Failed;
         else if (!m_keepGoing) m_outcome = GenerationOutcome::Cancelled;
     }
 
@@ -530,7 +597,7 @@ private:
         }
         m_estimate.ItemsEnded(m_phase, Now());
         bool ended = true;
-        for (size_t g = 0; g < k; ++g) ended = m_steps[group[g]]->End(m_list, folders[g], !m_keepGoing) && ended;
+        for (size_t g = 0; g < k; ++g) ended = EndStep(group[g], folders[g]) && ended;
         if (!ended) m_outcome = GenerationOutcome::Failed;
         else if (!m_keepGoing) m_outcome = GenerationOutcome::Cancelled;
         else if (k < steps.size()) failAt(k);
@@ -551,6 +618,7 @@ private:
     GenerationOutcome m_outcome = GenerationOutcome::Completed;
     ProgressEstimate m_estimate;
     size_t m_phase = 0;
+    size_t m_endStep = 0;  // the step whose End runs
     std::chrono::steady_clock::time_point m_started;
 };
 

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 /// What a run reports and asks while it works. Interactive runs implement it with the progress
@@ -56,6 +57,30 @@ public:
     GenerationReport report;
 };
 
+namespace platform {
+class ProcessStop;
+}
+
+/// What a step's End reports while outside programs finish its work, and how it learns that the
+/// run is to stop: the run shows the step's progress and lets the user cancel meanwhile.
+class StepEndProgress {
+public:
+    virtual ~StepEndProgress() = default;
+    /// `done` of `total` runs of the program (its display name, "Inkscape") have ended. Called on
+    /// the run's thread at least every half second while the programs work. False when the run is
+    /// to stop now: the user confirmed a cancellation, or the process was asked to terminate. A run
+    /// already cancelled before the step's End lets it finish the items it has begun.
+    virtual bool Report(const wxString& program, size_t done, size_t total) = 0;
+};
+
+/// Runs job(i, stop) for every i below count on up to `threads` threads, each job starting its
+/// outside program with the stop, while this thread reports the finished jobs to `progress`
+/// every quarter second. When `progress` answers false, the stop is requested: the programs that
+/// run end (SIGTERM, then SIGKILL two seconds later), jobs not yet begun are skipped, and this
+/// returns false once every thread has ended. True when every job ran.
+bool RunOutsideProgramJobs(size_t count, size_t threads, StepEndProgress& progress, const wxString& program,
+                           const std::function<void(size_t, const platform::ProcessStop&)>& job);
+
 /// One format of a run.
 class FormatStep {
 public:
@@ -90,10 +115,12 @@ public:
     /// Writes one item; failures are reported through the run's report, never shown.
     virtual void WriteItem(GenerationItem& item, const wxString& folder, size_t index, size_t count) = 0;
     /// After the last item or a confirmed cancellation (cancelled true). False fails the run.
-    /// When the process was asked to terminate, a step finishes nothing more and removes what
-    /// it has begun.
-    virtual bool End(GenerationItemList& list, const wxString& folder, bool cancelled) {
-        (void)list, (void)folder, (void)cancelled;
+    /// A step that waits for outside programs here reports through `progress` meanwhile
+    /// (RunOutsideProgramJobs); when it answers that the run is to stop, or the process was asked
+    /// to terminate, the step stops its programs, finishes nothing more, removes what it has begun
+    /// and returns true (the run is then cancelled).
+    virtual bool End(GenerationItemList& list, const wxString& folder, bool cancelled, StepEndProgress& progress) {
+        (void)list, (void)folder, (void)cancelled, (void)progress;
         return true;
     }
 };

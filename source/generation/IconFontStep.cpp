@@ -60,22 +60,15 @@ struct FontForgeRun {
 };
 
 /// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
-/// all of them.
-void RunFontForge(std::vector<FontForgeRun>& runs) {
+/// all of them while the run shows how many have ended. False when the run stopped them.
+bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress) {
     const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i; (i = next++) < runs.size();) {
-            std::vector<wxString> argv = program;
-            argv.push_back(runs[i].config);
-            runs[i].result = platform::RunProcess(argv, runs[i].folder);
-        }
-    };
-    const size_t threads = std::min<size_t>(runs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool) thread.join();
+    return RunOutsideProgramJobs(runs.size(), std::max(1u, std::thread::hardware_concurrency()), progress, "FontForge",
+                                 [&](size_t i, const platform::ProcessStop& stop) {
+                                     std::vector<wxString> argv = program;
+                                     argv.push_back(runs[i].config);
+                                     runs[i].result = platform::RunProcess(argv, runs[i].folder, false, &stop);
+                                 });
 }
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
@@ -143,12 +136,12 @@ public:
         m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
     }
 
-    bool End(GenerationItemList&, const wxString& folder, bool) override {
+    bool End(GenerationItemList&, const wxString& folder, bool, StepEndProgress& progress) override {
         if (!m_config || platform::TerminationSignal() != 0) {
             Reset();
             return true;
         }
-        const bool result = BuildFonts(folder);
+        const bool result = BuildFonts(folder, progress);
         Reset();
         return result;
     }
@@ -178,7 +171,9 @@ private:
         return name;
     }
 
-    bool BuildFonts(const wxString& output) {
+    /// Builds the fonts and moves them into the output folder. Stopped by the run, it moves
+    /// nothing and returns true: the work folder goes with what FontForge wrote.
+    bool BuildFonts(const wxString& output, StepEndProgress& progress) {
         const wxString w = m_work->Path();
         // The glyphs' outlines are made together, on several threads.
         FlattenGlyphFiles(m_unflattened);
@@ -244,8 +239,7 @@ private:
         for (const wxString& size : sizes)
             for (size_t b = 0; b < importConfigs.size(); ++b)
                 runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
-        RunFontForge(runs);
-        if (platform::TerminationSignal() != 0) return true;  // the runs were stopped; nothing is moved
+        if (!RunFontForge(runs, progress) || platform::TerminationSignal() != 0) return true;
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
@@ -260,8 +254,7 @@ private:
             else
                 fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
-        RunFontForge(fontRuns);
-        if (platform::TerminationSignal() != 0) return true;
+        if (!RunFontForge(fontRuns, progress) || platform::TerminationSignal() != 0) return true;
         for (const FontForgeRun& run : fontRuns) {
             if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));

@@ -207,16 +207,20 @@ public:
         const double file = kInkscapeFileSeconds * (1.0 + 0.25 * double(kinds.size() - 1));
         return rounds * (kInkscapeStartSeconds + double(batches.back()) * file);
     }
-    bool End(GenerationItemList&, const wxString& folder, bool cancelled) override {
+    bool End(GenerationItemList&, const wxString& folder, bool cancelled, StepEndProgress& progress) override {
         if (m_taking) {
             TakeConverted(folder);
         } else {
             // A cancelled run converts only what this step has composed; no later step follows.
             const std::vector<VectorExportKind> kinds =
                 cancelled ? std::vector<VectorExportKind>{m_kind} : KindsConvertedHere(gInkscapeNewCommandLine);
-            for (auto& [output, work] : m_work)
-                if (platform::TerminationSignal() == 0) ConvertPending(kinds, output, work);
-            if (m_usable && kinds.size() > 1 && platform::TerminationSignal() == 0) {
+            // Stopped (cancelled while Inkscape worked, or the process asked to terminate):
+            // nothing is moved into place, and the work folders go with what Inkscape wrote.
+            const bool converted = ConvertPending(kinds, progress) && platform::TerminationSignal() == 0;
+            if (converted)
+                for (auto& [output, work] : m_work)
+                    if (work.shared.folder) MoveConverted(work.shared.svgFiles, *work.shared.folder, output);
+            if (converted && m_usable && kinds.size() > 1) {
                 // The work folders, with the other kinds' files, go to the later steps.
                 m_shared->pending.assign(kinds.begin() + 1, kinds.end());
                 for (auto& [output, work] : m_work) m_shared->places[work.place] = std::move(work.shared);
@@ -319,27 +323,25 @@ private:
         }
     }
 
-    void ConvertPending(const std::vector<VectorExportKind>& kinds, const wxString& folder, Work& work) {
-        const std::vector<wxString>& svgFiles = work.shared.svgFiles;
+    /// Converts the composed files of every output folder into the kinds. Inkscape processes
+    /// convert several batches at once, one per processor, each writing only the files of its own
+    /// batch, while the run shows how many have ended. False when the run stopped them.
+    bool ConvertPending(const std::vector<VectorExportKind>& kinds, StepEndProgress& progress) {
         std::vector<std::vector<wxString>> batches;
-        size_t start = 0;
-        for (size_t size : BatchSizes(svgFiles.size(), GenerationWorkerCount())) {
-            batches.emplace_back(svgFiles.begin() + ptrdiff_t(start), svgFiles.begin() + ptrdiff_t(start + size));
-            start += size;
+        for (auto& [output, work] : m_work) {
+            const std::vector<wxString>& svgFiles = work.shared.svgFiles;
+            size_t start = 0;
+            for (size_t size : BatchSizes(svgFiles.size(), GenerationWorkerCount())) {
+                if (size > 0)
+                    batches.emplace_back(svgFiles.begin() + ptrdiff_t(start),
+                                         svgFiles.begin() + ptrdiff_t(start + size));
+                start += size;
+            }
         }
-        // Inkscape processes convert several batches at once, one per processor; each writes only
-        // the files of its own batch, which are then checked and moved in list order.
-        std::atomic<size_t> next{0};
-        const auto convert = [&] {
-            for (size_t b; (b = next++) < batches.size();) ConvertSvgFilesTogether(kinds, batches[b]);
-        };
-        const size_t threads = std::min<size_t>(batches.size(), GenerationWorkerCount());
-        std::vector<std::thread> pool;
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(convert);
-        convert();
-        for (std::thread& thread : pool) thread.join();
-        if (platform::TerminationSignal() != 0) return;  // Inkscape was stopped; nothing is moved
-        if (work.shared.folder) MoveConverted(svgFiles, *work.shared.folder, folder);
+        return RunOutsideProgramJobs(batches.size(), GenerationWorkerCount(), progress, "Inkscape",
+                                     [&](size_t b, const platform::ProcessStop& stop) {
+                                         ConvertSvgFilesTogether(kinds, batches[b], &stop);
+                                     });
     }
 
     VectorExportKind m_kind;
@@ -400,13 +402,14 @@ bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>&
     return ConvertSvgFilesTogether(std::vector<VectorExportKind>{kind}, svgPaths);
 }
 
-bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths) {
+bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths,
+                             const platform::ProcessStop* stop) {
     if (gInkscapeExePathname.empty() || svgPaths.empty() || kinds.empty()) return false;
     wxString types;
     for (VectorExportKind kind : kinds) types += (types.empty() ? "" : ",") + wxString(KindName(kind));
     std::vector<wxString> argv = {gInkscapeExePathname, "--export-type=" + types, "--export-area-page"};
     argv.insert(argv.end(), svgPaths.begin(), svgPaths.end());
-    return platform::RunProcess(argv).Succeeded();
+    return platform::RunProcess(argv, wxString(), false, stop).Succeeded();
 }
 
 bool WriteVectorExportFiles(VectorExportKind kind, GenerationItem& item, const wxString& folder) {

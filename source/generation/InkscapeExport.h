@@ -42,8 +42,9 @@ bool ConvertSvgToPdf(const wxString& svgPath);
 /// each output.
 bool ConvertSvgFilesTogether(VectorExportKind kind, const std::vector<wxString>& svgPaths);
 /// The same into several kinds at once: Inkscape reads each file once and writes a file of each
-/// kind beside it.
-bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths);
+/// kind beside it. A request on the stop (when given) ends Inkscape.
+bool ConvertSvgFilesTogether(const std::vector<VectorExportKind>& kinds, const std::vector<wxString>& svgPaths,
+                             const platform::ProcessStop* stop = nullptr);
 
 /// Writes the item's file of the kind into the folder (or into its "large" and "small"
 /// sub-folders for an item with a small version). Sets gGenerationErrorCode to 1 when a

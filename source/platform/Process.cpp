@@ -37,26 +37,28 @@ struct ArgumentVector {
     std::vector<char*> pointers;
 };
 
-/// Waits until the child may be reaped. When the process is asked to terminate meanwhile, the
-/// child is asked to end too (SIGTERM, and SIGKILL when it has not ended two seconds later), so
-/// the run can clean up at once. Without the termination catcher, or without pidfd_open, the
-/// caller's waitpid waits alone.
-void WaitForChildOrTermination(pid_t pid) {
+/// Waits until the child may be reaped. When the process is asked to terminate meanwhile, or the
+/// stop (when given) is requested, the child is asked to end too (SIGTERM, and SIGKILL when it has
+/// not ended two seconds later), so the run can clean up at once. With nothing to wake it, or
+/// without pidfd_open, the caller's waitpid waits alone.
+void WaitForChildOrTermination(pid_t pid, const ProcessStop* stop) {
     const int wake = TerminationWakeDescriptor();
-    if (wake < 0) return;
+    const int stopWake = stop ? stop->WakeDescriptor() : -1;
+    if (wake < 0 && stopWake < 0) return;
     const int pidFd = int(::syscall(SYS_pidfd_open, pid, 0));
     if (pidFd < 0) return;
     bool asked = false;
     for (;;) {
-        pollfd fds[2] = {{pidFd, POLLIN, 0}, {wake, POLLIN, 0}};
-        const int n = ::poll(fds, asked ? 1 : 2, asked ? 2000 : -1);
+        // A descriptor of -1 is left out by poll.
+        pollfd fds[3] = {{pidFd, POLLIN, 0}, {wake, POLLIN, 0}, {stopWake, POLLIN, 0}};
+        const int n = ::poll(fds, asked ? 1 : 3, asked ? 2000 : -1);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) break;
         if (n == 0) {  // it did not end when asked
             ::kill(pid, SIGKILL);
             break;
         }
-        if (!asked && (fds[1].revents & POLLIN)) {
+        if (!asked && ((fds[1].revents & POLLIN) || (fds[2].revents & POLLIN))) {
             ::kill(pid, SIGTERM);
             asked = true;
         }
@@ -66,7 +68,27 @@ void WaitForChildOrTermination(pid_t pid) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder, bool captureOutput) {
+ProcessStop::ProcessStop() {
+    if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0) m_fds[0] = m_fds[1] = -1;
+}
+
+ProcessStop::~ProcessStop() {
+    for (int fd : m_fds)
+        if (fd >= 0) ::close(fd);
+}
+
+void ProcessStop::Request() {
+    if (m_requested.exchange(true)) return;
+    if (m_fds[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_fds[1], &byte, 1);
+    }
+}
+
+bool ProcessStop::Requested() const { return m_requested; }
+
+ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder, bool captureOutput,
+                         const ProcessStop* stop) {
     ProcessResult result;
     if (argv.empty() || argv[0].empty()) return result;
     ArgumentVector args(argv);
@@ -99,7 +121,7 @@ ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& work
         }
         close(pipeFds[0]);
     }
-    WaitForChildOrTermination(pid);
+    WaitForChildOrTermination(pid, stop);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return result;

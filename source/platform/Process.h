@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,11 +22,35 @@ struct ProcessResult {
     bool Succeeded() const { return started && !signalled && exitStatus == 0; }
 };
 
+/// A request to stop the programs that waits were given it: once requested, each such wait asks
+/// its program to end (SIGTERM, then SIGKILL when it has not ended two seconds later), as a
+/// termination request of the process does. Requesting is thread-safe; it cannot be taken back
+/// (one object per piece of work that can be stopped).
+class ProcessStop {
+public:
+    ProcessStop();
+    ~ProcessStop();
+    ProcessStop(const ProcessStop&) = delete;
+    ProcessStop& operator=(const ProcessStop&) = delete;
+    /// Asks every program waited for with this object, now and later, to end.
+    void Request();
+    /// True once Request was called.
+    bool Requested() const;
+    /// A descriptor that becomes readable, and stays so, once requested (for waits that must wake
+    /// then; never read it). -1 when it could not be made (then waits cannot be woken).
+    int WakeDescriptor() const { return m_fds[0]; }
+
+private:
+    int m_fds[2] = {-1, -1};
+    std::atomic<bool> m_requested{false};
+};
+
 /// Runs argv[0] (a full path) with the arguments and waits for it to end. The working folder is
 /// used when not empty. Standard output is collected into the result when captureOutput is set,
-/// else discarded like standard error.
+/// else discarded like standard error. With a stop, a request on it ends the program (see
+/// ProcessStop); the result then shows how it ended.
 ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder = wxString(),
-                         bool captureOutput = false);
+                         bool captureOutput = false, const ProcessStop* stop = nullptr);
 
 /// Starts argv[0] with the arguments without waiting, detached from this process (it is never
 /// left as a zombie and keeps running when this program ends). False when it cannot be started.

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -116,6 +117,49 @@ public:
     std::vector<bool> confirm;
     std::function<void(int)> onUpdate;
     GenerationReport finished;
+};
+
+/// Cancels a run the way the progress dialog does: Cancel is pressed once, either at the update
+/// after the `cancelAtItem`-th item or, when that is 0, at the first update that shows the
+/// program at work once its stand-in runs (its pid file has an entry); the question is answered
+/// Yes, and every update afterwards reports the pressed button again. Every update's message is
+/// kept.
+class CancellingObserver : public GenerationObserver {
+public:
+    CancellingObserver(wxString program, std::filesystem::path pidFile, int cancelAtItem = 0)
+        : m_program(std::move(program)), m_pidFile(std::move(pidFile)), m_cancelAtItem(cancelAtItem) {}
+    void Announce(int, const wxString&) override {}
+    bool Update(int, const wxString& message) override {
+        messages.push_back(message.AfterLast('\n'));
+        if (pressed) return false;
+        const bool due = m_cancelAtItem > 0 ? int(messages.size()) == m_cancelAtItem
+                                            : ShowsProgramAtWork(messages.back()) &&
+                                                  !testsupport::StandInPids(m_pidFile).empty();
+        if (!due) return true;
+        pressed = true;
+        pressedAt = std::chrono::steady_clock::now();
+        return false;
+    }
+    bool ConfirmCancel() override {
+        ++questions;
+        return true;
+    }
+    /// True for a message telling how far the program's runs are.
+    bool ShowsProgramAtWork(const wxString& message) const { return message.Contains("(" + m_program + ": "); }
+    /// Seconds since Cancel was pressed.
+    double SecondsSincePressed() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - pressedAt).count();
+    }
+
+    std::vector<wxString> messages;
+    bool pressed = false;
+    int questions = 0;
+    std::chrono::steady_clock::time_point pressedAt;
+
+private:
+    wxString m_program;
+    std::filesystem::path m_pidFile;
+    int m_cancelAtItem;
 };
 
 /// Every file below the folder, as paths relative to it.

@@ -382,3 +382,27 @@ TEST_F(FontStepRun, SameNamedIconsKeepTheirOwnGlyphs) {
     for (const char* rule : {"same:before", "same-2:before", "-3:before"})
         EXPECT_NE(css.find(rule), std::string::npos) << rule << "\n" << css;
 }
+
+// FontForge builds the font after the step's last item; the run shows how far it is meanwhile.
+// A cancel confirmed while FontForge works stops it at once: its process ends, no font is
+// written and the run's work folder goes.
+TEST_F(FontStepRun, ACancelWhileFontForgeWorksStopsIt) {
+    GenerationItemList list = fixtures::SampleItems(3, false);
+    testsupport::TempDir tmp, out;
+    const fs::path pids = tmp / "pids";
+    gFontForgeExePathname = W(testsupport::WriteSlowStandIn(tmp.path(), pids, 60));
+    FormatStepSet steps;
+    AddFontStep(steps, false);
+    fixtures::CancellingObserver observer("FontForge", pids);
+    EXPECT_EQ(RunFormatSteps(list, W(out.path()), observer, false, steps), GenerationOutcome::Cancelled);
+    EXPECT_LT(observer.SecondsSincePressed(), 1.0 * testsupport::kSanitizerSlowdown) << "FontForge was not stopped";
+    EXPECT_EQ(observer.questions, 1);
+    EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(),
+                            [](const wxString& m) { return m.Contains("Icon Font... (FontForge: 0 of 1 runs ended)"); }))
+        << "no progress while FontForge worked";
+    const std::vector<int> started = testsupport::StandInPids(pids);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_FALSE(testsupport::ProcessExists(started[0])) << "FontForge still runs";
+    EXPECT_TRUE(fixtures::FileTree(out.path()).empty());
+    EXPECT_TRUE(fs::is_empty(data.path() / "Script")) << "the run's work folder stays";
+}

@@ -197,3 +197,52 @@ TEST_F(InkscapeSteps, ConvertsInFewBatchesSharedOverTheProcessors) {
     }
     gInkscapeExePathname = kept;
 }
+
+// Inkscape converts a step's files after its last item; the run shows how far it is meanwhile and
+// lets the user cancel. A cancel confirmed while Inkscape works stops it at once: its process
+// ends, and neither the files it began nor the work folders stay. A cancel confirmed during the
+// items lets it convert the files composed so far, showing its progress without asking again.
+TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
+    external::UseTestComposer();
+    fixtures::ResetOptions();
+    const wxString kept = gInkscapeExePathname;
+    struct Case {
+        const char* name;
+        int standInSeconds;
+        int cancelAtItem;  // 0: while Inkscape works
+        size_t pdfFiles;
+    } cases[] = {{"cancelled while Inkscape works", 60, 0, 0}, {"cancelled during the items", 1, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir tmp, out;
+        const fs::path pids = tmp / "pids";
+        gInkscapeExePathname = wxString::FromUTF8(testsupport::WriteSlowStandIn(tmp.path(), pids, c.standInSeconds).string());
+        gVectorPdfIcons = true;
+        gVectorPsIcons = gVectorEpsIcons = false;
+        GenerationItemList list = fixtures::SampleItems(3, false);
+        FormatStepSet steps;
+        AddInkscapeSteps(steps);
+        fixtures::CancellingObserver observer("Inkscape", pids, c.cancelAtItem);
+        EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(out.path().string()), observer, false, steps),
+                  GenerationOutcome::Cancelled);
+        const double seconds = observer.SecondsSincePressed();
+        EXPECT_EQ(observer.questions, 1);
+        EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(),
+                                [&](const wxString& m) { return m.Contains("PDF Icons... (Inkscape: 0 of 1 runs ended)"); }))
+            << "no progress while Inkscape worked";
+        const std::vector<int> started = testsupport::StandInPids(pids);
+        EXPECT_EQ(started.size(), 1u);
+        for (int pid : started) EXPECT_FALSE(testsupport::ProcessExists(pid)) << "Inkscape still runs";
+        size_t pdf = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".quillora-"), std::string::npos) << entry.path();
+            if (entry.path().extension() == ".pdf") {
+                ++pdf;
+                EXPECT_NE(testsupport::ReadFile(entry.path()).find("whole"), std::string::npos) << entry.path();
+            }
+        }
+        EXPECT_EQ(pdf, c.pdfFiles);
+        if (c.cancelAtItem == 0) EXPECT_LT(seconds, 1.0 * testsupport::kSanitizerSlowdown) << "Inkscape was not stopped";
+    }
+    gInkscapeExePathname = kept;
+}

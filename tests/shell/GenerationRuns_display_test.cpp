@@ -24,9 +24,13 @@
 #include "WindowRun.h"
 
 #include <wx/checkbox.h>
+#include <wx/progdlg.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/fileconf.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -383,5 +387,113 @@ TEST(GenerationRuns, NewFolderPressedThreeTimesMakesThreeFoldersSideBySide) {
         dialog.Hide();
     }
     Settle(100);
+    StopMainWindow(frame);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+/// The run's progress dialog while it is shown.
+wxGenericProgressDialog* ShownProgressDialog() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxGenericProgressDialog); dialog && dialog->IsShown()) return dialog;
+    return nullptr;
+}
+
+/// The texts of the dialog's labels, one after the other.
+wxString LabelTexts(wxWindow* dialog) {
+    wxString text;
+    for (wxWindow* child : dialog->GetChildren())
+        if (wxDynamicCast(child, wxStaticText)) text += child->GetLabel() + "\n";
+    return text;
+}
+
+/// Expects the question after Cancel, notes when it came, and answers Yes.
+class AnswerCancelQuestion : public wxExpectModalBase<vmMessageBoxDialog, AnswerCancelQuestion> {
+public:
+    explicit AnswerCancelQuestion(Clock::time_point& askedAt) : m_askedAt(askedAt) {}
+
+protected:
+    int OnInvoked(vmMessageBoxDialog* dialog) const override {
+        m_askedAt = Clock::now();
+        EXPECT_TRUE(LabelTexts(dialog).Contains("Do you really want to cancel icon generation?")) << LabelTexts(dialog);
+        Click(dialog, kMessageBoxYesId);
+        return dialog->GetReturnCode();
+    }
+
+private:
+    Clock::time_point& m_askedAt;
+};
+
+}  // namespace
+
+TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItWithinASecond) {
+    // PDF icons of a collection: Inkscape (a stand-in that takes half a minute) converts them after
+    // the step's items. Meanwhile the progress dialog shows it at work, and its Cancel button,
+    // clicked, asks the usual question; Yes ends the run within a second: Inkscape is stopped,
+    // and neither a PDF file nor a work folder is left.
+    MainFrame* frame = Start();
+    testsupport::TempDir dir, tmp;
+    const fs::path pids = tmp / "pids";
+    testsupport::ScopedEnv inkscape("INKSCAPE_EXE", testsupport::WriteSlowStandIn(tmp.path(), pids, 30).string());
+    const wxString sample =
+        wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
+    ASSERT_TRUE(frame->OpenCollection(sample));
+    fs::create_directories(dir / "out");
+    const wxString destination = wxString::FromUTF8((dir / "out").string());
+
+    // Watches the progress dialog; once it shows Inkscape at work, clicks its Cancel button.
+    wxString shownWhileWorking;
+    bool clicked = false;
+    Clock::time_point clickedAt, askedAt;
+    wxTimer watcher;
+    watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxGenericProgressDialog* progress = ShownProgressDialog();
+        if (clicked || !progress || testsupport::StandInPids(pids).empty()) return;
+        const wxString labels = LabelTexts(progress);
+        wxWindow* cancel = progress->FindWindow(wxID_CANCEL);
+        if (!labels.Contains("(Inkscape: ") || !cancel || !cancel->IsEnabled()) return;
+        shownWhileWorking = labels;
+        clicked = true;
+        wxUIActionSimulator sim;
+        sim.MouseMove(cancel->GetScreenPosition() + wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+        clickedAt = Clock::now();
+        sim.MouseClick();
+    });
+    watcher.Start(50);
+    wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, destination);
+                                   SetCheck(d, exportid::kPng, false);
+                                   SetCheck(d, 1017, false);
+                                   SetCheck(d, exportid::kPdf, true);
+                               }),
+                  AnswerCancelQuestion(askedAt));
+    const Clock::time_point endedAt = Clock::now();
+    watcher.Stop();
+    Settle(50);
+
+    ASSERT_TRUE(clicked) << "the progress dialog never showed Inkscape at work";
+    EXPECT_TRUE(shownWhileWorking.Contains("PDF Icons... (Inkscape: 0 of ")) << shownWhileWorking;
+    const double limit = 1.0 * testsupport::kSanitizerSlowdown;
+    ::testing::Test::RecordProperty("click_to_question_ms", int(1000 * SecondsBetween(clickedAt, askedAt)));
+    ::testing::Test::RecordProperty("yes_to_end_ms", int(1000 * SecondsBetween(askedAt, endedAt)));
+    EXPECT_LT(SecondsBetween(clickedAt, askedAt), limit) << "the click was not answered soon";
+    EXPECT_LT(SecondsBetween(askedAt, endedAt), limit) << "the run did not end soon after Yes";
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+    const std::vector<int> started = testsupport::StandInPids(pids);
+    EXPECT_FALSE(started.empty());
+    for (int pid : started) EXPECT_FALSE(testsupport::ProcessExists(pid)) << "Inkscape still runs";
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "out")) {
+        EXPECT_NE(entry.path().extension(), ".pdf") << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".quillora-"), std::string::npos) << entry.path();
+    }
     StopMainWindow(frame);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <array>
@@ -39,6 +40,30 @@ ScopedEnv::~ScopedEnv() {
     else
         unsetenv(m_name);
 }
+
+fs::path WriteSlowStandIn(const fs::path& folder, const fs::path& pidFile, int seconds) {
+    const fs::path path = folder / "slow-stand-in";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "if [ \"$1\" = --version ]; then echo 'Inkscape 1.2.2 (b0a8486541, 2022-12-01)'; exit 0; fi\n"
+                           "echo $$ >> '" << pidFile.string() << "'\n"
+                           "for f in \"$@\"; do case \"$f\" in *.svg) printf '%%PDF-1.4 half' > \"${f%.svg}.pdf\";; esac; done\n"
+                           "if [ \"$2\" = -script ]; then printf half > half.ttf; fi\n"
+                           "trap 'kill $! 2>/dev/null; exit 143' TERM\n"
+                           "sleep " << seconds << " &\n"
+                           "wait $!\n"
+                           "for f in \"$@\"; do case \"$f\" in *.svg) printf '%%PDF-1.4 whole\\n%%%%EOF\\n' > \"${f%.svg}.pdf\";; esac; done\n";
+    fs::permissions(path, fs::perms::owner_all);
+    return path;
+}
+
+std::vector<int> StandInPids(const fs::path& pidFile) {
+    std::vector<int> pids;
+    std::ifstream in(pidFile);
+    for (int pid; in >> pid;) pids.push_back(pid);
+    return pids;
+}
+
+bool ProcessExists(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 TempDir::TempDir() {
     std::string pattern = (fs::temp_directory_path() / "quillora-test.XXXXXX").string();

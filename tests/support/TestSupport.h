@@ -87,6 +87,18 @@ std::string ReadFile(const std::filesystem::path& path);
 /// Writes a whole string into a file; true on success.
 bool WriteFile(const std::filesystem::path& path, const std::string& data);
 
+/// Writes an executable stand-in for Inkscape or FontForge into the folder and returns its path.
+/// Asked "--version", it answers at once as Inkscape 1.2 does. Otherwise it appends its process
+/// id to pidFile, writes half of its outputs (a ".pdf" beside every SVG file named on its command
+/// line, "half.ttf" in its working folder), sleeps `seconds`, writes the ".pdf" files whole and
+/// ends; asked to terminate meanwhile, it ends at once (its sleep with it).
+std::filesystem::path WriteSlowStandIn(const std::filesystem::path& folder, const std::filesystem::path& pidFile,
+                                       int seconds);
+/// The process ids a stand-in wrote into its pid file.
+std::vector<int> StandInPids(const std::filesystem::path& pidFile);
+/// True while a process of that id exists (one that ended but was not waited for counts).
+bool ProcessExists(int pid);
+
 }  // namespace testsupport
 
 /// Skips the current test (with a clear reason) when an outside program is missing.
