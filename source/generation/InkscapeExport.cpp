@@ -210,10 +210,8 @@ public:
     bool End(GenerationItemList&, const wxString& folder, bool cancelled, StepEndProgress& progress) override {
         if (m_taking) {
             TakeConverted(folder);
-        } else {
-            // A cancelled run converts only what this step has composed; no later step follows.
-            const std::vector<VectorExportKind> kinds =
-                cancelled ? std::vector<VectorExportKind>{m_kind} : KindsConvertedHere(gInkscapeNewCommandLine);
+        } else if (!cancelled) {
+            const std::vector<VectorExportKind> kinds = KindsConvertedHere(gInkscapeNewCommandLine);
             // Stopped (cancelled while Inkscape worked, or the process asked to terminate):
             // nothing is moved into place, and the work folders go with what Inkscape wrote.
             const bool converted = ConvertPending(kinds, progress) && platform::TerminationSignal() == 0;
@@ -226,6 +224,9 @@ public:
                 for (auto& [output, work] : m_work) m_shared->places[work.place] = std::move(work.shared);
             }
         }
+        // A run cancelled during the items converts nothing: Inkscape would keep the user waiting
+        // after the cancel, so the step writes none of its files, as a raster step writes none of
+        // its strips.
         m_work.clear();  // removes the work folders with everything in them
         m_cleaned.clear();
         return true;

@@ -201,7 +201,7 @@ TEST_F(InkscapeSteps, ConvertsInFewBatchesSharedOverTheProcessors) {
 // Inkscape converts a step's files after its last item; the run shows how far it is meanwhile and
 // lets the user cancel. A cancel confirmed while Inkscape works stops it at once: its process
 // ends, and neither the files it began nor the work folders stay. A cancel confirmed during the
-// items lets it convert the files composed so far, showing its progress without asking again.
+// items ends the step as promptly: Inkscape never starts and the composed files go.
 TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
     external::UseTestComposer();
     fixtures::ResetOptions();
@@ -210,8 +210,8 @@ TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
         const char* name;
         int standInSeconds;
         int cancelAtItem;  // 0: while Inkscape works
-        size_t pdfFiles;
-    } cases[] = {{"cancelled while Inkscape works", 60, 0, 0}, {"cancelled during the items", 1, 2, 2}};
+        size_t inkscapeStarts;
+    } cases[] = {{"cancelled while Inkscape works", 60, 0, 1}, {"cancelled during the items", 60, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir tmp, out;
@@ -227,11 +227,12 @@ TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
                   GenerationOutcome::Cancelled);
         const double seconds = observer.SecondsSincePressed();
         EXPECT_EQ(observer.questions, 1);
-        EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(),
-                                [&](const wxString& m) { return m.Contains("PDF Icons... (Inkscape: 0 of 1 runs ended)"); }))
-            << "no progress while Inkscape worked";
+        if (c.inkscapeStarts > 0)
+            EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(), [&](const wxString& m) {
+                return m.Contains("PDF Icons... (Inkscape: 0 of 1 runs ended)");
+            })) << "no progress while Inkscape worked";
         const std::vector<int> started = testsupport::StandInPids(pids);
-        EXPECT_EQ(started.size(), 1u);
+        EXPECT_EQ(started.size(), c.inkscapeStarts);
         for (int pid : started) EXPECT_FALSE(testsupport::ProcessExists(pid)) << "Inkscape still runs";
         size_t pdf = 0;
         for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
@@ -241,8 +242,8 @@ TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
                 EXPECT_NE(testsupport::ReadFile(entry.path()).find("whole"), std::string::npos) << entry.path();
             }
         }
-        EXPECT_EQ(pdf, c.pdfFiles);
-        if (c.cancelAtItem == 0) EXPECT_LT(seconds, 1.0 * testsupport::kSanitizerSlowdown) << "Inkscape was not stopped";
+        EXPECT_EQ(pdf, 0u);
+        EXPECT_LT(seconds, 1.0 * testsupport::kSanitizerSlowdown) << "the run went on after the cancel";
     }
     gInkscapeExePathname = kept;
 }
