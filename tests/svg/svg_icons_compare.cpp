@@ -279,6 +279,43 @@ TEST(SvgIcons, StrokeAndGradientCasesAgreeWithLibrsvg) {
     }
 }
 
+// Strokes wider than the pieces they turn between: the inside of a sharp turn is covered as far
+// as the stroke's width reaches (a small square stroked 4 units wide is a solid square, not a
+// frame), and a curve that turns back on itself (a cusp) is stroked round there, not with a spike.
+TEST(SvgIcons, SharpTurnsOfWideStrokesAgreeWithLibrsvg) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24' "
+                             "fill='none' stroke='#000'>";
+    const std::string square = "d='M10 10h1v1h-1z' stroke-width='4'";
+    const struct {
+        const char* what;
+        std::string shape;
+    } cases[] = {
+        {"square, miter joins", "<path " + square + "/>"},
+        {"square, round joins", "<path " + square + " stroke-linejoin='round'/>"},
+        {"square, bevel joins", "<path " + square + " stroke-linejoin='bevel'/>"},
+        {"open zigzag of short pieces", "<path d='M6 14l1 -2l1 2l1 -2l1 2' stroke-width='5' stroke-linejoin='round'/>"},
+        {"curve with a cusp", "<path d='M17 3v1c-.01 3.352 -1.68 6.023 -5.008 8.014c-3.328 1.99 3.336 -2 .008 -.014"
+                              "c-3.328 1.99 -5 4.662 -5.008 8.014v1' stroke-width='2' stroke-linejoin='round'/>"},
+        {"cubic turning back", "<path d='M4 18C20 6 4 6 20 18' stroke-width='3'/>"},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = head + c.shape + "</svg>";
+        // At 32 px against librsvg's drawing at 8 times the size, averaged down: at the small size
+        // librsvg flattens the turning curve coarsely (3% off its own larger drawing).
+        constexpr int kFactor = 8;
+        const std::vector<uint8_t> large = RenderWithRsvg(svg, 32 * kFactor);
+        ASSERT_FALSE(large.empty()) << c.what;
+        std::vector<double> exact(32 * 32, 0.0);
+        for (int y = 0; y < 32 * kFactor; ++y)
+            for (int x = 0; x < 32 * kFactor; ++x)
+                exact[(size_t)(y / kFactor) * 32 + x / kFactor] +=
+                    large[((size_t)y * 32 * kFactor + x) * 4 + 3] / (double)(kFactor * kFactor);
+        EXPECT_LT(DifferenceFromExact(RenderOurs(svg, 32), exact), 0.03) << c.what << " at 32 px";
+        const std::vector<uint8_t> reference = RenderWithRsvg(svg, 256);
+        EXPECT_LT(CoverageDifference(RenderOurs(svg, 256), reference), 0.03) << c.what << " at 256 px";
+    }
+}
+
 // Shapes whose edges pass one another in bulk between two sub-scanlines (a fan of diameters
 // through one point: the order of its edges reverses at once) or start on the same one (a comb of
 // teeth with tops on one line), under both fill rules: a wrong order of the edges after the
