@@ -26,6 +26,11 @@ constexpr int kCoarseSubsamples = 5;
 constexpr int kFineSubsamples = 15;
 // Pictures up to this many pixels a side are sampled finely.
 constexpr int kFineSide = 64;
+// How far a chord of a flattened curve may stray from the curve, in pixels: half as far in
+// pictures sampled finely. A chord lies inside its curve, so that a curved stroke's two sides
+// both sit inward of it; at icon sizes a tenth of a pixel was a tenth of a stroke's width there.
+constexpr float kFlatness = 0.1f;
+constexpr float kFineFlatness = 0.05f;
 // Positions along a sub-scanline in fixed point. An edge steps by its rounded slope from one
 // sub-scanline to the next, so the rounding adds up along it: sixteen bits of fraction keep a
 // long edge within a few hundredths of a pixel of its place (ten let a slanted edge 20 pixels
@@ -1802,7 +1807,7 @@ bool ReserveRing(SvgRasterizer* r, int ringRows, size_t rowBytes) {
 SvgRasterizer* CreateSvgRasterizer() {
     auto* r = static_cast<SvgRasterizer*>(std::calloc(1, sizeof(SvgRasterizer)));
     if (!r) return nullptr;
-    r->tessTol = 0.1f;
+    r->tessTol = kFlatness;
     r->distTol = 0.01f;
     return r;
 }
@@ -1880,6 +1885,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
     r->subsamples = std::max(width, height) <= kFineSide ? kFineSubsamples : kCoarseSubsamples;
+    r->tessTol = r->subsamples == kFineSubsamples ? kFineFlatness : kFlatness;
     r->edgeCount = 0;
     r->layerCount = 0;
     r->rampCount = 0;
