@@ -26,6 +26,11 @@ constexpr int kCoarseSubsamples = 5;
 constexpr int kFineSubsamples = 15;
 // Pictures up to this many pixels a side are sampled finely.
 constexpr int kFineSide = 64;
+// How far a chord of a flattened curve may stray from the curve, in pixels: half as far in
+// pictures sampled finely. A chord lies inside its curve, so that a curved stroke's two sides
+// both sit inward of it; at icon sizes a tenth of a pixel was a tenth of a stroke's width there.
+constexpr float kFlatness = 0.1f;
+constexpr float kFineFlatness = 0.05f;
 // Positions along a sub-scanline in fixed point. An edge steps by its rounded slope from one
 // sub-scanline to the next, so the rounding adds up along it: sixteen bits of fraction keep a
 // long edge within a few hundredths of a pixel of its place (ten let a slanted edge 20 pixels
@@ -413,27 +418,77 @@ void Cap(SvgRasterizer* r, Sides& s, const Point& p, float dx, float dy, float h
     }
 }
 
+// The points of a round join's arc from the normal of the chord before p1 to that of the chord
+// after it: as many chords as the half circle of a cap has on this part of it. offset(x, y) takes
+// each point's offset (cos a, sin a) * h from p1; side B lies on p1 + offset, side A on p1 - offset.
+template <typename Offset>
+void RoundJoinArc(const Point& p0, const Point& p1, float h, int ncap, Offset offset) {
+    float a0 = std::atan2(-p0.dx, p0.dy);
+    float a1 = std::atan2(-p1.dx, p1.dy);
+    float da = a1 - a0;
+    if (da < kPi) da += kPi * 2;
+    if (da > kPi) da -= kPi * 2;
+    const float steps = std::ceil(std::fabs(da) / kPi * (float)(ncap - 1));
+    const int n = steps >= 1.0f ? (steps < (float)(ncap - 1) ? (int)steps + 1 : ncap) : 2;  // NaN angles take 2
+    for (int i = 0; i < n; ++i) {
+        float a = a0 + (float)i / (float)(n - 1) * da;
+        offset(std::cos(a) * h, std::sin(a) * h);
+    }
+}
+
+// A turn sharper than this (the cosine of 30 degrees, twice the largest turn of a chord of a
+// curve) is a corner's, not a curve's: inside a flattened curve it is a cusp, where the curve
+// turns back on itself.
+constexpr float kCosCuspTurn = 0.8660254f;
+
+// True when the inner sides of the chords before and after p1, offset by h, cross beyond the
+// shorter chord's length: a stroke wider than the chords are long, turning sharply. The inner
+// offsets then fold back past each other, and an outline that goes straight from one to the
+// other leaves the inside of the turn uncovered.
+bool InnerSideFolds(const Point& p0, const Point& p1, float h) {
+    const float cross = std::fabs(p0.dx * p1.dy - p0.dy * p1.dx), dot = p0.dx * p1.dx + p0.dy * p1.dy;
+    // The crossing lies h * tan(turn / 2) = h * cross / (1 + dot) along each chord from p1.
+    return h * cross > std::min(p0.len, p1.len) * (1.0f + dot);
+}
+
 void Join(SvgRasterizer* r, Sides& s, const Point& p0, const Point& p1, float h, uint8_t lineJoin, int ncap) {
     float k0x = p0.dy, k0y = -p0.dx;
     float k1x = p1.dy, k1y = -p1.dx;
-    if (!(p1.flags & kPointCorner)) {
+    const bool corner = (p1.flags & kPointCorner) != 0;
+    // Inside a curve a point is joined by the chords' mean normal, unless the curve turns back
+    // there: the sweep of the stroke's width around a cusp is round, as around a round join.
+    const bool sharp = p0.dx * p1.dx + p0.dy * p1.dy < kCosCuspTurn;
+    const bool cusp = !corner && sharp;
+    // Turns as gentle as a curve's (where two curves meet smoothly) keep the two sides as inside
+    // a curve, however wide the stroke.
+    if (sharp && InnerSideFolds(p0, p1, h)) {
+        // The inner side runs through p1 itself (from the end of one chord's offset to the start
+        // of the next's), so that the nonzero winding covers all the turn sweeps on that side;
+        // the outer side takes the join. A left turn has its inner side on side B.
+        const uint8_t join = cusp ? (uint8_t)SvgJoinRound : lineJoin;
+        const bool left = (p1.flags & kPointLeft) != 0;
+        const float sign = left ? 1.0f : -1.0f;  // of the inner side
+        auto inner = [&](float x, float y) { left ? SideB(r, s, x, y) : SideA(r, s, x, y); };
+        auto outer = [&](float x, float y) { left ? SideA(r, s, x, y) : SideB(r, s, x, y); };
+        if (join == SvgJoinRound) {
+            RoundJoinArc(p0, p1, h, ncap, [&](float ox, float oy) { outer(p1.x - sign * ox, p1.y - sign * oy); });
+        } else if (join == SvgJoinBevel || (p1.flags & kPointBevel)) {
+            outer(p1.x - sign * k0x * h, p1.y - sign * k0y * h);
+            outer(p1.x - sign * k1x * h, p1.y - sign * k1y * h);
+        } else {
+            outer(p1.x - sign * p1.mx * h, p1.y - sign * p1.my * h);
+        }
+        inner(p1.x + sign * k0x * h, p1.y + sign * k0y * h);
+        inner(p1.x, p1.y);
+        inner(p1.x + sign * k1x * h, p1.y + sign * k1y * h);
+    } else if (!corner && !cusp) {
         SideA(r, s, p1.x - p1.mx * h, p1.y - p1.my * h);
         SideB(r, s, p1.x + p1.mx * h, p1.y + p1.my * h);
-    } else if (lineJoin == SvgJoinRound) {
-        float a0 = std::atan2(-p0.dx, p0.dy);
-        float a1 = std::atan2(-p1.dx, p1.dy);
-        float da = a1 - a0;
-        if (da < kPi) da += kPi * 2;
-        if (da > kPi) da -= kPi * 2;
-        // As many chords as the half circle of a cap has on this part of it.
-        const float steps = std::ceil(std::fabs(da) / kPi * (float)(ncap - 1));
-        const int n = steps >= 1.0f ? (steps < (float)(ncap - 1) ? (int)steps + 1 : ncap) : 2;  // NaN angles take 2
-        for (int i = 0; i < n; ++i) {
-            float a = a0 + (float)i / (float)(n - 1) * da;
-            float ca = std::cos(a) * h, sa = std::sin(a) * h;
-            SideA(r, s, p1.x - ca, p1.y - sa);
-            SideB(r, s, p1.x + ca, p1.y + sa);
-        }
+    } else if (cusp || lineJoin == SvgJoinRound) {
+        RoundJoinArc(p0, p1, h, ncap, [&](float ox, float oy) {
+            SideA(r, s, p1.x - ox, p1.y - oy);
+            SideB(r, s, p1.x + ox, p1.y + oy);
+        });
     } else if (lineJoin == SvgJoinBevel || (p1.flags & kPointBevel)) {
         SideA(r, s, p1.x - k0x * h, p1.y - k0y * h);
         SideA(r, s, p1.x - k1x * h, p1.y - k1y * h);
@@ -1752,7 +1807,7 @@ bool ReserveRing(SvgRasterizer* r, int ringRows, size_t rowBytes) {
 SvgRasterizer* CreateSvgRasterizer() {
     auto* r = static_cast<SvgRasterizer*>(std::calloc(1, sizeof(SvgRasterizer)));
     if (!r) return nullptr;
-    r->tessTol = 0.1f;
+    r->tessTol = kFlatness;
     r->distTol = 0.01f;
     return r;
 }
@@ -1830,6 +1885,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         r->rowRange[y * 2 + 1] = r->cleared[y * 2 + 1] = -1;
     }
     r->subsamples = std::max(width, height) <= kFineSide ? kFineSubsamples : kCoarseSubsamples;
+    r->tessTol = r->subsamples == kFineSubsamples ? kFineFlatness : kFlatness;
     r->edgeCount = 0;
     r->layerCount = 0;
     r->rampCount = 0;

@@ -145,8 +145,7 @@ double DifferenceFromExact(const std::vector<uint8_t>& rendering, const std::vec
 
 // At the sizes icons are shown, both renderers depart from the exact coverage of the shapes
 // (sampling, flattened curves), and the difference between them is partly that of each from the
-// exact picture. Ours must stay at least as close to it as librsvg's, set by set; on the stroked
-// set, whose curves' strokes librsvg draws a little thin, clearly closer.
+// exact picture. Ours must stay clearly closer to it than librsvg's, set by set.
 TEST(SvgIcons, AsCloseToExactCoverageAsLibrsvg) {
     const fs::path root = testsupport::TestIconsDir();
     if (root.empty()) GTEST_SKIP() << "icon sets not installed (scripts/test-icons.sh)";
@@ -172,8 +171,7 @@ TEST(SvgIcons, AsCloseToExactCoverageAsLibrsvg) {
         const double ours = set.ours / set.count, reference = set.reference / set.count;
         std::printf("  %s: %d icons at %d px, from exact coverage: ours %.4f, librsvg %.4f\n",
                     folder.substr(root.string().size()).c_str(), set.count, kSize, ours, reference);
-        EXPECT_LT(ours, reference + 0.001) << folder;
-        if (folder.find("outline") != std::string::npos) EXPECT_LT(ours, 0.9 * reference) << folder;
+        EXPECT_LT(ours, 0.8 * reference) << folder;
     }
 }
 
@@ -276,6 +274,79 @@ TEST(SvgIcons, StrokeAndGradientCasesAgreeWithLibrsvg) {
             EXPECT_LT(CoverageDifference(ours, reference), IconTolerance(size)) << c.what << " at " << size;
             EXPECT_LT(ColourDifference(ours, reference), 0.05) << c.what << " at " << size;
         }
+    }
+}
+
+// Strokes wider than the pieces they turn between: the inside of a sharp turn is covered as far
+// as the stroke's width reaches (a small square stroked 4 units wide is a solid square, not a
+// frame), and a curve that turns back on itself (a cusp) is stroked round there, not with a spike.
+TEST(SvgIcons, SharpTurnsOfWideStrokesAgreeWithLibrsvg) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24' "
+                             "fill='none' stroke='#000'>";
+    const std::string square = "d='M10 10h1v1h-1z' stroke-width='4'";
+    const struct {
+        const char* what;
+        std::string shape;
+    } cases[] = {
+        {"square, miter joins", "<path " + square + "/>"},
+        {"square, round joins", "<path " + square + " stroke-linejoin='round'/>"},
+        {"square, bevel joins", "<path " + square + " stroke-linejoin='bevel'/>"},
+        {"open zigzag of short pieces", "<path d='M6 14l1 -2l1 2l1 -2l1 2' stroke-width='5' stroke-linejoin='round'/>"},
+        {"curve with a cusp", "<path d='M17 3v1c-.01 3.352 -1.68 6.023 -5.008 8.014c-3.328 1.99 3.336 -2 .008 -.014"
+                              "c-3.328 1.99 -5 4.662 -5.008 8.014v1' stroke-width='2' stroke-linejoin='round'/>"},
+        {"cubic turning back", "<path d='M4 18C20 6 4 6 20 18' stroke-width='3'/>"},
+    };
+    for (const auto& c : cases) {
+        const std::string svg = head + c.shape + "</svg>";
+        // At 32 px against librsvg's drawing at 8 times the size, averaged down: at the small size
+        // librsvg flattens the turning curve coarsely (3% off its own larger drawing).
+        constexpr int kFactor = 8;
+        const std::vector<uint8_t> large = RenderWithRsvg(svg, 32 * kFactor);
+        ASSERT_FALSE(large.empty()) << c.what;
+        std::vector<double> exact(32 * 32, 0.0);
+        for (int y = 0; y < 32 * kFactor; ++y)
+            for (int x = 0; x < 32 * kFactor; ++x)
+                exact[(size_t)(y / kFactor) * 32 + x / kFactor] +=
+                    large[((size_t)y * 32 * kFactor + x) * 4 + 3] / (double)(kFactor * kFactor);
+        EXPECT_LT(DifferenceFromExact(RenderOurs(svg, 32), exact), 0.03) << c.what << " at 32 px";
+        const std::vector<uint8_t> reference = RenderWithRsvg(svg, 256);
+        EXPECT_LT(CoverageDifference(RenderOurs(svg, 256), reference), 0.03) << c.what << " at 256 px";
+    }
+}
+
+// Curved strokes of a 24-unit icon at 16 to 32 pixels keep their place: flattened into chords
+// that lie inside the curve, both sides of a stroke move inward, which on a 2-unit ring at these
+// sizes came to 3-5% of its coverage off. Against librsvg's drawing at 8 times the size, averaged
+// down.
+TEST(SvgIcons, CurvedStrokesKeepTheirPlaceAtIconSizes) {
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='24' viewBox='0 0 24 24' "
+                             "fill='none' stroke='#000' stroke-width='2' stroke-linecap='round'>";
+    const char* const shapes[] = {
+        "<circle cx='12' cy='12' r='9'/>",
+        "<circle cx='12.3' cy='11.6' r='7'/>",
+        "<path d='M5 14a7 7 0 0 1 14 0'/>",
+        "<path d='M21 12c-2.4 4 -5.4 6 -9 6c-3.6 0 -6.6 -2 -9 -6c2.4 -4 5.4 -6 9 -6c3.6 0 6.6 2 9 6'/>",
+    };
+    for (const char* shape : shapes) {
+        const std::string svg = head + shape + "</svg>";
+        double sum = 0, librsvg = 0;
+        int count = 0;
+        for (int size = 16; size <= 32; size += 2, ++count) {
+            constexpr int kFactor = 8;
+            const int large = size * kFactor;
+            const std::vector<uint8_t> reference = RenderWithRsvg(svg, large);
+            ASSERT_FALSE(reference.empty()) << shape;
+            std::vector<double> exact((size_t)size * size, 0.0);
+            for (int y = 0; y < large; ++y)
+                for (int x = 0; x < large; ++x)
+                    exact[(size_t)(y / kFactor) * size + x / kFactor] +=
+                        reference[((size_t)y * large + x) * 4 + 3] / (double)(kFactor * kFactor);
+            sum += DifferenceFromExact(RenderOurs(svg, size), exact);
+            librsvg += DifferenceFromExact(RenderWithRsvg(svg, size), exact);
+        }
+        std::printf("  %s: mean difference from exact coverage at 16-32 px: ours %.4f, librsvg %.4f\n", shape,
+                    sum / count, librsvg / count);
+        EXPECT_LT(sum / count, 0.028) << shape;
     }
 }
 
