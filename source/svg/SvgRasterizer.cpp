@@ -13,6 +13,7 @@
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #include <tmmintrin.h>
 #define QUILLORA_SSSE3_EMIT 1
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -175,7 +176,7 @@ struct SvgRasterizer {
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
     uint8_t coverageColour[3];
-    uint8_t coverageBlock[48];  // sixteen pixels of the colour
+    uint8_t coverageBlock[96];  // thirty-two pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
     int subsamples;
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
@@ -1622,6 +1623,57 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
 }
 #endif
 
+#ifdef QUILLORA_SSSE3_EMIT
+// ColourNearSsse3 thirty-two pixels at a time: pixels of a block that are all far from coverage
+// (most of a large picture's) or all near it take three plain stores of black or of the colour;
+// only blocks with both are spread a byte a pixel. block holds thirty-two pixels of the colour.
+__attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const uint8_t* above, const uint8_t* below,
+                                                   uint8_t* out, int x, int end, const uint8_t block[96]) {
+#define QUILLORA_LOAD(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+#define QUILLORA_LOAD16(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+    const __m256i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 32), c2 = QUILLORA_LOAD(block + 64);
+    const __m128i b0 = QUILLORA_LOAD16(block), b1 = QUILLORA_LOAD16(block + 16), b2 = QUILLORA_LOAD16(block + 32);
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 32 < end; x += 32) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
+                                                            QUILLORA_LOAD(self + x + 1)),
+                                            _mm256_or_si256(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
+        const __m256i transparent = _mm256_cmpeq_epi8(any, zero);
+        const unsigned far = (unsigned)_mm256_movemask_epi8(transparent);
+        auto* o = reinterpret_cast<__m256i*>(out + (size_t)x * 3);
+        if (far == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(o, zero);
+            _mm256_storeu_si256(o + 1, zero);
+            _mm256_storeu_si256(o + 2, zero);
+        } else if (far == 0) {
+            _mm256_storeu_si256(o, c0);
+            _mm256_storeu_si256(o + 1, c1);
+            _mm256_storeu_si256(o + 2, c2);
+        } else {
+            const __m256i near = _mm256_xor_si256(transparent, _mm256_set1_epi8(-1));
+            for (int half = 0; half < 2; ++half) {
+                const __m128i n = half ? _mm256_extracti128_si256(near, 1) : _mm256_castsi256_si128(near);
+                auto* q = reinterpret_cast<__m128i*>(out + (size_t)(x + 16 * half) * 3);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_shuffle_epi8(n, spread0), b0));
+                _mm_storeu_si128(q + 1, _mm_and_si128(_mm_shuffle_epi8(n, spread1), b1));
+                _mm_storeu_si128(q + 2, _mm_and_si128(_mm_shuffle_epi8(n, spread2), b2));
+            }
+        }
+    }
+    return x;
+#undef QUILLORA_LOAD
+#undef QUILLORA_LOAD16
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
 // colour of its neighbours that the defringe pass gives); every other pixel is black.
@@ -1652,8 +1704,11 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
 #ifdef QUILLORA_SSSE3_EMIT
     if (kHasSsse3 && x <= x1) {
         if (x == 0) one(x++);
-        x = ColourNearSsse3(self, above ? above : self, below ? below : self, out, x, std::min(x1 + 1, w - 1),
-                            r->coverageBlock);
+        const uint8_t* up = above ? above : self;
+        const uint8_t* down = below ? below : self;
+        const int end = std::min(x1 + 1, w - 1);
+        if (kHasAvx2) x = ColourNearAvx2(self, up, down, out, x, end, r->coverageBlock);
+        x = ColourNearSsse3(self, up, down, out, x, end, r->coverageBlock);
     }
 #endif
     for (; x <= x1; ++x) one(x);
@@ -1922,7 +1977,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.
         r->coverageOnly = true;
-        for (int i = 0; i < 48; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
+        for (int i = 0; i < 96; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;
