@@ -770,74 +770,77 @@ template <int kSubsamples>
     AddSpanEnd<kSubsamples>(cells, marks, width, x1);
 }
 
-// The starts of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
-// FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
-// added up when all starts lie in it.
+// The starts of spans at x + s * dx on the sub-scanlines s = 0 .. steps - 1 (at most kSubsamples),
+// each in the general case of FillSpan (the span ends in a later pixel, and in the row): the
+// partial weights of one pixel added up when all starts lie in it.
 template <int kSubsamples>
-inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
+inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel, int steps) {
     if (samePixel && x < 0) {
-        cells[0] += kCoverageWeight<kSubsamples> * kSubsamples;
+        cells[0] += kCoverageWeight<kSubsamples> * steps;
         Mark(marks, 0);
         return;
     }
     if (samePixel) {
         const int64_t i = x >> kFixShift;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight<kSubsamples>(x);
+        for (int s = 0; s < steps; ++s, x += dx) sum += StartWeight<kSubsamples>(x);
         cells[i] += sum;
-        cells[i + 1] += kCoverageWeight<kSubsamples> * kSubsamples - sum;
+        cells[i + 1] += kCoverageWeight<kSubsamples> * steps - sum;
         Mark(marks, i);
         Mark(marks, i + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart<kSubsamples>(cells, marks, x);
+    for (int s = 0; s < steps; ++s, x += dx) AddSpanStart<kSubsamples>(cells, marks, x);
 }
 
 // The ends of the same spans, each in a pixel from 0 on.
 template <int kSubsamples>
-inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
+inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel,
+                         int steps) {
     if (samePixel) {
         const int64_t j = x >> kFixShift;
         if (j >= width) return;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight<kSubsamples>(x);
-        cells[j] += sum - kCoverageWeight<kSubsamples> * kSubsamples;
+        for (int s = 0; s < steps; ++s, x += dx) sum += EndWeight<kSubsamples>(x);
+        cells[j] += sum - kCoverageWeight<kSubsamples> * steps;
         cells[j + 1] -= sum;
         Mark(marks, j);
         Mark(marks, j + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd<kSubsamples>(cells, marks, width, x);
+    for (int s = 0; s < steps; ++s, x += dx) AddSpanEnd<kSubsamples>(cells, marks, width, x);
 }
 
-// The spans from xa to xb on kSubsamples sub-scanlines, their ends stepped by dxa and dxb to each
-// next one.
+// The spans from xa to xb on steps sub-scanlines (at most kSubsamples), their ends stepped by dxa
+// and dxb to each next one.
 template <int kSubsamples>
 inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa, int64_t dxa, int64_t xb,
-                          int64_t dxb) {
-    constexpr int kLast = kSubsamples - 1;
+                          int64_t dxb, int steps) {
+    const int last = steps - 1;
     // Positions move linearly: the extremes are on the first or the last sub-scanline.
-    const int64_t i0 = xa >> kFixShift, i1 = (xa + kLast * dxa) >> kFixShift;
-    const int64_t j0 = xb >> kFixShift, j1 = (xb + kLast * dxb) >> kFixShift;
+    const int64_t i0 = xa >> kFixShift, i1 = (xa + last * dxa) >> kFixShift;
+    const int64_t j0 = xb >> kFixShift, j1 = (xb + last * dxb) >> kFixShift;
     const int64_t iMax = std::max(i0, i1), jMin = std::min(j0, j1);
     if (iMax < jMin && iMax < width && jMin >= 0) {
         // Every span starts and ends in different pixels, within the row: its start and its end
         // add their weights independently.
-        FillSpanStarts<kSubsamples>(cells, marks, xa, dxa, i0 == i1);
-        FillSpanEnds<kSubsamples>(cells, marks, width, xb, dxb, j0 == j1);
+        FillSpanStarts<kSubsamples>(cells, marks, xa, dxa, i0 == i1, steps);
+        FillSpanEnds<kSubsamples>(cells, marks, width, xb, dxb, j0 == j1, steps);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s) FillSpan<kSubsamples>(cells, marks, width, xa + s * dxa, xb + s * dxb);
+    for (int s = 0; s < steps; ++s) FillSpan<kSubsamples>(cells, marks, width, xa + s * dxa, xb + s * dxb);
 }
 
-// Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
-// the edges at their places on the first (one sub-scanline ahead of it when kSteps > 1) and
-// stepped by dx to each next one, their order holding on all. xmin and xmax take in the pixels
-// the spans reach (as the spans go by x: the first one's start and the last one's end).
+// Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule
+// (kSteps 0: of steps sub-scanlines, 2 .. kSubsamples): the edges at their places on the first (one
+// sub-scanline ahead of it when kSteps is not 1) and stepped by dx to each next one, their order
+// holding on all. xmin and xmax take in the pixels the spans reach (as the spans go by x: the
+// first one's start and the last one's end).
 template <int kSubsamples, int kSteps>
 void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* active, int n, uint8_t fillRule,
-                     int64_t& xmin, int64_t& xmax) {
-    constexpr int kAhead = kSteps > 1 ? 1 : 0;
+                     int64_t& xmin, int64_t& xmax, int steps = kSteps) {
+    constexpr int kAhead = kSteps != 1 ? 1 : 0;
+    if constexpr (kSteps > 0) steps = kSteps;
     const ActiveEdge* first = nullptr;
     const ActiveEdge* last = nullptr;
     auto span = [&](const ActiveEdge& a, const ActiveEdge& b) {
@@ -846,8 +849,8 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
         if constexpr (kSteps == 1) {
             FillSpan<kSubsamples>(cells, marks, width, a.x, b.x);
         } else {
-            static_assert(kSteps == kSubsamples);
-            FillSpanSteps<kSubsamples>(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
+            static_assert(kSteps == kSubsamples || kSteps == 0);
+            FillSpanSteps<kSubsamples>(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx, steps);
         }
     };
     if (fillRule == SvgFillNonZero) {
@@ -864,8 +867,8 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
     }
     if (first) {
         // Positions move linearly: the extremes are on the first or the last sub-scanline.
-        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (kSteps - 1) * first->dx;
-        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (kSteps - 1) * last->dx;
+        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (steps - 1) * first->dx;
+        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (steps - 1) * last->dx;
         xmin = std::min(xmin, std::min(x0, x0Last) >> kFixShift);
         xmax = std::max(xmax, std::max(x1, x1Last) >> kFixShift);
     }
@@ -886,6 +889,20 @@ bool SteadyRow(const ActiveEdge* active, int n, float lastY) {
         last = xLast;
     }
     return steady;
+}
+
+// True when the n active edges (by x), stepped once and steps times, keep their order on both,
+// hence on every sub-scanline between.
+inline bool QuietInOrder(const ActiveEdge* active, int n, int steps) {
+    bool ordered = true;
+    int64_t first = INT64_MIN, last = INT64_MIN;
+    for (int k = 0; k < n; ++k) {
+        const int64_t x = active[k].x + active[k].dx, xLast = active[k].x + steps * active[k].dx;
+        ordered &= (first <= x) & (last <= xLast);
+        first = x;
+        last = xLast;
+    }
+    return ordered;
 }
 
 inline uint32_t Div255(uint32_t x) { return ((x + 1) * 257) >> 16; }
@@ -1156,7 +1173,20 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
             FillActiveEdges<kSubsamples, kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
             for (int k = 0; k < count; ++k) active[k].x += kSubsamples * active[k].dx;
         } else {
-            for (int s = 0; s < kSubsamples; ++s) {
+            // The sub-scanlines before the first on which an edge joins or leaves, while the edges
+            // keep their order, are filled together as in a steady row.
+            float until = index < edgeEnd ? edges[index].y0 : HUGE_VALF;
+            for (int k = 0; k < count; ++k) until = std::min(until, active[k].ey);
+            int quiet = 0;
+            while (quiet < kSubsamples && (float)(y * kSubsamples + quiet) + 0.5f < until) ++quiet;
+            if (quiet >= 2 && QuietInOrder(active, count, quiet)) {
+                FillActiveEdges<kSubsamples, 0>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64,
+                                                quiet);
+                for (int k = 0; k < count; ++k) active[k].x += quiet * active[k].dx;
+            } else {
+                quiet = 0;
+            }
+            for (int s = quiet; s < kSubsamples; ++s) {
                 float sy = (float)(y * kSubsamples + s) + 0.5f;
                 // Edges step to the sub-scanline, those ending above it leave, and the order of the
                 // rest is checked on the way.
