@@ -3,7 +3,13 @@
 // and their ratio are reported as counters. BM_IconPathVsRsvg times the program's whole rendering
 // path from the file to the image (RenderSvgIconImage: reading, XML clean-up, parse, rasterise,
 // image) beside librsvg's from the same file (reading, handle, render onto a new surface), with
-// the page faults (first touches of fresh memory) each takes per icon.
+// the page faults (first touches of fresh memory) each takes per icon. Its per-icon times are wall
+// clock, medians over seven rounds (a round interrupted by another process drops out of the median).
+// BM_IconPathOurs and BM_IconPathRsvg time the same two paths apart over the whole sample, in CPU
+// time, which other processes on a busy machine do not inflate: their CPU times' ratio is the
+// sample's total librsvg time over ours, and a profile of BM_IconPathOurs shows only our path.
+// Recoloured runs: a folder of the sample's files with their paint changed (e.g. currentColor
+// replaced by #336699) as $QUILLORA_BENCH_ICONS.
 // Icons: $QUILLORA_BENCH_ICONS (a folder of .svg files) or the npm icon sets of
 // scripts/test-icons.sh.
 #include <benchmark/benchmark.h>
@@ -192,7 +198,44 @@ void BM_IconPathVsRsvg(benchmark::State& state) {
     state.counters["ours_faults_per_icon"] = renderings ? (double)oursFaults / (double)renderings : 0;
     state.counters["rsvg_faults_per_icon"] = renderings ? (double)rsvgFaults / (double)renderings : 0;
 }
-BENCHMARK(BM_IconPathVsRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_IconPathVsRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// The program's rendering path alone, every icon of the sample once per iteration.
+void BM_IconPathOurs(benchmark::State& state) {
+    static wxInitializer init;
+    const int size = (int)state.range(0);
+    std::vector<wxString> names;
+    for (const fs::path& path : SamplePaths()) names.push_back(wxString::FromUTF8(path.string()));
+    if (names.empty()) {
+        state.SkipWithError("no icons (run scripts/test-icons.sh or set QUILLORA_BENCH_ICONS)");
+        return;
+    }
+    for (auto _ : state)
+        for (const wxString& name : names) {
+            const wxImage image = RenderSvgIconImage(name, size, size, 1.0, false, false, *wxBLACK, nullptr);
+            benchmark::DoNotOptimize(image.GetData());
+        }
+    state.counters["us_per_icon"] =
+        benchmark::Counter((double)names.size() * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IconPathOurs)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// librsvg's path alone over the same files: reading, handle, render onto a new surface.
+void BM_IconPathRsvg(benchmark::State& state) {
+    const int size = (int)state.range(0);
+    const auto& paths = SamplePaths();
+    if (paths.empty()) {
+        state.SkipWithError("no icons (run scripts/test-icons.sh or set QUILLORA_BENCH_ICONS)");
+        return;
+    }
+    for (auto _ : state)
+        for (const fs::path& path : paths) benchmark::DoNotOptimize(RenderWithRsvgOnly(ReadText(path), size));
+    state.counters["us_per_icon"] =
+        benchmark::Counter((double)paths.size() * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IconPathRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // Ours alone: parse + rasterise every icon of the sample once per iteration.
 void BM_OursOnly(benchmark::State& state) {

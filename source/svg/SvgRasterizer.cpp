@@ -13,6 +13,7 @@
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
 #include <tmmintrin.h>
 #define QUILLORA_SSSE3_EMIT 1
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -180,7 +181,7 @@ struct SvgRasterizer {
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
     uint8_t coverageColour[3];
-    uint8_t coverageBlock[48];  // sixteen pixels of the colour
+    uint8_t coverageBlock[96];  // thirty-two pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
     int subsamples;
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
@@ -824,74 +825,77 @@ template <int kSubsamples>
     AddSpanEnd<kSubsamples>(cells, marks, width, x1);
 }
 
-// The starts of spans at x + s * dx on kSubsamples sub-scanlines s, each in the general case of
-// FillSpan (the span ends in a later pixel, and in the row): the partial weights of one pixel
-// added up when all starts lie in it.
+// The starts of spans at x + s * dx on the sub-scanlines s = 0 .. steps - 1 (at most kSubsamples),
+// each in the general case of FillSpan (the span ends in a later pixel, and in the row): the
+// partial weights of one pixel added up when all starts lie in it.
 template <int kSubsamples>
-inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel) {
+inline void FillSpanStarts(int32_t* cells, uint64_t* marks, int64_t x, int64_t dx, bool samePixel, int steps) {
     if (samePixel && x < 0) {
-        cells[0] += kCoverageWeight<kSubsamples> * kSubsamples;
+        cells[0] += kCoverageWeight<kSubsamples> * steps;
         Mark(marks, 0);
         return;
     }
     if (samePixel) {
         const int64_t i = x >> kFixShift;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += StartWeight<kSubsamples>(x);
+        for (int s = 0; s < steps; ++s, x += dx) sum += StartWeight<kSubsamples>(x);
         cells[i] += sum;
-        cells[i + 1] += kCoverageWeight<kSubsamples> * kSubsamples - sum;
+        cells[i + 1] += kCoverageWeight<kSubsamples> * steps - sum;
         Mark(marks, i);
         Mark(marks, i + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanStart<kSubsamples>(cells, marks, x);
+    for (int s = 0; s < steps; ++s, x += dx) AddSpanStart<kSubsamples>(cells, marks, x);
 }
 
 // The ends of the same spans, each in a pixel from 0 on.
 template <int kSubsamples>
-inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel) {
+inline void FillSpanEnds(int32_t* cells, uint64_t* marks, int width, int64_t x, int64_t dx, bool samePixel,
+                         int steps) {
     if (samePixel) {
         const int64_t j = x >> kFixShift;
         if (j >= width) return;
         int32_t sum = 0;
-        for (int s = 0; s < kSubsamples; ++s, x += dx) sum += EndWeight<kSubsamples>(x);
-        cells[j] += sum - kCoverageWeight<kSubsamples> * kSubsamples;
+        for (int s = 0; s < steps; ++s, x += dx) sum += EndWeight<kSubsamples>(x);
+        cells[j] += sum - kCoverageWeight<kSubsamples> * steps;
         cells[j + 1] -= sum;
         Mark(marks, j);
         Mark(marks, j + 1);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s, x += dx) AddSpanEnd<kSubsamples>(cells, marks, width, x);
+    for (int s = 0; s < steps; ++s, x += dx) AddSpanEnd<kSubsamples>(cells, marks, width, x);
 }
 
-// The spans from xa to xb on kSubsamples sub-scanlines, their ends stepped by dxa and dxb to each
-// next one.
+// The spans from xa to xb on steps sub-scanlines (at most kSubsamples), their ends stepped by dxa
+// and dxb to each next one.
 template <int kSubsamples>
 inline void FillSpanSteps(int32_t* cells, uint64_t* marks, int width, int64_t xa, int64_t dxa, int64_t xb,
-                          int64_t dxb) {
-    constexpr int kLast = kSubsamples - 1;
+                          int64_t dxb, int steps) {
+    const int last = steps - 1;
     // Positions move linearly: the extremes are on the first or the last sub-scanline.
-    const int64_t i0 = xa >> kFixShift, i1 = (xa + kLast * dxa) >> kFixShift;
-    const int64_t j0 = xb >> kFixShift, j1 = (xb + kLast * dxb) >> kFixShift;
+    const int64_t i0 = xa >> kFixShift, i1 = (xa + last * dxa) >> kFixShift;
+    const int64_t j0 = xb >> kFixShift, j1 = (xb + last * dxb) >> kFixShift;
     const int64_t iMax = std::max(i0, i1), jMin = std::min(j0, j1);
     if (iMax < jMin && iMax < width && jMin >= 0) {
         // Every span starts and ends in different pixels, within the row: its start and its end
         // add their weights independently.
-        FillSpanStarts<kSubsamples>(cells, marks, xa, dxa, i0 == i1);
-        FillSpanEnds<kSubsamples>(cells, marks, width, xb, dxb, j0 == j1);
+        FillSpanStarts<kSubsamples>(cells, marks, xa, dxa, i0 == i1, steps);
+        FillSpanEnds<kSubsamples>(cells, marks, width, xb, dxb, j0 == j1, steps);
         return;
     }
-    for (int s = 0; s < kSubsamples; ++s) FillSpan<kSubsamples>(cells, marks, width, xa + s * dxa, xb + s * dxb);
+    for (int s = 0; s < steps; ++s) FillSpan<kSubsamples>(cells, marks, width, xa + s * dxa, xb + s * dxb);
 }
 
-// Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule:
-// the edges at their places on the first (one sub-scanline ahead of it when kSteps > 1) and
-// stepped by dx to each next one, their order holding on all. xmin and xmax take in the pixels
-// the spans reach (as the spans go by x: the first one's start and the last one's end).
+// Fills the spans inside the n active edges (by x) of kSteps sub-scanlines under the fill rule
+// (kSteps 0: of steps sub-scanlines, 2 .. kSubsamples): the edges at their places on the first (one
+// sub-scanline ahead of it when kSteps is not 1) and stepped by dx to each next one, their order
+// holding on all. xmin and xmax take in the pixels the spans reach (as the spans go by x: the
+// first one's start and the last one's end).
 template <int kSubsamples, int kSteps>
 void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdge* active, int n, uint8_t fillRule,
-                     int64_t& xmin, int64_t& xmax) {
-    constexpr int kAhead = kSteps > 1 ? 1 : 0;
+                     int64_t& xmin, int64_t& xmax, int steps = kSteps) {
+    constexpr int kAhead = kSteps != 1 ? 1 : 0;
+    if constexpr (kSteps > 0) steps = kSteps;
     const ActiveEdge* first = nullptr;
     const ActiveEdge* last = nullptr;
     auto span = [&](const ActiveEdge& a, const ActiveEdge& b) {
@@ -900,8 +904,8 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
         if constexpr (kSteps == 1) {
             FillSpan<kSubsamples>(cells, marks, width, a.x, b.x);
         } else {
-            static_assert(kSteps == kSubsamples);
-            FillSpanSteps<kSubsamples>(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx);
+            static_assert(kSteps == kSubsamples || kSteps == 0);
+            FillSpanSteps<kSubsamples>(cells, marks, width, a.x + a.dx, a.dx, b.x + b.dx, b.dx, steps);
         }
     };
     if (fillRule == SvgFillNonZero) {
@@ -918,8 +922,8 @@ void FillActiveEdges(int32_t* cells, uint64_t* marks, int width, const ActiveEdg
     }
     if (first) {
         // Positions move linearly: the extremes are on the first or the last sub-scanline.
-        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (kSteps - 1) * first->dx;
-        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (kSteps - 1) * last->dx;
+        const int64_t x0 = first->x + kAhead * first->dx, x0Last = x0 + (steps - 1) * first->dx;
+        const int64_t x1 = last->x + kAhead * last->dx, x1Last = x1 + (steps - 1) * last->dx;
         xmin = std::min(xmin, std::min(x0, x0Last) >> kFixShift);
         xmax = std::max(xmax, std::max(x1, x1Last) >> kFixShift);
     }
@@ -940,6 +944,20 @@ bool SteadyRow(const ActiveEdge* active, int n, float lastY) {
         last = xLast;
     }
     return steady;
+}
+
+// True when the n active edges (by x), stepped once and steps times, keep their order on both,
+// hence on every sub-scanline between.
+inline bool QuietInOrder(const ActiveEdge* active, int n, int steps) {
+    bool ordered = true;
+    int64_t first = INT64_MIN, last = INT64_MIN;
+    for (int k = 0; k < n; ++k) {
+        const int64_t x = active[k].x + active[k].dx, xLast = active[k].x + steps * active[k].dx;
+        ordered &= (first <= x) & (last <= xLast);
+        first = x;
+        last = xLast;
+    }
+    return ordered;
 }
 
 inline uint32_t Div255(uint32_t x) { return ((x + 1) * 257) >> 16; }
@@ -1210,7 +1228,20 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
             FillActiveEdges<kSubsamples, kSubsamples>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64);
             for (int k = 0; k < count; ++k) active[k].x += kSubsamples * active[k].dx;
         } else {
-            for (int s = 0; s < kSubsamples; ++s) {
+            // The sub-scanlines before the first on which an edge joins or leaves, while the edges
+            // keep their order, are filled together as in a steady row.
+            float until = index < edgeEnd ? edges[index].y0 : HUGE_VALF;
+            for (int k = 0; k < count; ++k) until = std::min(until, active[k].ey);
+            int quiet = 0;
+            while (quiet < kSubsamples && (float)(y * kSubsamples + quiet) + 0.5f < until) ++quiet;
+            if (quiet >= 2 && QuietInOrder(active, count, quiet)) {
+                FillActiveEdges<kSubsamples, 0>(cells, marks, width, active, count, layer.fillRule, xmin64, xmax64,
+                                                quiet);
+                for (int k = 0; k < count; ++k) active[k].x += quiet * active[k].dx;
+            } else {
+                quiet = 0;
+            }
+            for (int s = quiet; s < kSubsamples; ++s) {
                 float sy = (float)(y * kSubsamples + s) + 0.5f;
                 // Edges step to the sub-scanline, those ending above it leave, and the order of the
                 // rest is checked on the way.
@@ -1677,6 +1708,57 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
 }
 #endif
 
+#ifdef QUILLORA_SSSE3_EMIT
+// ColourNearSsse3 thirty-two pixels at a time: pixels of a block that are all far from coverage
+// (most of a large picture's) or all near it take three plain stores of black or of the colour;
+// only blocks with both are spread a byte a pixel. block holds thirty-two pixels of the colour.
+__attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const uint8_t* above, const uint8_t* below,
+                                                   uint8_t* out, int x, int end, const uint8_t block[96]) {
+#define QUILLORA_LOAD(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
+#define QUILLORA_LOAD16(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+    const __m256i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 32), c2 = QUILLORA_LOAD(block + 64);
+    const __m128i b0 = QUILLORA_LOAD16(block), b1 = QUILLORA_LOAD16(block + 16), b2 = QUILLORA_LOAD16(block + 32);
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    const __m256i zero = _mm256_setzero_si256();
+    for (; x + 32 < end; x += 32) {
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
+                                                            QUILLORA_LOAD(self + x + 1)),
+                                            _mm256_or_si256(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
+        const __m256i transparent = _mm256_cmpeq_epi8(any, zero);
+        const unsigned far = (unsigned)_mm256_movemask_epi8(transparent);
+        auto* o = reinterpret_cast<__m256i*>(out + (size_t)x * 3);
+        if (far == 0xFFFFFFFFu) {
+            _mm256_storeu_si256(o, zero);
+            _mm256_storeu_si256(o + 1, zero);
+            _mm256_storeu_si256(o + 2, zero);
+        } else if (far == 0) {
+            _mm256_storeu_si256(o, c0);
+            _mm256_storeu_si256(o + 1, c1);
+            _mm256_storeu_si256(o + 2, c2);
+        } else {
+            const __m256i near = _mm256_xor_si256(transparent, _mm256_set1_epi8(-1));
+            for (int half = 0; half < 2; ++half) {
+                const __m128i n = half ? _mm256_extracti128_si256(near, 1) : _mm256_castsi256_si128(near);
+                auto* q = reinterpret_cast<__m128i*>(out + (size_t)(x + 16 * half) * 3);
+                _mm_storeu_si128(q, _mm_and_si128(_mm_shuffle_epi8(n, spread0), b0));
+                _mm_storeu_si128(q + 1, _mm_and_si128(_mm_shuffle_epi8(n, spread1), b1));
+                _mm_storeu_si128(q + 2, _mm_and_si128(_mm_shuffle_epi8(n, spread2), b2));
+            }
+        }
+    }
+    return x;
+#undef QUILLORA_LOAD
+#undef QUILLORA_LOAD16
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
 // colour of its neighbours that the defringe pass gives); every other pixel is black.
@@ -1707,8 +1789,11 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
 #ifdef QUILLORA_SSSE3_EMIT
     if (kHasSsse3 && x <= x1) {
         if (x == 0) one(x++);
-        x = ColourNearSsse3(self, above ? above : self, below ? below : self, out, x, std::min(x1 + 1, w - 1),
-                            r->coverageBlock);
+        const uint8_t* up = above ? above : self;
+        const uint8_t* down = below ? below : self;
+        const int end = std::min(x1 + 1, w - 1);
+        if (kHasAvx2) x = ColourNearAvx2(self, up, down, out, x, end, r->coverageBlock);
+        x = ColourNearSsse3(self, up, down, out, x, end, r->coverageBlock);
     }
 #endif
     for (; x <= x1; ++x) one(x);
@@ -1978,7 +2063,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.
         r->coverageOnly = true;
-        for (int i = 0; i < 48; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
+        for (int i = 0; i < 96; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;

@@ -340,6 +340,81 @@ bool ColourIsAllBlack(const wxImage& image) {
     return true;
 }
 
+/// True when every pixel that lends its colour (alpha 8 or more) has one and the same colour,
+/// which goes into colour; false when there is none (ColourIsAllBlack covers that) or two differ.
+bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
+    const size_t n = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    bool found = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (alpha[i] < kOpaqueEnough) continue;
+        const unsigned char* p = rgb + i * 3;
+        if (!found) {
+            std::memcpy(colour, p, 3);
+            found = true;
+        } else if (p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2]) {
+            return false;
+        }
+    }
+    return found;
+}
+
+/// The shrink of an image whose lending pixels share one colour, the very result of
+/// FillFaintColours and ShrinkBox<4>: every pixel's colour after the fill is that colour (a lender,
+/// or a faint pixel with a lender in its window, whose mean is that colour) or black (no lender
+/// in reach), so each colour channel is a plane of the channel's value or 0 and is shrunk as one
+/// plane, as are the alpha values; equal channels are shrunk once.
+void ShrinkOneColour(const wxImage& image, const uint8_t colour[3], uint8_t* rgb, uint8_t* alphaOut, int wd, int hd,
+                     double sx, double sy) {
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const unsigned char* alpha = image.GetAlpha();
+    // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
+    std::vector<int32_t> counts(static_cast<size_t>(w + 1) * (h + 1), 0);
+    const size_t stride = static_cast<size_t>(w) + 1;
+    for (int y = 0; y < h; ++y) {
+        int32_t run = 0;
+        for (int x = 0; x < w; ++x) {
+            run += alpha[static_cast<size_t>(y) * w + x] >= kOpaqueEnough;
+            counts[(y + 1) * stride + x + 1] = counts[y * stride + x + 1] + run;
+        }
+    }
+    // 1 where the pixel's colour after the fill is the colour, 0 where it is black; the windows
+    // are FillFaintColours' own.
+    std::vector<uint8_t> coloured(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const int r0 = std::max(0, y - kFillReach), r1 = std::min(y + kFillReach, h - 1);
+        for (int x = 0; x < w; ++x) {
+            const size_t i = static_cast<size_t>(y) * w + x;
+            if (alpha[i] >= kOpaqueEnough) {
+                coloured[i] = 1;
+                continue;
+            }
+            const int n0 = std::max(0, x - kFillReach), n1 = std::max(n0, std::min(x + kFillReach, w - 1));
+            const int32_t lenders = r1 <= r0 ? 0
+                                             : counts[r1 * stride + n1] - counts[r0 * stride + n1] -
+                                                   counts[r1 * stride + n0] + counts[r0 * stride + n0];
+            coloured[i] = lenders > 0;
+        }
+    }
+    // The filled image, shrunk as FillFaintColours' result is.
+    static thread_local std::vector<uint8_t> filled, shrunk;
+    filled.resize(coloured.size() * 4);
+    shrunk.resize(static_cast<size_t>(wd) * hd * 4);
+    uint32_t ink = 0;
+    std::memcpy(&ink, colour, 3);
+    for (size_t i = 0; i < coloured.size(); ++i) {
+        const uint32_t pixel = (coloured[i] ? ink : 0) | static_cast<uint32_t>(alpha[i]) << 24;
+        std::memcpy(&filled[i * 4], &pixel, 4);
+    }
+    ShrinkBox<4>(filled.data(), w, h, shrunk.data(), wd, hd, sx, sy);
+    const size_t pixels = static_cast<size_t>(wd) * hd;
+    for (size_t i = 0; i < pixels; ++i) {
+        std::memcpy(rgb + i * 3, &shrunk[i * 4], 3);
+        alphaOut[i] = shrunk[i * 4 + 3];
+    }
+}
+
 /// Bilinear stretch; faint neighbours (alpha below 8) borrow the colour of the first
 /// neighbour with alpha above 8.
 RgbaBuffer StretchBilinear(const RgbaBuffer& src, int wd, int hd, double sx, double sy) {
@@ -402,6 +477,21 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
             }
             ShrinkBox<1>(image.GetAlpha(), w, h, alpha, wd, hd, sx, sy);
             result.SetAlpha(alpha);
+            return result;
+        }
+        uint8_t colour[3];
+        if (LendersShareOneColour(image, colour)) {  // an icon of one colour, as recolouring makes them
+            const size_t pixels = static_cast<size_t>(wd) * hd;
+            auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
+            auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
+            if (!rgb || !alpha) {
+                std::free(rgb);
+                std::free(alpha);
+                return wxImage();
+            }
+            ShrinkOneColour(image, colour, rgb, alpha, wd, hd, sx, sy);
+            wxImage result(wd, hd, rgb, false);  // takes over both planes
+            result.SetAlpha(alpha, false);
             return result;
         }
         RgbaBuffer src = ToRgba(image, std::move(kept));
