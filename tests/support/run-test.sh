@@ -18,8 +18,33 @@ export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 # Sanitizer builds: ignore the caches system libraries never free.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}
 if [[ $mode == display ]]; then
+  # A virtual display of the test's own. Xvfb picks a free display number itself (-displayfd), so
+  # tests started together never end up on one server, as they could with xvfb-run's guess of a
+  # free number. Only clients holding the test's cookie may connect.
+  export XAUTHORITY=$home/.Xauthority
+  cookie=$(mcookie)
+  touch "$home/.xvfb-auth" "$XAUTHORITY"
+  xauth -q -f "$home/.xvfb-auth" add :0 . "$cookie"
+  numbers=$home/.xvfb-display
   # QUILLORA_TEST_SCREEN (e.g. 1280x720) runs a test on another screen size.
-  xvfb-run -a -s "-screen 0 ${QUILLORA_TEST_SCREEN:-1280x1024}x24" "$@"
+  Xvfb -displayfd 3 -auth "$home/.xvfb-auth" -nolisten tcp \
+    -screen 0 "${QUILLORA_TEST_SCREEN:-1280x1024}x24" 3>"$numbers" 2>"$home/.xvfb-log" &
+  xvfb=$!
+  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
+  for _ in $(seq 1 300); do
+    [[ -s $numbers ]] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  display=$(head -n1 "$numbers" 2>/dev/null)
+  if [[ -z $display ]]; then
+    echo "run-test: the virtual display did not start" >&2
+    cat "$home/.xvfb-log" >&2
+    exit 1
+  fi
+  xauth -q -f "$XAUTHORITY" add ":$display" . "$cookie"
+  export DISPLAY=:$display
+  "$@"
 else
   "$@"
 fi
