@@ -297,6 +297,11 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     SetSizer(top);
     top->SetSizeHints(this);
     Fit();
+    // On a screen lower than the dialog (1280x720 and below) its content scrolls, with OK and
+    // Cancel kept in view below it; adapted here, not when shown, so that it is centred at the
+    // size it shows at.
+    SetLayoutAdaptationMode(wxDIALOG_ADAPTATION_MODE_ENABLED);
+    if (CanDoLayoutAdaptation()) DoLayoutAdaptation();
     Centre(wxBOTH);
     FillCustomSizeList();
     UpdateControls();

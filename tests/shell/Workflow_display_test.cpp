@@ -12,6 +12,8 @@
 #include "TestSupport.h"
 #include "controls/DockArt.h"
 #include "controls/ThumbnailCtrl.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/ExportRules.h"
 #include "library/BrowsingViews.h"
 #include "library/GenerationPreview.h"
 #include "library/VmIconCollectionView.h"
@@ -23,6 +25,7 @@
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -146,6 +149,39 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreen) {
     const wxSize iconsSize = Icons()->GetClientSize();
     EXPECT_GE(Icons()->GridLayout().VisibleRows(), 2)
         << "icons view " << iconsSize.x << "x" << iconsSize.y << ", cell " << Icons()->GetCellSize().y;
+    Stop(frame);
+}
+
+TEST(LaptopLayout, TheExportDialogFitsTheScreenWithEveryOptionWithinReach) {
+    testsupport::TempDir dir;
+    MainFrame* frame = Start(dir / "Custom");
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    SCOPED_TRACE(testing::Message() << "work area " << work.width << "x" << work.height);
+    {
+        vmDlgExportTo dialog(frame, "Export", "~");
+        dialog.Show();
+        Settle(200);
+        const wxRect box = dialog.GetScreenRect();
+        EXPECT_TRUE(work.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        for (int id : {wxID_OK, wxID_CANCEL}) {
+            wxWindow* button = dialog.FindWindow(id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(work.Contains(button->GetScreenRect())) << "button " << id << " out of view";
+        }
+        // The last option is in view, or its part of the dialog scrolls to it.
+        wxWindow* last = dialog.Control(exportid::kDarkMode);
+        ASSERT_NE(last, nullptr);
+        wxRect shown = box;
+        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(last->GetParent())) {
+            scrolled->Scroll(0, scrolled->GetVirtualSize().y);
+            Settle(100);
+            shown = scrolled->GetScreenRect();
+        }
+        const wxRect option = last->GetScreenRect();
+        EXPECT_TRUE(shown.Contains(option) && work.Contains(option))
+            << "option at " << option.x << "," << option.y << " " << option.width << "x" << option.height;
+        dialog.Hide();
+    }
     Stop(frame);
 }
 
