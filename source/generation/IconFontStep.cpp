@@ -22,7 +22,6 @@
 #include "utilities/Globals.h"
 
 #include <algorithm>
-#include <atomic>
 #include <set>
 #include <thread>
 
@@ -63,7 +62,7 @@ struct FontForgeRun {
 /// all of them while the run shows how many have ended. False when the run stopped them.
 bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress) {
     const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
-    return RunOutsideProgramJobs(runs.size(), std::max(1u, std::thread::hardware_concurrency()), progress, "FontForge",
+    return RunOutsideProgramJobs(runs.size(), GenerationWorkerCount(), progress, "FontForge",
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;
                                      argv.push_back(runs[i].config);

@@ -14,8 +14,6 @@
 #include "platform/Signals.h"
 #include "platform/TempFolder.h"
 
-#include <atomic>
-#include <thread>
 #include "svg/SvgNumber.h"
 #include "svg/SvgScale.h"
 #include "utilities/FileUtils.h"
@@ -208,6 +206,9 @@ public:
         return rounds * (kInkscapeStartSeconds + double(batches.back()) * file);
     }
     bool End(GenerationItemList&, const wxString& folder, bool cancelled, StepEndProgress& progress) override {
+        // A run cancelled during the items converts nothing: Inkscape would keep the user waiting
+        // after the cancel, so the step writes none of its files, as a raster step writes none of
+        // its strips.
         if (m_taking) {
             TakeConverted(folder);
         } else if (!cancelled) {
@@ -224,9 +225,6 @@ public:
                 for (auto& [output, work] : m_work) m_shared->places[work.place] = std::move(work.shared);
             }
         }
-        // A run cancelled during the items converts nothing: Inkscape would keep the user waiting
-        // after the cancel, so the step writes none of its files, as a raster step writes none of
-        // its strips.
         m_work.clear();  // removes the work folders with everything in them
         m_cleaned.clear();
         return true;

@@ -365,8 +365,7 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
 /// or a faint pixel with a lender in its window, whose mean is that colour) or black (no lender
 /// in reach), so each colour channel is a plane of the channel's value or 0 and is shrunk as one
 /// plane, as are the alpha values; equal channels are shrunk once.
-void ShrinkOneColour(const wxImage& image, const uint8_t colour[3], uint8_t* rgb, uint8_t* alphaOut, int wd, int hd,
-                     double sx, double sy) {
+wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, int hd, double sx, double sy) {
     const int w = image.GetWidth(), h = image.GetHeight();
     const unsigned char* alpha = image.GetAlpha();
     // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
@@ -408,11 +407,7 @@ void ShrinkOneColour(const wxImage& image, const uint8_t colour[3], uint8_t* rgb
         std::memcpy(&filled[i * 4], &pixel, 4);
     }
     ShrinkBox<4>(filled.data(), w, h, shrunk.data(), wd, hd, sx, sy);
-    const size_t pixels = static_cast<size_t>(wd) * hd;
-    for (size_t i = 0; i < pixels; ++i) {
-        std::memcpy(rgb + i * 3, &shrunk[i * 4], 3);
-        alphaOut[i] = shrunk[i * 4 + 3];
-    }
+    return ImageFromRgba(shrunk.data(), wd, hd, static_cast<size_t>(wd) * 4);
 }
 
 /// Bilinear stretch; faint neighbours (alpha below 8) borrow the colour of the first
@@ -480,20 +475,8 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
             return result;
         }
         uint8_t colour[3];
-        if (LendersShareOneColour(image, colour)) {  // an icon of one colour, as recolouring makes them
-            const size_t pixels = static_cast<size_t>(wd) * hd;
-            auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
-            auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
-            if (!rgb || !alpha) {
-                std::free(rgb);
-                std::free(alpha);
-                return wxImage();
-            }
-            ShrinkOneColour(image, colour, rgb, alpha, wd, hd, sx, sy);
-            wxImage result(wd, hd, rgb, false);  // takes over both planes
-            result.SetAlpha(alpha, false);
-            return result;
-        }
+        if (LendersShareOneColour(image, colour))  // an icon of one colour, as recolouring makes them
+            return ShrinkOneColour(image, colour, wd, hd, sx, sy);
         RgbaBuffer src = ToRgba(image, std::move(kept));
         FillFaintColours(src);
         RgbaBuffer dst(wd, hd);
