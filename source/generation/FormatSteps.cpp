@@ -225,15 +225,11 @@ namespace {
 /// copies and count their users without locking, so items written on different threads must not
 /// hold copies of one colour (items built from one collection or with the run's forced colours
 /// do).
-void UnshareColours(IconCompositionSettings& settings) {
-    const auto own = [](wxColour& colour) {
-        if (colour.IsOk()) colour = wxColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
-    };
-    own(settings.colorizeColor);
-    own(settings.overlayColor);
-    own(settings.backgroundColor);
-    for (wxColour& colour : settings.darkModeFromColors) own(colour);
-    for (wxColour& colour : settings.darkModeToColors) own(colour);
+void UnshareSettingsColours(IconCompositionSettings& settings) {
+    for (wxColour* colour : {&settings.colorizeColor, &settings.overlayColor, &settings.backgroundColor})
+        *colour = UnsharedColour(*colour);
+    UnshareColours(settings.darkModeFromColors);
+    UnshareColours(settings.darkModeToColors);
 }
 
 /// Lower-case names under which the item's files may be written: its name, or, without one, the
@@ -333,7 +329,7 @@ public:
             if (m_steps[s] && m_steps[s]->IsEnabled()) enabled.push_back(s);
         if (m_workers > 1) {
             for (auto& item : m_list)
-                if (item) UnshareColours(item->settings);
+                if (item) UnshareSettingsColours(item->settings);
             // Colour names are looked up in a table that fills itself on first use: filled here,
             // before the workers read it.
             wxColour probe;

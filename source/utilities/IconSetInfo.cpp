@@ -237,7 +237,21 @@ wxString WithoutSizeFolders(const wxString& path) {
     return result;
 }
 
+// The remembered records are copied on every worker of a run: the copies taken out and the record
+// kept share no colour data (UnshareColours), and the copying and unsharing happen under the lock.
+void UnshareRecordColours(IconSetInfo& info) {
+    UnshareColours(info.DarkModeFromColors);
+    UnshareColours(info.DarkModeToColors);
+}
 }  // namespace
+
+wxColour UnsharedColour(const wxColour& colour) {
+    return colour.IsOk() ? wxColour(colour.Red(), colour.Green(), colour.Blue(), colour.Alpha()) : wxColour();
+}
+
+void UnshareColours(ColorList& colours) {
+    for (wxColour& colour : colours) colour = UnsharedColour(colour);
+}
 
 void IconSetInfo::Reset() { *this = IconSetInfo(); }
 
@@ -267,6 +281,7 @@ bool IconSetInfo::LoadInfo(const wxString& setFolder) {
         if (it != gCache.end() && it->second.info == infoStamp && it->second.folder == StampOf(setFolder) &&
             it->second.iconFolderStamp == StampOf(it->second.iconFolder)) {
             *this = it->second.record;
+            UnshareRecordColours(*this);
             cached = true;
         }
     }
@@ -281,7 +296,8 @@ bool IconSetInfo::LoadInfo(const wxString& setFolder) {
         FillIconList(iconFolder, *this);
         std::lock_guard<std::mutex> lock(gCacheMutex);
         if (gCache.size() >= kMaxCachedSets) gCache.clear();
-        gCache[setFolder] = CachedSet{folderStamp, infoStamp, iconFolder, iconFolderStamp, *this};
+        CachedSet& kept = gCache[setFolder] = CachedSet{folderStamp, infoStamp, iconFolder, iconFolderStamp, *this};
+        UnshareRecordColours(kept.record);
     }
     if (gConfig) {
         if (AdjustableLineStroke) {

@@ -10,8 +10,15 @@
 #include <memory>
 #include <vector>
 
-/// A list of colours owned by value: copying the list copies every colour.
+/// A list of colours. Copies of a colour share its data and count their users without locking:
+/// a list copied on one thread and dropped on another needs UnshareColours first.
 using ColorList = std::vector<wxColour>;
+
+/// The colour with data of its own, shared with no other copy; an invalid colour stays invalid.
+wxColour UnsharedColour(const wxColour& colour);
+
+/// Gives every colour of the list data of its own (UnsharedColour).
+void UnshareColours(ColorList& colours);
 
 class IconSetInfo {
 public:

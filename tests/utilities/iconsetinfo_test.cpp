@@ -222,12 +222,24 @@ TEST_F(IconSetInfoTest, LineStrokeFollowsTheConfiguration) {
 
 TEST_F(IconSetInfoTest, SetsAreLoadedOnSeveralThreadsAtOnce) {
     // A generation run loads the sets of its items on every worker: the stored line strokes are
-    // read (and the first time written) meanwhile.
+    // read (and the first time written) meanwhile, and the remembered records copied and dropped.
     constexpr int kSets = 4;
+    const auto folder = [&](int s) { return (m_dir / ("Stock/Fam" + std::to_string(s)) / "Set").string(); };
     for (int s = 0; s < kSets; ++s)
-        MakeSet(m_dir / ("Stock/Fam" + std::to_string(s)) / "Set",
-                Xml("<Family>Fam" + std::to_string(s) + "</Family><AdjustableLineStroke>1</AdjustableLineStroke>"
-                    "<DefaultLineStroke>" + std::to_string(s + 1) + "</DefaultLineStroke>"));
+        MakeSet(folder(s), Xml("<Family>Fam" + std::to_string(s) + "</Family><AdjustableLineStroke>1"
+                               "</AdjustableLineStroke><DefaultLineStroke>" + std::to_string(s + 1) +
+                               "</DefaultLineStroke><DarkModeColorTransformation>#000000|#FFFFFF|#102030|#405060"
+                               "</DarkModeColorTransformation>"));
+    // Colours count the copies of their data without locking: records loaded on different
+    // threads must share none (the run crashed freeing such a colour twice).
+    IconSetInfo first, second;
+    ASSERT_TRUE(first.LoadInfo(folder(0)) && second.LoadInfo(folder(0)));
+    ASSERT_EQ(first.DarkModeToColors.size(), 2u);
+    for (size_t c = 0; c < 2; ++c) {
+        EXPECT_NE(first.DarkModeFromColors[c].GetRefData(), second.DarkModeFromColors[c].GetRefData());
+        EXPECT_NE(first.DarkModeToColors[c].GetRefData(), second.DarkModeToColors[c].GetRefData());
+        EXPECT_EQ(first.DarkModeToColors[c], second.DarkModeToColors[c]);
+    }
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
@@ -235,8 +247,8 @@ TEST_F(IconSetInfoTest, SetsAreLoadedOnSeveralThreadsAtOnce) {
             for (int i = 0; i < 400; ++i) {
                 const int s = (t + i) % kSets;
                 IconSetInfo info;
-                if (!info.LoadInfo((m_dir / ("Stock/Fam" + std::to_string(s)) / "Set").string()) ||
-                    info.GetLineStroke() != double(s + 1))
+                if (!info.LoadInfo(folder(s)) || info.GetLineStroke() != double(s + 1) ||
+                    info.DarkModeToColors.size() != 2u || info.DarkModeToColors[1] != wxColour(0x40, 0x50, 0x60))
                     ++wrong;
             }
         });
