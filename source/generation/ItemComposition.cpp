@@ -7,7 +7,7 @@
 #include "utilities/ImageOperations.h"
 #include "utilities/ImageResample.h"
 
-size_t gCompositionRenderCount = 0;
+std::atomic<size_t> gCompositionRenderCount{0};
 
 RenderSource ChooseRenderSource(CompositionMode mode, int32_t size, bool small, int percent, bool hasSmallIcon,
                                 int32_t largeRenderWidth) {

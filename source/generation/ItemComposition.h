@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -48,5 +49,5 @@ wxImage ComposeItemImage(GenerationItem& item, CompositionMode mode, int32_t siz
                          CompositionPaths* paths = nullptr);
 
 /// Number of compositions rendered from vector sources since the program started (each fills a
-/// cache or is one direct rendering); for measurements.
-extern size_t gCompositionRenderCount;
+/// cache or is one direct rendering, on any worker); for measurements.
+extern std::atomic<size_t> gCompositionRenderCount;
