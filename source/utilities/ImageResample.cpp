@@ -221,6 +221,39 @@ void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, 
     }
 }
 
+/// The shrink by exactly three to two both ways, as 24-unit icons take to 16 pixels: each source
+/// line is whole in one destination line or shared half and half between two, so every product
+/// of the rule is exact and a destination pixel is the truncated mean of its 2 x 2 corner of a
+/// 3 x 3 block with weights 4 (its own corner), 2 (the shared edges) and 1 (the shared centre).
+template <int C>
+void ShrinkThreeToTwo(const uint8_t* src, int w, uint8_t* dst, int wd, int hd) {
+    const size_t rowBytes = static_cast<size_t>(w) * C;
+    const auto mean = [](uint32_t own, uint32_t edgeA, uint32_t edgeB, uint32_t centre) {
+        return static_cast<uint8_t>((4 * own + 2 * (edgeA + edgeB) + centre) / 9);
+    };
+    for (int r = 0; r < hd; r += 2) {
+        const uint8_t* s0 = src + static_cast<size_t>(r / 2 * 3) * rowBytes;
+        const uint8_t* s1 = s0 + rowBytes;
+        const uint8_t* s2 = s1 + rowBytes;
+        uint8_t* d0 = dst + static_cast<size_t>(r) * wd * C;
+        uint8_t* d1 = d0 + static_cast<size_t>(wd) * C;
+        for (int k = 0; k < wd; k += 2) {
+            const size_t x = static_cast<size_t>(k / 2 * 3) * C;
+            uint8_t* o0 = d0 + static_cast<size_t>(k) * C;
+            uint8_t* o1 = d1 + static_cast<size_t>(k) * C;
+            for (int c = 0; c < C; ++c) {
+                const uint32_t p00 = s0[x + c], p01 = s0[x + C + c], p02 = s0[x + 2 * C + c];
+                const uint32_t p10 = s1[x + c], p11 = s1[x + C + c], p12 = s1[x + 2 * C + c];
+                const uint32_t p20 = s2[x + c], p21 = s2[x + C + c], p22 = s2[x + 2 * C + c];
+                o0[c] = mean(p00, p01, p10, p11);
+                o0[C + c] = mean(p02, p01, p12, p11);
+                o1[c] = mean(p20, p10, p21, p11);
+                o1[C + c] = mean(p22, p12, p21, p11);
+            }
+        }
+    }
+}
+
 /// Area-weighted shrink in thousandths of a pixel of C interleaved channels (4: R, G, B, A; 1: a
 /// single plane). A source pixel gives each destination pixel it overlaps floor(v x wx x wy /
 /// 1000), wx and wy the shares of its column and row; each destination pixel is the truncated
@@ -233,6 +266,7 @@ template <int C>
 void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, double sx, double sy) {
     if (w % wd == 0 && h % hd == 0 && int64_t{w / wd} * (h / hd) <= (int64_t{1} << 22))
         return ShrinkWholeBlocks<C>(src, w, dst, wd, hd, w / wd, h / hd);
+    if (2 * w == 3 * wd && 2 * h == 3 * hd) return ShrinkThreeToTwo<C>(src, w, dst, wd, hd);
     static thread_local std::vector<LineShare> cols, rows;
     static thread_local std::vector<int32_t> columnSums;
     static thread_local std::vector<int64_t> current, next;

@@ -227,7 +227,7 @@ TEST(Resample, MatchesLiteralRules) {
     std::mt19937 rng(11);
     const int sizes[][4] = {{16, 16, 8, 8}, {37, 23, 10, 7}, {50, 50, 16, 16}, {64, 48, 20, 15}, {33, 65, 9, 14},
                             {16, 16, 48, 48}, {7, 9, 40, 13}, {30, 10, 12, 25}, {16, 16, 24, 8}, {90, 70, 23, 31},
-                            {24, 24, 16, 16}, {36, 36, 24, 24}, {48, 24, 32, 16}};
+                            {24, 24, 16, 16}, {36, 36, 24, 24}, {48, 24, 32, 16}, {3, 3, 2, 2}, {30, 9, 20, 6}};
     for (const auto& s : sizes) {
         // Sparse alpha: many faint pixels next to opaque ones, as at the edges of icons.
         const wxImage src = Make(s[0], s[1], [&](int, int) {
