@@ -1685,8 +1685,11 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
 // Coverage painting: the colour (or black) of the pixels x.. of a row, sixteen at a time while the pixel
 // after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
 // the rows around (self itself where there is none); block holds sixteen pixels of the colour.
+// The pixels short of a whole block at the end are painted again with the last ones before them,
+// which gives them the same bytes, rather than one at a time.
 __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const uint8_t* above, const uint8_t* below,
                                                      uint8_t* out, int x, int end, const uint8_t block[48]) {
+    const int start = x;
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const __m128i c0 = load(block), c1 = load(block + 16), c2 = load(block + 32);
     // Each pixel's byte to its three colour bytes.
@@ -1694,7 +1697,12 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
     const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
     const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m128i zero = _mm_setzero_si128();
-    for (; x + 16 < end; x += 16) {
+    for (bool last = false;; x += 16) {
+        if (x + 16 >= end) {
+            if (x >= end - 1 || end - 17 < start) break;
+            x = end - 17;
+            last = true;
+        }
         const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), load(self + x)), load(self + x + 1)),
                                          _mm_or_si128(load(above + x), load(below + x)));
         const __m128i transparent = _mm_cmpeq_epi8(any, zero);
@@ -1703,6 +1711,10 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm_shuffle_epi8(near, spread0), c0));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_and_si128(_mm_shuffle_epi8(near, spread1), c1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32), _mm_and_si128(_mm_shuffle_epi8(near, spread2), c2));
+        if (last) {
+            x = end - 1;
+            break;
+        }
     }
     return x;
 }
@@ -1714,6 +1726,7 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
 // only blocks with both are spread a byte a pixel. block holds thirty-two pixels of the colour.
 __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const uint8_t* above, const uint8_t* below,
                                                    uint8_t* out, int x, int end, const uint8_t block[96]) {
+    const int start = x;
 #define QUILLORA_LOAD(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
 #define QUILLORA_LOAD16(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
     const __m256i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 32), c2 = QUILLORA_LOAD(block + 64);
@@ -1722,7 +1735,12 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
     const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
     const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m256i zero = _mm256_setzero_si256();
-    for (; x + 32 < end; x += 32) {
+    for (bool last = false;; x += 32) {
+        if (x + 32 >= end) {
+            if (x >= end - 1 || end - 33 < start) break;
+            x = end - 33;
+            last = true;
+        }
         const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
                                                             QUILLORA_LOAD(self + x + 1)),
                                             _mm256_or_si256(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
@@ -1746,6 +1764,12 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
                 _mm_storeu_si128(q + 1, _mm_and_si128(_mm_shuffle_epi8(n, spread1), b1));
                 _mm_storeu_si128(q + 2, _mm_and_si128(_mm_shuffle_epi8(n, spread2), b2));
             }
+        }
+        // The pixels short of a whole block are painted again with those before them
+        // (ColourNearSsse3).
+        if (last) {
+            x = end - 1;
+            break;
         }
     }
     return x;
