@@ -45,10 +45,20 @@ bool ReadPlainFile(const wxString& path, std::string& data) {
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
               !IconDocumentTooLarge(path, static_cast<unsigned long long>(st.st_size));
     if (ok) {
-        data.resize(static_cast<size_t>(st.st_size));
+        const size_t expected = static_cast<size_t>(st.st_size);
+        data.resize(expected);
         size_t got = 0;
         for (;;) {
-            if (got == data.size()) data.resize(data.size() + 4096);  // the file grew meanwhile
+            // A file read to the size it had is whole: no further call to see its end. Files that
+            // say they are empty (some virtual ones) are read to their end.
+            if (got == expected && expected > 0) break;
+            if (got == data.size()) {  // the file grew meanwhile, or says it is empty
+                if (IconDocumentTooLarge(path, data.size() + 4096)) {
+                    ok = false;
+                    break;
+                }
+                data.resize(data.size() + 4096);
+            }
             const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
