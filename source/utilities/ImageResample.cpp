@@ -33,6 +33,8 @@ struct RgbaBuffer {
 
 /// Largest work buffer a thread keeps between resamplings (2048 x 2048 pixels).
 constexpr size_t kKeptBufferBytes = size_t{2048} * 2048 * 4;
+/// Largest look-up plane (entries) a thread keeps for the next one-colour image.
+constexpr size_t kKeptPlaneEntries = size_t{257} * 257;
 
 /// Every pixel of the image, in storage kept from the calling thread's earlier resamplings: a
 /// fresh buffer of a large image costs more in first touches of its pages than the copy.
@@ -380,54 +382,80 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
     const size_t n = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
     const unsigned char* rgb = image.GetData();
     const unsigned char* alpha = image.GetAlpha();
-    bool found = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (alpha[i] < kOpaqueEnough) continue;
-        const unsigned char* p = rgb + i * 3;
-        if (!found) {
-            std::memcpy(colour, p, 3);
-            found = true;
-        } else if (p[0] != colour[0] || p[1] != colour[1] || p[2] != colour[2]) {
-            return false;
-        }
+    size_t i = 0;
+    while (i < n && alpha[i] < kOpaqueEnough) ++i;
+    if (i == n) return false;
+    std::memcpy(colour, rgb + i * 3, 3);
+    // The rest compared four bytes at a time (the fourth, the next pixel's, masked off), all but
+    // the last pixel, whose fourth byte lies past the plane.
+    uint32_t ink = 0;
+    std::memcpy(&ink, colour, 3);
+    uint32_t differ = 0;
+    for (++i; i + 1 < n; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, rgb + i * 3, 4);
+        differ |= ((pixel ^ ink) & 0xFFFFFFu) & -static_cast<uint32_t>(alpha[i] >= kOpaqueEnough);
     }
-    return found;
+    if (i < n && alpha[i] >= kOpaqueEnough) differ |= static_cast<uint32_t>(std::memcmp(rgb + i * 3, colour, 3) != 0);
+    return differ == 0;
 }
 
 /// The shrink of an image whose lending pixels share one colour, the very result of
 /// FillFaintColours and ShrinkBox<4>: every pixel's colour after the fill is that colour (a lender,
 /// or a faint pixel with a lender in its window, whose mean is that colour) or black (no lender
-/// in reach), so each colour channel is a plane of the channel's value or 0 and is shrunk as one
-/// plane, as are the alpha values; equal channels are shrunk once.
+/// in reach), which the alpha plane alone tells, without summing colours over windows.
 wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, int hd, double sx, double sy) {
     const int w = image.GetWidth(), h = image.GetHeight();
     const unsigned char* alpha = image.GetAlpha();
-    // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
-    std::vector<int32_t> counts(static_cast<size_t>(w + 1) * (h + 1), 0);
-    const size_t stride = static_cast<size_t>(w) + 1;
-    for (int y = 0; y < h; ++y) {
-        int32_t run = 0;
-        for (int x = 0; x < w; ++x) {
-            run += alpha[static_cast<size_t>(y) * w + x] >= kOpaqueEnough;
-            counts[(y + 1) * stride + x + 1] = counts[y * stride + x + 1] + run;
+    static thread_local std::vector<int32_t> counts;
+    static thread_local std::vector<uint8_t> coloured;
+    coloured.resize(static_cast<size_t>(w) * h);
+    if (w <= 64) {
+        // Narrow images (icons at small sizes) as a bit per pixel: a window of FillFaintColours
+        // holds the lenders at columns x - 8 .. x + 7 and rows y - 8 .. y + 7, but none in the
+        // last column or row.
+        static thread_local std::vector<uint64_t> near;
+        near.assign(static_cast<size_t>(h), 0);
+        for (int y = 0; y + 1 < h; ++y) {
+            uint64_t lenders = 0;
+            for (int x = 0; x + 1 < w; ++x)
+                lenders |= uint64_t{alpha[static_cast<size_t>(y) * w + x] >= kOpaqueEnough} << x;
+            uint64_t reach = lenders;
+            for (int d = 1; d <= kFillReach; ++d) reach |= lenders << d | (d < kFillReach ? lenders >> d : 0);
+            for (int k = std::max(0, y - kFillReach + 1); k <= std::min(h - 1, y + kFillReach); ++k) near[size_t(k)] |= reach;
         }
-    }
-    // 1 where the pixel's colour after the fill is the colour, 0 where it is black; the windows
-    // are FillFaintColours' own.
-    std::vector<uint8_t> coloured(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const int r0 = std::max(0, y - kFillReach), r1 = std::min(y + kFillReach, h - 1);
-        for (int x = 0; x < w; ++x) {
-            const size_t i = static_cast<size_t>(y) * w + x;
-            if (alpha[i] >= kOpaqueEnough) {
-                coloured[i] = 1;
-                continue;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                coloured[i] = alpha[i] >= kOpaqueEnough || ((near[size_t(y)] >> x) & 1);
             }
-            const int n0 = std::max(0, x - kFillReach), n1 = std::max(n0, std::min(x + kFillReach, w - 1));
-            const int32_t lenders = r1 <= r0 ? 0
-                                             : counts[r1 * stride + n1] - counts[r0 * stride + n1] -
-                                                   counts[r1 * stride + n0] + counts[r0 * stride + n0];
-            coloured[i] = lenders > 0;
+    } else {
+        // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
+        counts.assign(static_cast<size_t>(w + 1) * (h + 1), 0);
+        const size_t stride = static_cast<size_t>(w) + 1;
+        for (int y = 0; y < h; ++y) {
+            int32_t run = 0;
+            for (int x = 0; x < w; ++x) {
+                run += alpha[static_cast<size_t>(y) * w + x] >= kOpaqueEnough;
+                counts[(y + 1) * stride + x + 1] = counts[y * stride + x + 1] + run;
+            }
+        }
+        // 1 where the pixel's colour after the fill is the colour, 0 where it is black; the
+        // windows are FillFaintColours' own.
+        for (int y = 0; y < h; ++y) {
+            const int r0 = std::max(0, y - kFillReach), r1 = std::min(y + kFillReach, h - 1);
+            for (int x = 0; x < w; ++x) {
+                const size_t i = static_cast<size_t>(y) * w + x;
+                if (alpha[i] >= kOpaqueEnough) {
+                    coloured[i] = 1;
+                    continue;
+                }
+                const int n0 = std::max(0, x - kFillReach), n1 = std::max(n0, std::min(x + kFillReach, w - 1));
+                const int32_t lenders = r1 <= r0 ? 0
+                                                 : counts[r1 * stride + n1] - counts[r0 * stride + n1] -
+                                                       counts[r1 * stride + n0] + counts[r0 * stride + n0];
+                coloured[i] = lenders > 0;
+            }
         }
     }
     // The filled image, shrunk as FillFaintColours' result is.
@@ -441,6 +469,11 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
         std::memcpy(&filled[i * 4], &pixel, 4);
     }
     ShrinkBox<4>(filled.data(), w, h, shrunk.data(), wd, hd, sx, sy);
+    // The look-up planes are kept for the next small image only.
+    if (counts.size() > kKeptPlaneEntries) {
+        counts = {};
+        coloured = {};
+    }
     return ImageFromRgba(shrunk.data(), wd, hd, static_cast<size_t>(wd) * 4);
 }
 

@@ -269,20 +269,24 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
     // Recoloured icons: every pixel opaque enough to lend its colour has one colour, faint pixels
     // carry any colour (the fill replaces it), and islands far apart leave faint pixels with no
     // lender in reach (black). Shrunk as one colour, they must give the rules' very bytes; one
-    // lender of another colour takes the general path.
+    // lender of another colour takes the general path. Lenders in the last column and row alone
+    // lend to no one (the windows stop short of them).
     std::mt19937 rng(43);
     const struct {
         int w, h, to;
         std::array<int, 3> ink;
         bool stray;  // one lender of another colour
+        bool edges = false;  // lenders in the last column and row only
     } cases[] = {{24, 24, 16, {0x33, 0x66, 0x99}, false}, {36, 36, 24, {0x25, 0x63, 0xEB}, false},
                  {48, 48, 16, {200, 200, 10}, false},    {100, 70, 33, {255, 255, 255}, false},
                  {512, 512, 128, {1, 2, 3}, false},      {61, 40, 17, {0x33, 0x66, 0x99}, true},
-                 {2, 40, 1, {90, 20, 20}, false}};
+                 {2, 40, 1, {90, 20, 20}, false},        {24, 24, 16, {0x33, 0x66, 0x99}, false, true},
+                 {64, 30, 20, {10, 200, 30}, false, true}, {100, 90, 30, {10, 200, 30}, false, true}};
     for (const auto& c : cases) {
         const wxImage src = Make(c.w, c.h, [&](int x, int y) {
             // Two small islands in opposite corners and faint noise everywhere.
-            const bool island = (x < c.w / 5 && y < c.h / 4) || (x > c.w * 4 / 5 && y > c.h * 3 / 4);
+            const bool island = c.edges ? (x == c.w - 1 || y == c.h - 1)
+                                        : (x < c.w / 5 && y < c.h / 4) || (x > c.w * 4 / 5 && y > c.h * 3 / 4);
             const int a = island ? int(rng() % 256) : (rng() % 4 == 0 ? int(rng() % 8) : 0);
             if (a >= 8) {
                 if (c.stray && x == 0 && y == 0) return std::array<int, 4>{9, 9, 9, 255};
