@@ -470,7 +470,7 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
     }
     ShrinkBox<4>(filled.data(), w, h, shrunk.data(), wd, hd, sx, sy);
     // The look-up planes are kept for the next small image only.
-    if (counts.size() > kKeptPlaneEntries) {
+    if (counts.size() > kKeptPlaneEntries || coloured.size() > kKeptPlaneEntries) {
         counts = {};
         coloured = {};
     }
