@@ -171,15 +171,15 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     raster->SetMinSize(wxSize(ScaleByDpi(510), ScaleByDpi(100)));
     line(raster, AddCheck(this, kPng, wxGetTranslation("&PNG Icons (*.PNG) - 32BPP Alpha Channel Transparency"),
                           gBitmapPngIcons));
-    line(raster, AddCheck(this, 1014,
+    line(raster, AddCheck(this, kBmp,
                           wxGetTranslation("&Windows BMP Icons (*.BMP) - 32BPP Alpha Channel Transparency"),
                           gBitmapBmpIcons));
-    line(raster, AddCheck(this, 1015, wxGetTranslation("Wi&ndows BMP Icons (*.BMP) - 24BPP No Transparency"),
+    line(raster, AddCheck(this, kBmp24, wxGetTranslation("Wi&ndows BMP Icons (*.BMP) - 24BPP No Transparency"),
                           gBitmapBmp24Icons));
     line(raster,
-         AddCheck(this, 1016, wxGetTranslation("&JPEG Icons (*.JPG) - 24BPP No Transparency"), gBitmapJpgIcons));
+         AddCheck(this, kJpeg, wxGetTranslation("&JPEG Icons (*.JPG) - 24BPP No Transparency"), gBitmapJpgIcons));
     auto* iconRow = new wxBoxSizer(wxHORIZONTAL);
-    iconRow->Add(AddCheck(this, 1017, wxGetTranslation("&Windows Icons (*.ICO)"), gBitmapIcoIcons));
+    iconRow->Add(AddCheck(this, kIco, wxGetTranslation("&Windows Icons (*.ICO)"), gBitmapIcoIcons));
     iconRow->Add(AddCheck(this, kIcns, wxGetTranslation("&Mac OS-X Icons (*.ICNS) - Specific sizes, see help"),
                           gBitmapIcnsIcons),
                  0, wxLEFT, ScaleByDpi(16));
@@ -260,9 +260,9 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
                   {kXamlGeometry, &gVectorXamlGeometry}, {kPs, &gVectorPsIcons},
                   {kEps, &gVectorEpsIcons},      {kPdf, &gVectorPdfIcons},
                   {kFont, &gVectorFontIcons},    {kCss, &gCreateCss},
-                  {kPng, &gBitmapPngIcons},      {1014, &gBitmapBmpIcons},
-                  {1015, &gBitmapBmp24Icons},    {1016, &gBitmapJpgIcons},
-                  {1017, &gBitmapIcoIcons},      {kIcns, &gBitmapIcnsIcons},
+                  {kPng, &gBitmapPngIcons},      {kBmp, &gBitmapBmpIcons},
+                  {kBmp24, &gBitmapBmp24Icons},  {kJpeg, &gBitmapJpgIcons},
+                  {kIco, &gBitmapIcoIcons},      {kIcns, &gBitmapIcnsIcons},
                   {kCustom, &gBitmapCustom},     {kSubfolders, &gBitmapCreateSubdirs},
                   {kHotDisabled, &gBitmapHotAndDisabled}, {kStrips, &gSaveAsImageStrips},
                   {kDarkMode, &gDarkModeIcons},  {kMonochrome, &gSaveAsMonochromeIcons},
@@ -285,7 +285,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     m_tree->GetTreeCtrl()->Bind(wxEVT_TREE_SEL_CHANGED, &vmDlgExportTo::OnTreeSelected, this);
     m_pathField->GetInner()->Bind(wxEVT_TEXT_ENTER, &vmDlgExportTo::OnOK, this);
     Bind(wxEVT_CHECKBOX, &vmDlgExportTo::OnShowHidden, this, kShowHidden);
-    for (int id : {kFont, kXaml, kXamlDictionary, kPng, 1014, 1015, 1016, 1017, kIcns, kCustom, kMonochrome,
+    for (int id : {kFont, kXaml, kXamlDictionary, kPng, kBmp, kBmp24, kJpeg, kIco, kIcns, kCustom, kMonochrome,
                    kOverlaysSeparately})
         Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateControls(); }, id);
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnAddCustomSize, this, kAddSize);

@@ -14,7 +14,8 @@ namespace exportid {
 constexpr int kTree = 1000, kPath = 1001, kNewFolder = 1004, kShowHidden = 1005;
 constexpr int kSvg = 1006, kXaml = 1007, kPs = 1008, kEps = 1009, kPdf = 1010, kFont = 1011, kCss = 1012;
 constexpr int kXamlDictionary = 1060, kXamlGeometry = 1061, kFontName = 1062, kFontIndex = 1063;
-constexpr int kPng = 1013, kIcns = 1018;          ///< the raster formats are 1013 to 1018
+/// The raster formats, 1013 to 1018 in this order.
+constexpr int kPng = 1013, kBmp = 1014, kBmp24 = 1015, kJpeg = 1016, kIco = 1017, kIcns = 1018;
 constexpr int kFirstSize = 1019, kLastSize = 1034;  ///< the sixteen fixed sizes
 constexpr int kCustom = 1035, kCustomList = 1036, kAddSize = 1037, kRemoveSize = 1038;
 constexpr int kSubfolders = 1039, kHotDisabled = 1040, kStrips = 1041, kMonochrome = 1042;

@@ -127,10 +127,10 @@ private:
 
 void OnlyPngAndIco(vmDlgExportTo* dialog, const wxString& folder) {
     for (int id : {exportid::kSvg, exportid::kXaml, exportid::kPs, exportid::kEps, exportid::kPdf, exportid::kFont,
-                   1014, 1015, 1016, exportid::kIcns})
+                   exportid::kBmp, exportid::kBmp24, exportid::kJpeg, exportid::kIcns})
         SetCheck(dialog, id, false);
     SetCheck(dialog, exportid::kPng, true);
-    SetCheck(dialog, 1017, true);
+    SetCheck(dialog, exportid::kIco, true);
     for (int id = exportid::kFirstScale; id <= exportid::kLastScale; ++id)
         SetCheck(dialog, id, id == exportid::kFirstScale);
     static_cast<wxVmTextCtrl*>(dialog->Control(exportid::kPath))->SetValue(folder);
@@ -249,7 +249,7 @@ TEST(GenerationRuns, ExportDialogControlsFollowTheEnableRules) {
                       {{exportid::kPng, exportid::kCustom}}, {{exportid::kMonochrome, exportid::kOverlaysSeparately}},
                       {{exportid::kIcns, exportid::kMonochrome}}};
         const int boxes[] = {exportid::kXaml, exportid::kXamlDictionary, exportid::kFont,      exportid::kPng,
-                             1014,            1015,                      1016,                 1017,
+                             exportid::kBmp,  exportid::kBmp24,          exportid::kJpeg,      exportid::kIco,
                              exportid::kIcns, exportid::kCustom,         exportid::kMonochrome, exportid::kOverlaysSeparately};
         for (const auto& state : states) {
             ExportChecks checks;
@@ -472,7 +472,7 @@ TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItWithinASecond) {
                                [&](vmDlgExportTo* d) {
                                    OnlyPngAndIco(d, destination);
                                    SetCheck(d, exportid::kPng, false);
-                                   SetCheck(d, 1017, false);
+                                   SetCheck(d, exportid::kIco, false);
                                    SetCheck(d, exportid::kPdf, true);
                                }),
                   AnswerCancelQuestion(askedAt));
