@@ -400,6 +400,62 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
     return differ == 0;
 }
 
+/// ShrinkThreeToTwo of an image whose pixels are each the colour or black (lit(x, y): 1 or 0)
+/// over the alpha plane, straight into a new image. A channel's mean is the colour's channel times
+/// the weighted count of coloured pixels in the pixel's corner of its block (0 to 9), truncated;
+/// the ten values of each channel are worked out once.
+template <typename Lit>
+wxImage ShrinkOneColourThreeToTwo(Lit&& lit, const unsigned char* alpha, const uint8_t colour[3], int w, int wd,
+                                  int hd) {
+    const size_t n = static_cast<size_t>(wd) * hd;
+    auto* rgb = static_cast<unsigned char*>(std::malloc(n * 3));
+    auto* opacity = static_cast<unsigned char*>(std::malloc(n));
+    if (!rgb || !opacity) {
+        std::free(rgb);
+        std::free(opacity);
+        return wxImage();
+    }
+    ShrinkThreeToTwo<1>(alpha, w, opacity, wd, hd);
+    uint8_t shades[10][3];
+    for (int k = 0; k <= 9; ++k)
+        for (int c = 0; c < 3; ++c) shades[k][c] = static_cast<uint8_t>(colour[c] * k / 9);
+    for (int r = 0; r < hd; r += 2) {
+        const int y = r / 2 * 3;
+        unsigned char* d0 = rgb + static_cast<size_t>(r) * wd * 3;
+        unsigned char* d1 = d0 + static_cast<size_t>(wd) * 3;
+        for (int k = 0; k < wd; k += 2) {
+            const int x = k / 2 * 3;
+            const int p00 = lit(x, y), p01 = lit(x + 1, y), p02 = lit(x + 2, y);
+            const int p10 = lit(x, y + 1), p11 = lit(x + 1, y + 1), p12 = lit(x + 2, y + 1);
+            const int p20 = lit(x, y + 2), p21 = lit(x + 1, y + 2), p22 = lit(x + 2, y + 2);
+            std::memcpy(d0 + k * 3, shades[4 * p00 + 2 * (p01 + p10) + p11], 3);
+            std::memcpy(d0 + k * 3 + 3, shades[4 * p02 + 2 * (p01 + p12) + p11], 3);
+            std::memcpy(d1 + k * 3, shades[4 * p20 + 2 * (p10 + p21) + p11], 3);
+            std::memcpy(d1 + k * 3 + 3, shades[4 * p22 + 2 * (p12 + p21) + p11], 3);
+        }
+    }
+    wxImage result(wd, hd, rgb, false);  // takes over both planes
+    result.SetAlpha(opacity, false);
+    return result;
+}
+
+/// The bits of the pixels of a row of n (at most 64) alpha values that lend their colour.
+uint64_t LenderBits(const unsigned char* alpha, int n) {
+    uint64_t bits = 0;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i faint = _mm_set1_epi8(kOpaqueEnough - 1);
+    for (; x + 16 <= n; x += 16) {
+        // Unsigned a >= 8 as max(a, 7) != 7.
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x));
+        const uint32_t lends = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(a, faint), faint)));
+        bits |= uint64_t{lends & 0xFFFFu} << x;
+    }
+#endif
+    for (; x < n; ++x) bits |= uint64_t{alpha[x] >= kOpaqueEnough} << x;
+    return bits;
+}
+
 /// The shrink of an image whose lending pixels share one colour, the very result of
 /// FillFaintColours and ShrinkBox<4>: every pixel's colour after the fill is that colour (a lender,
 /// or a faint pixel with a lender in its window, whose mean is that colour) or black (no lender
@@ -407,29 +463,48 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
 wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, int hd, double sx, double sy) {
     const int w = image.GetWidth(), h = image.GetHeight();
     const unsigned char* alpha = image.GetAlpha();
+    const bool threeToTwo = 2 * w == 3 * wd && 2 * h == 3 * hd;  // as ShrinkBox takes it: icons of 24 units to 16 pixels
     static thread_local std::vector<int32_t> counts;
-    static thread_local std::vector<uint8_t> coloured;
-    coloured.resize(static_cast<size_t>(w) * h);
+    static thread_local std::vector<uint8_t> coloured, filled, shrunk;
+    // The look-up planes are kept for the next small image only.
+    auto dropLargePlanes = [&] {
+        if (counts.size() > kKeptPlaneEntries || coloured.size() > kKeptPlaneEntries) {
+            counts = {};
+            coloured = {};
+            filled = {};
+            shrunk = {};
+        }
+    };
     if (w <= 64) {
         // Narrow images (icons at small sizes) as a bit per pixel: a window of FillFaintColours
         // holds the lenders at columns x - 8 .. x + 7 and rows y - 8 .. y + 7, but none in the
-        // last column or row.
-        static thread_local std::vector<uint64_t> near;
-        near.assign(static_cast<size_t>(h), 0);
-        for (int y = 0; y + 1 < h; ++y) {
-            uint64_t lenders = 0;
-            for (int x = 0; x + 1 < w; ++x)
-                lenders |= uint64_t{alpha[static_cast<size_t>(y) * w + x] >= kOpaqueEnough} << x;
-            uint64_t reach = lenders;
-            for (int d = 1; d <= kFillReach; ++d) reach |= lenders << d | (d < kFillReach ? lenders >> d : 0);
-            for (int k = std::max(0, y - kFillReach + 1); k <= std::min(h - 1, y + kFillReach); ++k) near[size_t(k)] |= reach;
+        // last column or row. lit gathers a row's coloured pixels: its lenders and those in reach
+        // of one.
+        static thread_local std::vector<uint64_t> lit;
+        lit.assign(static_cast<size_t>(h), 0);
+        const uint64_t lastColumn = uint64_t{1} << (w - 1);
+        for (int y = 0; y < h; ++y) {
+            const uint64_t lenders = LenderBits(alpha + static_cast<size_t>(y) * w, w);
+            lit[size_t(y)] |= lenders;
+            if (y + 1 == h) break;
+            const uint64_t lending = lenders & ~lastColumn;
+            uint64_t reach = lending;
+            for (int d = 1; d <= kFillReach; ++d) reach |= lending << d | (d < kFillReach ? lending >> d : 0);
+            for (int k = std::max(0, y - kFillReach + 1); k <= std::min(h - 1, y + kFillReach); ++k) lit[size_t(k)] |= reach;
         }
+        const bool keepLit = lit.size() <= kKeptPlaneEntries / 64;  // as many pixels as a kept plane
+        if (threeToTwo) {
+            wxImage result = ShrinkOneColourThreeToTwo(
+                [&](int x, int y) { return static_cast<int>((lit[size_t(y)] >> x) & 1); }, alpha, colour, w, wd, hd);
+            if (!keepLit) lit = {};
+            return result;
+        }
+        coloured.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = static_cast<size_t>(y) * w + x;
-                coloured[i] = alpha[i] >= kOpaqueEnough || ((near[size_t(y)] >> x) & 1);
-            }
+            for (int x = 0; x < w; ++x) coloured[static_cast<size_t>(y) * w + x] = (lit[size_t(y)] >> x) & 1;
+        if (!keepLit) lit = {};
     } else {
+        coloured.resize(static_cast<size_t>(w) * h);
         // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
         counts.assign(static_cast<size_t>(w + 1) * (h + 1), 0);
         const size_t stride = static_cast<size_t>(w) + 1;
@@ -458,8 +533,14 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
             }
         }
     }
+    if (threeToTwo) {
+        wxImage result = ShrinkOneColourThreeToTwo(
+            [&](int x, int y) { return static_cast<int>(coloured[static_cast<size_t>(y) * w + x]); }, alpha, colour, w,
+            wd, hd);
+        dropLargePlanes();
+        return result;
+    }
     // The filled image, shrunk as FillFaintColours' result is.
-    static thread_local std::vector<uint8_t> filled, shrunk;
     filled.resize(coloured.size() * 4);
     shrunk.resize(static_cast<size_t>(wd) * hd * 4);
     uint32_t ink = 0;
@@ -469,11 +550,7 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
         std::memcpy(&filled[i * 4], &pixel, 4);
     }
     ShrinkBox<4>(filled.data(), w, h, shrunk.data(), wd, hd, sx, sy);
-    // The look-up planes are kept for the next small image only.
-    if (counts.size() > kKeptPlaneEntries || coloured.size() > kKeptPlaneEntries) {
-        counts = {};
-        coloured = {};
-    }
+    dropLargePlanes();
     return ImageFromRgba(shrunk.data(), wd, hd, static_cast<size_t>(wd) * 4);
 }
 

@@ -281,7 +281,8 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
                  {48, 48, 16, {200, 200, 10}, false},    {100, 70, 33, {255, 255, 255}, false},
                  {512, 512, 128, {1, 2, 3}, false},      {61, 40, 17, {0x33, 0x66, 0x99}, true},
                  {2, 40, 1, {90, 20, 20}, false},        {24, 24, 16, {0x33, 0x66, 0x99}, false, true},
-                 {64, 30, 20, {10, 200, 30}, false, true}, {100, 90, 30, {10, 200, 30}, false, true}};
+                 {64, 30, 20, {10, 200, 30}, false, true}, {100, 90, 30, {10, 200, 30}, false, true},
+                 {96, 48, 64, {0xC0, 0x40, 0x10}, false}, {96, 48, 64, {0xC0, 0x40, 0x10}, false, true}};
     for (const auto& c : cases) {
         const wxImage src = Make(c.w, c.h, [&](int x, int y) {
             // Two small islands in opposite corners and faint noise everywhere.
