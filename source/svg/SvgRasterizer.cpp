@@ -1049,12 +1049,25 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         if (written[0] > written[1]) {
             // The first paint of the row writes all of it: over transparent black a run's alpha
             // is the paint's.
+            const int w = r->width;
             written[0] = 0;
-            written[1] = r->width - 1;
+            written[1] = w - 1;
             std::memset(row, 0, (size_t)xmin);
-            std::memset(row + xmax + 1, 0, (size_t)(r->width - 1 - xmax));
-            ForEachRun(r, xmin, xmax,
-                       [&](int a, int b, uint32_t v) { std::memset(row + a, (int)Div255(v * ca), (size_t)(b - a + 1)); });
+            ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
+                const int value = (int)Div255(v * ca);
+#ifdef __SSE2__
+                // A short run as stores of sixteen bytes while they stay in the row: the bytes past
+                // the run belong to the runs after it, or to the pixels after xmax, all written
+                // later.
+                if (b - a < 64 && a + 64 <= w) {
+                    const __m128i bytes = _mm_set1_epi8((char)value);
+                    for (int x = a; x <= b; x += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), bytes);
+                    return;
+                }
+#endif
+                std::memset(row + a, value, (size_t)(b - a + 1));
+            });
+            std::memset(row + xmax + 1, 0, (size_t)(w - 1 - xmax));
             return;
         }
         ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
