@@ -200,6 +200,12 @@ void BM_IconPathVsRsvg(benchmark::State& state) {
 }
 BENCHMARK(BM_IconPathVsRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(7);
 
+// An iteration's time over the icons it renders, in microseconds.
+benchmark::Counter MicrosecondsPerIcon(size_t icons) {
+    return benchmark::Counter((double)icons * 1e-6,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The program's rendering path alone, every icon of the sample once per iteration.
 void BM_IconPathOurs(benchmark::State& state) {
     static wxInitializer init;
@@ -215,9 +221,7 @@ void BM_IconPathOurs(benchmark::State& state) {
             const wxImage image = RenderSvgIconImage(name, size, size, 1.0, false, false, *wxBLACK, nullptr);
             benchmark::DoNotOptimize(image.GetData());
         }
-    state.counters["us_per_icon"] =
-        benchmark::Counter((double)names.size() * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["us_per_icon"] = MicrosecondsPerIcon(names.size());
 }
 BENCHMARK(BM_IconPathOurs)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -231,9 +235,7 @@ void BM_IconPathRsvg(benchmark::State& state) {
     }
     for (auto _ : state)
         for (const fs::path& path : paths) benchmark::DoNotOptimize(RenderWithRsvgOnly(ReadText(path), size));
-    state.counters["us_per_icon"] =
-        benchmark::Counter((double)paths.size() * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["us_per_icon"] = MicrosecondsPerIcon(paths.size());
 }
 BENCHMARK(BM_IconPathRsvg)->Arg(16)->Arg(32)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

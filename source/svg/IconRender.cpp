@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -110,17 +109,11 @@ SvgRasterizer* ThreadRasterizer() {
 /// Rasterises the image into a width x height image with alpha at the given scale.
 wxImage Rasterize(SvgRasterizer* rasterizer, const SvgImage* image, float scale, int width, int height) {
     // The rasteriser writes the image's planes itself, a band of rows at a time.
-    const size_t pixels = static_cast<size_t>(width) * height;
-    auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
-    auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
-    if (!rgb || !alpha ||
-        !RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, rgb, alpha, width, height)) {
-        std::free(rgb);
-        std::free(alpha);
+    wxImage result = AllocateImageWithAlpha(width, height);
+    if (!result.IsOk() ||
+        !RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, result.GetData(), result.GetAlpha(), width,
+                                 height))
         return wxImage();
-    }
-    wxImage result(width, height, rgb, false);  // takes over both planes
-    result.SetAlpha(alpha, false);
     return result;
 }
 

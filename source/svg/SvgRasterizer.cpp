@@ -1695,6 +1695,20 @@ void FinishRows(SvgRasterizer* r, int from, int to, int& straight, uint8_t* rgb,
 }
 
 #ifdef QUILLORA_SSSE3_EMIT
+// Coverage painting: the colour bytes of sixteen pixels into out, each pixel's byte of near 0xFF
+// (the colour: c0 .. c2 hold sixteen pixels of it) or 0 (black).
+__attribute__((target("ssse3"), always_inline)) inline void SpreadSixteen(__m128i near, uint8_t* out, __m128i c0,
+                                                                         __m128i c1, __m128i c2) {
+    // Each pixel's byte to its three colour bytes.
+    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
+    auto* o = reinterpret_cast<__m128i*>(out);
+    _mm_storeu_si128(o, _mm_and_si128(_mm_shuffle_epi8(near, spread0), c0));
+    _mm_storeu_si128(o + 1, _mm_and_si128(_mm_shuffle_epi8(near, spread1), c1));
+    _mm_storeu_si128(o + 2, _mm_and_si128(_mm_shuffle_epi8(near, spread2), c2));
+}
+
 // Coverage painting: the colour (or black) of the pixels x.. of a row, sixteen at a time while the pixel
 // after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
 // the rows around (self itself where there is none); block holds sixteen pixels of the colour.
@@ -1705,10 +1719,6 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
     const int start = x;
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const __m128i c0 = load(block), c1 = load(block + 16), c2 = load(block + 32);
-    // Each pixel's byte to its three colour bytes.
-    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m128i zero = _mm_setzero_si128();
     for (bool last = false;; x += 16) {
         if (x + 16 >= end) {
@@ -1719,11 +1729,7 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
         const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), load(self + x)), load(self + x + 1)),
                                          _mm_or_si128(load(above + x), load(below + x)));
         const __m128i transparent = _mm_cmpeq_epi8(any, zero);
-        const __m128i near = _mm_xor_si128(transparent, _mm_set1_epi8(-1));
-        uint8_t* o = out + (size_t)x * 3;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_and_si128(_mm_shuffle_epi8(near, spread0), c0));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 16), _mm_and_si128(_mm_shuffle_epi8(near, spread1), c1));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 32), _mm_and_si128(_mm_shuffle_epi8(near, spread2), c2));
+        SpreadSixteen(_mm_xor_si128(transparent, _mm_set1_epi8(-1)), out + (size_t)x * 3, c0, c1, c2);
         if (last) {
             x = end - 1;
             break;
@@ -1744,9 +1750,6 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
 #define QUILLORA_LOAD16(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
     const __m256i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 32), c2 = QUILLORA_LOAD(block + 64);
     const __m128i b0 = QUILLORA_LOAD16(block), b1 = QUILLORA_LOAD16(block + 16), b2 = QUILLORA_LOAD16(block + 32);
-    const __m128i spread0 = _mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
-    const __m128i spread1 = _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
-    const __m128i spread2 = _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m256i zero = _mm256_setzero_si256();
     for (bool last = false;; x += 32) {
         if (x + 32 >= end) {
@@ -1770,13 +1773,8 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
             _mm256_storeu_si256(o + 2, c2);
         } else {
             const __m256i near = _mm256_xor_si256(transparent, _mm256_set1_epi8(-1));
-            for (int half = 0; half < 2; ++half) {
-                const __m128i n = half ? _mm256_extracti128_si256(near, 1) : _mm256_castsi256_si128(near);
-                auto* q = reinterpret_cast<__m128i*>(out + (size_t)(x + 16 * half) * 3);
-                _mm_storeu_si128(q, _mm_and_si128(_mm_shuffle_epi8(n, spread0), b0));
-                _mm_storeu_si128(q + 1, _mm_and_si128(_mm_shuffle_epi8(n, spread1), b1));
-                _mm_storeu_si128(q + 2, _mm_and_si128(_mm_shuffle_epi8(n, spread2), b2));
-            }
+            SpreadSixteen(_mm256_castsi256_si128(near), out + (size_t)x * 3, b0, b1, b2);
+            SpreadSixteen(_mm256_extracti128_si256(near, 1), out + (size_t)(x + 16) * 3, b0, b1, b2);
         }
         // The pixels short of a whole block are painted again with those before them
         // (ColourNearSsse3).

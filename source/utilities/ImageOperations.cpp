@@ -249,7 +249,7 @@ void PasteImage(wxImage& destination, const wxImage& source, int x, int y) {
     }
 }
 
-wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t stride) {
+wxImage AllocateImageWithAlpha(int width, int height) {
     if (width <= 0 || height <= 0) return wxImage();
     const size_t n = static_cast<size_t>(width) * height;
     auto* rgb = static_cast<unsigned char*>(std::malloc(n * 3));
@@ -259,8 +259,16 @@ wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t s
         std::free(alpha);
         return wxImage();
     }
-    unsigned char* c = rgb;
-    unsigned char* a = alpha;
+    wxImage image(width, height, rgb, false);  // takes over both planes
+    image.SetAlpha(alpha, false);
+    return image;
+}
+
+wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t stride) {
+    wxImage image = AllocateImageWithAlpha(width, height);
+    if (!image.IsOk()) return image;
+    unsigned char* c = image.GetData();
+    unsigned char* a = image.GetAlpha();
     for (int y = 0; y < height; ++y) {
         const unsigned char* p = rgba + static_cast<size_t>(y) * stride;
         // Whole pixels are stored four bytes at a time, each store's fourth byte overwritten by
@@ -278,8 +286,6 @@ wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t s
             *a++ = p[3];
         }
     }
-    wxImage image(width, height, rgb, false);  // takes over both planes
-    image.SetAlpha(alpha, false);
     return image;
 }
 

@@ -51,6 +51,10 @@ void OffsetImage(wxImage& image, int dx, int dy);
 /// an alpha plane when it has none; a source without alpha is copied as opaque.
 void PasteImage(wxImage& destination, const wxImage& source, int x, int y);
 
+/// An image of width x height with an alpha plane, neither plane filled in: for callers that
+/// write every pixel. Invalid when a side is not positive or memory runs out.
+wxImage AllocateImageWithAlpha(int width, int height);
+
 /// An image with alpha made from RGBA pixels (4 bytes each, rows of stride bytes from the top).
 wxImage ImageFromRgba(const unsigned char* rgba, int width, int height, size_t stride);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -407,15 +406,10 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
 template <typename Lit>
 wxImage ShrinkOneColourThreeToTwo(Lit&& lit, const unsigned char* alpha, const uint8_t colour[3], int w, int wd,
                                   int hd) {
-    const size_t n = static_cast<size_t>(wd) * hd;
-    auto* rgb = static_cast<unsigned char*>(std::malloc(n * 3));
-    auto* opacity = static_cast<unsigned char*>(std::malloc(n));
-    if (!rgb || !opacity) {
-        std::free(rgb);
-        std::free(opacity);
-        return wxImage();
-    }
-    ShrinkThreeToTwo<1>(alpha, w, opacity, wd, hd);
+    wxImage result = AllocateImageWithAlpha(wd, hd);
+    if (!result.IsOk()) return result;
+    unsigned char* rgb = result.GetData();
+    ShrinkThreeToTwo<1>(alpha, w, result.GetAlpha(), wd, hd);
     uint8_t shades[10][3];
     for (int k = 0; k <= 9; ++k)
         for (int c = 0; c < 3; ++c) shades[k][c] = static_cast<uint8_t>(colour[c] * k / 9);
@@ -434,8 +428,6 @@ wxImage ShrinkOneColourThreeToTwo(Lit&& lit, const unsigned char* alpha, const u
             std::memcpy(d1 + k * 3 + 3, shades[4 * p22 + 2 * (p12 + p21) + p11], 3);
         }
     }
-    wxImage result(wd, hd, rgb, false);  // takes over both planes
-    result.SetAlpha(opacity, false);
     return result;
 }
 
@@ -466,13 +458,17 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
     const bool threeToTwo = 2 * w == 3 * wd && 2 * h == 3 * hd;  // as ShrinkBox takes it: icons of 24 units to 16 pixels
     static thread_local std::vector<int32_t> counts;
     static thread_local std::vector<uint8_t> coloured, filled, shrunk;
-    // The look-up planes are kept for the next small image only.
+    static thread_local std::vector<uint64_t> lit;  // narrow images: the coloured pixels of a row as bits
+    // The look-up planes are kept for the next small image only (lit, a bit a pixel, up to as many
+    // pixels as the others).
     auto dropLargePlanes = [&] {
-        if (counts.size() > kKeptPlaneEntries || coloured.size() > kKeptPlaneEntries) {
+        if (counts.size() > kKeptPlaneEntries || coloured.size() > kKeptPlaneEntries ||
+            lit.size() > kKeptPlaneEntries / 64) {
             counts = {};
             coloured = {};
             filled = {};
             shrunk = {};
+            lit = {};
         }
     };
     if (w <= 64) {
@@ -480,7 +476,6 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
         // holds the lenders at columns x - 8 .. x + 7 and rows y - 8 .. y + 7, but none in the
         // last column or row. lit gathers a row's coloured pixels: its lenders and those in reach
         // of one.
-        static thread_local std::vector<uint64_t> lit;
         lit.assign(static_cast<size_t>(h), 0);
         const uint64_t lastColumn = uint64_t{1} << (w - 1);
         for (int y = 0; y < h; ++y) {
@@ -492,17 +487,15 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
             for (int d = 1; d <= kFillReach; ++d) reach |= lending << d | (d < kFillReach ? lending >> d : 0);
             for (int k = std::max(0, y - kFillReach + 1); k <= std::min(h - 1, y + kFillReach); ++k) lit[size_t(k)] |= reach;
         }
-        const bool keepLit = lit.size() <= kKeptPlaneEntries / 64;  // as many pixels as a kept plane
         if (threeToTwo) {
             wxImage result = ShrinkOneColourThreeToTwo(
                 [&](int x, int y) { return static_cast<int>((lit[size_t(y)] >> x) & 1); }, alpha, colour, w, wd, hd);
-            if (!keepLit) lit = {};
+            dropLargePlanes();
             return result;
         }
         coloured.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) coloured[static_cast<size_t>(y) * w + x] = (lit[size_t(y)] >> x) & 1;
-        if (!keepLit) lit = {};
     } else {
         coloured.resize(static_cast<size_t>(w) * h);
         // Lenders counted over every rectangle [0, x) x [0, y): any window's count by four look-ups.
@@ -608,14 +601,10 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     static thread_local std::vector<uint8_t> kept;
     if (w > wd && h > hd) {  // shrinking both ways: never enlarged, so never cropped
         if (ColourIsAllBlack(image)) {
-            wxImage result(wd, hd, true);
-            auto* alpha = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(wd) * hd));
-            if (!result.IsOk() || !alpha) {
-                std::free(alpha);
-                return wxImage();
-            }
-            ShrinkBox<1>(image.GetAlpha(), w, h, alpha, wd, hd, sx, sy);
-            result.SetAlpha(alpha);
+            wxImage result = AllocateImageWithAlpha(wd, hd);
+            if (!result.IsOk()) return result;
+            std::memset(result.GetData(), 0, static_cast<size_t>(wd) * hd * 3);
+            ShrinkBox<1>(image.GetAlpha(), w, h, result.GetAlpha(), wd, hd, sx, sy);
             return result;
         }
         uint8_t colour[3];
