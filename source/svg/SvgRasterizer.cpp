@@ -181,7 +181,7 @@ struct SvgRasterizer {
     // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
     bool coverageOnly;
     uint8_t coverageColour[3];
-    uint8_t coverageBlock[96];  // thirty-two pixels of the colour
+    uint8_t coverageBlock[192];  // sixty-four pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
     int subsamples;
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
@@ -1622,11 +1622,31 @@ __attribute__((target("ssse3"))) int PackPixelsSsse3(const uint8_t* row, uint8_t
     return x;
 }
 
-const bool kHasSsse3 = [] {
-    __builtin_cpu_init();  // may run before the constructors that would do it
-    return __builtin_cpu_supports("ssse3") != 0;
-}();
 #endif
+
+// The vector instructions the output passes take, as far as the processor has them.
+// $QUILLORA_SIMD ("sse2", "ssse3" or "avx2") holds them lower, so that the tests can check each
+// pass on a processor that has them all.
+enum SimdLevel { kSimdSse2, kSimdSsse3, kSimdAvx2, kSimdAvx512 };
+const int kSimd = [] {
+#ifdef QUILLORA_SSSE3_EMIT
+    __builtin_cpu_init();  // may run before the constructors that would do it
+    int level = kSimdSse2;
+    if (__builtin_cpu_supports("ssse3")) level = kSimdSsse3;
+    if (level == kSimdSsse3 && __builtin_cpu_supports("avx2")) level = kSimdAvx2;
+    if (level == kSimdAvx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512vbmi"))
+        level = kSimdAvx512;
+    if (const char* cap = std::getenv("QUILLORA_SIMD")) {
+        const char* const names[] = {"sse2", "ssse3", "avx2"};
+        for (int i = 0; i < 3; ++i)
+            if (std::strcmp(cap, names[i]) == 0) level = std::min(level, i);
+    }
+    return level;
+#else
+    return kSimdSse2;
+#endif
+}();
 
 // Row y out: with planes, its colours into rgb (3 bytes a pixel) and its alpha into alpha, the
 // pixels never cleared as transparent black; without, those pixels cleared in the buffer itself.
@@ -1652,7 +1672,7 @@ void EmitRow(SvgRasterizer* r, int y, uint8_t* rgb, uint8_t* alpha) {
     clear(c1 + 1, w - 1);
     int x = c0;
 #ifdef QUILLORA_SSSE3_EMIT
-    if (kHasSsse3) x = PackPixelsSsse3(row, colour, opacity, x, c1);
+    if (kSimd >= kSimdSsse3) x = PackPixelsSsse3(row, colour, opacity, x, c1);
 #endif
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Four pixels at a time: their colours packed into twelve bytes, their alpha into four.
@@ -1740,16 +1760,23 @@ __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const 
 #endif
 
 #ifdef QUILLORA_SSSE3_EMIT
-// ColourNearSsse3 thirty-two pixels at a time: pixels of a block that are all far from coverage
-// (most of a large picture's) or all near it take three plain stores of black or of the colour;
-// only blocks with both are spread a byte a pixel. block holds thirty-two pixels of the colour.
+// ColourNearSsse3 thirty-two pixels at a time, without branches: where blocks of black, of the
+// colour and of both alternate along a row, guessing which comes next cost more than spreading
+// every block. block holds thirty-two pixels of the colour.
 __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const uint8_t* above, const uint8_t* below,
                                                    uint8_t* out, int x, int end, const uint8_t block[96]) {
     const int start = x;
 #define QUILLORA_LOAD(p) _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))
-#define QUILLORA_LOAD16(p) _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
     const __m256i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 32), c2 = QUILLORA_LOAD(block + 64);
-    const __m128i b0 = QUILLORA_LOAD16(block), b1 = QUILLORA_LOAD16(block + 16), b2 = QUILLORA_LOAD16(block + 32);
+    // Each pixel's byte to its three colour bytes, a lane of sixteen at a time: the first store
+    // takes pixels 0-10 (from the low lane in both), the second 10-21 (the lanes as they are), the
+    // third 21-31 (from the high lane in both).
+    const __m256i spread0 = _mm256_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5,  //
+                                             5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10);
+    const __m256i spread1 = _mm256_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15,  //
+                                             0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i spread2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10,  //
+                                             10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m256i zero = _mm256_setzero_si256();
     for (bool last = false;; x += 32) {
         if (x + 32 >= end) {
@@ -1760,22 +1787,11 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
         const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
                                                             QUILLORA_LOAD(self + x + 1)),
                                             _mm256_or_si256(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
-        const __m256i transparent = _mm256_cmpeq_epi8(any, zero);
-        const unsigned far = (unsigned)_mm256_movemask_epi8(transparent);
+        const __m256i far = _mm256_cmpeq_epi8(any, zero);
         auto* o = reinterpret_cast<__m256i*>(out + (size_t)x * 3);
-        if (far == 0xFFFFFFFFu) {
-            _mm256_storeu_si256(o, zero);
-            _mm256_storeu_si256(o + 1, zero);
-            _mm256_storeu_si256(o + 2, zero);
-        } else if (far == 0) {
-            _mm256_storeu_si256(o, c0);
-            _mm256_storeu_si256(o + 1, c1);
-            _mm256_storeu_si256(o + 2, c2);
-        } else {
-            const __m256i near = _mm256_xor_si256(transparent, _mm256_set1_epi8(-1));
-            SpreadSixteen(_mm256_castsi256_si128(near), out + (size_t)x * 3, b0, b1, b2);
-            SpreadSixteen(_mm256_extracti128_si256(near, 1), out + (size_t)(x + 16) * 3, b0, b1, b2);
-        }
+        _mm256_storeu_si256(o, _mm256_andnot_si256(_mm256_shuffle_epi8(_mm256_permute4x64_epi64(far, 0x44), spread0), c0));
+        _mm256_storeu_si256(o + 1, _mm256_andnot_si256(_mm256_shuffle_epi8(far, spread1), c1));
+        _mm256_storeu_si256(o + 2, _mm256_andnot_si256(_mm256_shuffle_epi8(_mm256_permute4x64_epi64(far, 0xEE), spread2), c2));
         // The pixels short of a whole block are painted again with those before them
         // (ColourNearSsse3).
         if (last) {
@@ -1785,14 +1801,76 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
     }
     return x;
 #undef QUILLORA_LOAD
-#undef QUILLORA_LOAD16
 }
 
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+// Each output byte's pixel among sixty-four (byte i is pixel i / 3).
+struct ThirdIndex {
+    alignas(64) uint8_t of[192];
+    constexpr ThirdIndex() : of() {
+        for (int i = 0; i < 192; ++i) of[i] = (uint8_t)(i / 3);
+    }
+};
+constexpr ThirdIndex kThirdIndex;
+
+// ColourNearAvx2 sixty-four pixels at a time, each store's bytes picked from the pixels' across
+// the whole register. block holds sixty-four pixels of the colour.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(const uint8_t* self, const uint8_t* above,
+                                                                         const uint8_t* below, uint8_t* out, int x,
+                                                                         int end, const uint8_t block[192]) {
+    const int start = x;
+#define QUILLORA_LOAD(p) _mm512_loadu_si512(reinterpret_cast<const void*>(p))
+    const __m512i c0 = QUILLORA_LOAD(block), c1 = QUILLORA_LOAD(block + 64), c2 = QUILLORA_LOAD(block + 128);
+    const __m512i pick0 = QUILLORA_LOAD(kThirdIndex.of), pick1 = QUILLORA_LOAD(kThirdIndex.of + 64),
+                  pick2 = QUILLORA_LOAD(kThirdIndex.of + 128);
+    const __mmask64 all = ~__mmask64{0};  // (the unmasked form reads an undefined register to GCC 12)
+    for (bool last = false;; x += 64) {
+        if (x + 64 >= end) {
+            if (x >= end - 1 || end - 65 < start) break;
+            x = end - 65;
+            last = true;
+        }
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_or_si512(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
+                                                            QUILLORA_LOAD(self + x + 1)),
+                                            _mm512_or_si512(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
+        const __m512i near = _mm512_movm_epi8(_mm512_test_epi8_mask(any, any));
+        uint8_t* o = out + (size_t)x * 3;
+        _mm512_storeu_si512(o, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick0, near), c0));
+        _mm512_storeu_si512(o + 64, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick1, near), c1));
+        _mm512_storeu_si512(o + 128, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick2, near), c2));
+        if (last) {
+            x = end - 1;
+            break;
+        }
+    }
+    return x;
+#undef QUILLORA_LOAD
+}
+
+// n zero bytes from p in whole vectors, the last one ending at p + n. The black stretches of a
+// colour row are cleared so rather than by memset, whose string instruction for a row of a
+// thousand pixels costs more to start than the stores themselves.
+__attribute__((target("avx512f"))) void ClearAvx512(uint8_t* p, size_t n) {
+    const __m512i zero = _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) _mm512_storeu_si512(p + i, zero);
+    if (i < n) _mm512_storeu_si512(p + n - 64, zero);
+}
+
+__attribute__((target("avx2"))) void ClearAvx2(uint8_t* p, size_t n) {
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), zero);
+    if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 32), zero);
+}
 #endif
+
+void ClearBytes(uint8_t* p, size_t n) {
+#ifdef QUILLORA_SSSE3_EMIT
+    if (kSimd >= kSimdAvx512 && n >= 64) return ClearAvx512(p, n);
+    if (kSimd >= kSimdAvx2 && n >= 32) return ClearAvx2(p, n);
+#endif
+    std::memset(p, 0, n);
+}
 
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
@@ -1806,11 +1884,11 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     int x0, x1;
     BorderedRange(r, y, x0, x1);
     if (x0 > x1) {
-        std::memset(out, 0, (size_t)w * 3);
+        ClearBytes(out, (size_t)w * 3);
         return;
     }
-    std::memset(out, 0, (size_t)x0 * 3);
-    std::memset(out + (size_t)(x1 + 1) * 3, 0, (size_t)(w - 1 - x1) * 3);
+    ClearBytes(out, (size_t)x0 * 3);
+    ClearBytes(out + (size_t)(x1 + 1) * 3, (size_t)(w - 1 - x1) * 3);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
@@ -1822,12 +1900,13 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     };
     int x = x0;
 #ifdef QUILLORA_SSSE3_EMIT
-    if (kHasSsse3 && x <= x1) {
+    if (kSimd >= kSimdSsse3 && x <= x1) {
         if (x == 0) one(x++);
         const uint8_t* up = above ? above : self;
         const uint8_t* down = below ? below : self;
         const int end = std::min(x1 + 1, w - 1);
-        if (kHasAvx2) x = ColourNearAvx2(self, up, down, out, x, end, r->coverageBlock);
+        if (kSimd >= kSimdAvx512) x = ColourNearAvx512(self, up, down, out, x, end, r->coverageBlock);
+        if (kSimd >= kSimdAvx2) x = ColourNearAvx2(self, up, down, out, x, end, r->coverageBlock);
         x = ColourNearSsse3(self, up, down, out, x, end, r->coverageBlock);
     }
 #endif
@@ -2098,7 +2177,7 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
     if (OneSolidColour(r, r->coverageColour)) {
         // The coverage is painted straight into the alpha plane, and the colours follow from it.
         r->coverageOnly = true;
-        for (int i = 0; i < 96; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
+        for (int i = 0; i < 192; ++i) r->coverageBlock[i] = r->coverageColour[i % 3];
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;
