@@ -1846,9 +1846,9 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(cons
 #undef QUILLORA_LOAD
 }
 
-// n zero bytes from p in whole vectors, the last one ending at p + n. The black stretches of a
-// colour row are cleared so rather than by memset, whose string instruction for a row of a
-// thousand pixels costs more to start than the stores themselves.
+// n zero bytes (at least a vector's) from p in whole vectors, the last one ending at p + n. The
+// black stretches of a colour row are cleared so rather than by memset, whose string instruction
+// for a row of a thousand pixels costs more to start than the stores themselves.
 __attribute__((target("avx512f"))) void ClearAvx512(uint8_t* p, size_t n) {
     const __m512i zero = _mm512_setzero_si512();
     size_t i = 0;
