@@ -13,6 +13,7 @@
 
 #include "svg/SvgImageParser.h"
 #include "svg/SvgRasterizer.h"
+#include "utilities/ImageOperations.h"
 
 namespace {
 
@@ -205,29 +206,13 @@ wxImage RasterizeSvgImage(const SvgImage* image, int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSvgRasterSide || height > kMaxSvgRasterSide) return wxImage();
     SvgRasterizer* rasterizer = CreateSvgRasterizer();
     if (!rasterizer) return wxImage();
-    size_t pixels = (size_t)width * (size_t)height;
-    auto* rgba = static_cast<unsigned char*>(std::malloc(pixels * 4));
-    auto* rgb = static_cast<unsigned char*>(std::malloc(pixels * 3));
-    auto* alpha = static_cast<unsigned char*>(std::malloc(pixels));
-    if (!rgba || !rgb || !alpha) {
-        std::free(rgba);
-        std::free(rgb);
-        std::free(alpha);
-        DeleteSvgRasterizer(rasterizer);
-        return wxImage();
-    }
-    float scale = (float)((double)width / (double)image->width);
-    RasterizeSvgImageBuffer(rasterizer, image, 0.0f, 0.0f, scale, rgba, width, height, width * 4);
+    // The rasteriser writes the image's planes itself.
+    wxImage result = AllocateImageWithAlpha(width, height);
+    const float scale = (float)((double)width / (double)image->width);
+    const bool drawn = result.IsOk() && RasterizeSvgImagePlanes(rasterizer, image, 0.0f, 0.0f, scale, result.GetData(),
+                                                                result.GetAlpha(), width, height);
     DeleteSvgRasterizer(rasterizer);
-    for (size_t i = 0; i < pixels; ++i) {
-        rgb[i * 3] = rgba[i * 4];
-        rgb[i * 3 + 1] = rgba[i * 4 + 1];
-        rgb[i * 3 + 2] = rgba[i * 4 + 2];
-        alpha[i] = rgba[i * 4 + 3];
-    }
-    std::free(rgba);
-    wxImage result(width, height, rgb, alpha, false);
-    return result;
+    return drawn ? result : wxImage();
 }
 
 SvgImage* CopySvgImage(const SvgImage* image) {

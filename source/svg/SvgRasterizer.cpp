@@ -1862,6 +1862,44 @@ __attribute__((target("avx2"))) void ClearAvx2(uint8_t* p, size_t n) {
     for (; i + 32 <= n; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), zero);
     if (i < n) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + n - 32), zero);
 }
+
+// Byte j of a coverage store k of sixty-four bytes: pixel 16k + j / 4's nearness, or (every fourth)
+// its alpha from the second register.
+struct QuarterIndex {
+    alignas(64) uint8_t of[256];
+    constexpr QuarterIndex() : of() {
+        for (int i = 0; i < 256; ++i) of[i] = (uint8_t)(i / 4 + (i % 4 == 3 ? 64 : 0));
+    }
+};
+constexpr QuarterIndex kQuarterIndex;
+
+// Coverage painting into a buffer: the straight pixels x.. of a row, sixty-four at a time while
+// the pixel after them is before end; returns where it stopped. A pixel's colour bytes are its
+// nearness byte (0xFF where it or a neighbour is not transparent) and its fourth byte its alpha,
+// both picked across the whole register, then masked with the colour (word holds it and 0xFF).
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int CoverageRgbaAvx512(const uint8_t* self,
+                                                                           const uint8_t* above,
+                                                                           const uint8_t* below, uint8_t* out, int x,
+                                                                           int end, uint32_t word) {
+#define QUILLORA_LOAD(p) _mm512_loadu_si512(reinterpret_cast<const void*>(p))
+    const __m512i pick0 = QUILLORA_LOAD(kQuarterIndex.of), pick1 = QUILLORA_LOAD(kQuarterIndex.of + 64),
+                  pick2 = QUILLORA_LOAD(kQuarterIndex.of + 128), pick3 = QUILLORA_LOAD(kQuarterIndex.of + 192);
+    const __m512i colour = _mm512_set1_epi32((int)word);
+    for (; x + 64 < end; x += 64) {
+        const __m512i a = QUILLORA_LOAD(self + x);
+        const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_or_si512(QUILLORA_LOAD(self + x - 1), a),
+                                                            QUILLORA_LOAD(self + x + 1)),
+                                            _mm512_or_si512(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
+        const __m512i near = _mm512_movm_epi8(_mm512_test_epi8_mask(any, any));
+        uint8_t* o = out + (size_t)x * 4;
+        _mm512_storeu_si512(o, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick0, a), colour));
+        _mm512_storeu_si512(o + 64, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick1, a), colour));
+        _mm512_storeu_si512(o + 128, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick2, a), colour));
+        _mm512_storeu_si512(o + 192, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick3, a), colour));
+    }
+    return x;
+#undef QUILLORA_LOAD
+}
 #endif
 
 void ClearBytes(uint8_t* p, size_t n) {
@@ -1922,11 +1960,11 @@ void FinishCoverageRgba(SvgRasterizer* r, int y) {
     int x0, x1;
     BorderedRange(r, y, x0, x1);
     if (x0 > x1) {
-        std::memset(out, 0, (size_t)w * 4);
+        ClearBytes(out, (size_t)w * 4);
         return;
     }
-    std::memset(out, 0, (size_t)x0 * 4);
-    std::memset(out + (size_t)(x1 + 1) * 4, 0, (size_t)(w - 1 - x1) * 4);
+    ClearBytes(out, (size_t)x0 * 4);
+    ClearBytes(out + (size_t)(x1 + 1) * 4, (size_t)(w - 1 - x1) * 4);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : self;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : self;
@@ -1945,9 +1983,13 @@ void FinishCoverageRgba(SvgRasterizer* r, int y) {
     // Sixteen pixels at a time while the pixel after them is in the row: the colour where the
     // pixel or a neighbour is not transparent, the alpha in the fourth byte.
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    const __m128i word = _mm_set1_epi32((int)(colour[0] | (uint32_t)colour[1] << 8 | (uint32_t)colour[2] << 16));
+    const uint32_t colourWord = colour[0] | (uint32_t)colour[1] << 8 | (uint32_t)colour[2] << 16;
+    const __m128i word = _mm_set1_epi32((int)colourWord);
     const __m128i zero = _mm_setzero_si128();
     const int end = std::min(x1 + 1, w - 1);
+#ifdef QUILLORA_SSSE3_EMIT
+    if (kSimd >= kSimdAvx512) x = CoverageRgbaAvx512(self, above, below, out, x, end, colourWord | 0xFF000000u);
+#endif
     for (; x + 16 < end; x += 16) {
         const __m128i a = load(self + x);
         const __m128i any =
