@@ -187,6 +187,10 @@ struct SvgRasterizer {
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
     uint8_t* output;
     int outputStride;
+    // Painting coverage: bytes of the output still to be cleared, the black stretches of rows
+    // gone out so far that lie next to each other (clearLength 0: none).
+    uint8_t* clearFrom;
+    size_t clearLength;
 };
 
 namespace {
@@ -1910,6 +1914,26 @@ void ClearBytes(uint8_t* p, size_t n) {
     std::memset(p, 0, n);
 }
 
+// Coverage painting: clears the bytes still to be cleared.
+void FlushClear(SvgRasterizer* r) {
+    if (r->clearLength) ClearBytes(r->clearFrom, r->clearLength);
+    r->clearLength = 0;
+}
+
+// Coverage painting: n bytes from p to be cleared, together with those before them when they
+// follow on (a row's black end and the next row's black start, or rows without coverage), so that
+// the clears go out as long stretches rather than two short ones a row.
+void ClearLater(SvgRasterizer* r, uint8_t* p, size_t n) {
+    if (n == 0) return;
+    if (r->clearLength && r->clearFrom + r->clearLength == p) {
+        r->clearLength += n;
+        return;
+    }
+    FlushClear(r);
+    r->clearFrom = p;
+    r->clearLength = n;
+}
+
 // Coverage painting: colour row y from the finished alpha rows around it. A pixel that is not
 // transparent has the paints' colour; so has a transparent one next to such a pixel (the mean
 // colour of its neighbours that the defringe pass gives); every other pixel is black.
@@ -1922,11 +1946,11 @@ void FinishCoverageColour(SvgRasterizer* r, int y, uint8_t* rgb) {
     int x0, x1;
     BorderedRange(r, y, x0, x1);
     if (x0 > x1) {
-        ClearBytes(out, (size_t)w * 3);
+        ClearLater(r, out, (size_t)w * 3);
         return;
     }
-    ClearBytes(out, (size_t)x0 * 3);
-    ClearBytes(out + (size_t)(x1 + 1) * 3, (size_t)(w - 1 - x1) * 3);
+    ClearLater(r, out, (size_t)x0 * 3);
+    ClearLater(r, out + (size_t)(x1 + 1) * 3, (size_t)(w - 1 - x1) * 3);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : nullptr;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : nullptr;
@@ -1960,11 +1984,11 @@ void FinishCoverageRgba(SvgRasterizer* r, int y) {
     int x0, x1;
     BorderedRange(r, y, x0, x1);
     if (x0 > x1) {
-        ClearBytes(out, (size_t)w * 4);
+        ClearLater(r, out, (size_t)w * 4);
         return;
     }
-    ClearBytes(out, (size_t)x0 * 4);
-    ClearBytes(out + (size_t)(x1 + 1) * 4, (size_t)(w - 1 - x1) * 4);
+    ClearLater(r, out, (size_t)x0 * 4);
+    ClearLater(r, out + (size_t)(x1 + 1) * 4, (size_t)(w - 1 - x1) * 4);
     const uint8_t* self = Row(r, y);
     const uint8_t* above = y > 0 ? Row(r, y - 1) : self;
     const uint8_t* below = y < h - 1 ? Row(r, y + 1) : self;
@@ -2178,9 +2202,11 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
         }
         finished = to;
     }
+    FlushClear(r);
 }
 
 void EndPaint(SvgRasterizer* r) {
+    r->clearLength = 0;  // (PaintBands has cleared them)
     r->bitmap = nullptr;
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
