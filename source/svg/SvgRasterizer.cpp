@@ -1733,31 +1733,37 @@ __attribute__((target("ssse3"), always_inline)) inline void SpreadSixteen(__m128
     _mm_storeu_si128(o + 2, _mm_and_si128(_mm_shuffle_epi8(near, spread2), c2));
 }
 
+// The colour passes' blocks of n pixels from x while the pixel after a block is before end. The
+// pixels short of a whole block at the end are taken by one more block moved back to end - n - 1
+// (those before them painted again with the same bytes), unless it would start before start.
+// False when no block is left; x then stands where the pass stopped (end - 1 after a moved block).
+[[gnu::always_inline]] inline bool NextBlock(int& x, int start, int end, int n, bool& moved) {
+    if (moved) {
+        x = end - 1;
+        return false;
+    }
+    if (x + n < end) return true;
+    if (x >= end - 1 || end - n - 1 < start) return false;
+    x = end - n - 1;
+    moved = true;
+    return true;
+}
+
 // Coverage painting: the colour (or black) of the pixels x.. of a row, sixteen at a time while the pixel
 // after them is before end; returns where it stopped. self[x - 1] must exist; above and below are
 // the rows around (self itself where there is none); block holds sixteen pixels of the colour.
-// The pixels short of a whole block at the end are painted again with the last ones before them,
-// which gives them the same bytes, rather than one at a time.
+// The pixels short of a whole block at the end are painted by a block moved back (NextBlock).
 __attribute__((target("ssse3"))) int ColourNearSsse3(const uint8_t* self, const uint8_t* above, const uint8_t* below,
                                                      uint8_t* out, int x, int end, const uint8_t block[48]) {
     const int start = x;
     auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
     const __m128i c0 = load(block), c1 = load(block + 16), c2 = load(block + 32);
     const __m128i zero = _mm_setzero_si128();
-    for (bool last = false;; x += 16) {
-        if (x + 16 >= end) {
-            if (x >= end - 1 || end - 17 < start) break;
-            x = end - 17;
-            last = true;
-        }
+    for (bool moved = false; NextBlock(x, start, end, 16, moved); x += 16) {
         const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(load(self + x - 1), load(self + x)), load(self + x + 1)),
                                          _mm_or_si128(load(above + x), load(below + x)));
         const __m128i transparent = _mm_cmpeq_epi8(any, zero);
         SpreadSixteen(_mm_xor_si128(transparent, _mm_set1_epi8(-1)), out + (size_t)x * 3, c0, c1, c2);
-        if (last) {
-            x = end - 1;
-            break;
-        }
     }
     return x;
 }
@@ -1782,12 +1788,7 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
     const __m256i spread2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10,  //
                                              10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15);
     const __m256i zero = _mm256_setzero_si256();
-    for (bool last = false;; x += 32) {
-        if (x + 32 >= end) {
-            if (x >= end - 1 || end - 33 < start) break;
-            x = end - 33;
-            last = true;
-        }
+    for (bool moved = false; NextBlock(x, start, end, 32, moved); x += 32) {
         const __m256i any = _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
                                                             QUILLORA_LOAD(self + x + 1)),
                                             _mm256_or_si256(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
@@ -1796,12 +1797,6 @@ __attribute__((target("avx2"))) int ColourNearAvx2(const uint8_t* self, const ui
         _mm256_storeu_si256(o, _mm256_andnot_si256(_mm256_shuffle_epi8(_mm256_permute4x64_epi64(far, 0x44), spread0), c0));
         _mm256_storeu_si256(o + 1, _mm256_andnot_si256(_mm256_shuffle_epi8(far, spread1), c1));
         _mm256_storeu_si256(o + 2, _mm256_andnot_si256(_mm256_shuffle_epi8(_mm256_permute4x64_epi64(far, 0xEE), spread2), c2));
-        // The pixels short of a whole block are painted again with those before them
-        // (ColourNearSsse3).
-        if (last) {
-            x = end - 1;
-            break;
-        }
     }
     return x;
 #undef QUILLORA_LOAD
@@ -1827,12 +1822,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(cons
     const __m512i pick0 = QUILLORA_LOAD(kThirdIndex.of), pick1 = QUILLORA_LOAD(kThirdIndex.of + 64),
                   pick2 = QUILLORA_LOAD(kThirdIndex.of + 128);
     const __mmask64 all = ~__mmask64{0};  // (the unmasked form reads an undefined register to GCC 12)
-    for (bool last = false;; x += 64) {
-        if (x + 64 >= end) {
-            if (x >= end - 1 || end - 65 < start) break;
-            x = end - 65;
-            last = true;
-        }
+    for (bool moved = false; NextBlock(x, start, end, 64, moved); x += 64) {
         const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_or_si512(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
                                                             QUILLORA_LOAD(self + x + 1)),
                                             _mm512_or_si512(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
@@ -1841,10 +1831,6 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(cons
         _mm512_storeu_si512(o, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick0, near), c0));
         _mm512_storeu_si512(o + 64, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick1, near), c1));
         _mm512_storeu_si512(o + 128, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick2, near), c2));
-        if (last) {
-            x = end - 1;
-            break;
-        }
     }
     return x;
 #undef QUILLORA_LOAD
