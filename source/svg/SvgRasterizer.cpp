@@ -128,6 +128,12 @@ struct SvgRasterizer {
     float distTol;
     Edge* edges;
     int edgeCount, edgeCapacity;
+    // Scratch for ordering a layer's edges by the sub-scanline they join on: the edges and one
+    // count per sub-scanline (grown as needed, kept between calls).
+    Edge* edgeScratch;
+    int edgeScratchCapacity;
+    int* joinCounts;
+    int joinCountCapacity;
     Point* points;
     int pointCount, pointCapacity;
     Point* points2;
@@ -1390,9 +1396,41 @@ bool BuildPaintCache(SvgRasterizer* r, PaintCache& cache, const SvgPaint& paint,
     return true;
 }
 
+// The sub-scanline an edge starting at y0 joins the active ones on: the first whose centre
+// (k + 0.5) is at or below y0, 0 for edges that start above the first.
+inline int JoinRow(float y0) { return y0 <= 0.5f ? 0 : (int)std::ceil(y0 - 0.5f); }
+
+// Orders the edges from begin on by the sub-scanline they join on, those of one sub-scanline in the
+// order they were made (the scan needs no finer order: it joins them a sub-scanline at a time, and
+// orders them by x); false (nothing moved) without room for the scratch. One counting pass, where
+// a comparison sort took a sixteenth of a small icon's time.
+bool SortByJoin(SvgRasterizer* r, int begin) {
+    const int n = r->edgeCount - begin;
+    if (n < 2) return true;
+    const int rows = r->height * r->subsamples;
+    const int capacity = r->joinCountCapacity;
+    if (!Grow(r->edgeScratch, r->edgeScratchCapacity, n) || !Grow(r->joinCounts, r->joinCountCapacity, rows + 1))
+        return false;
+    int* counts = r->joinCounts;  // all 0 between calls
+    if (r->joinCountCapacity != capacity) std::memset(counts, 0, sizeof(int) * (size_t)r->joinCountCapacity);
+    Edge* edges = r->edges + begin;
+    int first = rows, last = 0;
+    for (int i = 0; i < n; ++i) {
+        const int k = std::min(JoinRow(edges[i].y0), rows - 1);
+        first = std::min(first, k);
+        last = std::max(last, k);
+        ++counts[k + 1];
+    }
+    for (int k = first + 1; k <= last; ++k) counts[k] += counts[k - 1];
+    for (int i = 0; i < n; ++i) r->edgeScratch[counts[std::min(JoinRow(edges[i].y0), rows - 1)]++] = edges[i];
+    std::memset(counts + first, 0, sizeof(int) * (size_t)(last - first + 2));
+    std::memcpy(edges, r->edgeScratch, sizeof(Edge) * (size_t)n);
+    return true;
+}
+
 // The edges from begin on move into buffer space; those that no sub-scanline can cross are
-// dropped before sorting.
-void PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
+// dropped before sorting. False without room to sort them.
+bool PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
     const int subsamples = r->subsamples;
     float top = 0.5f, bottom = (float)r->height * subsamples - 0.5f;
     int kept = begin;
@@ -1407,7 +1445,7 @@ void PrepareEdges(SvgRasterizer* r, int begin, float tx, float ty) {
         r->edges[kept++] = e;
     }
     r->edgeCount = kept;
-    std::sort(r->edges + begin, r->edges + r->edgeCount, [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    return SortByJoin(r, begin);
 }
 
 // Room for one more layer and its paint.
@@ -1419,17 +1457,16 @@ bool ReserveLayer(SvgRasterizer* r) {
 // reaches the buffer.
 void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity, uint8_t fillRule, float tx,
               float ty) {
-    PrepareEdges(r, begin, tx, ty);
-    // Room for the layer's active edges and for as many joining at once; without it the layer is
-    // left out.
-    if (r->edgeCount == begin || !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
+    // Room to sort the edges, for the layer's active edges and for as many joining at once;
+    // without it the layer is left out.
+    if (!PrepareEdges(r, begin, tx, ty) || r->edgeCount == begin || !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
         !Grow(r->joinList, r->joinCapacity, r->edgeCount - begin) ||
         !BuildPaintCache(r, r->paints[r->layerCount], paint, opacity)) {
         r->edgeCount = begin;
         return;
     }
     // Rows above the first edge get no coverage.
-    const int firstRow = (int)std::max(0.0f, std::floor(r->edges[begin].y0 / r->subsamples) - 1.0f);
+    const int firstRow = std::max(0, JoinRow(r->edges[begin].y0) / r->subsamples - 1);
     r->layers[r->layerCount++] = Layer{begin, r->edgeCount, begin, 0, firstRow, false, fillRule};
 }
 
@@ -2066,6 +2103,8 @@ SvgRasterizer* CreateSvgRasterizer() {
 void DeleteSvgRasterizer(SvgRasterizer* r) {
     if (!r) return;
     std::free(r->edges);
+    std::free(r->edgeScratch);
+    std::free(r->joinCounts);
     std::free(r->points);
     std::free(r->points2);
     std::free(r->cells);
