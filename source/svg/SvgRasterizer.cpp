@@ -1402,8 +1402,8 @@ inline int JoinRow(float y0) { return y0 <= 0.5f ? 0 : (int)std::ceil(y0 - 0.5f)
 
 // Orders the edges from begin on by the sub-scanline they join on, those of one sub-scanline in the
 // order they were made (the scan needs no finer order: it joins them a sub-scanline at a time, and
-// orders them by x); false (nothing moved) without room for the scratch. One counting pass, where
-// a comparison sort took a sixteenth of a small icon's time.
+// orders them by x); false (nothing moved) without room for the scratch. Counting them takes a
+// few passes over the edges, where a comparison sort took a sixteenth of a small icon's time.
 bool SortByJoin(SvgRasterizer* r, int begin) {
     const int n = r->edgeCount - begin;
     if (n < 2) return true;
@@ -1459,7 +1459,8 @@ void AddLayer(SvgRasterizer* r, int begin, const SvgPaint& paint, float opacity,
               float ty) {
     // Room to sort the edges, for the layer's active edges and for as many joining at once;
     // without it the layer is left out.
-    if (!PrepareEdges(r, begin, tx, ty) || r->edgeCount == begin || !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
+    if (!PrepareEdges(r, begin, tx, ty) || r->edgeCount == begin ||
+        !Grow(r->actives, r->activeCapacity, r->edgeCount) ||
         !Grow(r->joinList, r->joinCapacity, r->edgeCount - begin) ||
         !BuildPaintCache(r, r->paints[r->layerCount], paint, opacity)) {
         r->edgeCount = begin;
