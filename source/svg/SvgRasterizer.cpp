@@ -1414,15 +1414,16 @@ bool SortByJoin(SvgRasterizer* r, int begin) {
     int* counts = r->joinCounts;  // all 0 between calls
     if (r->joinCountCapacity != capacity) std::memset(counts, 0, sizeof(int) * (size_t)r->joinCountCapacity);
     Edge* edges = r->edges + begin;
+    const auto rowOf = [rows](const Edge& e) { return std::min(JoinRow(e.y0), rows - 1); };
     int first = rows, last = 0;
     for (int i = 0; i < n; ++i) {
-        const int k = std::min(JoinRow(edges[i].y0), rows - 1);
+        const int k = rowOf(edges[i]);
         first = std::min(first, k);
         last = std::max(last, k);
         ++counts[k + 1];
     }
     for (int k = first + 1; k <= last; ++k) counts[k] += counts[k - 1];
-    for (int i = 0; i < n; ++i) r->edgeScratch[counts[std::min(JoinRow(edges[i].y0), rows - 1)]++] = edges[i];
+    for (int i = 0; i < n; ++i) r->edgeScratch[counts[rowOf(edges[i])]++] = edges[i];
     std::memset(counts + first, 0, sizeof(int) * (size_t)(last - first + 2));
     std::memcpy(edges, r->edgeScratch, sizeof(Edge) * (size_t)n);
     return true;
@@ -1849,6 +1850,20 @@ struct ThirdIndex {
 };
 constexpr ThirdIndex kThirdIndex;
 
+// Sixty-four pixels' nearness from x on: 0xFF where the pixel or one of its four neighbours (left
+// and right in self, the same column in above and below) is not transparent, 0 elsewhere. A macro
+// for the kernels below, since a function would return a vector register outside the instruction
+// set the file is built for.
+#define QUILLORA_NEAR512(self, above, below, x)                                                 \
+    ({                                                                                          \
+        const __m512i row_ = _mm512_or_si512(_mm512_loadu_si512((self) + (x) - 1),             \
+                                             _mm512_or_si512(_mm512_loadu_si512((self) + (x)),  \
+                                                             _mm512_loadu_si512((self) + (x) + 1))); \
+        const __m512i any_ = _mm512_or_si512(                                                   \
+            row_, _mm512_or_si512(_mm512_loadu_si512((above) + (x)), _mm512_loadu_si512((below) + (x)))); \
+        _mm512_movm_epi8(_mm512_test_epi8_mask(any_, any_));                                    \
+    })
+
 // ColourNearAvx2 sixty-four pixels at a time, each store's bytes picked from the pixels' across
 // the whole register. block holds sixty-four pixels of the colour.
 __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(const uint8_t* self, const uint8_t* above,
@@ -1861,10 +1876,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int ColourNearAvx512(cons
                   pick2 = QUILLORA_LOAD(kThirdIndex.of + 128);
     const __mmask64 all = ~__mmask64{0};  // (the unmasked form reads an undefined register to GCC 12)
     for (bool moved = false; NextBlock(x, start, end, 64, moved); x += 64) {
-        const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_or_si512(QUILLORA_LOAD(self + x - 1), QUILLORA_LOAD(self + x)),
-                                                            QUILLORA_LOAD(self + x + 1)),
-                                            _mm512_or_si512(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
-        const __m512i near = _mm512_movm_epi8(_mm512_test_epi8_mask(any, any));
+        const __m512i near = QUILLORA_NEAR512(self, above, below, x);
         uint8_t* o = out + (size_t)x * 3;
         _mm512_storeu_si512(o, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick0, near), c0));
         _mm512_storeu_si512(o + 64, _mm512_and_si512(_mm512_maskz_permutexvar_epi8(all, pick1, near), c1));
@@ -1915,10 +1927,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int CoverageRgbaAvx512(co
     const __m512i colour = _mm512_set1_epi32((int)word);
     for (; x + 64 < end; x += 64) {
         const __m512i a = QUILLORA_LOAD(self + x);
-        const __m512i any = _mm512_or_si512(_mm512_or_si512(_mm512_or_si512(QUILLORA_LOAD(self + x - 1), a),
-                                                            QUILLORA_LOAD(self + x + 1)),
-                                            _mm512_or_si512(QUILLORA_LOAD(above + x), QUILLORA_LOAD(below + x)));
-        const __m512i near = _mm512_movm_epi8(_mm512_test_epi8_mask(any, any));
+        const __m512i near = QUILLORA_NEAR512(self, above, below, x);
         uint8_t* o = out + (size_t)x * 4;
         _mm512_storeu_si512(o, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick0, a), colour));
         _mm512_storeu_si512(o + 64, _mm512_and_si512(_mm512_permutex2var_epi8(near, pick1, a), colour));
@@ -1928,6 +1937,7 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int CoverageRgbaAvx512(co
     return x;
 #undef QUILLORA_LOAD
 }
+#undef QUILLORA_NEAR512
 #endif
 
 void ClearBytes(uint8_t* p, size_t n) {
