@@ -272,6 +272,18 @@ wxImage RenderSvgIconImage(const wxString& path, int width, int height, double s
     const double f = largest > bound ? bound / largest : 1.0;
     const int w0 = WholeSide(image->width * f), h0 = WholeSide(image->height * f);
     if (w0 <= 0 || h0 <= 0) return wxImage();
+    if (!trim && w0 > width && h0 > height) {
+        // A shrink of an icon of one colour needs its coverage alone.
+        wxImage full = AllocateImageWithAlpha(w0, h0);
+        uint8_t colour[3];
+        bool oneColour = false;
+        const float s = static_cast<float>(scale * f);
+        if (!full.IsOk() || !RasterizeSvgImageCoverage(rasterizer, image.get(), 0.0f, 0.0f, s, full.GetData(),
+                                                       full.GetAlpha(), w0, h0, colour, oneColour))
+            return wxImage();
+        return oneColour ? ShrinkOneColourImage(full.GetAlpha(), w0, h0, colour, width, height)
+                         : ResampleImage(full, width, height);
+    }
     const wxImage full = Rasterize(rasterizer, image.get(), static_cast<float>(scale * f), w0, h0);
     if (!full.IsOk()) return wxImage();
     if (!trim) return ResampleImage(full, width, height);

@@ -184,8 +184,10 @@ struct SvgRasterizer {
     uint8_t* ring;
     size_t ringBytes;
     // Painting coverage only (one byte a pixel, the alpha plane itself): every layer has one solid
-    // colour whose channels are each 0 or 255, so that every pixel's straight colour is known.
+    // colour, so that every pixel's straight colour follows from the coverage around it.
     bool coverageOnly;
+    // Painting coverage for a caller that takes the colour itself: no colour plane is written.
+    bool alphaAlone;
     uint8_t coverageColour[3];
     uint8_t coverageBlock[192];  // sixty-four pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
@@ -2227,8 +2229,11 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
             // Rows no shape touched are transparent.
             for (int y = y0; y < y1; ++y)
                 if (r->cleared[y * 2] > r->cleared[y * 2 + 1]) std::memset(Row(r, y), 0, (size_t)r->width);
-            if (!rgb)  // into the caller's buffer
+            if (r->alphaAlone) {
+                // The caller has the colour; the alpha plane is the whole result.
+            } else if (!rgb) {  // into the caller's buffer
                 for (int y = finished; y < to; ++y) FinishCoverageRgba(r, y);
+            }
             else if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
                 for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
             else  // black wherever painted or not
@@ -2247,6 +2252,7 @@ void EndPaint(SvgRasterizer* r) {
     r->cleared = nullptr;
     r->width = r->height = r->stride = r->ringRows = 0;
     r->coverageOnly = false;
+    r->alphaAlone = false;
     r->output = nullptr;
 }
 
@@ -2271,8 +2277,13 @@ void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, 
     EndPaint(r);
 }
 
-bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
-                             uint8_t* alpha, int width, int height) {
+namespace {
+
+// RasterizeSvgImagePlanes; with oneColour, an image of one solid colour has its alpha plane alone
+// painted and the colour written to oneColour[0..2] (*alone set).
+bool PaintPlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
+                 uint8_t* alpha, int width, int height, uint8_t* oneColour, bool* alone) {
+    if (alone) *alone = false;
     if (!r || !rgb || !alpha || width <= 0 || height <= 0 || width > INT32_MAX / 4) return false;
     // A band and two rows on either side: the rows its shapes clear and the defringe pass reads.
     const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
@@ -2285,8 +2296,26 @@ bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, 
         r->bitmap = alpha;
         r->stride = width;
         r->ringRows = 0;
+        if (oneColour) {
+            r->alphaAlone = true;
+            std::memcpy(oneColour, r->coverageColour, 3);
+            *alone = true;
+        }
     }
     PaintBands(r, tx, ty, scale, rgb, alpha);
     EndPaint(r);
     return true;
+}
+
+}  // namespace
+
+bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
+                             uint8_t* alpha, int width, int height) {
+    return PaintPlanes(r, image, tx, ty, scale, rgb, alpha, width, height, nullptr, nullptr);
+}
+
+bool RasterizeSvgImageCoverage(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                               uint8_t* rgb, uint8_t* alpha, int width, int height, uint8_t colour[3],
+                               bool& oneColour) {
+    return PaintPlanes(r, image, tx, ty, scale, rgb, alpha, width, height, colour, &oneColour);
 }

@@ -32,3 +32,11 @@ void RasterizeSvgImageBuffer(SvgRasterizer* rasterizer, const SvgImage* image, f
 /// False, with the planes untouched, for a null rasteriser or plane, an impossible size or no memory.
 bool RasterizeSvgImagePlanes(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
                              uint8_t* rgb, uint8_t* alpha, int width, int height);
+
+/// RasterizeSvgImagePlanes for a caller that needs no more than the coverage of an image of one
+/// colour: when every paint is one solid colour, only alpha is written (rgb is left as it was),
+/// that colour's red, green and blue go into colour and oneColour is set; any other image has both
+/// planes painted as RasterizeSvgImagePlanes paints them, and oneColour cleared.
+bool RasterizeSvgImageCoverage(SvgRasterizer* rasterizer, const SvgImage* image, float tx, float ty, float scale,
+                               uint8_t* rgb, uint8_t* alpha, int width, int height, uint8_t colour[3],
+                               bool& oneColour);

@@ -452,9 +452,8 @@ uint64_t LenderBits(const unsigned char* alpha, int n) {
 /// FillFaintColours and ShrinkBox<4>: every pixel's colour after the fill is that colour (a lender,
 /// or a faint pixel with a lender in its window, whose mean is that colour) or black (no lender
 /// in reach), which the alpha plane alone tells, without summing colours over windows.
-wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, int hd, double sx, double sy) {
-    const int w = image.GetWidth(), h = image.GetHeight();
-    const unsigned char* alpha = image.GetAlpha();
+wxImage ShrinkOneColour(const unsigned char* alpha, int w, int h, const uint8_t colour[3], int wd, int hd, double sx,
+                        double sy) {
     const bool threeToTwo = 2 * w == 3 * wd && 2 * h == 3 * hd;  // as ShrinkBox takes it: icons of 24 units to 16 pixels
     static thread_local std::vector<int32_t> counts;
     static thread_local std::vector<uint8_t> coloured, filled, shrunk;
@@ -547,6 +546,16 @@ wxImage ShrinkOneColour(const wxImage& image, const uint8_t colour[3], int wd, i
     return ImageFromRgba(shrunk.data(), wd, hd, static_cast<size_t>(wd) * 4);
 }
 
+/// The shrink of an image whose lending pixels are all black (or that has none): a black colour
+/// plane over the shrunk alpha plane.
+wxImage ShrinkBlack(const unsigned char* alpha, int w, int h, int wd, int hd, double sx, double sy) {
+    wxImage result = AllocateImageWithAlpha(wd, hd);
+    if (!result.IsOk()) return result;
+    std::memset(result.GetData(), 0, static_cast<size_t>(wd) * hd * 3);
+    ShrinkBox<1>(alpha, w, h, result.GetAlpha(), wd, hd, sx, sy);
+    return result;
+}
+
 /// Bilinear stretch; faint neighbours (alpha below 8) borrow the colour of the first
 /// neighbour with alpha above 8.
 RgbaBuffer StretchBilinear(const RgbaBuffer& src, int wd, int hd, double sx, double sy) {
@@ -600,16 +609,10 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     const double sy = static_cast<double>(h) / hd;
     static thread_local std::vector<uint8_t> kept;
     if (w > wd && h > hd) {  // shrinking both ways: never enlarged, so never cropped
-        if (ColourIsAllBlack(image)) {
-            wxImage result = AllocateImageWithAlpha(wd, hd);
-            if (!result.IsOk()) return result;
-            std::memset(result.GetData(), 0, static_cast<size_t>(wd) * hd * 3);
-            ShrinkBox<1>(image.GetAlpha(), w, h, result.GetAlpha(), wd, hd, sx, sy);
-            return result;
-        }
+        if (ColourIsAllBlack(image)) return ShrinkBlack(image.GetAlpha(), w, h, wd, hd, sx, sy);
         uint8_t colour[3];
         if (LendersShareOneColour(image, colour))  // an icon of one colour, as recolouring makes them
-            return ShrinkOneColour(image, colour, wd, hd, sx, sy);
+            return ShrinkOneColour(image.GetAlpha(), w, h, colour, wd, hd, sx, sy);
         RgbaBuffer src = ToRgba(image, std::move(kept));
         FillFaintColours(src);
         RgbaBuffer dst(wd, hd);
@@ -623,4 +626,13 @@ wxImage ResampleImage(const wxImage& image, int width, int height) {
     wxImage result = ImageFromRgba(dst.pixels.data(), wd, hd, static_cast<size_t>(wd) * 4);
     if (ex != 0 || ey != 0) result = result.GetSubImage(wxRect(0, ey, width, height));
     return result;
+}
+
+wxImage ShrinkOneColourImage(const unsigned char* alpha, int w, int h, const uint8_t colour[3], int width,
+                             int height) {
+    if (!alpha || w <= width || h <= height || width <= 0 || height <= 0) return wxImage();
+    const double sx = static_cast<double>(w) / width;
+    const double sy = static_cast<double>(h) / height;
+    if ((colour[0] | colour[1] | colour[2]) == 0) return ShrinkBlack(alpha, w, h, width, height, sx, sy);
+    return ShrinkOneColour(alpha, w, h, colour, width, height, sx, sy);
 }

@@ -282,7 +282,8 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
                  {512, 512, 128, {1, 2, 3}, false},      {61, 40, 17, {0x33, 0x66, 0x99}, true},
                  {2, 40, 1, {90, 20, 20}, false},        {24, 24, 16, {0x33, 0x66, 0x99}, false, true},
                  {64, 30, 20, {10, 200, 30}, false, true}, {100, 90, 30, {10, 200, 30}, false, true},
-                 {96, 48, 64, {0xC0, 0x40, 0x10}, false}, {96, 48, 64, {0xC0, 0x40, 0x10}, false, true}};
+                 {96, 48, 64, {0xC0, 0x40, 0x10}, false}, {96, 48, 64, {0xC0, 0x40, 0x10}, false, true},
+                 {24, 24, 16, {0, 0, 0}, false},          {90, 60, 40, {0, 0, 0}, false}};
     for (const auto& c : cases) {
         const wxImage src = Make(c.w, c.h, [&](int x, int y) {
             // Two small islands in opposite corners and faint noise everywhere.
@@ -295,7 +296,15 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
             }
             return std::array<int, 4>{int(rng() % 256), int(rng() % 256), int(rng() % 256), a};
         });
-        ExpectSame(ResampleImage(src, c.to, std::max(1, c.to * c.h / c.w)),
-                   ReferenceResample(src, c.to, std::max(1, c.to * c.h / c.w)), "one colour");
+        const int to = std::max(1, c.to * c.h / c.w);
+        const wxImage expected = ReferenceResample(src, c.to, to);
+        ExpectSame(ResampleImage(src, c.to, to), expected, "one colour");
+        if (c.stray || c.to >= c.w) continue;
+        // From the alpha plane alone, as an icon known to be of one colour is shrunk.
+        const uint8_t ink[3] = {uint8_t(c.ink[0]), uint8_t(c.ink[1]), uint8_t(c.ink[2])};
+        ExpectSame(ShrinkOneColourImage(src.GetAlpha(), c.w, c.h, ink, c.to, to), expected, "one colour's alpha");
     }
+    // Not a shrink both ways: no image.
+    const uint8_t alpha[4] = {255, 0, 0, 255}, ink[3] = {1, 2, 3};
+    EXPECT_FALSE(ShrinkOneColourImage(alpha, 2, 2, ink, 2, 1).IsOk());
 }
