@@ -45,6 +45,16 @@ if [[ $mode == display ]]; then
   xauth -q -f "$XAUTHORITY" add ":$display" . "$cookie"
   export DISPLAY=:$display
   "$@"
+  status=$?
+  if (( status != 0 )); then
+    # What the display server said, for a test that could not reach it.
+    kill -0 "$xvfb" 2>/dev/null || echo "run-test: the virtual display has ended" >&2
+    if [[ -s $home/.xvfb-log ]]; then
+      echo "run-test: the virtual display's log:" >&2
+      cat "$home/.xvfb-log" >&2
+    fi
+  fi
+  exit "$status"
 else
   "$@"
 fi
