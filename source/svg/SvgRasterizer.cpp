@@ -2233,11 +2233,11 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
                 // The caller has the colour; the alpha plane is the whole result.
             } else if (!rgb) {  // into the caller's buffer
                 for (int y = finished; y < to; ++y) FinishCoverageRgba(r, y);
-            }
-            else if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2])
+            } else if (r->coverageColour[0] | r->coverageColour[1] | r->coverageColour[2]) {
                 for (int y = finished; y < to; ++y) FinishCoverageColour(r, y, rgb);
-            else  // black wherever painted or not
+            } else {  // black wherever painted or not
                 std::memset(rgb + (size_t)finished * r->width * 3, 0, (size_t)(to - finished) * r->width * 3);
+            }
         } else {
             FinishRows(r, finished, to, straight, rgb, alpha);
         }

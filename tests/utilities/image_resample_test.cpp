@@ -304,6 +304,11 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
         const uint8_t ink[3] = {uint8_t(c.ink[0]), uint8_t(c.ink[1]), uint8_t(c.ink[2])};
         ExpectSame(ShrinkOneColourImage(src.GetAlpha(), c.w, c.h, ink, c.to, to), expected, "one colour's alpha");
     }
+    // No pixel opaque enough to lend its colour: black, whatever the colour given.
+    const wxImage faint = Make(36, 36, [](int x, int y) { return std::array<int, 4>{0x33, 0x66, 0x99, x * y % 8}; });
+    const uint8_t blue[3] = {0x33, 0x66, 0x99};
+    ExpectSame(ShrinkOneColourImage(faint.GetAlpha(), 36, 36, blue, 24, 24), ReferenceResample(faint, 24, 24),
+               "no lender");
     // Not a shrink both ways: no image.
     const uint8_t alpha[4] = {255, 0, 0, 255}, ink[3] = {1, 2, 3};
     EXPECT_FALSE(ShrinkOneColourImage(alpha, 2, 2, ink, 2, 1).IsOk());
