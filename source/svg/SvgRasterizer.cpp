@@ -2256,29 +2256,6 @@ void EndPaint(SvgRasterizer* r) {
     r->output = nullptr;
 }
 
-}  // namespace
-
-void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
-                             uint8_t* buffer, int width, int height, int stride) {
-    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride, 0)) return;
-    // A band and the row before it, for the colour pass.
-    const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
-    if (OneSolidColour(r, r->coverageColour) && ReserveRing(r, ringRows, (size_t)width)) {
-        // The coverage is painted into a ring of alpha rows, and each finished row goes out with
-        // the colours that follow from it.
-        r->coverageOnly = true;
-        r->output = buffer;
-        r->outputStride = stride;
-        r->bitmap = r->ring;
-        r->stride = width;
-        r->ringRows = ringRows;
-    }
-    PaintBands(r, tx, ty, scale, nullptr, nullptr);
-    EndPaint(r);
-}
-
-namespace {
-
 // RasterizeSvgImagePlanes; with oneColour, an image of one solid colour has its alpha plane alone
 // painted and the colour written to oneColour[0..2] (*alone set).
 bool PaintPlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
@@ -2308,6 +2285,25 @@ bool PaintPlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, fl
 }
 
 }  // namespace
+
+void RasterizeSvgImageBuffer(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale,
+                             uint8_t* buffer, int width, int height, int stride) {
+    if (!Paint(r, image, tx, ty, scale, buffer, width, height, stride, 0)) return;
+    // A band and the row before it, for the colour pass.
+    const int ringRows = (int)std::min<int64_t>(height, (int64_t)BandRows(width) + 4);
+    if (OneSolidColour(r, r->coverageColour) && ReserveRing(r, ringRows, (size_t)width)) {
+        // The coverage is painted into a ring of alpha rows, and each finished row goes out with
+        // the colours that follow from it.
+        r->coverageOnly = true;
+        r->output = buffer;
+        r->outputStride = stride;
+        r->bitmap = r->ring;
+        r->stride = width;
+        r->ringRows = ringRows;
+    }
+    PaintBands(r, tx, ty, scale, nullptr, nullptr);
+    EndPaint(r);
+}
 
 bool RasterizeSvgImagePlanes(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* rgb,
                              uint8_t* alpha, int width, int height) {
