@@ -10,10 +10,6 @@ import tempfile
 
 from PIL import Image
 
-# Windows whose content later work builds; until then a blank picture of them is reported only.
-PENDING = {"main_window"}
-
-
 def main():
     program = sys.argv[1]
     names = subprocess.run([program, "--list"], check=True, capture_output=True, text=True).stdout.split()
@@ -37,11 +33,7 @@ def main():
                 colours = image.getcolors(maxcolors=256)
                 count = 257 if colours is None else len(colours)
                 if image.width < 50 or image.height < 50 or count < 8:
-                    text = f"{name} ({theme}): blank ({image.width}x{image.height}, {count} colours)"
-                    if name in PENDING:
-                        print(text + " (still empty, not counted)")
-                    else:
-                        failures.append(text)
+                    failures.append(f"{name} ({theme}): blank ({image.width}x{image.height}, {count} colours)")
     for failure in failures:
         print(failure)
     print(f"{len(names)} screenshots checked, {len(failures)} failures")
