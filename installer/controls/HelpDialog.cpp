@@ -75,7 +75,6 @@ CommandLineHelpDialog::CommandLineHelpDialog(wxWindow* parent)
     sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, gap);
     SetSizerAndFit(sizer);
 
-    ApplyDarkModeToTree(this);
     ApplyPageColours(this);
     // The help in the interface language, English where a language has none.
     if (!ShowTextResource(m_text, GetLanguageResourceName("HELP")))

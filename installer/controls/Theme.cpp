@@ -64,22 +64,6 @@ bool InitDarkMode()
     return true;
 }
 
-bool IsDarkModeBuild(unsigned build)
-{
-    return (build >= 17763 && build <= 19045) || build >= 22000;
-}
-
-void ApplyDarkModeToControl(wxWindow*) {}
-
-void ApplyDarkModeToTree(wxWindow* window)
-{
-    if (!window || gThemeMode == 1)
-        return;
-    ApplyDarkModeToControl(window);
-    for (wxWindow* child : window->GetChildren())
-        ApplyDarkModeToTree(child);
-}
-
 namespace {
 
 std::string CssColour(Rgb c)

@@ -34,13 +34,6 @@ void SetThemeMode(int mode);
 /// Dark look of the stock widgets. On GTK this asks the toolkit's settings for the dark variant of
 /// the theme, so buttons, scroll bars and entries follow; true when the setting took.
 bool InitDarkMode();
-/// Windows 10 and 11 builds whose undocumented dark-mode calls the installer would use:
-/// 17763 to 19045, and 22000 and later. GTK has no such calls; kept for the version rule.
-bool IsDarkModeBuild(unsigned build);
-/// Per-window dark look of the Windows controls. GTK themes the whole application at once
-/// (InitDarkMode), so these do nothing.
-void ApplyDarkModeToControl(wxWindow* window);
-void ApplyDarkModeToTree(wxWindow* window);
 
 /// Draws the GTK progress bar of `gauge` thicker and in the theme's title colour over its frame
 /// colour: the stock bar is a hairline that nearly vanishes on the dark page.

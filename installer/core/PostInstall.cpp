@@ -233,8 +233,6 @@ public:
         TestStepPoint("registered");
         if (!keepGoing())
             return false;
-        if (gRegisterShellExtension)
-            RegisterThumbnailShellExtension();
         if (!CreateStartMenuShortcuts()) {
             const int e = errno;
             error = "the menu entries cannot be written in " + ApplicationsFolder() + ": " + WriteErrorText(e);
@@ -328,15 +326,11 @@ void WriteInstallRegistry()
     RegisterCollectionDocumentType();
 }
 
-void RegisterThumbnailShellExtension() {}
-
 void RunPostInstallSteps()
 {
     if (gAppDataDir.empty())
         gAppDataDir = GetAppDataFolder();
     WriteUninstaller();
     WriteInstallRegistry();
-    if (gRegisterShellExtension)
-        RegisterThumbnailShellExtension();
     CreateStartMenuShortcuts();
 }

@@ -30,8 +30,6 @@ void WriteUninstaller();
 /// associations, document classes, "App Paths", the uninstall entry, the interface language for
 /// Quillora, and the collection document type as a MIME package for the user's database.
 void WriteInstallRegistry();
-/// The thumbnail shell extension has no counterpart here: nothing to register.
-void RegisterThumbnailShellExtension();
 /// The recording of a real installation around the copy engine's move into place: the record and
 /// the uninstaller before the first file moves, the registration, menu entries and final record
 /// once all are in place; a roll-back undoes all of it (settings files and written files alike).

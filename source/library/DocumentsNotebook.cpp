@@ -23,8 +23,6 @@ bool SamePath(const wxString& a, const wxString& b) {
     return fa.GetFullPath() == fb.GetFullPath();
 }
 
-bool HasFocus(const wxWindow* window) { return window && wxWindow::FindFocus() == window; }
-
 }  // namespace
 
 bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path) {

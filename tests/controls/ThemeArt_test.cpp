@@ -1,6 +1,5 @@
 // The UI kit's data without a display: theme colours, toolbar fills, menu-bar colours and the
 // embedded artwork (every name the program asks for, at its pixel sizes).
-#include "controls/DarkMenuBar.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
 #include "controls/ToolbarArt.h"
@@ -79,21 +78,6 @@ TEST(ToolbarArt, FillsOrderedByEngagementAndDirectionByTheme) {
     }
     EXPECT_EQ(ToolbarTextColour(false, true), wxColour(240, 240, 240));
     EXPECT_EQ(ToolbarTextColour(true, true), wxColour(120, 120, 120));
-}
-
-TEST(DarkMenuBar, ColoursPerThemeAndMessagesLeftToTheToolkit) {
-    const MenuBarColours light = GetMenuBarColours(false), dark = GetMenuBarColours(true);
-    EXPECT_EQ(light.bar, wxColour(250, 250, 250));
-    EXPECT_EQ(light.hot, wxColour(200, 200, 200));
-    EXPECT_EQ(light.selected, wxColour(210, 210, 210));
-    EXPECT_EQ(light.text, wxColour(30, 30, 30));
-    EXPECT_EQ(dark.item, wxColour(15, 15, 15));
-    EXPECT_EQ(dark.disabledText, wxColour(130, 130, 130));
-    intptr_t result = 0;
-    for (unsigned message : {0x91u, 0x92u, 0x94u, 0x2Bu, 0x85u, 0x31Au}) {
-        EXPECT_FALSE(HandleDarkMenuBarMessage(nullptr, message, 0, 0, &result));
-        EXPECT_EQ(result, 0);
-    }
 }
 
 TEST(Artwork, EveryNameAtItsPixelSizes) {

@@ -1,4 +1,4 @@
-// Pixel operations: the documented integer results on small hand-made images and the
+// Pixel operations: exact integer results worked out by hand on small images, and the
 // invariants of fully transparent and fully opaque images.
 #include "utilities/ColorSpace.h"
 #include "utilities/ImageOperations.h"
@@ -41,7 +41,7 @@ wxImage Noise(int w, int h, unsigned seed) {
 
 }  // namespace
 
-TEST(ImageBlend, DocumentedCasesPerPixel) {
+TEST(ImageBlend, HandWorkedCasesPerPixel) {
     struct Case {
         Pixel dst, src, expected;
     };

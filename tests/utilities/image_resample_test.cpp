@@ -1,5 +1,5 @@
 // The alpha-aware resampler: working sizes and crops, the box and bilinear paths, colour of
-// faint pixels, large shrink ratios, and agreement with a literal transcription of the rules.
+// faint pixels, large shrink ratios, and agreement with a slow reference resampler kept beside the fast one.
 #include "utilities/ImageResample.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ std::array<int, 4> At(const wxImage& image, int x, int y) {
     return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), image.GetAlpha(x, y)};
 }
 
-// A plain transcription of the documented rules (slow windows, no shortcuts), for comparison.
+// A slow reference resampler (whole windows, no shortcuts) that the fast one must match byte for byte.
 wxImage ReferenceResample(const wxImage& image, int wn, int hn) {
     const int W = image.GetWidth(), H = image.GetHeight();
     const int kx = wn / W, ky = hn / H;
@@ -223,7 +223,7 @@ TEST(Resample, LargeShrinkRatioStaysCorrect) {
     }
 }
 
-TEST(Resample, MatchesLiteralRules) {
+TEST(Resample, MatchesReferenceResampler) {
     std::mt19937 rng(11);
     const int sizes[][4] = {{16, 16, 8, 8}, {37, 23, 10, 7}, {50, 50, 16, 16}, {64, 48, 20, 15}, {33, 65, 9, 14},
                             {16, 16, 48, 48}, {7, 9, 40, 13}, {30, 10, 12, 25}, {16, 16, 24, 8}, {90, 70, 23, 31},
@@ -268,7 +268,7 @@ TEST(Resample, IconLikeImagesMatchLiteralRules) {
 TEST(Resample, OneColourImagesMatchLiteralRules) {
     // Recoloured icons: every pixel opaque enough to lend its colour has one colour, faint pixels
     // carry any colour (the fill replaces it), and islands far apart leave faint pixels with no
-    // lender in reach (black). Shrunk as one colour, they must give the rules' very bytes; one
+    // lender in reach (black). Shrunk as one colour, they must give the reference's very bytes; one
     // lender of another colour takes the general path. Lenders in the last column and row alone
     // lend to no one (the windows stop short of them).
     std::mt19937 rng(43);

@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -24,13 +27,19 @@ void FillRecentColours() {
     for (int i = 0; i < 30; ++i) gRecentColors.push_back(wxColour((i * 53) % 256, (i * 97 + 40) % 256, (i * 31 + 120) % 256));
 }
 
-/// The palettes a user has after installing: those in the per-user "Color Palettes" folder, here
-/// a fresh one (the product ships none of its own), loaded the way the program loads them.
+/// The palettes a user has after installing: the program's own palettes copied into a fresh
+/// "Color Palettes" folder, as installing does, and loaded the way the program loads them.
 void UseInstalledPalettes() {
     static wxString folder;
     if (folder.empty()) {
         char pattern[] = "/tmp/quillora-shots-palettes.XXXXXX";
-        if (const char* made = mkdtemp(pattern)) folder = made;
+        if (const char* made = mkdtemp(pattern)) {
+            folder = made;
+            wxArrayString palettes;
+            wxDir::GetAllFiles(QUILLORA_PALETTES_DIR, &palettes, "*.vmpal", wxDIR_FILES);
+            for (const wxString& palette : palettes)
+                wxCopyFile(palette, folder + "/" + wxFileName(palette).GetFullName());
+        }
     }
     gColorPalettesFolder = folder;
     gColorPalettesLoaded = false;
