@@ -270,8 +270,8 @@ TEST(WholeFiles, MovesAcrossFileSystemsOnAFullDiskLeaveTheTargetAsItWas) {
     for (const Case& c : cases) {
         const fs::path target = dir / "Icons.svg";
         fs::remove(target);
-        if (c.before) ASSERT_TRUE(testsupport::WriteFile(target, c.before));
-        if (!fs::exists(source)) ASSERT_TRUE(testsupport::WriteFile(source, font));
+        if (c.before) { ASSERT_TRUE(testsupport::WriteFile(target, c.before)); }
+        if (!fs::exists(source)) { ASSERT_TRUE(testsupport::WriteFile(source, font)); }
         bool moved;
         {
             testsupport::FileSizeLimit full(c.limit);
@@ -283,7 +283,7 @@ TEST(WholeFiles, MovesAcrossFileSystemsOnAFullDiskLeaveTheTargetAsItWas) {
             EXPECT_FALSE(fs::exists(source));
         } else {
             EXPECT_EQ(fs::exists(target), c.before != nullptr);
-            if (c.before) EXPECT_EQ(testsupport::ReadFile(target), c.before);
+            if (c.before) { EXPECT_EQ(testsupport::ReadFile(target), c.before); }
             EXPECT_EQ(testsupport::ReadFile(source), font) << "the source stays for another try";
         }
         for (const auto& entry : fs::directory_iterator(dir.path()))

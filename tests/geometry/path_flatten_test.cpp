@@ -200,8 +200,8 @@ TEST(PathFlattenTest, EvenSpacing)
         line.LineTo(P(end, 0));
         line.FlattenEvenly(0.1);
         EXPECT_LE(line.points.size(), 65537u) << end;
-        if (end == 1e7) EXPECT_EQ(line.points.size(), 65537u);  // evenly spread
-        if (!std::isfinite(end)) EXPECT_EQ(line.points.size(), 2u);
+        if (end == 1e7) { EXPECT_EQ(line.points.size(), 65537u); }  // evenly spread
+        if (!std::isfinite(end)) { EXPECT_EQ(line.points.size(), 2u); }
     }
 }
 

@@ -89,8 +89,8 @@ TEST(MainWindow, FirstStartSecondStartAndTheKeysInBetween) {
     // the screen is large; this one is 1280 wide, so the window takes the whole width).
     const MainWindowLayout builtIn = ComputeMainWindowLayout(wxDisplay(0u).GetClientArea(), gDpiScale);
     EXPECT_EQ(frame->GetRect(), builtIn.frame);
-    if (gScreenWidth < 1400) EXPECT_EQ(frame->GetSize().x, gScreenWidth);
-    if (gScreenHeight >= 900) EXPECT_EQ(frame->GetSize().y, gScreenHeight - 80);
+    if (gScreenWidth < 1400) { EXPECT_EQ(frame->GetSize().x, gScreenWidth); }
+    if (gScreenHeight >= 900) { EXPECT_EQ(frame->GetSize().y, gScreenHeight - 80); }
 
     // Folders and the keys the start writes at once.
     for (const wxString& folder : {platform::UserDataFolder(), platform::ImageCacheFolder(), gStockIconsRoot,

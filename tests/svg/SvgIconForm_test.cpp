@@ -15,7 +15,7 @@ std::string RootOf(const char* viewBox, double factor, bool iconForm) {
     if (viewBox) text += std::string(" viewBox='") + viewBox + "'";
     text += "><path d='M1 1'/></svg>";
     EXPECT_TRUE(svgtest::Parse(doc, text));
-    if (iconForm) EXPECT_TRUE(ConvertToIconSvg(doc, factor));
+    if (iconForm) { EXPECT_TRUE(ConvertToIconSvg(doc, factor)); }
     else RescaleSvgDocument(doc, factor);
     const wxXmlNode* root = doc.GetRoot();
     return root->GetAttribute("width").utf8_string() + "|" + root->GetAttribute("height").utf8_string() + "|" +

@@ -105,8 +105,8 @@ TEST_F(HostileIcon, TreeParseMatchesTextParseAndDeepNestingIsBounded) {
         for (const SvgShape *a = parsed->shapes, *b = fromText->shapes; a && b; a = a->next, b = b->next) {
             EXPECT_EQ(a->fill.kind, b->fill.kind);
             EXPECT_EQ(a->stroke.kind, b->stroke.kind);
-            if (a->fill.kind == SvgPaintColour) EXPECT_EQ(a->fill.colour, b->fill.colour);
-            if (a->stroke.kind == SvgPaintColour) EXPECT_EQ(a->stroke.colour, b->stroke.colour);
+            if (a->fill.kind == SvgPaintColour) { EXPECT_EQ(a->fill.colour, b->fill.colour); }
+            if (a->stroke.kind == SvgPaintColour) { EXPECT_EQ(a->stroke.colour, b->stroke.colour); }
             EXPECT_EQ(a->strokeWidth, b->strokeWidth);
             const SvgSubpath *p = a->paths, *q = b->paths;
             for (; p && q; p = p->next, q = q->next) {
@@ -253,7 +253,7 @@ TEST_F(HostileIcon, OversizedCutsFallBackToTheUncutIcon) {
         } else {
             EXPECT_EQ(d.length(), c.d.size());  // untouched
         }
-        if (!c.cut) EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text;
+        if (!c.cut) { EXPECT_NE(log.text.find("too detailed to cut"), std::string::npos) << log.text; }
     }
 }
 

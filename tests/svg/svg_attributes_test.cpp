@@ -102,7 +102,7 @@ TEST(SvgColour, OverLongTextsAreRefusedSafely) {
         float alpha = 0;
         const bool readable = n == 3 || n == 4 || n == 6 || n == 8;
         EXPECT_EQ(ReadSvgColour(text.c_str(), &rgb, &alpha), readable) << n << " digits";
-        if (readable) EXPECT_EQ(rgb, Rgb(255, 255, 255)) << n << " digits";
+        if (readable) { EXPECT_EQ(rgb, Rgb(255, 255, 255)) << n << " digits"; }
     }
     const std::string longWord(5000, 'a');
     const std::string longUnit = "rgb(1" + std::string(300, 'x') + ", 2, 3)";
