@@ -3,6 +3,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUILLORA_BUILD_DIR:-$here/build}
+# Everything the tests use is installed by the set-up: a missing tool or icon set fails its tests.
+export QUILLORA_REQUIRE_TOOLS=1
 "$here/scripts/setup.sh"
 "$here/scripts/test-icons.sh" "$build/test-icons"
 cd "$build"

@@ -19,13 +19,9 @@ if(QUILLORA_SETUP_PAYLOAD AND GCAB_PROGRAM AND PYTHON3_DEBIAN AND TARGET quillor
   foreach(lang IN LISTS _langs)
     list(APPEND _main_items file:${PROJECT_BINARY_DIR}/${lang}/quillora.mo:${lang}/quillora.mo)
     list(APPEND _main_deps ${PROJECT_BINARY_DIR}/${lang}/quillora.mo)
-    # The toolkit's own catalogue travels along where the system has one.
-    foreach(_wx /usr/share/locale/${lang}/LC_MESSAGES/wxstd-3.2.mo /usr/share/locale/${lang}/LC_MESSAGES/wxstd.mo)
-      if(EXISTS ${_wx})
-        list(APPEND _main_items file:${_wx}:${lang}/wxstd.mo)
-        break()
-      endif()
-    endforeach()
+    # The toolkit's own catalogue of the language travels along, as it lies beside the program.
+    list(APPEND _main_items file:${PROJECT_BINARY_DIR}/${lang}/wxstd.mo:${lang}/wxstd.mo)
+    list(APPEND _main_deps ${PROJECT_BINARY_DIR}/${lang}/wxstd.mo)
   endforeach()
   add_custom_command(OUTPUT ${_dir}/main.cab
     COMMAND ${_pack} ${_dir}/main.cab ${_dir}/main ${_main_items}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
+
 #include <wx/frame.h>
 #include <wx/webview.h>
 
@@ -15,7 +17,7 @@ TEST(LoadedWebView, MakesViewsAndGivesTheLibrarysEventTypes) {
     EXPECT_NE(platform::WebViewEventType("wxEVT_WEBVIEW_NAVIGATING"), wxEVT_NULL);
     EXPECT_EQ(platform::WebViewEventType("wxEVT_NO_SUCH_EVENT"), wxEVT_NULL);
 
-    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) GTEST_SKIP() << "no web engine";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(wxWebView::IsBackendAvailable(wxWebViewBackendDefault), "no web engine");
     auto* frame = new wxFrame(nullptr, wxID_ANY, "web view");
     wxWebView* pane = platform::CreateSafeWebView(frame, wxString(), wxSize(200, 100), wxNullColour, wxBORDER_NONE);
     ASSERT_NE(pane, nullptr);

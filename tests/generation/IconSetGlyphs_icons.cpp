@@ -42,9 +42,9 @@ std::vector<fs::path> Sample(const fs::path& folder) {
 
 TEST(IconSetGlyphs, GlyphsLookLikeTheirIcons) {
     const fs::path icons = testsupport::TestIconsDir();
-    if (icons.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!icons.empty(), "the open icon sets are not installed (scripts/test-icons.sh)");
     gFontForgeExePathname = FindFontForge();
-    if (gFontForgeExePathname.empty()) GTEST_SKIP() << "FontForge is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!gFontForgeExePathname.empty(), "FontForge is not installed");
     gFontForgeAvailable = true;
     fixtures::ResetOptions();
     testsupport::TempDir data, out;

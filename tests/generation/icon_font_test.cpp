@@ -178,7 +178,7 @@ TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
 // Outlines made together on several threads are byte for byte those made one file at a time.
 TEST(IconFontFiles, GlyphsFlattenedTogetherEqualOneByOne) {
     const std::vector<fs::path> files = BootstrapIconFiles(200);
-    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!files.empty(), "the open icon sets are not installed (scripts/test-icons.sh)");
     testsupport::TempDir one, together;
     std::vector<wxString> paths;
     for (const fs::path& file : files) {
@@ -199,7 +199,7 @@ protected:
     void SetUp() override {
         gFontForgeExePathname = FindFontForge();
         gFontForgeAvailable = !gFontForgeExePathname.empty();
-        if (!gFontForgeAvailable) GTEST_SKIP() << "FontForge is not installed";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(gFontForgeAvailable, "FontForge is not installed");
         external::UseTestComposer();
         fixtures::ResetOptions();
         gVectorFontIcons = true;
@@ -277,7 +277,7 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
     const std::vector<fs::path> files = BootstrapIconFiles(500);
-    if (files.empty()) GTEST_SKIP() << "run scripts/test-icons.sh";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!files.empty(), "the open icon sets are not installed (scripts/test-icons.sh)");
     GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out;
     gFontName = "Bootstrap <Test>";
@@ -296,7 +296,7 @@ TEST_F(FontStepRun, FiveHundredBootstrapIcons) {
 // makes of the same glyph files.
 TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
     const std::vector<fs::path> files = BootstrapIconFiles(600);
-    if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(files.size() >= 600, "the open icon sets are not installed (scripts/test-icons.sh)");
     GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out, one;
     gFontName = "Split";
@@ -325,7 +325,7 @@ TEST_F(FontStepRun, SeveralFontForgeRunsMakeTheFontsOfOne) {
 // builds every font.
 TEST_F(FontStepRun, FailedImportRunsFallBackToOneRun) {
     const std::vector<fs::path> files = BootstrapIconFiles(600);
-    if (files.size() < 600) GTEST_SKIP() << "run scripts/test-icons.sh";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(files.size() >= 600, "the open icon sets are not installed (scripts/test-icons.sh)");
     GenerationItemList list = ItemsOf(files);
     testsupport::TempDir out;
     const fs::path wrapper = data.path() / "fontforge-without-parts";

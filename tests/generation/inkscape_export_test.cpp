@@ -37,8 +37,8 @@ std::vector<double> NumbersAfter(const std::string& text, const std::string& key
 class InkscapeSteps : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!testsupport::HaveProgram("gs") || !testsupport::HaveProgram("pdfinfo")) GTEST_SKIP() << "no gs/pdfinfo";
-        if (!FindInkscape(gInkscapeExePathname)) GTEST_SKIP() << "Inkscape is not installed";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(testsupport::HaveProgram("gs") && testsupport::HaveProgram("pdfinfo"), "gs or pdfinfo is not installed");
+        QUILLORA_SKIP_OR_FAIL_UNLESS(FindInkscape(gInkscapeExePathname), "Inkscape is not installed");
         external::UseTestComposer();
         fixtures::ResetOptions();
     }

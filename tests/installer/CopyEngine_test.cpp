@@ -80,8 +80,7 @@ class CopyEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!testsupport::HaveProgram("gcab"))
-            GTEST_SKIP() << "gcab is not installed";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(testsupport::HaveProgram("gcab"), "gcab is not installed");
         gInstalledFiles.clear();
     }
     testsupport::TempDir m_dir;

@@ -342,8 +342,7 @@ TEST_F(InstallerControls, HelpDialogSpeaksTheInterfaceLanguage)
 
 TEST_F(InstallerControls, HelpPrintsOnAsManyPagesAsItNeeds)
 {
-    if (!HaveProgram("pdfinfo") || !HaveProgram("pdftotext"))
-        GTEST_SKIP() << "pdfinfo or pdftotext missing";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HaveProgram("pdfinfo") && HaveProgram("pdftotext"), "pdfinfo or pdftotext is not installed");
     TempDir dir;
     const std::string help = TextResource("HELP");
     // The help, then the same rows many times over, so the text runs over several pages.

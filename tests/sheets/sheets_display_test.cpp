@@ -44,8 +44,7 @@ const wxString kSet = "Line";
 class SheetsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(testsupport::SampleStockRoot() / "Quill Basics"))
-            GTEST_SKIP() << "the build has no sample family";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists(testsupport::SampleStockRoot() / "Quill Basics"), "the build has no sample family");
         oldRoot_ = gStockIconsRoot;
         gStockIconsRoot = testsupport::SampleStockRoot().string();
         auto info = std::make_unique<IconSetInfo>();

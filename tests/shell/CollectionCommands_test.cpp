@@ -293,7 +293,7 @@ TEST(EditableIcons, CopiesOfLineStrokeIconsDrawLikeTheirOriginals) {
     // (RenderIconImage) and in generated files (the composed SVG, drawn by librsvg), at the
     // stored stroke and at a changed one.
     const std::filesystem::path packed = testsupport::SampleStockRoot() / "Quill Basics";
-    if (!std::filesystem::is_directory(packed / "Line")) GTEST_SKIP() << "the sample family is not built";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(std::filesystem::is_directory(packed / "Line"), "the sample family is not built");
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir / "stock");
     std::filesystem::copy(packed, dir / "stock/Quill Basics", std::filesystem::copy_options::recursive);

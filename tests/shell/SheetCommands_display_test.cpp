@@ -40,7 +40,7 @@ wxSize ClipboardBitmapSize() {
 
 TEST(SheetCommands, FindAndCopyFromTheMainWindow) {
     const fs::path stock = testsupport::SampleStockRoot();
-    if (!fs::exists(stock / "Quill Basics")) GTEST_SKIP() << "the build has no sample family";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists(stock / "Quill Basics"), "the build has no sample family");
     setenv("QUILLORA_NO_WEBVIEW", "1", 1);
     ConfigureProgram(1);
     gConfig->Write("Folders/StockIconsRootPathname", wxString(stock.string()));

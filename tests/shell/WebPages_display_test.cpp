@@ -159,10 +159,8 @@ TEST(WebPages, AFamilysIntroPageShowsWithItsLinksButItsScriptsDoNotRun) {
     frame->Show();
     Settle(300);
     wxWebView* view = gIconPanelWebView;
-    if (!view) {
-        StopMainWindow(frame);
-        GTEST_SKIP() << "no web engine";
-    }
+    if (!view) StopMainWindow(frame);
+    QUILLORA_SKIP_OR_FAIL_UNLESS(view, "no web engine");
 
     // The user clicks the family's node: its introduction page shows, as the file has it.
     ASSERT_TRUE(SettleUntil([] { return TreeNode("Quill Basics").IsOk(); }));

@@ -136,6 +136,14 @@ bool WriteFile(const fs::path& path, const std::string& data) {
 }  // namespace testsupport
 
 namespace testsupport {
+bool ToolsRequired() {
+    for (const char* name : {"CI", "QUILLORA_REQUIRE_TOOLS"}) {
+        const char* value = std::getenv(name);
+        if (value && *value && std::string(value) != "0" && std::string(value) != "false") return true;
+    }
+    return false;
+}
+
 fs::path TestIconsDir() {
     fs::path dir = BinaryDir() / "test-icons" / "node_modules";
     return fs::exists(dir / "bootstrap-icons") ? dir : fs::path();

@@ -101,11 +101,28 @@ bool ProcessExists(int pid);
 
 }  // namespace testsupport
 
-/// Skips the current test (with a clear reason) when an outside program is missing.
-#define QUILLORA_REQUIRE_PROGRAM(name)                                              \
-    do {                                                                             \
-        if (!::testsupport::HaveProgram(name)) GTEST_SKIP() << name " is not installed"; \
+namespace testsupport {
+/// True where every outside tool and test data set the tests use must be there: in CI (CI set) and
+/// under the README's test command (QUILLORA_REQUIRE_TOOLS=1), whose set-up installs them all.
+bool ToolsRequired();
+}  // namespace testsupport
+
+/// Ends the current test when something it needs (a tool, an icon set, the sample family) is not
+/// there: where everything is required (testsupport::ToolsRequired()) as a failure naming it, on a
+/// developer's partial machine as a skip with the reason.
+#define QUILLORA_SKIP_OR_FAIL_UNLESS(present, reason)                                         \
+    do {                                                                                     \
+        if (!(present)) {                                                                    \
+            if (::testsupport::ToolsRequired()) {                                            \
+                GTEST_FAIL() << reason << " (required here: CI or scripts/test.sh set it up)"; \
+            }                                                                                \
+            GTEST_SKIP() << reason;                                                          \
+        }                                                                                    \
     } while (0)
+
+/// Ends the current test when an outside program is not on PATH (QUILLORA_SKIP_OR_FAIL_UNLESS).
+#define QUILLORA_REQUIRE_PROGRAM(name) \
+    QUILLORA_SKIP_OR_FAIL_UNLESS(::testsupport::HaveProgram(name), name << " is not installed")
 
 namespace testsupport {
 /// The folder of open icon sets installed from the npm registry for tests

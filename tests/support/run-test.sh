@@ -20,29 +20,59 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print
 if [[ $mode == display ]]; then
   # A virtual display of the test's own. Xvfb picks a free display number itself (-displayfd), so
   # tests started together never end up on one server, as they could with xvfb-run's guess of a
-  # free number. Only clients holding the test's cookie may connect.
+  # free number. Only clients holding the test's cookie may connect. -noreset: an X server resets
+  # when its last client leaves and drops every client still connecting at that moment, so a test
+  # program starting while a short client (a window search, this script's own check) leaves would
+  # lose its display.
   export XAUTHORITY=$home/.Xauthority
   cookie=$(mcookie)
   touch "$home/.xvfb-auth" "$XAUTHORITY"
   xauth -q -f "$home/.xvfb-auth" add :0 . "$cookie"
   numbers=$home/.xvfb-display
-  # QUILLORA_TEST_SCREEN (e.g. 1280x720) runs a test on another screen size.
-  Xvfb -displayfd 3 -auth "$home/.xvfb-auth" -nolisten tcp \
-    -screen 0 "${QUILLORA_TEST_SCREEN:-1280x1024}x24" 3>"$numbers" 2>"$home/.xvfb-log" &
-  xvfb=$!
-  trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$home"' EXIT
-  for _ in $(seq 1 300); do
-    [[ -s $numbers ]] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
+  xvfb=
+  trap 'if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi; rm -rf "$home"' EXIT
+  # Starts Xvfb and sets $xvfb and $display; false when it reported no number.
+  start_display() {
+    : >"$numbers"
+    # QUILLORA_TEST_SCREEN (e.g. 1280x720) runs a test on another screen size.
+    Xvfb -displayfd 3 -auth "$home/.xvfb-auth" -nolisten tcp -noreset \
+      -screen 0 "${QUILLORA_TEST_SCREEN:-1280x1024}x24" 3>"$numbers" 2>"$home/.xvfb-log" &
+    xvfb=$!
+    for _ in $(seq 1 300); do
+      [[ -s $numbers ]] && break
+      kill -0 "$xvfb" 2>/dev/null || break
+      sleep 0.05
+    done
+    display=$(head -n1 "$numbers" 2>/dev/null)
+    [[ -n $display ]]
+  }
+  stop_display() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=; }
+  # The number Xvfb reports must lead to it: a client given that number reaches whichever server
+  # listens on the number's abstract socket, which may be another one (one in another mount
+  # namespace, say, whose socket file and lock this machine's /tmp does not show). So connect with
+  # the test's cookie first and, when that fails, take another server.
+  tries=3
+  for try in $(seq 1 "$tries"); do
+    if ! start_display; then
+      echo "run-test: the virtual display did not start (try $try of $tries)" >&2
+      cat "$home/.xvfb-log" >&2
+      stop_display
+      continue
+    fi
+    xauth -q -f "$XAUTHORITY" add ":$display" . "$cookie"
+    if xdpyinfo -display ":$display" >/dev/null 2>"$home/.xdpyinfo-err"; then
+      break
+    fi
+    echo "run-test: display :$display does not accept the test's cookie (try $try of $tries):" \
+      "$(head -c 300 "$home/.xdpyinfo-err")" >&2
+    xauth -q -f "$XAUTHORITY" remove ":$display"
+    stop_display
+    display=
   done
-  display=$(head -n1 "$numbers" 2>/dev/null)
-  if [[ -z $display ]]; then
-    echo "run-test: the virtual display did not start" >&2
-    cat "$home/.xvfb-log" >&2
+  if [[ -z $xvfb ]]; then
+    echo "run-test: no virtual display of the test's own after $tries tries" >&2
     exit 1
   fi
-  xauth -q -f "$XAUTHORITY" add ":$display" . "$cookie"
   export DISPLAY=:$display
   "$@"
   status=$?

@@ -175,7 +175,7 @@ TEST(IconDocument, RootPaintReachesTheShapes) {
 
 TEST(IconDocument, LoadsTheSampleFamily) {
     const fs::path root = testsupport::SampleStockRoot();
-    if (!fs::is_directory(root)) GTEST_SKIP() << "no packed sample family in the build";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::is_directory(root), "no packed sample family in the build");
     int loaded = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".vmvi") continue;
@@ -183,7 +183,7 @@ TEST(IconDocument, LoadsTheSampleFamily) {
         EXPECT_TRUE(LoadIconDocument(Path(entry.path()), doc)) << entry.path();
         ++loaded;
     }
-    if (loaded == 0) GTEST_SKIP() << "the sample family holds no .vmvi files";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(loaded != 0, "the sample family holds no .vmvi files");
 }
 
 TEST(IconDocument, ConvertIconFileToSvg) {

@@ -134,7 +134,7 @@ std::vector<Difference> CompareAll(const std::vector<fs::path>& originals, const
 // The vector icon files of the sample family become plain SVG files that render like them.
 TEST(IconRoundTrip, SampleFamilyToPlainSvg) {
     const fs::path root = testsupport::SampleStockRoot();
-    if (!fs::is_directory(root)) GTEST_SKIP() << "no packed sample family in the build";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::is_directory(root), "no packed sample family in the build");
     QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
     QUILLORA_REQUIRE_PROGRAM("xmllint");
     testsupport::TempDir work;
@@ -155,7 +155,7 @@ TEST(IconRoundTrip, SampleFamilyToPlainSvg) {
         converted.push_back(work / (stem + ".svg"));
         xmllintArgs.push_back(converted.back().string());
     }
-    if (originals.empty()) GTEST_SKIP() << "the sample family holds no .vmvi files";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!originals.empty(), "the sample family holds no .vmvi files");
     const auto lint = testsupport::Run(xmllintArgs);
     EXPECT_EQ(lint.status, 0) << lint.output;
     const std::vector<Difference> results = CompareAll(originals, converted, work.path());
@@ -174,7 +174,7 @@ TEST(IconRoundTrip, SampleFamilyToPlainSvg) {
 
 TEST(IconRoundTrip, OpenIconSets) {
     const fs::path icons = testsupport::TestIconsDir();
-    if (icons.empty()) GTEST_SKIP() << "test icon sets not installed (scripts/test-icons.sh)";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!icons.empty(), "test icon sets not installed (scripts/test-icons.sh)");
     QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
     QUILLORA_REQUIRE_PROGRAM("xmllint");
     testsupport::TempDir work;

@@ -116,7 +116,7 @@ TEST(SampleFamilyRender, EveryIconOverlayCornerAndColourPass) {
     const fs::path root = testsupport::SampleStockRoot() / "Quill Basics";
     const wxString iconFolder = wxString::FromUTF8((root / "Line" / "large").string());
     const wxString overlayFolder = wxString::FromUTF8((root / "Overlays" / "large").string());
-    if (!wxDirExists(iconFolder)) GTEST_SKIP() << "the sample family is not built";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(wxDirExists(iconFolder), "the sample family is not built");
 
     std::vector<wxString> icons;
     for (const wxString& f : SortedFiles(iconFolder, "*.vmvi"))
@@ -256,7 +256,7 @@ TEST(SampleFamilyRender, ArrowsUnderAnOverlayLoseNothingToTheCut) {
     const fs::path root = testsupport::SampleStockRoot() / "Quill Basics";
     const wxString iconFolder = wxString::FromUTF8((root / "Line" / "large").string());
     const wxString overlayFolder = wxString::FromUTF8((root / "Overlays" / "large").string());
-    if (!wxDirExists(iconFolder)) GTEST_SKIP() << "the sample family is not built";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(wxDirExists(iconFolder), "the sample family is not built");
     std::vector<wxString> overlays;
     for (const wxString& f : SortedFiles(overlayFolder, "*.1.vmvi"))
         if (!f.Contains(".mask.")) overlays.push_back(f);

@@ -154,7 +154,7 @@ TEST(SvgImageHelpers, PointViewPngShowsNodes) {
     testsupport::TempDir dir;
     std::string png = (dir / "points.png").string();
     ASSERT_TRUE(image.SaveFile(png, wxBITMAP_TYPE_PNG));
-    if (!testsupport::HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(testsupport::HaveProgram("/usr/bin/python3"), "/usr/bin/python3 is not installed");
     // Anchors at (16,112), (64,16), (112,112); handles of the curve at (80,16) and (112,48).
     auto run = testsupport::Run({"/usr/bin/python3", "-c",
                                  "import sys\nfrom PIL import Image\nim=Image.open(sys.argv[1]).convert('RGBA')\n"

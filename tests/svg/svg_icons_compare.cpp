@@ -63,7 +63,7 @@ constexpr double kPaintTolerance = 0.05;
 
 TEST(SvgIcons, AgreeWithLibrsvg) {
     fs::path root = testsupport::TestIconsDir();
-    if (root.empty()) GTEST_SKIP() << "icon sets not installed (scripts/test-icons.sh)";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!root.empty(), "icon sets not installed (scripts/test-icons.sh)");
     std::vector<fs::path> icons = SampleIcons(root);
     ASSERT_GE(icons.size(), 500u);
     for (int size : {32, 256}) {
@@ -148,7 +148,7 @@ double DifferenceFromExact(const std::vector<uint8_t>& rendering, const std::vec
 // exact picture. Ours must stay clearly closer to it than librsvg's, set by set.
 TEST(SvgIcons, AsCloseToExactCoverageAsLibrsvg) {
     const fs::path root = testsupport::TestIconsDir();
-    if (root.empty()) GTEST_SKIP() << "icon sets not installed (scripts/test-icons.sh)";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(!root.empty(), "icon sets not installed (scripts/test-icons.sh)");
     const std::vector<fs::path> icons = SampleIcons(root);
     constexpr int kSize = 32;
     // Per icon set (folder): ours and librsvg's summed differences from the exact coverage, icons.

@@ -133,7 +133,7 @@ TEST(BmpEncoder, HeaderLayouts) {
 }
 
 TEST(BmpEncoder, PillowReadsOurPixels) {
-    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HavePillow(), "Pillow is not installed");
     TempDir dir;
     struct Case {
         int w, h;
@@ -221,7 +221,7 @@ wxImage GreyPattern(int w, int h, bool alpha) {
 }
 
 TEST(ImageFiles, PngFilesDecodeToTheSamePixels) {
-    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HavePillow(), "Pillow is not installed");
     TempDir dir;
     wxImage noise(64, 64);
     noise.InitAlpha();
@@ -284,7 +284,7 @@ TEST(IcoEncoder, DirectoryLayout) {
 }
 
 TEST(IcoEncoder, DecodersReadEveryEntry) {
-    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HavePillow(), "Pillow is not installed");
     TempDir dir;
     const int sizes[] = {16, 20, 24, 32, 40, 48, 64, 72, 96, 128, 256};
     std::vector<wxImage> images;
@@ -352,7 +352,7 @@ TEST(IcnsEncoder, ElementOrderAndLengths) {
 }
 
 TEST(IcnsEncoder, DecodersReadEveryElement) {
-    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HavePillow(), "Pillow is not installed");
     TempDir dir;
     const int sizes[] = {16, 32, 32, 48, 64, 128, 256, 512, 1024};
     std::vector<wxImage> images;
@@ -393,7 +393,7 @@ TEST(ClipboardDibV5, BlockLayoutAndPillowDecode) {
     EXPECT_EQ(opaque[124 + 3], 255);
     EXPECT_TRUE(CreateClipboardDibV5(wxImage()).empty());
 
-    if (!HavePillow()) GTEST_SKIP() << "Pillow is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(HavePillow(), "Pillow is not installed");
     TempDir dir;
     SaveSource(dir, image);
     ASSERT_TRUE(testsupport::WriteFile(dir / "block.bin", s));

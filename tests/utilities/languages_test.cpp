@@ -1,5 +1,6 @@
 // The interface language: the stored numbers, the scan of installed catalogues with its order,
-// the choice at start-up with its fallbacks, and real German texts from the built catalogue.
+// the choice at start-up with its fallbacks, real German texts from the built catalogue, and the
+// toolkit's own texts in every language.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -124,6 +126,28 @@ TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
     EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
     EndInterfaceLanguage();
     EXPECT_EQ(wxGetTranslation("&File"), "&File");
+}
+
+// The toolkit's own texts (the folder tree's places, the progress dialog's times) follow the
+// interface language: each of the six languages has the toolkit's catalogue beside ours, holding
+// them, and choosing the language loads it.
+TEST_F(LanguageTest, ToolkitTextsFollowTheLanguage) {
+    const wxString folder = wxString::FromUTF8((testsupport::BinaryDir().string() + "/").c_str());
+    const char* const texts[] = {"Home directory", "Desktop", "Elapsed time:", "Estimated time:", "Remaining time:"};
+    const std::pair<const char*, int> languages[] = {{"de", kLanguageGerman},  {"es", kLanguageSpanish},
+                                                     {"fr", kLanguageFrench},  {"it", kLanguageItalian},
+                                                     {"nl", kLanguageDutch},   {"pt", kLanguagePortuguese}};
+    for (const auto& [name, code] : languages) {
+        const fs::path shipped = testsupport::BinaryDir() / name / "wxstd.mo";
+        std::unique_ptr<wxMsgCatalog> catalogue(wxMsgCatalog::CreateFromFile(shipped.string(), "wxstd"));
+        ASSERT_TRUE(catalogue) << shipped;
+        ASSERT_EQ(ChooseInterfaceLanguageIn(code, folder), code) << name;
+        for (const char* text : texts) {
+            const wxString* own = catalogue->GetString(text);
+            EXPECT_TRUE(own && !own->empty() && *own != text) << name << ": \"" << text << "\" not in " << shipped;
+            EXPECT_NE(wxGetTranslation(text), text) << name << ": \"" << text << "\" stays English";
+        }
+    }
 }
 
 TEST_F(LanguageTest, SystemLanguageGivesItsBaseAndStoredChoiceWins) {

@@ -38,7 +38,7 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
 }  // namespace
 
 TEST(ZipExtract, HostileArchivesStayInTheDestination) {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/python3"), "/usr/bin/python3 is not installed");
     struct Case {
         const char* what;
         std::vector<std::string> entries;
@@ -123,7 +123,7 @@ TEST(ZipExtract, UnreadableArchives) {
 // A folder in the destination that is a link leads nowhere: entries below it are refused, whether
 // the link points out of the destination or back into it, and the rest is unpacked.
 TEST(ZipExtract, NeverWritesThroughLinkedFolders) {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/python3"), "/usr/bin/python3 is not installed");
     TempDir dir;
     MakeZip(dir / "a.zip", {"sub/", "sub/x=E", "sub/deeper/", "ok=O"});
     for (const char* linkTarget : {"../elsewhere", "."}) {
@@ -145,7 +145,7 @@ TEST(ZipExtract, NeverWritesThroughLinkedFolders) {
 // error: before anything is written when their directory says so, and while unpacking (the file
 // being written removed) when the directory understates the sizes.
 TEST(ZipExtract, BombsAreRefusedWithinTheLimits) {
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/python3"), "/usr/bin/python3 is not installed");
     // zip path, entry count, MiB of zeros per entry, stated size (-1: the real one).
     const char* script = R"(
 import sys, zipfile, struct
