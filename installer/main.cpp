@@ -10,12 +10,14 @@
 #include "core/Interruption.h"
 #include "core/TestHooks.h"
 #include "core/Macros.h"
+#include "core/RunLock.h"
 #include "wizard/CopyJob.h"
 #include "wizard/InstallApp.h"
 #include "core/PostInstall.h"
 #include "core/Shortcuts.h"
 #include "payload/Payload.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -50,6 +52,8 @@ public:
         CopyEngine engine(std::move(parts));
         engine.SetTransaction(MakeInstallTransaction());
         const CopyStatus status = engine.Run();
+        for (const std::string& left : engine.RemovedLeftovers())
+            std::printf("quillora-setup: %s\n", LeftoverRemovedText(left).c_str());
         if (status.state != CopyState::Done) {
             if (Interrupted())
                 std::fprintf(stderr, "quillora-setup: interrupted; %s\n",
@@ -83,6 +87,9 @@ int main(int argc, char** argv)
 {
     // Ctrl-C and kill end the run as a cancel does: rolled back, nothing half installed.
     CatchInterruptions();
+    // A file-size limit (ulimit -f) makes a write fail (EFBIG) rather than end the process, so the
+    // run rolls back and says why, as on a full disk.
+    signal(SIGXFSZ, SIG_IGN);
     ResetInstallDefaults();
     SetUninstallerResource(_binary_uninstaller_vmzb_start,
                            static_cast<size_t>(_binary_uninstaller_vmzb_end - _binary_uninstaller_vmzb_start));
@@ -115,8 +122,9 @@ int main(int argc, char** argv)
     // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
     // this removes what a failed run listed beyond that, and the folders below keep the rest.
     DeleteTempCabinets({}, {}, {});
-    // A failed run leaves no folder that it made itself.
-    if ((gInstallFailed || code == 2) && !gRepairMode)
+    // A failed run leaves no folder that it made itself (and one that found another run at work
+    // leaves that run's folders alone).
+    if ((gInstallFailed || code == 2) && !gRepairMode && !gAnotherRunFound)
         RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);
     return code;
 }

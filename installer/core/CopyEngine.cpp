@@ -3,6 +3,7 @@
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
 #include "core/Interruption.h"
+#include "core/RunLock.h"
 #include "core/TestHooks.h"
 
 #include <sys/stat.h>
@@ -11,14 +12,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 
 std::atomic<int> gCopyPhase{0};
 std::atomic<bool> gAbortRequested{false};
 std::atomic<uint64_t> gProgressDone{0};
 std::atomic<uint64_t> gProgressTotal{0};
-
-namespace fs = std::filesystem;
 
 /// One file put in place: `backup` holds the file it replaced (empty when it was new).
 struct CopyEngine::Move {
@@ -33,22 +31,6 @@ std::string WithoutSlash(std::string folder)
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;
-}
-
-/// A new private folder "<parent>/<prefix>XXXXXX"; empty when it cannot be made.
-std::string MakeWorkFolder(const std::string& parent, const char* prefix)
-{
-    std::string templ = WithoutSlash(parent) + "/" + prefix + "XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-}
-
-void RemoveTree(const std::string& folder)
-{
-    std::error_code ec;
-    if (!folder.empty())
-        fs::remove_all(folder, ec); // never follows links
 }
 
 bool Exists(const std::string& path, struct stat& st) { return lstat(path.c_str(), &st) == 0; }
@@ -81,6 +63,7 @@ void CopyEngine::Start()
     m_installed.clear();
     m_createdFolders.clear();
     m_backupFolders.clear();
+    m_leftovers.clear();
     m_ignoreAll = false;
     m_committed = false;
     m_state = CopyState::Checking;
@@ -192,6 +175,7 @@ void CopyEngine::Finish(CopyState state, int result, const std::string& error)
         m_result = result;
         m_error = error;
     }
+    m_folderLocks.clear();
     gCopyPhase = 3;
     m_state = state; // last: a poller that sees the end sees everything above
 }
@@ -261,7 +245,7 @@ void CopyEngine::Work()
         RollBack(moves);
         gInstalledFiles.clear(); // nothing of this run is left for the clean-up at exit to remove
         for (const std::string& s : staging)
-            RemoveTree(s);
+            RemoveRunWorkFolder(s);
         for (auto it = m_createdFolders.rbegin(); it != m_createdFolders.rend(); ++it)
             rmdir(it->c_str()); // only when empty: never anything of someone else
         std::string error;
@@ -276,9 +260,9 @@ void CopyEngine::Work()
     if (m_transaction)
         m_transaction->Commit();
     for (const std::string& s : staging)
-        RemoveTree(s);
+        RemoveRunWorkFolder(s);
     for (const std::string& s : m_backupFolders)
-        RemoveTree(s);
+        RemoveRunWorkFolder(s);
     Finish(CopyState::Done, kCabinetOk, {});
 }
 
@@ -301,7 +285,24 @@ int CopyEngine::ExtractAll(std::vector<std::vector<std::string>>& names,
             m_error = "the folder " + root + " cannot be made: " + WriteErrorText(e);
             return kCabinetCopyFailed;
         }
-        const std::string work = MakeWorkFolder(root, ".setup-new-");
+        // One run at a time in a folder: another would take away or undo this one's files.
+        auto folderLock = std::make_unique<RunLock>();
+        if (const LockResult held = folderLock->TakeFolder(root); held != LockResult::Taken) {
+            const int e = errno;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (held == LockResult::Busy) {
+                gAnotherRunFound = true;
+                m_error = "another installation is running in " + root + "; try again when it has finished";
+            } else {
+                m_error = "the folder " + root + " cannot be used: " + WriteErrorText(e);
+            }
+            return kCabinetCopyFailed;
+        }
+        m_folderLocks.push_back(std::move(folderLock));
+        // What a run killed outright left here (its own work folders) goes now.
+        for (std::string& left : RemoveDeadRunWorkFolders(root, true))
+            m_leftovers.push_back(std::move(left));
+        const std::string work = MakeRunWorkFolder(root, kStagingPrefix);
         if (work.empty()) {
             const int e = errno;
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -348,7 +349,7 @@ int CopyEngine::PutInPlace(const std::vector<std::vector<std::string>>& names,
                     if (Exists(dest, st)) {
                         // The earlier file is kept aside until the whole run has succeeded.
                         if (backupFolder.empty()) {
-                            backupFolder = MakeWorkFolder(root, ".setup-old-");
+                            backupFolder = MakeRunWorkFolder(root, kBackupPrefix);
                             if (!backupFolder.empty())
                                 m_backupFolders.push_back(backupFolder);
                         }
@@ -399,8 +400,8 @@ void CopyEngine::RollBack(std::vector<Move>& moves)
     }
     moves.clear();
     m_installed.clear();
-    // A file that could not be put back stays in its backup folder rather than being lost.
-    if (restored)
-        for (const std::string& s : m_backupFolders)
-            RemoveTree(s);
+    // A file that could not be put back stays in its backup folder rather than being lost; the
+    // next run puts it back when its place is still empty.
+    for (const std::string& s : m_backupFolders)
+        restored ? RemoveRunWorkFolder(s) : ReleaseRunWorkFolder(s);
 }

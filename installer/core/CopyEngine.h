@@ -7,6 +7,7 @@
 // engine and poll it.
 
 #include "core/Cabinet.h"
+#include "core/RunLock.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -103,6 +104,8 @@ public:
     int PercentDone() const;
     /// The files put in place by a successful run (also copied into gInstalledFiles).
     const std::vector<std::string>& InstalledFiles() const { return m_installed; }
+    /// The work folders of killed runs that this run removed (read once the worker has ended).
+    const std::vector<std::string>& RemovedLeftovers() const { return m_leftovers; }
 
 private:
     struct Move;
@@ -133,6 +136,8 @@ private:
     std::vector<std::string> m_installed;
     std::vector<std::string> m_createdFolders; // in creation order
     std::vector<std::string> m_backupFolders;  // files replaced by this run, until it succeeds
+    std::vector<std::string> m_leftovers;
+    std::vector<std::unique_ptr<RunLock>> m_folderLocks; // the destination folders, while it works
     bool m_ignoreAll = false;
     std::mutex m_pauseMutex;
     std::condition_variable m_pauseChanged;

@@ -30,8 +30,10 @@ bool CreateFolderPath(const std::string& path, std::vector<std::string>* created
         const std::string prefix = copy.substr(0, i);
         struct stat st {};
         if (stat(prefix.c_str(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
+            if (!S_ISDIR(st.st_mode)) {
+                errno = ENOTDIR;
                 return false;
+            }
             continue;
         }
         if (mkdir(prefix.c_str(), 0755) != 0) {
@@ -220,6 +222,8 @@ std::string WriteErrorText(int error)
     case EACCES:
     case EPERM:
         return "permission denied";
+    case EFBIG:
+        return "the file size limit is reached";
     default:
         return std::strerror(error);
     }

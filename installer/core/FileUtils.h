@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-/// Creates every missing folder of `path` (mode 0755). False when a part of the path exists as
-/// something other than a folder or a folder cannot be made. `created`, when given, receives each
+/// Creates every missing folder of `path` (mode 0755). False (errno set, ENOTDIR when a part of
+/// the path exists as something other than a folder) when a folder cannot be made. `created`, when given, receives each
 /// folder made, outermost first.
 bool CreateFolderPath(const std::string& path, std::vector<std::string>* created = nullptr);
 /// Creates the folders of `relative` (a checked relative path, "/" separators) below the existing
@@ -30,7 +30,8 @@ bool MoveFile(const std::string& from, const std::string& to);
 /// True when both name the same folder, seen through every link (a final "/" does not matter).
 bool SameFolder(const std::string& a, const std::string& b);
 /// A short reason for a failed write: "the disk is full" for ENOSPC and EDQUOT, "the disk is
-/// read-only", "permission denied", otherwise the system's text.
+/// read-only", "permission denied", "the file size limit is reached" (EFBIG), otherwise the
+/// system's text.
 std::string WriteErrorText(int error);
 /// Creates the folders above the file `filePath`; false when the path has no folder part.
 bool CreateParentFolders(const std::string& filePath);

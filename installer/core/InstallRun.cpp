@@ -4,8 +4,13 @@
 #include "core/InstallState.h"
 #include "core/Macros.h"
 #include "core/Registry.h"
+#include "core/RunLock.h"
+#include "core/Shortcuts.h"
 #include "core/StringTable.h"
+#include "core/XdgFiles.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,10 +70,30 @@ void PresetInstallLanguage(const std::string& userLocale)
     SetInstallLanguage(index);
 }
 
+std::string FolderProblem(const std::string& folder, int error)
+{
+    std::string path = MakeFullPath(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    // The part of the path that is in the way, or the last folder that exists and refused.
+    std::string existing = "/";
+    for (size_t end = 0; end != std::string::npos;) {
+        end = path.find('/', end + 1);
+        const std::string part = path.substr(0, end);
+        if (FileFound(part))
+            return "the folder " + path + " cannot be made: " + part + " is a file, not a folder";
+        if (!IsFolder(part))
+            break;
+        existing = part;
+    }
+    return "the folder " + path + " cannot be made in " + existing + ": " + WriteErrorText(error);
+}
+
 void RunQuietInstall(InstallSteps& steps)
 {
     gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
     if (!CreateFolderPath(gTargetDir)) {
+        steps.ReportError(FolderProblem(gTargetDir, errno));
         gExitCode = 2;
         return;
     }
@@ -128,9 +153,53 @@ std::vector<std::string> ReadInstalledFileList()
     return files;
 }
 
+namespace {
+
+/// Brings the record up to date with the desktop entry the run made (or not) after it was
+/// committed. The record the copy wrote already names the entry it planned, so only a different
+/// outcome needs a write; when that write fails, a desktop entry the record does not name is
+/// removed again and the user is told why. False then.
+bool RecordDesktopShortcut(InstallSteps& steps)
+{
+    const std::vector<std::string> recorded = ReadInstalledFileList();
+    if (recorded == gInstalledFiles || WriteInstalledFileList())
+        return true;
+    const int e = errno;
+    std::vector<std::string> unrecorded;
+    for (const std::string& file : gInstalledFiles)
+        if (std::find(recorded.begin(), recorded.end(), file) == recorded.end())
+            unrecorded.push_back(file);
+    if (unrecorded.empty())
+        return true; // what is not there any more stays named: an uninstallation skips it
+    const std::string link = PlannedDesktopShortcut();
+    std::string text = "the installation's record cannot be written in " + XdgFolder("config") + ": " +
+                       WriteErrorText(e);
+    if (unrecorded.size() == 1 && unrecorded.front() == link) {
+        DeleteFileIfExists(link);
+        std::erase(gInstalledFiles, link);
+        text += "; the desktop link was left out";
+    }
+    steps.ReportError(text);
+    return false;
+}
+
+} // namespace
+
 int RunInstallation(InstallSteps& steps)
 {
     gUserCancelled = false;
+    // One installation at a time for a user: two at once would write the same settings and undo
+    // each other's files. A settings folder that cannot hold the lock cannot hold the record
+    // either; the run then goes on and says so where it fails.
+    RunLock settingsLock;
+    if (const std::string lock = SettingsLockFile();
+        !lock.empty() && settingsLock.TakeFile(lock) == LockResult::Busy) {
+        gAnotherRunFound = true;
+        steps.ReportError(ExpandedText("another installation of {AppNameNoVer} is running; try again when it has "
+                                       "finished"));
+        gExitCode = 1;
+        return gExitCode;
+    }
     if (gQuietMode)
         RunQuietInstall(steps);
     else if (gRepairMode)
@@ -144,13 +213,15 @@ int RunInstallation(InstallSteps& steps)
     if (gQuietMode && gInstallFailed)
         gExitCode = 1;
     if (!gInstallFailed && !gUserCancelled) {
-        if (!gRepairMode && gCreateDesktopShortcut)
-            steps.CreateDesktopShortcut();
+        const std::string link = PlannedDesktopShortcut();
+        if (!gRepairMode && gCreateDesktopShortcut
+            && (link.empty() || std::find(gInstalledFiles.begin(), gInstalledFiles.end(), link) == gInstalledFiles.end()))
+            steps.CreateDesktopShortcut(); // unless the copy made it already
         if (!gRepairMode && !gQuietMode && gLaunchApplication) {
             EndWithSlash(gTargetDir);
             steps.LaunchApplication(gTargetDir + ExpandedText("{ExeName}"));
         }
-        if (!gRepairMode && !WriteInstalledFileList() && gQuietMode)
+        if (!gRepairMode && !RecordDesktopShortcut(steps) && gQuietMode)
             gExitCode = 1;
     }
     return gExitCode;

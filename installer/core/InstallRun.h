@@ -32,7 +32,10 @@ void PresetInstallLanguage(const std::string& userLocale);
 /// The user's locale from LC_ALL, LC_MESSAGES or LANG.
 std::string UserLocaleFromEnvironment();
 
-/// Quiet mode: creates the target folder (gExitCode 2 and nothing else when it cannot be made),
+/// Why `folder` cannot be made (CreateFolderPath failed with `error`): the part of its path that
+/// is a file, or the folder it could not be made in and the reason.
+std::string FolderProblem(const std::string& folder, int error);
+/// Quiet mode: creates the target folder (gExitCode 2 and a message saying why when it cannot be made),
 /// resolves it through its links (the folder the files really go to is the one recorded), ends
 /// it with "/" and runs the copy page.
 void RunQuietInstall(InstallSteps& steps);
@@ -40,7 +43,8 @@ void RunQuietInstall(InstallSteps& steps);
 /// copy page. A folder other than the recorded installation's is refused (gInstallFailed, exit
 /// code 1, a message naming the installed folder): a second copy would be left unrecorded.
 void RunRepair(InstallSteps& steps);
-/// The whole installation and its follow-up steps; returns gExitCode.
+/// The whole installation and its follow-up steps, one at a time for a user (a second run while
+/// one works says so and ends with exit code 1, touching nothing); returns gExitCode.
 int RunInstallation(InstallSteps& steps);
 /// Writes gInstalledFiles as File0000, File0001... under HKLM "SOFTWARE\Velmora\Quillora\Files",
 /// replacing an earlier list in one write; false when it cannot be written.

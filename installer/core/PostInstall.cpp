@@ -37,10 +37,27 @@ std::string Expanded(const char* text) { return ExpandedText(text); }
 
 /// False once a registry write of the running step failed (the step goes on, then reports it).
 bool gWritesOk = true;
+/// Why the first failed write of the running step failed (the writes after it change errno).
+int gFirstWriteError = 0;
+
+/// Notes the result of one write of the running step.
+void NoteWrite(bool ok)
+{
+    if (!ok && gWritesOk)
+        gFirstWriteError = errno;
+    gWritesOk = ok && gWritesOk;
+}
+
+/// Starts a step with no failed write.
+void BeginWrites()
+{
+    gWritesOk = true;
+    gFirstWriteError = 0;
+}
 
 void WriteString(const std::string& key, const std::string& value, const std::string& data)
 {
-    gWritesOk = WriteRegistryString(kMachine, key, value, data) && gWritesOk;
+    NoteWrite(WriteRegistryString(kMachine, key, value, data));
 }
 
 std::string ProgramFullPath() { return gTargetDir + Expanded("{ExeName}"); }
@@ -115,7 +132,7 @@ void WriteUninstallEntry()
     WriteString(key, "DisplayName", LoadResourceText(5003) + " (64-bit)");
     WriteString(key, "DisplayIcon", ProgramFullPath());
     WriteString(key, "UninstallString", uninstall);
-    gWritesOk = WriteRegistryDword(kMachine, key, "NoModify", 1) && gWritesOk;
+    NoteWrite(WriteRegistryDword(kMachine, key, "NoModify", 1));
     WriteString(key, "ModifyPath", uninstall);
     WriteString(key, "RepairPath", uninstall);
     WriteString(key, "Publisher", "Velmora Software");
@@ -131,8 +148,8 @@ void WriteApplicationLanguage()
     for (const InstallLanguage& l : InstallLanguages())
         if (l.index == gLanguageIndex)
             code = l.applicationLanguage;
-    gWritesOk = WriteRegistryDword(RegistryRoot::CurrentUser, Expanded("SOFTWARE\\Velmora\\{ProductName}\\Options"),
-                                   "ApplicationLanguage", code) && gWritesOk;
+    NoteWrite(WriteRegistryDword(RegistryRoot::CurrentUser, Expanded("SOFTWARE\\Velmora\\{ProductName}\\Options"),
+                                 "ApplicationLanguage", code));
 }
 
 /// The document type in the user's MIME database: the package file is listed with the installed
@@ -143,14 +160,12 @@ void RegisterCollectionDocumentType()
     if (package.empty())
         return;
     gFileJournal.Remember(package);
-    if (CreateParentFolders(package) && !TestDiskFull("entries")
-        && WriteTextFile(package, FormatCollectionMimePackage(LoadResourceText(5501)), 0644))
+    const bool written = CreateParentFolders(package) && !TestDiskFull("entries")
+                         && WriteTextFile(package, FormatCollectionMimePackage(LoadResourceText(5501)), 0644);
+    NoteWrite(written);
+    if (written)
         gInstalledFiles.push_back(package);
-    else
-        gWritesOk = false;
-    const int writeError = errno;  // the refresh starts programs: the write's error is what counts
     RefreshDesktopDatabases();
-    errno = writeError;
 }
 
 /// Writes the uninstaller into the program folder; false when it cannot be written.
@@ -171,9 +186,10 @@ void AddMissing(std::vector<std::string>& list, const std::vector<std::string>& 
             list.push_back(file);
 }
 
+/// What cannot be written, and why: the first failed write of the step, else the last call's errno.
 std::string SettingsError(const char* what)
 {
-    const int e = errno;
+    const int e = !gWritesOk && gFirstWriteError != 0 ? gFirstWriteError : errno;
     return std::string(what) + " cannot be written in " + XdgFolder("config") + ": " + WriteErrorText(e);
 }
 
@@ -205,7 +221,7 @@ public:
         if (const std::string package = CollectionMimePackagePath(); !package.empty())
             AddMissing(listed, {package});
         AddMissing(listed, PlannedShortcutFiles());
-        gWritesOk = true;
+        BeginWrites();
         WriteApplicationKey();
         if (!gWritesOk || !WriteInstalledFileList(listed)) {
             error = SettingsError("the installation's record");
@@ -224,7 +240,7 @@ public:
     bool Complete(const std::function<bool()>& keepGoing, std::string& error) override
     {
         gInstalledFiles.push_back(gTargetDir + kUninstallerName);
-        gWritesOk = true;
+        BeginWrites();
         WriteInstallRegistry();
         if (!gWritesOk) {
             error = SettingsError("the registration");
@@ -241,13 +257,26 @@ public:
         TestStepPoint("entries");
         if (!keepGoing())
             return false;
+        // A quiet run knows from its start whether it makes a desktop link: it is made now, so
+        // that a failure rolls back the whole run. (The wizard asks on its last page, later.)
+        if (gQuietMode && !gRepairMode && !CreateDesktopShortcut()) {
+            const int e = errno;
+            error = "the desktop link cannot be written in " + DesktopFolder() + ": " + WriteErrorText(e);
+            return false;
+        }
         // The final record: what this run installed, what an earlier installation here listed
-        // and is still there, and the desktop entry that may follow.
+        // and is still there, and the desktop entry that may follow once the run is committed
+        // (so the record is whole even when the settings take no further write).
         std::vector<std::string> listed = gInstalledFiles;
         for (const std::string& file : m_earlier)
             if (FileFound(file))
                 AddMissing(listed, {file});
-        if (!WriteInstalledFileList(listed)) {
+        std::vector<std::string> recorded = listed;
+        if (!gRepairMode)
+            if (const std::string link = PlannedDesktopShortcut(); !link.empty())
+                AddMissing(recorded, {link});
+        BeginWrites();
+        if (!WriteInstalledFileList(recorded)) {
             error = SettingsError("the installation's record");
             return false;
         }

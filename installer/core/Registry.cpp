@@ -4,6 +4,7 @@
 #include "core/TestHooks.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,16 +144,19 @@ bool ReplaceFile(const std::string& file, const std::string& text, bool restorin
 {
     if (!CreateParentFolders(file))
         return false;
-    const std::string tmp = file + ".new";
-    unlink(tmp.c_str());
-    const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // A name of its own (mode 0600), so that no other writer of the same file removes or
+    // overwrites it before it is renamed into place.
+    std::string tmp = file + ".new-XXXXXX";
+    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     bool ok = (restoring || !TestDiskFull("settings")) && WriteAll(fd, text.data(), text.size());
     ok = fsync(fd) == 0 && ok;
     ok = close(fd) == 0 && ok;
     if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int e = errno;
         unlink(tmp.c_str());
+        errno = e;
         return false;
     }
     return true;
@@ -412,7 +416,6 @@ bool RegistrySnapshot::Restore() const
         }
         if (unlink(file.path.c_str()) != 0 && errno != ENOENT)
             ok = false;
-        unlink((file.path + ".new").c_str());
     }
     // Folders last: two files may share them.
     for (const File& file : m_files)

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -87,15 +89,19 @@ std::string MenuFolder()
 
 } // namespace
 
-void CreateDesktopShortcut()
+bool CreateDesktopShortcut()
 {
-    if (!gCreateDesktopShortcut)
-        return;
-    const std::string link = DesktopShortcutPath();
+    const std::string link = PlannedDesktopShortcut();
     if (link.empty())
-        return;
-    CreateShellLink(link, ProgramEntry(false));
+        return true;
+    const bool written = CreateShellLink(link, ProgramEntry(false));
     gInstalledFiles.push_back(link);
+    return written;
+}
+
+std::string PlannedDesktopShortcut()
+{
+    return gCreateDesktopShortcut ? DesktopShortcutPath() : std::string();
 }
 
 std::vector<std::string> PlannedShortcutFiles()
@@ -113,9 +119,8 @@ std::vector<std::string> PlannedShortcutFiles()
         files.push_back(programs + ExpandedText(LoadResourceText(8005)));
         files.push_back(programs + ExpandedText(LoadResourceText(8006)));
     }
-    if (gCreateDesktopShortcut)
-        if (const std::string link = DesktopShortcutPath(); !link.empty())
-            files.push_back(link);
+    if (const std::string link = PlannedDesktopShortcut(); !link.empty())
+        files.push_back(link);
     return files;
 }
 
@@ -139,7 +144,14 @@ bool CreateStartMenuShortcuts()
             gInstalledFiles.push_back(path);
     }
 
-    bool ok = CreateShellLink(program, ProgramEntry(true));
+    // The first entry that fails says why (the later writes and the refresh change errno).
+    int firstError = 0;
+    const auto note = [&firstError](bool written) {
+        if (!written && firstError == 0)
+            firstError = errno != 0 ? errno : EIO;
+        return written;
+    };
+    note(CreateShellLink(program, ProgramEntry(true)));
     gInstalledFiles.push_back(program);
 
     DesktopEntry help;
@@ -150,7 +162,7 @@ bool CreateStartMenuShortcuts()
     help.categories = "Graphics;";
     help.icon = "help-browser";
     const std::string helpLink = programs + ExpandedText(LoadResourceText(8005));
-    ok = CreateShellLink(helpLink, help) && ok;
+    note(CreateShellLink(helpLink, help));
     gInstalledFiles.push_back(helpLink);
 
     DesktopEntry uninstall;
@@ -162,11 +174,12 @@ bool CreateStartMenuShortcuts()
     uninstall.icon = kApplicationIconName;
     uninstall.terminal = true; // it asks its question in the terminal
     const std::string uninstallLink = programs + ExpandedText(LoadResourceText(8006));
-    ok = CreateShellLink(uninstallLink, uninstall) && ok;
+    note(CreateShellLink(uninstallLink, uninstall));
     gInstalledFiles.push_back(uninstallLink);
 
     RefreshDesktopDatabases();
-    return ok;
+    errno = firstError;
+    return firstError == 0;
 }
 
 std::string RemovalStopFolder(const std::string& installedFile)

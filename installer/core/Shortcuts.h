@@ -18,11 +18,14 @@ std::string InstalledProgramPath();
 /// it cannot be written.
 bool CreateShellLink(const std::string& linkFile, const DesktopEntry& entry);
 /// When gCreateDesktopShortcut is set and the user has a desktop folder: "{AppNameNoVer}.desktop"
-/// there, listed in gInstalledFiles.
-void CreateDesktopShortcut();
+/// there, listed in gInstalledFiles; false (errno set) when it could not be written.
+bool CreateDesktopShortcut();
+/// The desktop entry CreateDesktopShortcut writes: its path when gCreateDesktopShortcut is set and
+/// the user has a desktop folder, else empty.
+std::string PlannedDesktopShortcut();
 /// The menu group "{AppVelmora}" below the applications folder: the program (with the collection
 /// document type), its online help and its uninstaller; then the desktop databases are refreshed.
-/// False when an entry could not be written.
+/// False (errno saying why the first entry failed) when an entry could not be written.
 bool CreateStartMenuShortcuts();
 /// Every file the shortcuts of an installation may create (menu entries, and the desktop entry
 /// when gCreateDesktopShortcut is set and a desktop folder exists).

@@ -1,5 +1,6 @@
 #include "core/TestHooks.h"
 
+#ifdef QUILLORA_SETUP_TEST_HOOKS
 #include "core/CopyEngine.h"
 #include "core/Interruption.h"
 
@@ -19,6 +20,17 @@ namespace {
 
 std::atomic<int> gStepCount{0};
 std::atomic<bool> gHeld{false};
+std::atomic<int> gHoldCount{0};
+
+/// True at the point `hold` ("NAME" or "NAME:N", the N-th point of that name) names.
+bool HoldHere(const char* hold, const char* name)
+{
+    const char* colon = std::strchr(hold, ':');
+    const size_t length = colon ? size_t(colon - hold) : std::strlen(hold);
+    if (std::strlen(name) != length || std::strncmp(hold, name, length) != 0)
+        return false;
+    return ++gHoldCount == (colon ? std::atoi(colon + 1) : 1);
+}
 
 } // namespace
 
@@ -40,7 +52,7 @@ void TestStepPoint(const char* name)
     }
     if (signalAt && std::atoi(signalAt) == n)
         kill(getpid(), std::strstr(signalAt, ":TERM") ? SIGTERM : SIGINT);
-    if (holdAt && std::strcmp(holdAt, name) == 0 && !gHeld.exchange(true)) {
+    if (holdAt && HoldHere(holdAt, name) && !gHeld.exchange(true)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -58,3 +70,12 @@ bool TestDiskFull(const char* place)
     errno = ENOSPC;
     return true;
 }
+
+#else
+
+// The installer users get: no hook, whatever the environment says.
+void TestStepPoint(const char*) {}
+
+bool TestDiskFull(const char*) { return false; }
+
+#endif

@@ -1,11 +1,13 @@
 #pragma once
 // Hooks that let tests stop an installation at an exact step or make a write fail as on a full
-// disk. They act only when their environment variables are set, which only tests do:
+// disk. They exist only in the test build of the installer (compiled with
+// QUILLORA_SETUP_TEST_HOOKS); in the installer users get they do nothing. In the test build they
+// act only when their environment variables are set:
 //   QUILLORA_SETUP_TEST_STEPS=FILE     each step point appends its name as one line to FILE;
 //   QUILLORA_SETUP_TEST_SIGNAL_AT=N[:TERM]  the N-th step point (from 1) sends the process SIGINT
 //                                      (or SIGTERM), as Ctrl-C or `kill` would;
-//   QUILLORA_SETUP_TEST_HOLD_AT=NAME   the first step point of that name waits until the run is
-//                                      cancelled or interrupted (at most 60 s);
+//   QUILLORA_SETUP_TEST_HOLD_AT=NAME[:N]  the first (N-th) step point of that name waits until the
+//                                      run is cancelled or interrupted (at most 60 s);
 //   QUILLORA_SETUP_TEST_DISK_FULL=PLACE[,PLACE...]  writes at these places fail with ENOSPC
 //                                      ("extract", "move", "uninstaller", "settings", "entries").
 

@@ -6,6 +6,7 @@
 #include "core/Macros.h"
 #include "core/PostInstall.h"
 #include "core/Registry.h"
+#include "core/RunLock.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
 #include "core/XdgFiles.h"
@@ -91,6 +92,12 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
     ReadRegistryText(kMachine, ApplicationKey(), "AppDataDir", gAppDataDir);
     gProgramFolderBase.clear();
     ReadRegistryText(kMachine, ApplicationKey(), "ProgramFolderBase", gProgramFolderBase);
+    // What installer runs killed outright left in the installation's folders goes first, so that
+    // those folders can empty.
+    for (const std::string& folder : {resolved, gAppDataDir.empty() ? GetAppDataFolder() : gAppDataDir,
+                                      IconThemeFolder()})
+        for (std::string& left : RemoveDeadRunWorkFolders(folder, false))
+            result.leftovers.push_back(std::move(left));
 
     for (std::string file : ReadInstalledFileList()) {
         if (resolved != recorded && file.rfind(recorded + "/", 0) == 0)

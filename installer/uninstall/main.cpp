@@ -4,6 +4,7 @@
 #include "core/FileUtils.h"
 #include "core/Macros.h"
 #include "core/Registry.h"
+#include "core/RunLock.h"
 #include "core/Uninstall.h"
 
 #include <unistd.h>
@@ -92,6 +93,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quillora-uninstall: no installation is recorded for \"%s\"\n", folder.c_str());
         return 2;
     }
+    for (const std::string& folder : result.leftovers)
+        std::printf("quillora-uninstall: %s\n", LeftoverRemovedText(folder).c_str());
     for (const std::string& file : result.kept)
         std::fprintf(stderr, "quillora-uninstall: could not remove \"%s\"\n", file.c_str());
     for (const std::string& file : result.refused)

@@ -6,7 +6,9 @@
 #include "core/CopyEngine.h"
 #include "core/InstallState.h"
 #include "core/PostInstall.h"
+#include "core/RunLock.h"
 
+#include <cstdio>
 
 namespace {
 
@@ -34,11 +36,11 @@ public:
     {
         switch (m_engine.Poll().state) {
         case CopyState::Done:
-            m_engine.Wait();
+            Ended();
             return State::Succeeded;
         case CopyState::Failed:
         case CopyState::Aborted:
-            m_engine.Wait();
+            Ended();
             return State::Failed;
         default:
             return State::Running;
@@ -63,6 +65,16 @@ public:
     void AnswerCopyError(int answer) override { m_question.Answer(answer); }
 
 private:
+    /// Waits for the worker and tells, once, which work folders of killed runs it removed.
+    void Ended()
+    {
+        m_engine.Wait();
+        if (!m_told)
+            for (const std::string& left : m_engine.RemovedLeftovers())
+                std::printf("quillora-setup: %s\n", LeftoverRemovedText(left).c_str());
+        m_told = true;
+    }
+
     CopyErrorChoice Ask(const std::string& file, const std::string& folder)
     {
         if (gQuietMode)
@@ -81,6 +93,7 @@ private:
 
     CopyEngine m_engine;
     CopyQuestion m_question;
+    bool m_told = false;
 };
 
 } // namespace

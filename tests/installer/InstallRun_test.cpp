@@ -5,6 +5,7 @@
 #include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Registry.h"
+#include "core/RunLock.h"
 
 #include "TestSupport.h"
 
@@ -28,6 +29,7 @@ public:
     bool cancelWizard = false;
     std::vector<std::string> calls;
     std::string launched;
+    std::string reported;
 
     void RunWizard() override
     {
@@ -46,6 +48,7 @@ public:
             gInstalledFiles.push_back(gTargetDir + "quillora");
     }
     void CreateDesktopShortcut() override { calls.push_back("shortcut"); }
+    void ReportError(const std::string& text) override { reported += text; }
     void LaunchApplication(const std::string& path) override
     {
         calls.push_back("launch");
@@ -135,6 +138,22 @@ TEST_F(InstallRunTest, QuietIntoAFolderBlockedByAFile)
     EXPECT_EQ(RunInstallation(steps), 2);
     EXPECT_TRUE(steps.calls.empty()); // no copy, no shortcut, no file list
     EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files"));
+    EXPECT_NE(steps.reported.find(Dir("blocked") + " is a file, not a folder"), std::string::npos) << steps.reported;
+}
+
+TEST_F(InstallRunTest, AnotherRunAtWorkTouchesNothing)
+{
+    RunLock other;
+    ASSERT_EQ(other.TakeFile(SettingsLockFile()), LockResult::Taken);
+    Start({"-q", "-s", "-f", Dir("Apps/Quillora")});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 1);
+    EXPECT_TRUE(steps.calls.empty());
+    EXPECT_NE(steps.reported.find("another installation"), std::string::npos) << steps.reported;
+    EXPECT_FALSE(fs::exists(Dir("Apps")));
+    other.Release();
+    gAnotherRunFound = false;
+    EXPECT_EQ(RunInstallation(steps), 0);
 }
 
 TEST_F(InstallRunTest, FileListReplacesTheEarlierOne)
