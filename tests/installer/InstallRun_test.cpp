@@ -153,6 +153,7 @@ TEST_F(InstallRunTest, AnotherRunAtWorkTouchesNothing)
     EXPECT_FALSE(fs::exists(Dir("Apps")));
     other.Release();
     gAnotherRunFound = false;
+    gExitCode = 0;
     EXPECT_EQ(RunInstallation(steps), 0);
 }
 

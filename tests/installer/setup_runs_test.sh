@@ -198,12 +198,22 @@ echo "setup_runs: two runs at once kept apart"
 
 # 3. A home on small disks, the program folder outside it: every size completes whole or rolls
 #    back, saying why.
+small_home() {
+  fresh_home
+  mount -t tmpfs -o "size=${1}k" tmpfs "$home" || fail "cannot mount a $1 KiB home"
+  mkdir -p "$home/Desktop"
+}
 if [[ -n $mounts ]]; then
+  # What a whole installation takes in the home, then sizes from a little less to a little more.
+  small_home 65536
+  target="$base/program$case_no"
+  install_quietly >/dev/null 2>&1 || fail "an installation into a roomy home failed"
+  used=$(df --output=used -k "$home" | tail -n 1)
+  umount "$home"
   completed=0 failed=0
-  for size in 640 720 800 840 880 920 960 1024 1200; do
-    fresh_home
-    mount -t tmpfs -o "size=${size}k" tmpfs "$home" || fail "cannot mount a ${size} KiB home"
-    mkdir -p "$home/Desktop"
+  for size in $((used - 48)) $((used - 24)) $((used - 12)) $((used - 4)) $used $((used + 4)) $((used + 12)) \
+              $((used + 24)) $((used + 64)); do
+    small_home "$size"
     target="$base/program$case_no"
     before=$(state)
     out=$(install_quietly 2>&1)
