@@ -37,16 +37,20 @@ unset QUILLORA_SETUP_TEST_SIGNAL_AT QUILLORA_SETUP_TEST_DISK_FULL QUILLORA_SETUP
 mounts=${SETUP_RUNS_PRIVATE_MOUNTS:-}
 
 case_no=0
-# A fresh home with its XDG folders and a desktop folder, below `1` (default: the base folder).
-fresh_home() {
-  case_no=$((case_no + 1))
-  home="${1:-$base}/home$case_no"
-  mkdir -p "$home/Desktop"
+# The home `1` with its XDG folders; sets home, data, hklm.
+use_home() {
+  home=$1
   export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
          XDG_CACHE_HOME="$home/.cache"
   data="$XDG_DATA_HOME"
-  target="$home/Apps/Quillora"
   hklm="$XDG_CONFIG_HOME/Velmora/Installer/HKLM.ini"
+}
+# A fresh home with a desktop folder; also sets target.
+fresh_home() {
+  case_no=$((case_no + 1))
+  use_home "$base/home$case_no"
+  mkdir -p "$home/Desktop"
+  target="$home/Apps/Quillora"
 }
 # Every file, link and folder below the home with a digest of each file, except the caches the
 # desktop's refresh tools rebuild.
@@ -111,7 +115,8 @@ uninstalled() {
 kill_at() {
   local log="$base/steps$case_no" pid
   : > "$log"
-  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=$1 install_quietly >/dev/null 2>&1 &
+  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=$1 \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
   local name=${1%%:*} count=1
@@ -167,27 +172,38 @@ wait "$live"
 [[ $? == 1 ]] || fail "the held run, interrupted, did not fail"
 echo "setup_runs: killed runs cleared"
 
-# 2. Two runs started together, several times: into one folder, and into two folders of one home.
+# 2. Two runs started together, several times: into one folder, into two folders of one home, and
+#    into one folder from two homes.
 for round in 1 2 3; do
-  for same in folder home; do
+  for same in folder home users; do
     fresh_home
-    other=$target
+    first_home=$home second_home=$home other=$target
     [[ $same == home ]] && other="$home/Apps/Second"
+    if [[ $same == users ]]; then
+      second_home="$base/second$case_no"
+      mkdir -p "$second_home/Desktop"
+    fi
     install_quietly >"$base/out1" 2>&1 &
     first=$!
-    env -u DISPLAY "$release" -q -s -f "$other" >"$base/out2" 2>&1 &
+    (use_home "$second_home"; exec env -u DISPLAY "$release" -q -s -f "$other") >"$base/out2" 2>&1 &
     second=$!
     pids+=("$first" "$second")
     wait "$first"; rc1=$?
     wait "$second"; rc2=$?
     where="two runs into one $same (round $round)"
-    codes="$rc1 $rc2"
-    [[ $codes == "0 1" || $codes == "1 0" ]] || fail "$where: exit codes $codes: $(cat "$base/out1" "$base/out2")"
-    loser=$base/out2 winner=$target loser_folder=$other
-    [[ $rc1 == 1 ]] && loser=$base/out1 winner=$other loser_folder=$target
+    [[ "$rc1 $rc2" == "0 1" || "$rc1 $rc2" == "1 0" ]] || fail "$where: exit codes $rc1 $rc2: $(cat "$base/out1" "$base/out2")"
+    loser=$base/out2 loser_home=$second_home loser_folder=$other
+    if [[ $rc1 == 1 ]]; then
+      loser=$base/out1 loser_home=$first_home loser_folder=$target
+      use_home "$second_home"
+      target=$other
+    fi
     grep -q "another installation.*is running" "$loser" || fail "$where: the second run says: $(cat "$loser")"
-    [[ $winner == "$loser_folder" || ! -e $loser_folder ]] || fail "$where: the second run wrote $loser_folder"
-    target=$winner
+    [[ $loser_folder == "$target" || ! -e $loser_folder ]] || fail "$where: the second run made $loser_folder"
+    if [[ $loser_home != "$home" ]]; then
+      left=$(cd "$loser_home" && find . -mindepth 1 ! -path ./Desktop)
+      [[ -z $left ]] || fail "$where: the second run wrote in its home: $left"
+    fi
     recorded_whole "$where"
     no_work_folders "$where"
     [[ $round == 1 && $same == folder ]] && program_starts "$where"
