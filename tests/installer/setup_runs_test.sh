@@ -53,11 +53,13 @@ fresh_home() {
   target="$home/Apps/Quillora"
 }
 # Every file, link and folder below the home with a digest of each file, except the caches the
-# desktop's refresh tools rebuild.
+# desktop's refresh tools rebuild and their folders.
 state() {
   (cd "$home" || exit
    prune=(\( -path ./.cache -o -path ./.local/share/mime \) -prune -o)
-   find . -mindepth 1 "${prune[@]}" -print | grep -v -e '/mimeinfo.cache$' | sort
+   find . -mindepth 1 "${prune[@]}" -print \
+     | grep -v -e '/mimeinfo.cache$' -e '^\./\.local$' -e '^\./\.local/share$' \
+               -e '^\./\.local/share/applications$' | sort
    find . -mindepth 1 "${prune[@]}" -type f ! -name mimeinfo.cache -print0 | xargs -0 -r md5sum | sort)
 }
 work_folders() { find "$base" -name '.setup-*' 2>/dev/null; }
@@ -104,9 +106,12 @@ program_starts() {
 # program itself wrote stay.
 uninstalled() {
   "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$1: the uninstaller failed ($?)"
+  nothing_left "$1"
+}
+nothing_left() {
   no_work_folders "$1, uninstalled"
   local left
-  left=$(state | grep -v -e '^\./Desktop$' -e '^\./\.config' -e '^\./Apps$' -e '^\./\.local$' \
+  left=$(state | grep -v -e '^\./Desktop$' -e '\./\.config' -e '^\./Apps$' -e '^\./\.local$' \
                         -e '^\./\.local/share$' -e '^\./\.local/share/applications$')
   [[ -z $left ]] || fail "$1: the uninstaller left: $left"
 }
@@ -130,9 +135,13 @@ kill_at() {
   wait "$pid" 2>/dev/null
 }
 
-# 1. A run killed outright, then an installation and an uninstallation, or the uninstallation alone.
+# 1. A run killed outright, then an installation and an uninstallation, or the uninstallation alone:
+#    early in the extraction, and late among the moves (every folder holds work folders then).
+fresh_home
+QUILLORA_SETUP_TEST_STEPS="$base/steps-plain" install_quietly >/dev/null 2>&1 || fail "a plain installation failed"
+late_move=$(( $(grep -cx move "$base/steps-plain") * 2 / 3 ))
 for kind in install reinstall; do
-  for at in extract:5 move:40; do
+  for at in extract:2 move:$late_move; do
     for next in installer uninstaller; do
       where="$kind killed at $at, then the $next"
       [[ $kind == install && $next == uninstaller ]] && continue # no record, no uninstaller yet
@@ -145,10 +154,12 @@ for kind in install reinstall; do
         [[ $out == *"left behind by an installation that was stopped"* ]] || fail "$where: said nothing of the folders: $out"
         no_work_folders "$where"
         recorded_whole "$where"
-        [[ $kind == reinstall && $at == move:40 ]] && program_starts "$where"
+        [[ $kind == reinstall && $at == move:* ]] && program_starts "$where"
       else
-        out=$("$target/quillora-uninstall" -q 2>&1)
+        out=$("$target/quillora-uninstall" -q 2>&1) || fail "$where: the uninstaller failed: $out"
         [[ $out == *"left behind by an installation that was stopped"* ]] || fail "$where: said nothing of the folders: $out"
+        nothing_left "$where"
+        continue
       fi
       uninstalled "$where"
     done
@@ -160,7 +171,7 @@ log="$base/steps-live"
 QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=move:3 "$setup" -q -s -f "$home/Other" >/dev/null 2>&1 &
 live=$!
 pids+=("$live")
-for _ in $(seq 1 600); do (( $(grep -cx move "$log" 2>/dev/null) >= 3 )) && break; sleep 0.05; done
+for _ in $(seq 1 600); do (( $(cat "$log" 2>/dev/null | grep -cx move) >= 3 )) && break; sleep 0.05; done
 before=$(find "$home/Other" -name '.setup-new-*' -maxdepth 1)
 [[ -n $before ]] || fail "the held run has no work folder"
 out=$("$release" -q -s -f "$home/Other" 2>&1)
@@ -182,6 +193,7 @@ for round in 1 2 3; do
     if [[ $same == users ]]; then
       second_home="$base/second$case_no"
       mkdir -p "$second_home/Desktop"
+      target="$base/shared$case_no/Quillora" other="$base/shared$case_no/Quillora"
     fi
     install_quietly >"$base/out1" 2>&1 &
     first=$!
