@@ -10,8 +10,7 @@
 #include <algorithm>
 
 int ThumbnailBaseWidth(const wxString& path) {
-    const int divisor = GetImageFileType(path) == IMAGE_FILE_VMVI ? 10 : 1;
-    const int base = GetSvgIconWidth(path) / divisor;
+    const int base = GetIconNominalSize(path);
     return base > 0 ? base : 32;
 }
 

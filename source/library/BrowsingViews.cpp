@@ -263,6 +263,19 @@ wxString vmOverlayThumbnailCtrl::SelectionXml(const std::vector<int>& indices) c
     return SelectedOverlaysXml(indices);
 }
 
+void vmOverlayThumbnailCtrl::PaintBackground(wxDC& dc) {
+    wxThumbnailCtrl::PaintBackground(dc);
+    if (GetCount() != 0 || m_emptyNote.empty()) return;
+    const bool dark = IsDark() || gInterfaceColorMode == 2;
+    int w = 0, h = 0;
+    GetClientSize(&w, &h);
+    const wxPoint origin = CalcUnscrolledPosition(wxPoint(0, 0));
+    dc.SetFont(gUiFont.IsOk() ? gUiFont : GetFont());
+    dc.SetTextForeground(dark ? wxColour(150, 150, 150) : wxColour(110, 110, 110));
+    dc.DrawLabel(m_emptyNote, wxRect(origin.x + ScaleByDpi(10), origin.y, std::max(0, w - ScaleByDpi(20)), h),
+                 wxALIGN_CENTER);
+}
+
 void vmOverlayThumbnailCtrl::OnLeftDClick(wxMouseEvent&) {
     VmIconCollectionView* collection = gBrowsingHost.activeCollection ? gBrowsingHost.activeCollection() : nullptr;
     if (!collection || collection->GetCount() == 0 || collection->GetSelection() == -1) return;

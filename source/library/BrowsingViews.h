@@ -127,11 +127,20 @@ public:
     vmOverlayThumbnailCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                            const wxSize& size = wxDefaultSize, long style = kThumbnailMultipleSelection);
 
+    /// The background, and while the view is empty the note set with SetEmptyNote centred on it.
+    void PaintBackground(wxDC& dc) override;
+
+    /// The text an empty view shows (empty: none), e.g. that the family has no overlays.
+    void SetEmptyNote(const wxString& note) { m_emptyNote = note; }
+    const wxString& EmptyNote() const { return m_emptyNote; }
+
 protected:
     wxString SelectionXml(const std::vector<int>& indices) const override;
 
 private:
     void OnLeftDClick(wxMouseEvent& event);
+
+    wxString m_emptyNote;
 
     wxDECLARE_ABSTRACT_CLASS(vmOverlayThumbnailCtrl);
     wxDECLARE_EVENT_TABLE();

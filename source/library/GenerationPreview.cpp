@@ -250,11 +250,14 @@ void vmGenerationReportCtrl::PaintPreview(wxDC& dc) {
         return;
     }
 
-    m_largeSize = gCurrentIconSetInfo.Size;
-    m_smallSize = gCurrentIconSetInfo.SizeSmall;
     const ShownCombination shown = DeriveShown();
     const bool smallLists = SmallListsGiven();
     const bool smallExists = smallLists && FileExists(shown.smallIcon);
+    // A set without information (one of the user's own) is drawn at the size its icons state.
+    m_largeSize = gCurrentIconSetInfo.Size > 0 ? gCurrentIconSetInfo.Size : GetIconNominalSize(shown.icon);
+    m_smallSize = gCurrentIconSetInfo.SizeSmall > 0 ? gCurrentIconSetInfo.SizeSmall
+                  : smallExists                     ? GetIconNominalSize(shown.smallIcon)
+                                                    : 0;
     m_layout = ComputePreviewLayout(w, h, m_largeSize, m_smallSize, smallLists, smallExists, gShowGenerationPanelGrid,
                                     gDpiScale);
     const wxColour textColour = dark ? wxColour(200, 200, 200) : wxColour(90, 90, 90);
@@ -326,10 +329,11 @@ void vmGenerationReportCtrl::OnRightDown(wxMouseEvent&) {
     if (gSelectedIconFiles.empty()) return;
     SetFocus();
     const wxString first = gSelectedIconFiles.front();
-    int d = GetSvgIconWidth(first);
-    if (GetImageFileType(first) == IMAGE_FILE_VMVI) d /= 10;
+    const int d = GetIconNominalSize(first);
     const bool small = !gSelectedIconFilesSmall.empty();
-    const int s = small ? gCurrentIconSetInfo.SizeSmall : 0;
+    const int s = !small                                 ? 0
+                  : gCurrentIconSetInfo.SizeSmall > 0 ? gCurrentIconSetInfo.SizeSmall
+                                                      : GetIconNominalSize(gSelectedIconFilesSmall.front());
 
     wxMenu menu;
     AppendMenuItemWithBitmap(&menu, cmd::kAddGeneratedIconsToCollection, _("Add All Generated Icons to Collection..."),

@@ -60,13 +60,18 @@ bool SearchNameMatches(const wxString& name, const wxString& text) {
 void SearchIconSets(const wxString& familyFolder, const wxString& text) {
     gSearchResultFiles.clear();
     gSearchResultFilesSmall.clear();
-    for (const wxString& setName : ListFolderSorted(familyFolder, EntryKind::kFolders)) {
-        if (setName.Lower() == "overlays" || !platform::IsSinglePathComponent(setName)) continue;
+    // The sets the tree shows for the family: its stock sets and those of one's own, which may
+    // have no stock folder (or whose family may have none).
+    const wxString customFamily =
+        gCustomIconsRoot.empty() ? wxString() : ReplacePathRoot(familyFolder, gStockIconsRoot, gCustomIconsRoot);
+    for (const wxString& setName : FamilySetNames(familyFolder, customFamily)) {
         const wxString set = platform::JoinPath(familyFolder, setName);
-        ExtractPendingPack(set);
-        SearchFolder(LargeOrSelf(set), platform::FindChildNoCase(set, "small"), ".vmvi", text);
-
-        const wxString custom = ReplacePathRoot(set, gStockIconsRoot, gCustomIconsRoot);
+        if (DirExists(set)) {
+            ExtractPendingPack(set);
+            SearchFolder(LargeOrSelf(set), platform::FindChildNoCase(set, "small"), ".vmvi", text);
+        }
+        if (customFamily.empty()) continue;
+        const wxString custom = platform::JoinPath(customFamily, setName);
         if (DirExists(custom))
             SearchFolder(LargeOrSelf(custom), platform::FindChildNoCase(custom, "small"), ".svg", text);
     }

@@ -5,6 +5,7 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/IconPack.h"
+#include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 
 #include <wx/filefn.h>
@@ -15,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 PathList gIconFiles;
@@ -42,6 +44,12 @@ bool IsListedIcon(const wxString& name, const char* extension) {
 wxString ListingFolderOf(const wxString& folder) {
     const wxString large = platform::FindChildNoCase(folder, "large");
     return DirExists(large) ? large : folder;
+}
+
+// The "Overlays" folder of the family whose (stock) folder this is, below the custom root for a
+// family of one's own.
+wxString OverlaysFolderOfFamily(const wxString& familyFolder) {
+    return FamilyOverlaysFolder(familyFolder.AfterLast('/'), GetFolderPath(familyFolder), gCustomIconsRoot);
 }
 
 // One look at a shown file: whether it is still a regular file, and its modification time as the
@@ -105,6 +113,25 @@ std::vector<wxString> ListFolderSorted(const wxString& folder, EntryKind kind) {
     return names;
 }
 
+std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& second) {
+    const std::vector<wxString> a = ListFolderSorted(first, EntryKind::kFolders);
+    const std::vector<wxString> b = ListFolderSorted(second, EntryKind::kFolders);
+    std::vector<wxString> names;
+    names.reserve(a.size() + b.size());
+    std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(names));
+    return names;
+}
+
+std::vector<wxString> FamilySetNames(const wxString& stockFamily, const wxString& customFamily) {
+    std::vector<wxString> names = FolderNamesOfBoth(stockFamily, customFamily);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const wxString& name) {
+                                   return name == "Overlays" || !platform::IsSinglePathComponent(name);
+                               }),
+                names.end());
+    return names;
+}
+
 wxString FileStem(const wxString& path) {
     const size_t slash = path.find_last_of('/');
     const size_t start = slash == wxString::npos ? 0 : slash + 1;
@@ -162,7 +189,7 @@ void LoadIconSetIcons(const vmTreeDirData* selected) {
         return;
     }
     if (gSearchMode) {
-        gCurrentIconSetInfo.LoadInfo(platform::FindChildNoCase(folder, "Overlays"));
+        gCurrentIconSetInfo.LoadInfo(OverlaysFolderOfFamily(folder));
         gCurrentIconSetInfo.Name = "<search results>";
         if (selected) {
             gSearchResultFiles = selected->searchResults;
@@ -176,7 +203,7 @@ void LoadIconSetIcons(const vmTreeDirData* selected) {
 
     // An icon set always uses its family's dark-mode colour transformation.
     IconSetInfo family;
-    family.LoadInfo(platform::FindChildNoCase(GetFolderPath(folder), "Overlays"));
+    family.LoadInfo(OverlaysFolderOfFamily(GetFolderPath(folder)));
     gCurrentIconSetInfo.LoadInfo(folder);
     gCurrentIconSetInfo.DarkModeFromColors = family.DarkModeFromColors;
     gCurrentIconSetInfo.DarkModeToColors = family.DarkModeToColors;
@@ -258,22 +285,23 @@ void LoadOverlayFiles() {
     const wxString folder = gCurrentOverlaysFolder;
     if (folder.empty()) return;
     gCurrentIconSetInfo.LoadInfo(folder);
-    // A family of one's own (below the custom root only) has no stock folder, and gets none.
-    const wxString family = GetFolderPath(folder);
-    if (!DirExists(family) && !gCustomIconsRoot.empty() &&
-        DirExists(ReplacePathRoot(family, gStockIconsRoot, gCustomIconsRoot))) {
-        gOverlayFiles.clear();
-        gOverlayFilesSmall.clear();
-        return;
+    gOverlayFiles.clear();
+    gOverlayFilesSmall.clear();
+    // A stock family's overlays folder is made when missing; a family of one's own (below the
+    // custom root only) gets nothing made for it: without an "Overlays" folder it has no overlays.
+    if (!gStockIconsRoot.empty() && folder.StartsWith(gStockIconsRoot + "/")) {
+        const wxString family = GetFolderPath(folder);
+        const bool ownFamily = !DirExists(family) && !gCustomIconsRoot.empty() &&
+                               DirExists(ReplacePathRoot(family, gStockIconsRoot, gCustomIconsRoot));
+        if (!ownFamily) EnsureDirectory(folder);
     }
-    EnsureDirectory(folder);
+    if (!DirExists(folder)) return;
     ExtractPendingPack(folder);
 
     const wxString listing = ListingFolderOf(folder);
     ApplyIconSetUpdateList(listing);
     gOverlayFiles = ListOverlays(listing);
 
-    gOverlayFilesSmall.clear();
     const wxString small = platform::FindChildNoCase(folder, "small");
     if (DirExists(small)) {
         ApplyIconSetUpdateList(small);

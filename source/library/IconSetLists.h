@@ -48,6 +48,15 @@ enum class EntryKind { kFiles, kFolders };
 /// Empty when the folder cannot be read.
 std::vector<wxString> ListFolderSorted(const wxString& folder, EntryKind kind);
 
+/// The sorted union, without repeats, of the folder names below two folders (either may be empty
+/// or missing).
+std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& second);
+
+/// The set folder names of a family as the tree shows them: those of its stock folder and of its
+/// folder below the custom root (either may be missing), sorted, each once; the "Overlays" folder
+/// (exact case) and names that are not single path components are left out.
+std::vector<wxString> FamilySetNames(const wxString& stockFamily, const wxString& customFamily);
+
 /// The name of a path without folder and without its last extension.
 wxString FileStem(const wxString& path);
 
@@ -77,7 +86,9 @@ void LoadIconSetIcons(const vmTreeDirData* selected);
 void LoadCustomIcons();
 
 /// Rebuilds gOverlayFiles / gOverlayFilesSmall for gCurrentOverlaysFolder (and loads the
-/// family's overlay information into gCurrentIconSetInfo).
+/// family's overlay information into gCurrentIconSetInfo). A family of one's own has its
+/// "Overlays" folder below the custom root (FamilyOverlaysFolder) and is read the same way; only
+/// a stock family's missing folder is created.
 void LoadOverlayFiles();
 
 /// One shown item of the icons view as the custom-icon refresh sees it.

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 
 #include <wx/fileconf.h>
@@ -31,20 +32,6 @@ bool IsIconSetNew(const wxString& setFolder, const wxDateTime& now) {
     return modified >= earliest && modified <= now;
 }
 
-namespace {
-
-/// The sorted union of the folder names below two folders (the second may be empty).
-std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& second) {
-    std::vector<wxString> names = ListFolderSorted(first, EntryKind::kFolders);
-    if (second.empty()) return names;
-    for (const wxString& name : ListFolderSorted(second, EntryKind::kFolders))
-        if (!std::binary_search(names.begin(), names.end(), name)) names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace
-
 std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now,
                                                  const wxString& customRoot) {
     gIconSetList.clear();
@@ -57,12 +44,13 @@ std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, cons
         family.path = platform::JoinPath(stockRoot, familyName);
         const wxString customFamily = customRoot.empty() ? wxString() : platform::JoinPath(customRoot, familyName);
         const bool stockFamily = DirExists(family.path);
-        family.overlaysFolder = platform::FindChildNoCase(family.path, "Overlays");
+        family.overlaysFolder = FamilyOverlaysFolder(familyName, stockRoot, customRoot);
+        // A family of one's own is shown by its folder name, also when its overlays folder is a
+        // copy of a stock family's (whose information names that family).
         IconSetInfo familyInfo;
-        if (familyInfo.LoadInfo(family.overlaysFolder)) family.displayName = familyInfo.FamilyDisplayName;
-        else if (!stockFamily) family.displayName = familyName;
-        for (const wxString& setName : FolderNamesOfBoth(family.path, customFamily)) {
-            if (setName == "Overlays" || !platform::IsSinglePathComponent(setName)) continue;
+        if (!stockFamily) family.displayName = familyName;
+        else if (familyInfo.LoadInfo(family.overlaysFolder)) family.displayName = familyInfo.FamilyDisplayName;
+        for (const wxString& setName : FamilySetNames(family.path, customFamily)) {
             IconSetEntry set;
             set.name = setName;
             set.path = platform::JoinPath(family.path, setName);

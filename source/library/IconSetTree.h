@@ -76,7 +76,9 @@ bool IsIconSetNew(const wxString& setFolder, const wxDateTime& now);
 /// record per set in the same order. Names become paths only as single path components. With a
 /// custom root, the families and sets of one's own found there join them in name order: such a
 /// family or set without a stock folder gets the path a stock folder of its names would have (its
-/// icons are listed from the custom root), and a family of one's own is shown by its folder name.
+/// icons are listed from the custom root), and a family of one's own is shown by its folder name and
+/// has its "Overlays" folder below the custom root (FamilyOverlaysFolder). Each family and each set
+/// of a family is listed once (FolderNamesOfBoth, FamilySetNames).
 std::vector<IconFamilyEntry> ScanIconSetFamilies(const wxString& stockRoot, const wxDateTime& now,
                                                  const wxString& customRoot = wxString());
 

@@ -14,6 +14,7 @@
 #include "utilities/XmlText.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 namespace {
@@ -64,6 +65,47 @@ wxXmlNode* AddGroup(wxXmlNode* parent, const wxString& id) {
     group->AddAttribute("id", id);
     parent->AddChild(group);
     return group;
+}
+
+void CollectIds(const wxXmlNode* element, std::set<wxString>& ids) {
+    for (; element; element = element->GetNext()) {
+        if (element->GetType() != wxXML_ELEMENT_NODE) continue;
+        if (element->HasAttribute("id")) ids.insert(element->GetAttribute("id"));
+        CollectIds(element->GetChildren(), ids);
+    }
+}
+
+void RenameTakenIds(wxXmlNode* element, const std::set<const wxXmlNode*>& own, std::set<wxString>& taken,
+                    std::set<wxString>& all) {
+    for (; element; element = element->GetNext()) {
+        if (element->GetType() != wxXML_ELEMENT_NODE) continue;
+        if (!own.count(element) && element->HasAttribute("id")) {
+            const wxString id = element->GetAttribute("id");
+            if (!taken.insert(id).second) {
+                wxString fresh;
+                for (int n = 2; fresh.empty() || all.count(fresh); ++n) fresh = wxString::Format("%s_%d", id, n);
+                element->DeleteAttribute("id");
+                element->AddAttribute("id", fresh);
+                taken.insert(fresh);
+                all.insert(fresh);
+            }
+        }
+        RenameTakenIds(element->GetChildren(), own, taken, all);
+    }
+}
+
+// Makes every id of the composed document unique. The root, the composition's own elements (`own`)
+// and the gradients of `defs` keep theirs; an element of the copied drawings whose id one of them or an
+// earlier element has gets the id with "_2", "_3", ... that no element uses. An editable copy
+// holds an "icon" group of its own, and an icon of one's own may use any id.
+void MakeIdsUnique(wxXmlNode* root, wxXmlNode* defs, const std::set<const wxXmlNode*>& own) {
+    std::set<wxString> all, taken;
+    CollectIds(root, all);
+    if (defs) CollectIds(defs, taken);
+    if (root->HasAttribute("id")) taken.insert(root->GetAttribute("id"));
+    for (const wxXmlNode* element : own) taken.insert(element->GetAttribute("id"));
+    for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
+        if (child != defs) RenameTakenIds(child, own, taken, all);
 }
 
 }  // namespace
@@ -151,38 +193,47 @@ wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, c
 
     wxXmlDocument output;
     wxXmlNode* root = CreateStandardSvgDocument(output, parts.x, parts.y, parts.width, parts.height);
+    wxXmlNode* defs = nullptr;
     if (!parts.gradients.empty()) {
-        auto* defs = new wxXmlNode(wxXML_ELEMENT_NODE, "defs");
+        defs = new wxXmlNode(wxXML_ELEMENT_NODE, "defs");
         root->AddChild(defs);
         CopySvgGradients(defs, parts.gradients, scale);
     }
 
+    std::set<const wxXmlNode*> own;
+    const auto group = [&own](wxXmlNode* parent, const wxString& id) {
+        wxXmlNode* made = AddGroup(parent, id);
+        own.insert(made);
+        return made;
+    };
     if (parts.hasOverlay) {
-        wxXmlNode* main = AddGroup(root, "main");
+        wxXmlNode* main = group(root, "main");
         const bool clipPath = parts.hasMask && !parts.cut;
         if (clipPath) {
             auto* clip = new wxXmlNode(wxXML_ELEMENT_NODE, "clipPath");
             clip->AddAttribute("id", "clip_mask");
+            own.insert(clip);
             main->AddChild(clip);
             NormalizeSvgShapes(parts.mask.GetRoot(), clip, scale, "");
             CarryFillRuleToClipRule(clip);
         }
         if (iconRoot->GetChildren()) {
-            wxXmlNode* icon = AddGroup(main, "icon");
+            wxXmlNode* icon = group(main, "icon");
             if (clipPath) icon->AddAttribute("clip-path", "url(#clip_mask)");
             wxXmlNode* target = icon;
             if (!parts.cut) {
-                target = AddGroup(icon, "transformed_icon");
+                target = group(icon, "transformed_icon");
                 target->AddAttribute("transform",
                                      "translate(" + FormatSvgNumber(parts.dx) + " " + FormatSvgNumber(parts.dy) + ")");
             }
             NormalizeSvgShapes(iconRoot, target, scale, "");
         }
-        NormalizeSvgShapes(parts.overlay.GetRoot(), AddGroup(main, "overlay"), scale, "_OV");
+        NormalizeSvgShapes(parts.overlay.GetRoot(), group(main, "overlay"), scale, "_OV");
     } else {
-        NormalizeSvgShapes(iconRoot, AddGroup(root, "icon"), scale, "");
+        NormalizeSvgShapes(iconRoot, group(root, "icon"), scale, "");
     }
 
+    MakeIdsUnique(root, defs, own);
     return SaveXmlText(output, 2);
 }
 

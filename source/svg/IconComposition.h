@@ -37,7 +37,9 @@ bool PrepareIconComposition(const wxString& iconPath, const wxString& overlayPat
 
 /// The SVG 1.1 text (UTF-8, indented by 2) of the icon composed with its overlay: the icon in a
 /// group "icon" (moved, clipped by the mask or cut), the overlay in a group "overlay", both in a
-/// group "main" when there is an overlay; gradients in "defs". Empty when a file does not load.
+/// group "main" when there is an overlay; gradients in "defs". Every id is used once: an element
+/// of the copied drawings whose id an earlier element has gets that id with "_2", "_3", ...
+/// Empty when a file does not load.
 wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, const IconCompositionSettings& settings,
                         bool clipWithMask);
 

@@ -326,6 +326,11 @@ int32_t GetSvgIconWidth(const wxString& path) {
     return width;
 }
 
+int32_t GetIconNominalSize(const wxString& path) {
+    const int32_t width = GetSvgIconWidth(path);
+    return IsVmvi(path) ? width / 10 : width;
+}
+
 namespace {
 
 int32_t ReadSvgIconWidth(const wxString& path) {
@@ -351,8 +356,7 @@ wxImage RenderIconImage(const wxString& iconPath, wxString overlayPath, int size
                         wxSize* iconSize, wxPoint* iconOffset, wxString* usedIconPath) {
     if (!FileExists(iconPath) || size <= 0 || size > kMaxRenderSide) return wxImage();
     const bool vmvi = IsVmvi(iconPath);
-    int nominal = GetSvgIconWidth(iconPath);
-    if (vmvi) nominal /= 10;
+    int nominal = GetIconNominalSize(iconPath);
     if (nominal <= 0) nominal = 32;
     // A size below the nominal size draws the icon at that size (shrunk from its nominal size).
     const int k = std::max(1, size / nominal);

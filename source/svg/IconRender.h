@@ -36,6 +36,10 @@ wxImage LoadIconImage(const wxString& path, int size, double scale, bool coloriz
 /// nominal size); 0 when the file cannot be read or parsed.
 int32_t GetSvgIconWidth(const wxString& path);
 
+/// The size in pixels an icon file states: its document width at 96 dpi (the SVG's width, else its
+/// viewBox), a tenth of it for ".vmvi" files; 0 when the file cannot be read or parsed.
+int32_t GetIconNominalSize(const wxString& path);
+
 /// Overlay and mask images and icon widths of files that have not changed since an earlier
 /// call with the same inputs are taken from a small memo of earlier results; this forgets them.
 void ForgetRememberedRenderings();

@@ -51,10 +51,17 @@ wxString GetIconFilePath(const wxString& fileName, const wxString& family, const
     return ExistingFile(SizeFolder(folder, large), fileName);
 }
 
+wxString FamilyOverlaysFolder(const wxString& family, const wxString& stockRoot, const wxString& customRoot) {
+    if (!platform::IsSinglePathComponent(family) || stockRoot.empty()) return wxString();
+    const wxString stockFamily = platform::FindChildNoCase(stockRoot, family);
+    if (DirExists(stockFamily) || customRoot.empty()) return platform::FindChildNoCase(stockFamily, "Overlays");
+    return platform::FindChildNoCase(platform::FindChildNoCase(customRoot, family), "Overlays");
+}
+
 wxString GetOverlayFilePath(const wxString& fileName, const wxString& family, int32_t position, bool large) {
-    if (!platform::IsSinglePathComponent(fileName) || !platform::IsSinglePathComponent(family) || gStockIconsRoot.empty())
-        return wxString();
-    const wxString folder = platform::FindChildNoCase(platform::FindChildNoCase(gStockIconsRoot, family), "Overlays");
+    if (!platform::IsSinglePathComponent(fileName)) return wxString();
+    const wxString folder = FamilyOverlaysFolder(family, gStockIconsRoot, gCustomIconsRoot);
+    if (folder.empty()) return wxString();
     wxString name = fileName;
     if (const char* suffix = CornerSuffix(position)) name.Replace(".vmvi", suffix);
     return ExistingFile(SizeFolder(folder, large), name);

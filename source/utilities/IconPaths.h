@@ -21,7 +21,12 @@
 /// has no small icons.
 wxString GetIconFilePath(const wxString& fileName, const wxString& family, const wxString& set, bool large);
 
-/// The path of an existing overlay file of the family's "Overlays" folder (size folders as for
+/// The "Overlays" folder of a family: the stock family's when the family has a stock folder, else
+/// that of the family of one's own below the custom root; found without regard to case, and it
+/// may not exist. Empty when the family is not a single path component or its root is empty.
+wxString FamilyOverlaysFolder(const wxString& family, const wxString& stockRoot, const wxString& customRoot);
+
+/// The path of an existing overlay file of the family's "Overlays" folder (FamilyOverlaysFolder) (size folders as for
 /// icons), for positions 1 to 4 the drawing of that corner ("plus.vmvi" -> "plus.2.vmvi"; other
 /// file types get no suffix); empty when it does not exist.
 wxString GetOverlayFilePath(const wxString& fileName, const wxString& family, int32_t position, bool large);

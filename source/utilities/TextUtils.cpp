@@ -127,15 +127,33 @@ bool IsValidIconName(const wxString& name) {
 wxString TranslateText(const wxString& text) { return wxGetTranslation(text); }
 
 wxString FormatLongDate(const wxString& dayMonthYear) {
-    int day = 0, month = 0, year = 0;
-    const wxScopedCharBuffer bytes = dayMonthYear.mb_str();
-    if (std::sscanf(bytes.data() ? bytes.data() : "", "%d %d %d", &day, &month, &year) != 3) return wxString();
+    // Three runs of decimal digits separated by blanks, nothing else: "2026-12-13" or "13.12.2026"
+    // are not dates of this form, whatever a number scan would make of them.
+    long values[3] = {0, 0, 0};
+    size_t count = 0;
+    const std::wstring text = dayMonthYear.ToStdWstring();
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == L' ' || text[i] == L'\t') {
+            ++i;
+            continue;
+        }
+        if (count == 3 || text[i] < L'0' || text[i] > L'9') return wxString();
+        long value = 0;
+        for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+            value = value * 10 + (text[i] - L'0');
+            if (value > 99999) return wxString();
+        }
+        values[count++] = value;
+    }
+    const long day = values[0], month = values[1], year = values[2];
+    if (count != 3 || day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return wxString();
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    tm.tm_mday = day;
-    tm.tm_mon = month - 1;
-    tm.tm_year = year - 1900;
+    tm.tm_mday = int(day);
+    tm.tm_mon = int(month) - 1;
+    tm.tm_year = int(year) - 1900;
     tm.tm_isdst = -1;
     if (std::mktime(&tm) == std::time_t(-1)) return wxString();
     char out[128];

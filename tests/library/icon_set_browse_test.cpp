@@ -11,6 +11,7 @@
 #include "packtool/PackWriter.h"
 #include "svg/IconRender.h"
 #include "utilities/Globals.h"
+#include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 #include "TestSupport.h"
 
@@ -268,6 +269,86 @@ TEST_F(BrowseTest, OwnSetsWithoutStockFoldersAreListedAndBrowsed) {
     EXPECT_FALSE(fs::exists(Stock("Fam/mine")));
 }
 
+TEST_F(BrowseTest, FamiliesOfOnesOwnBesideStockOnesAreListedOnceWithTheirOverlaysAndFound) {
+    // The stock sample family, and below the custom root: families of one's own sorting before it
+    // (one with a copy of the stock overlays folder, whose information names the stock family),
+    // sets of one's own inside it, and icons beside its stock set.
+    MakeInfo(Stock("Quill Basics/Overlays"), "<?xml version=\"1.0\"?><IconSet><Name>Overlays</Name>"
+                                             "<Family>Quill Basics</Family></IconSet>");
+    Touch(Stock("Quill Basics/Overlays/large/pin.4.vmvi"));
+    MakeInfo(Stock("Quill Basics/Line"));
+    Touch(Stock("Quill Basics/Line/large/bell.vmvi"));
+    const fs::path custom = m_dir / "Custom";
+    MakeInfo(custom / "Bootstrap/Overlays", "<?xml version=\"1.0\"?><IconSet><Name>Overlays</Name>"
+                                            "<Family>Quill Basics</Family></IconSet>");
+    for (const char* corner : {"1", "4"}) Touch(custom / (std::string("Bootstrap/Overlays/large/pin.") + corner + ".vmvi"));
+    Touch(custom / "Bootstrap/Icons/bell.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"/>");
+    Touch(custom / "Aaa/Set/bell-ring.svg");
+    for (const char* name : {"Doodles/abacus-doodle.svg", "Line/large/abacus.svg", "Tabler/large/abacus-2.svg"})
+        Touch(custom / "Quill Basics" / name);
+
+    const std::vector<IconFamilyEntry> families =
+        ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot);
+    std::string shown;
+    for (const IconFamilyEntry& family : families) {
+        shown += "[" + family.displayName.utf8_string() + ":";
+        for (const IconSetEntry& set : family.sets) shown += " " + set.name.utf8_string();
+        shown += "]";
+    }
+    EXPECT_EQ(shown, "[Aaa: Set][Bootstrap: Icons][Quill Basics: Doodles Line Tabler]") << "each once, in name order";
+    ASSERT_EQ(families.size(), 3u);
+    EXPECT_EQ(families[0].overlaysFolder, (custom / "Aaa/Overlays").string());
+    EXPECT_EQ(families[1].overlaysFolder, (custom / "Bootstrap/Overlays").string());
+    EXPECT_EQ(families[2].overlaysFolder, Stock("Quill Basics/Overlays").string());
+
+    // The overlays of each family: its own folder's, none for a family without one (and nothing
+    // made for it), the stock family's for a set of one's own inside it.
+    const struct {
+        int family;
+        const char* overlays;
+    } overlayCases[] = {{1, "large/pin.vmvi"}, {0, ""}, {2, "large/pin.vmvi"}};
+    for (const auto& c : overlayCases) {
+        gCurrentOverlaysFolder = families[size_t(c.family)].overlaysFolder;
+        LoadOverlayFiles();
+        EXPECT_EQ(Tails(gOverlayFiles), c.overlays) << gCurrentOverlaysFolder;
+    }
+    EXPECT_FALSE(fs::exists(custom / "Aaa/Overlays"));
+    EXPECT_FALSE(fs::exists(Stock("Aaa")));
+    EXPECT_EQ(GetOverlayFilePath("pin.vmvi", "Bootstrap", 1, true), (custom / "Bootstrap/Overlays/large/pin.1.vmvi").string());
+    EXPECT_EQ(GetOverlayFilePath("pin.vmvi", "Quill Basics", 4, true), Stock("Quill Basics/Overlays/large/pin.4.vmvi").string());
+
+    // Find searches every set the tree shows for the family.
+    const struct {
+        const char* family;
+        const char* text;
+        const char* found;
+    } searches[] = {
+        {"Bootstrap", "bell", "Icons/bell.svg"},
+        {"Aaa", "bell", "Set/bell-ring.svg"},
+        {"Quill Basics", "abacus", "Doodles/abacus-doodle.svg large/abacus.svg large/abacus-2.svg"},
+        {"Quill Basics", "bell", "large/bell.vmvi"},
+    };
+    for (const auto& c : searches) {
+        SearchIconSets(Stock(c.family).string(), c.text);
+        EXPECT_EQ(Tails(gSearchResultFiles), c.found) << c.family << " " << c.text;
+    }
+
+    // A set of one's own has no information: the preview takes the size its icons state.
+    const struct {
+        std::string file, svg;
+        int size;
+    } sizes[] = {
+        {"a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"/>", 16},
+        {"b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 48 48\"/>", 24},
+        {"c.vmvi", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"320\" height=\"320\"/>", 32},
+        {"d.svg", "not an icon", 0},
+    };
+    for (const auto& c : sizes) {
+        Touch(m_dir / "sizes" / c.file, c.svg);
+        EXPECT_EQ(GetIconNominalSize(wxString((m_dir / "sizes" / c.file).string())), c.size) << c.file;
+    }
+}
+
 TEST_F(BrowseTest, UpdateListDeletesOnlyPlainFilesOfItsFolder) {
     const fs::path folder = m_dir / "set/large";
     for (const char* name : {"a.vmvi", "b.vmvi", "c.vmvi", "Mixed.vmvi"}) Touch(folder / name);
@@ -337,12 +418,14 @@ TEST_F(BrowseTest, SearchTable) {
         std::string expected;
         std::string expectedSmall;
     };
+    // The sets as the tree shows them: "Overlays" is the family's overlays, "overlays" a set.
     const Case cases[] = {
-        {"arrow", "arrow-left.vmvi left-arrow.vmvi my-arrow.svg arrow-right.vmvi", "arrow-right.vmvi"},
-        {"arrow*", "arrow-left.vmvi arrow-right.vmvi", "arrow-right.vmvi"},
+        {"arrow", "arrow-lower.vmvi arrow-left.vmvi left-arrow.vmvi my-arrow.svg arrow-right.vmvi", "arrow-right.vmvi"},
+        {"arrow*", "arrow-lower.vmvi arrow-left.vmvi arrow-right.vmvi", "arrow-right.vmvi"},
         {"?rrow-left", "arrow-left.vmvi", ""},
         {"Arrow", "Arrow-up.vmvi", ""},
-        {"*-*", "Arrow-up.vmvi arrow-left.vmvi left-arrow.vmvi my-arrow.svg arrow-right.vmvi", "arrow-right.vmvi"},
+        {"*-*", "arrow-lower.vmvi Arrow-up.vmvi arrow-left.vmvi left-arrow.vmvi my-arrow.svg arrow-right.vmvi",
+         "arrow-right.vmvi"},
         {"nothing", "", ""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // Composition of icon, overlay and mask into SVG and XAML documents, on small hand-made files.
 #include "XamlTestTree.h"
 #include "svg/IconComposition.h"
+#include "svg/SvgIconForm.h"
 #include "svg/XamlComposition.h"
 #include "utilities/Globals.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -159,6 +162,48 @@ TEST_F(IconComposition, SvgMaskAsClipPathOrCut) {
     IconCompositionSettings force;
     force.forceClipping = true;
     EXPECT_EQ(SvgSkeleton(ComposeIconSvg(icon, "", force, false), doc), "svg(g#icon(path path))");
+}
+
+TEST_F(IconComposition, AnEditableCopyComposesWithEveryIdUsedOnce) {
+    QUILLORA_REQUIRE_PROGRAM("xmllint");
+    // An editable copy of a stock icon holds an "icon" group of its own; an icon of one's own may
+    // use any id, here those of the composition's groups.
+    const wxString copy = wxString::FromUTF8((dir_ / "copy.svg").string());
+    ASSERT_TRUE(ImportSvgIcon(Icon("stock.vmvi"), copy));
+    const wxString own = Plain("own.svg", Svg(32, "<g id='main'><rect id='Layer_1' width='8' height='8'/>"
+                                                  "<rect id='overlay' width='8' height='8'/>"
+                                                  "<rect id='overlay_2' x='9' width='8' height='8'/></g>"));
+    const wxString overlay = Overlay(true);
+    const struct {
+        const char* what;
+        wxString icon, overlay;
+        const char* skeleton;
+    } cases[] = {
+        {"copy alone", copy, "", "svg(g#icon(g#icon_2(rect)))"},
+        {"copy with a masked overlay", copy, overlay,
+         "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(g#icon_2(rect))) g#overlay(rect)))"},
+        {"own ids with an overlay", own, overlay,
+         "svg(g#main(clipPath#clip_mask(path) g#icon(g#transformed_icon(g#main_2(rect#Layer_1_2 rect#overlay_3 rect#overlay_2))) "
+         "g#overlay(rect)))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString text = ComposeIconSvg(c.icon, c.overlay, At(4), false);
+        wxXmlDocument doc;
+        EXPECT_EQ(SvgSkeleton(text, doc), c.skeleton);
+        // An outside reader lists every id of the written file: none twice.
+        const fs::path file = dir_ / "composed.svg";
+        ASSERT_TRUE(testsupport::WriteFile(file, text.utf8_string()));
+        const testsupport::RunResult ids = testsupport::Run({"xmllint", "--nonet", "--xpath", "//@id", file.string()});
+        ASSERT_EQ(ids.status, 0) << ids.output;
+        std::vector<std::string> list;
+        for (size_t at = ids.output.find("id=\""); at != std::string::npos; at = ids.output.find("id=\"", at + 1))
+            list.push_back(ids.output.substr(at + 4, ids.output.find('"', at + 4) - at - 4));
+        EXPECT_GE(list.size(), 3u) << ids.output;
+        std::vector<std::string> sorted = list;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << ids.output;
+    }
 }
 
 TEST_F(IconComposition, PlainSvgIconAndLineStroke) {

@@ -83,6 +83,11 @@ TEST(TextUtils, LongDate) {
     EXPECT_EQ(FormatLongDate("17 3 2025"), "March 17, 2025");
     EXPECT_EQ(FormatLongDate("5 11 2024"), "November 05, 2024");
     EXPECT_EQ(FormatLongDate("31 4 2024"), "May 01, 2024");  // normalised like mktime
+    EXPECT_EQ(FormatLongDate("  13\t12 2026 "), "December 13, 2026");
+    // Texts of another form give nothing rather than a made-up date.
+    for (const char* other : {"2026-12-13", "13.12.2026", "13 12", "13 12 2026 1", "-13 12 2026", "0 12 2026",
+                              "13 0 2026", "13 13 2026", "32 1 2026", "13 12 0", "13 12 99999999999", "x", ""})
+        EXPECT_EQ(FormatLongDate(other), "") << other;
 }
 
 TEST(TextUtils, FilterHtmlSections) {
