@@ -89,6 +89,17 @@ void PutBackMissing(const fs::path& backup, const fs::path& root)
     }
 }
 
+/// Locks the open file `fd` without waiting; closes it unless the lock was taken (errno kept).
+LockResult LockOpened(int fd)
+{
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return LockResult::Taken;
+    const int e = errno;
+    close(fd);
+    errno = e;
+    return e == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
+}
+
 } // namespace
 
 LockResult RunLock::TakeFile(const std::string& file)
@@ -109,12 +120,8 @@ LockResult RunLock::TakeFile(const std::string& file)
                 continue;
             return LockResult::Failed;
         }
-        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
-            close(fd);
-            errno = e;
-            return e == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
-        }
+        if (const LockResult r = LockOpened(fd); r != LockResult::Taken)
+            return r;
         struct stat held {}, named {};
         if (fstat(fd, &held) == 0 && stat(file.c_str(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
@@ -133,14 +140,10 @@ LockResult RunLock::TakeFolder(const std::string& folder)
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return LockResult::Failed;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
-        close(fd);
-        errno = e;
-        return e == EWOULDBLOCK ? LockResult::Busy : LockResult::Failed;
-    }
-    m_fd = fd;
-    return LockResult::Taken;
+    const LockResult r = LockOpened(fd);
+    if (r == LockResult::Taken)
+        m_fd = fd;
+    return r;
 }
 
 void RunLock::Release()

@@ -21,6 +21,7 @@ if [[ -z ${SETUP_RUNS_PRIVATE_MOUNTS:-} ]] && unshare -m --propagation private t
   SETUP_RUNS_PRIVATE_MOUNTS=1 exec unshare -m --propagation private bash "$0" "$@"
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/home_state.sh"
 setup=$1
 release=$2
 base=$(mktemp -d)
@@ -51,16 +52,6 @@ fresh_home() {
   use_home "$base/home$case_no"
   mkdir -p "$home/Desktop"
   target="$home/Apps/Quillora"
-}
-# Every file, link and folder below the home with a digest of each file, except the caches the
-# desktop's refresh tools rebuild and their folders.
-state() {
-  (cd "$home" || exit
-   prune=(\( -path ./.cache -o -path ./.local/share/mime \) -prune -o)
-   find . -mindepth 1 "${prune[@]}" -print \
-     | grep -v -e '/mimeinfo.cache$' -e '^\./\.local$' -e '^\./\.local/share$' \
-               -e '^\./\.local/share/applications$' | sort
-   find . -mindepth 1 "${prune[@]}" -type f ! -name mimeinfo.cache -print0 | xargs -0 -r md5sum | sort)
 }
 work_folders() { find "$base" -name '.setup-*' 2>/dev/null; }
 no_work_folders() {
