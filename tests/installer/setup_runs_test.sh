@@ -49,6 +49,7 @@ use_home() {
 # A fresh home with a desktop folder; also sets target.
 fresh_home() {
   case_no=$((case_no + 1))
+  program_wrote=
   use_home "$base/home$case_no"
   mkdir -p "$home/Desktop"
   target="$home/Apps/Quillora"
@@ -76,7 +77,8 @@ recorded_whole() {
 }
 # The installed program starts on the display and shows the installed sets.
 program_starts() {
-  local pid window shown=
+  local pid window shown= before
+  before=$(cd "$home" && find . -mindepth 1 | sort)
   "$target/quillora" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
@@ -90,6 +92,8 @@ program_starts() {
   for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
+  # What the program wrote for itself stays after an uninstallation.
+  program_wrote=$(comm -13 <(echo "$before") <(cd "$home" && find . -mindepth 1 | sort))
   [[ -n $window ]] || fail "$1: the installed program showed no window"
   [[ -n $shown ]] || fail "$1: the installed program did not show its sets"
 }
@@ -102,8 +106,8 @@ uninstalled() {
 nothing_left() {
   no_work_folders "$1, uninstalled"
   local left
-  left=$(state | grep -v -e '^\./Desktop$' -e '\./\.config' -e '^\./Apps$' -e '^\./\.local$' \
-                        -e '^\./\.local/share$' -e '^\./\.local/share/applications$')
+  left=$(state | grep -v -e '^\./Desktop$' -e '\./\.config' -e '^\./Apps$')
+  [[ -n $program_wrote ]] && left=$(grep -v -F -f <(echo "$program_wrote") <<<"$left")
   [[ -z $left ]] || fail "$1: the uninstaller left: $left"
 }
 # Starts a run held by the test hook at the step `1` ("NAME" or "NAME:N") and kills it (SIGKILL)
