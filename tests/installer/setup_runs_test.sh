@@ -235,7 +235,7 @@ if [[ -n $mounts ]]; then
   umount "$home"
   completed=0 failed=0
   for size in $((used - 48)) $((used - 24)) $((used - 12)) $((used - 4)) $used $((used + 4)) $((used + 12)) \
-              $((used + 24)) $((used + 64)); do
+              $((used + 24)) $((used + 64)) $((used + 256)); do
     small_home "$size"
     target="$base/program$case_no"
     before=$(state)
