@@ -11,6 +11,12 @@
 
 namespace {
 
+// The most points one fitted piece spans. Every widening of a piece fits all its points again, so
+// without a bound a long run that keeps fitting (a nearly straight stretch of many points) costs
+// the square of its length; with it, the work of a run grows with its length. A longer stretch
+// becomes several pieces, each within the threshold.
+constexpr int kMaxPiecePoints = 1024;
+
 // The fitted cubic of a range: from its first point q0 with control points q0 + start/3 and
 // p - end/3 to p. Zero tangents mean a straight piece.
 struct FitResult {
@@ -362,7 +368,7 @@ void SimplifyRun::Run(int first, int count)
         // acceptance replaces that fit, so it is only made once the search has ended on a refusal.
         bool refused = false;
         for (int step : {64, 32, 16, 8, 4, 2, 1}) {
-            while (cur + m - 1 + step < count) {
+            while (cur + m - 1 + step < count && m + step <= kMaxPiecePoints) {
                 if (TryFitRange(cur, m + step, fit)) {
                     m += step;
                     refused = false;

@@ -136,6 +136,13 @@ TEST(PathSimplifyTest, FitStaysWithinThreshold)
         }
         cases.push_back(spiral);
     }
+    {
+        // A long, nearly straight run, as arcs with huge coordinates flatten: several pieces that
+        // meet where one ends.
+        Case run{"nearly straight run of 20000 points", {}, 0.5, 25};
+        for (int i = 0; i < 20000; ++i) run.points.emplace_back(i * 0.1, 0.3 * std::sin(i * 0.0005));
+        cases.push_back(run);
+    }
     for (const Case& c : cases) {
         VectorPath path;
         SetPolyline(path, {c.points});
