@@ -13,7 +13,7 @@ namespace {
 
 // The most points one fitted piece spans. Every widening of a piece fits all its points again, so
 // without a bound a long run that keeps fitting (a nearly straight stretch of many points) costs
-// the square of its length; with it, the work of a run grows with its length. A longer stretch
+// more than its length; with it, the work of a run grows with its length. A longer stretch
 // becomes several pieces, each within the threshold.
 constexpr int kMaxPiecePoints = 1024;
 
@@ -366,16 +366,32 @@ void SimplifyRun::Run(int first, int count)
         m_refitPending = false;
         // After a refusal the piece keeps the fit of its accepted range made afresh; a later
         // acceptance replaces that fit, so it is only made once the search has ended on a refusal.
+        // The piece widens by steps that double while its fits are accepted, then the last step is
+        // halved down to one point: the attempts of a piece number about twice the logarithm of
+        // its length, so a short piece costs little and a long one a few fits of its points.
+        const int room = std::min(count - cur, kMaxPiecePoints);
         bool refused = false;
-        for (int step : {64, 32, 16, 8, 4, 2, 1}) {
-            while (cur + m - 1 + step < count && m + step <= kMaxPiecePoints) {
-                if (TryFitRange(cur, m + step, fit)) {
-                    m += step;
-                    refused = false;
-                    continue;
-                }
+        int step = 1;
+        while (m < room) {
+            const int n = std::min(m + step, room);
+            if (!TryFitRange(cur, n, fit)) {
                 refused = true;
                 break;
+            }
+            m = n;
+            step *= 2;
+        }
+        if (refused) {
+            int high = std::min(m + step, room);  // refused
+            while (high - m > 1) {
+                const int middle = m + (high - m) / 2;
+                if (TryFitRange(cur, middle, fit)) {
+                    m = middle;
+                    refused = false;
+                } else {
+                    high = middle;
+                    refused = true;
+                }
             }
         }
         if (refused)
