@@ -130,5 +130,5 @@ void MainFrame::OfferRecoveredDocuments() {
             UpdateDocumentTitle(notebook, view);
         }
     }
-    RemoveRecoveryCopies(folder);
+    RemoveRecoveryCopies(folder, entries);
 }

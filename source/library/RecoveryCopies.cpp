@@ -13,15 +13,21 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
 
 constexpr const char* kListName = "recovery.xml";
 constexpr const char* kListRoot = "QuilloraRecovery";
+constexpr const char* kLockName = "recovery.lock";
+constexpr const char* kCopyPrefix = "collection-";
+constexpr const char* kCopySuffix = ".vmicp";
 
 struct ListedCopy {
     wxString copyName;
@@ -29,23 +35,79 @@ struct ListedCopy {
     wxString documentName;
 };
 
+/// True for the name of a copy the program writes: prefix, a random part of letters and digits,
+/// suffix. Nothing else in the folder is ever opened or removed.
+bool IsCopyName(const wxString& name) {
+    if (!platform::IsSinglePathComponent(name) || !name.StartsWith(kCopyPrefix) || !name.EndsWith(kCopySuffix))
+        return false;
+    const size_t prefix = wxStrlen(kCopyPrefix), suffix = wxStrlen(kCopySuffix);
+    if (name.length() <= prefix + suffix) return false;
+    for (size_t i = prefix; i < name.length() - suffix; ++i) {
+        const wxUniChar c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+/// True when the path holds a regular file of the user (not a link).
+bool IsOwnFile(const wxString& path) {
+    struct stat st {};
+    return ::lstat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+}
+
+/// The folder made (when missing) and checked: a real folder of the user that no one else may
+/// write into. Copies are neither written into nor read from any other.
+bool MakeFolder(const wxString& folder) {
+    return platform::MakePrivateFolder(folder, platform::SharedFolder::Refuse);
+}
+
+/// An existing folder that passes the same check; a missing one is not made.
+bool FolderUsable(const wxString& folder) { return platform::PathEntryExists(folder) && MakeFolder(folder); }
+
+/// Holds the folder's lock file while the list is read, changed and written, so two instances
+/// ending at once both keep their entries.
+class ListLock {
+public:
+    explicit ListLock(const wxString& folder) {
+        m_fd = ::open(platform::JoinPath(folder, kLockName).fn_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) return;
+        while (::flock(m_fd, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+    }
+    ~ListLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ListLock(const ListLock&) = delete;
+    ListLock& operator=(const ListLock&) = delete;
+    bool IsOk() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
 std::vector<ListedCopy> ReadList(const wxString& folder) {
     std::vector<ListedCopy> list;
     const wxString path = platform::JoinPath(folder, kListName);
     wxLogNull quiet;
     wxXmlDocument doc;
-    if (!FileExists(path) || !LoadXmlFile(path, doc) || doc.GetRoot()->GetName() != kListRoot)
-        return list;
+    if (!IsOwnFile(path) || !LoadXmlFile(path, doc) || doc.GetRoot()->GetName() != kListRoot) return list;
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "Document") continue;
         ListedCopy copy{node->GetAttribute("copy"), node->GetAttribute("path"), node->GetAttribute("name")};
-        // Only a plain name inside the folder is ever opened or removed.
-        if (platform::IsSinglePathComponent(copy.copyName) && copy.copyName != kListName) list.push_back(copy);
+        if (IsCopyName(copy.copyName)) list.push_back(copy);
     }
     return list;
 }
 
 bool WriteList(const wxString& folder, const std::vector<ListedCopy>& list) {
+    if (list.empty()) {
+        const wxString path = platform::JoinPath(folder, kListName);
+        return ::unlink(path.fn_str()) == 0 || errno == ENOENT;
+    }
     wxXmlDocument doc;
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kListRoot);
     doc.SetRoot(root);
@@ -69,39 +131,60 @@ bool WriteList(const wxString& folder, const std::vector<ListedCopy>& list) {
 wxString RecoveryFolder() { return gUserDataFolder + "Recovery"; }
 
 size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections, const wxString& folder) {
-    if (collections.empty()) return 0;
-    EnsureDirectory(GetFolderPath(folder));
-    if (::mkdir(folder.utf8_string().c_str(), 0700) != 0 && errno != EEXIST) return 0;
-    std::vector<ListedCopy> list = ReadList(folder);
-    size_t written = 0;
+    if (collections.empty() || !MakeFolder(folder)) return 0;
+    std::vector<ListedCopy> added;
     for (const IconCollection* collection : collections) {
         // A new name of our own for each copy: a reserved empty file the save replaces.
         wxString path;
-        const int fd = platform::CreateExclusiveFile(folder, "collection-", ".vmicp", path);
+        const int fd = platform::CreateExclusiveFile(folder, kCopyPrefix, kCopySuffix, path);
         if (fd < 0) continue;
         ::close(fd);
         if (!SaveCollectionFile(*collection, path)) {
-            ::unlink(path.utf8_string().c_str());
+            ::unlink(path.fn_str());
             continue;
         }
-        list.push_back({path.AfterLast('/'), collection->GetFilePath(), collection->GetDocumentName()});
-        ++written;
+        added.push_back({path.AfterLast('/'), collection->GetFilePath(), collection->GetDocumentName()});
     }
-    if (written > 0 && !WriteList(folder, list)) return 0;
-    return written;
+    if (added.empty()) return 0;
+    // Another instance may add its own copies at the same time: the list is read and written
+    // again under the lock, after the copies are on disk.
+    const ListLock lock(folder);
+    std::vector<ListedCopy> list = lock.IsOk() ? ReadList(folder) : std::vector<ListedCopy>();
+    list.insert(list.end(), added.begin(), added.end());
+    if (!lock.IsOk() || !WriteList(folder, list)) {
+        for (const ListedCopy& copy : added) ::unlink(platform::JoinPath(folder, copy.copyName).fn_str());
+        return 0;
+    }
+    return added.size();
 }
 
 std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder) {
     std::vector<RecoveryEntry> entries;
+    if (!FolderUsable(folder)) return entries;
+    const ListLock lock(folder);
+    if (!lock.IsOk()) return entries;
     for (const ListedCopy& copy : ReadList(folder)) {
         const wxString path = platform::JoinPath(folder, copy.copyName);
-        if (FileExists(path)) entries.push_back({path, copy.originalPath, copy.documentName});
+        if (IsOwnFile(path)) entries.push_back({path, copy.originalPath, copy.documentName});
     }
     return entries;
 }
 
-void RemoveRecoveryCopies(const wxString& folder) {
-    for (const ListedCopy& copy : ReadList(folder))
-        ::unlink(platform::JoinPath(folder, copy.copyName).utf8_string().c_str());
-    ::unlink(platform::JoinPath(folder, kListName).utf8_string().c_str());
+void RemoveRecoveryCopies(const wxString& folder, const std::vector<RecoveryEntry>& entries) {
+    if (entries.empty() || !FolderUsable(folder)) return;
+    const ListLock lock(folder);
+    if (!lock.IsOk()) return;
+    // Only the given copies go, and only when the list names them: entries another instance
+    // added meanwhile stay for the next start.
+    std::vector<ListedCopy> list = ReadList(folder);
+    const auto given = [&](const ListedCopy& copy) {
+        const wxString path = platform::JoinPath(folder, copy.copyName);
+        return std::any_of(entries.begin(), entries.end(), [&](const RecoveryEntry& e) { return e.copyPath == path; });
+    };
+    for (const ListedCopy& copy : list) {
+        const wxString path = platform::JoinPath(folder, copy.copyName);
+        if (given(copy) && IsOwnFile(path)) ::unlink(path.fn_str());
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), given), list.end());
+    WriteList(folder, list);
 }

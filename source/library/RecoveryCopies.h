@@ -21,11 +21,16 @@ struct RecoveryEntry {
 wxString RecoveryFolder();
 
 /// Writes a copy of each collection into the folder (made 0700 when missing) under a new name and
-/// adds it to the folder's list, after entries already there. Returns how many were written.
+/// adds it to the folder's list, after entries already there; the list is changed under a lock, so
+/// instances ending at once keep each other's entries. Nothing is written into a folder that is a
+/// link, belongs to another user or others may write into. Returns how many were written.
 size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections, const wxString& folder);
 
-/// The entries of the folder's list whose copies exist, in the order they were written.
+/// The entries of the folder's list whose copies exist, in the order they were written. Only copies
+/// named as the program names them, regular files of the user, count; a folder refused as by
+/// WriteRecoveryCopies has none.
 std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder);
 
-/// Removes the copies of the list and the list.
-void RemoveRecoveryCopies(const wxString& folder);
+/// Removes the given entries' copies and their lines of the list (the list with its last line);
+/// entries added since they were read stay.
+void RemoveRecoveryCopies(const wxString& folder, const std::vector<RecoveryEntry>& entries);

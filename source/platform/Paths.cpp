@@ -1,5 +1,8 @@
 #include "platform/Paths.h"
 
+#include <wx/filename.h>
+#include <wx/log.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -199,6 +202,23 @@ bool PathEntryExists(const wxString& path) {
 bool IsSymlink(const wxString& path) {
     struct stat st;
     return !path.empty() && lstat(path.fn_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool MakePrivateFolder(const wxString& folder, SharedFolder shared) {
+    const wxCharBuffer name = folder.fn_str();
+    if (folder.empty() || !name) return false;
+    if (::mkdir(name, 0700) != 0 && errno != EEXIST) {
+        if (errno != ENOENT) return false;
+        // A missing parent (e.g. a fresh data folder): make the parents, then the folder itself;
+        // the check below tells whether it is there.
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    }
+    struct stat info {};
+    if (::lstat(name, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return false;
+    if ((info.st_mode & 07777) == 0700) return true;
+    if (shared == SharedFolder::Refuse && (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) return false;
+    return ::chmod(name, 0700) == 0;
 }
 
 }  // namespace platform

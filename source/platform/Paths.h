@@ -93,4 +93,16 @@ bool PathEntryExists(const wxString& path);
 /// True when a symbolic link is at the path.
 bool IsSymlink(const wxString& path);
 
+/// What MakePrivateFolder does with an existing folder of the user that others may write into.
+enum class SharedFolder {
+    Narrow,  ///< made 0700
+    Refuse,  ///< refused: what it holds may have been put there by someone else
+};
+
+/// Creates the folder (and missing parents) when missing, mode 0700. An existing folder must be a
+/// real folder (not a symbolic link) owned by the user; a mode other than 0700 is narrowed to it,
+/// except that one others may write into is refused with SharedFolder::Refuse. False when the
+/// folder cannot be made or is refused.
+bool MakePrivateFolder(const wxString& folder, SharedFolder shared = SharedFolder::Narrow);
+
 }  // namespace platform

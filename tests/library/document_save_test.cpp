@@ -21,6 +21,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -233,11 +234,113 @@ TEST(RecoveryCopies, CopiesListedBesideNothingOfTheUsersAndRemoved) {
                           "<QuilloraRecovery><Document copy=\"../../mine.vmicp\" path=\"x\" name=\"y\"/>"
                           "<Document copy=\"/etc/passwd\" path=\"x\" name=\"y\"/></QuilloraRecovery>"));
     EXPECT_TRUE(ReadRecoveryList(folder).empty());
-    RemoveRecoveryCopies(folder);
     EXPECT_EQ(ReadFile(userFile), "the user's last saved state");
 
+    // Removing the offered entries keeps one added after they were read.
     ASSERT_EQ(WriteRecoveryCopies({&saved}, folder), 1u);
-    RemoveRecoveryCopies(folder);
+    const std::vector<RecoveryEntry> offered = ReadRecoveryList(folder);
+    ASSERT_EQ(WriteRecoveryCopies({&later}, folder), 1u);
+    RemoveRecoveryCopies(folder, offered);
+    EXPECT_FALSE(fs::exists(offered[0].copyPath.utf8_string()));
+    const std::vector<RecoveryEntry> rest = ReadRecoveryList(folder);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(LoadedCount(rest[0].copyPath.utf8_string()), 3u);
+    RemoveRecoveryCopies(folder, rest);
     EXPECT_TRUE(ReadRecoveryList(folder).empty());
     gUserDataFolder = savedData;
+}
+
+// Instances of one user ended at the same moment each add their copies: every copy is listed.
+TEST(RecoveryCopies, InstancesEndingAtOnceAllListed) {
+    TempDir dir;
+    const wxString folder = W(dir / "Recovery");
+    constexpr int kInstances = 6;
+    IconCollection collection;
+    AddNamed(collection, NumberedNames(20, "item"));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t test = ::getpid();
+    std::vector<pid_t> instances;
+    for (int i = 0; i < kInstances; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test) ::_exit(1);
+            ::close(go[1]);
+            char byte;
+            [[maybe_unused]] const ssize_t got = ::read(go[0], &byte, 1);  // all start when the pipe closes
+            ::_exit(WriteRecoveryCopies({&collection}, folder) == 1 ? 0 : 2);
+        }
+        ASSERT_GT(pid, 0);
+        instances.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (const pid_t pid : instances) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::vector<RecoveryEntry> entries = ReadRecoveryList(folder);
+    EXPECT_EQ(entries.size(), size_t(kInstances));
+    std::vector<std::string> copies;
+    for (const auto& e : fs::directory_iterator(dir / "Recovery"))
+        if (e.path().extension() == ".vmicp") copies.push_back(e.path().string());
+    EXPECT_EQ(copies.size(), size_t(kInstances));
+}
+
+// A recovery folder someone else could have prepared is neither written into nor read, and a
+// planted list never makes the program open or remove anything but its own copies.
+TEST(RecoveryCopies, FolderOthersControlRefused) {
+    IconCollection collection;
+    AddNamed(collection, {"one"});
+    const std::string planted = "<QuilloraRecovery><Document copy=\"collection-Ab3dEf9hIj0K.vmicp\" path=\"x\" "
+                                "name=\"y\"/></QuilloraRecovery>";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder, const fs::path& elsewhere)> prepare;
+    };
+    const Case cases[] = {
+        {"a link to a folder",
+         [](const fs::path& folder, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, folder); }},
+        {"another user's folder",
+         [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms(0700));
+             if (::geteuid() == 0) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+         }},
+        {"a folder all may write into",
+         [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder);
+             fs::permissions(folder, fs::perms(0777));
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "another user's folder" && ::geteuid() != 0) continue;  // needs chown
+        TempDir dir;
+        const fs::path folder = dir / "Recovery", elsewhere = dir / "elsewhere";
+        fs::create_directory(elsewhere);
+        c.prepare(folder, elsewhere);
+        // A list and a "copy" planted where the folder leads.
+        const fs::path real = fs::canonical(folder);
+        ASSERT_TRUE(WriteFile(real / "recovery.xml", planted));
+        ASSERT_TRUE(WriteFile(real / "collection-Ab3dEf9hIj0K.vmicp", "someone else's"));
+        const auto before = FolderNames(real);
+
+        EXPECT_EQ(WriteRecoveryCopies({&collection}, W(folder)), 0u) << c.what;
+        EXPECT_TRUE(ReadRecoveryList(W(folder)).empty()) << c.what;
+        RemoveRecoveryCopies(W(folder), {{W(real / "collection-Ab3dEf9hIj0K.vmicp"), "x", "y"}});
+        EXPECT_EQ(FolderNames(real), before) << c.what;
+        EXPECT_EQ(ReadFile(real / "collection-Ab3dEf9hIj0K.vmicp"), "someone else's") << c.what;
+    }
+
+    // In the user's own folder, a list naming a file the program never writes leaves it alone.
+    TempDir dir;
+    const fs::path folder = dir / "Recovery";
+    ASSERT_EQ(WriteRecoveryCopies({&collection}, W(folder)), 1u);
+    ASSERT_TRUE(WriteFile(folder / "notes.txt", "the user's"));
+    ASSERT_TRUE(WriteFile(folder / "recovery.xml",
+                          "<QuilloraRecovery><Document copy=\"notes.txt\" path=\"x\" name=\"y\"/></QuilloraRecovery>"));
+    EXPECT_TRUE(ReadRecoveryList(W(folder)).empty());
+    RemoveRecoveryCopies(W(folder), {{W(folder / "notes.txt"), "x", "y"}});
+    EXPECT_EQ(ReadFile(folder / "notes.txt"), "the user's");
 }

@@ -86,7 +86,7 @@ void PressSave(MainFrame* frame) {
 TEST(Recovery, TerminationDuringAMessageBoxKeepsUnsavedWorkAndTheNextStartOffersIt) {
     testsupport::TempDir dir;
     MainFrame* frame = StartMainWindow();
-    RemoveRecoveryCopies(RecoveryFolder());
+    RemoveRecoveryCopies(RecoveryFolder(), ReadRecoveryList(RecoveryFolder()));
     InstallTerminationHandler();
     Settle(300);
     wxAuiNotebook* notebook = frame->DocumentsNotebook();
