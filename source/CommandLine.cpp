@@ -238,15 +238,15 @@ const std::vector<CommandLine::ExitCode>& CommandLine::ExitCodes() {
         {kExitSuccess, "The run ended normally, or the usage was shown."},
         {kExitGenerationFailed, "A step of the run failed, some files were not written, or icons of the collection were not found."},
         {kExitBadArguments,
-         "An argument is missing or wrong: no collection or no destination folder, a value that cannot be "
-         "used, or a start without a display that asks for no generation."},
-        {kExitCollectionUnreadable, "The collection cannot be read."},
+         "A value that cannot be used (a colour), or a start without a display that asks for no generation."},
+        {kExitCollectionUnreadable, "The collection file is there but cannot be read."},
         {kExitDestinationFailed, "The destination folder cannot be created."},
         {kExitNoFormat, "No format was chosen, or none of the chosen formats can be written."},
         {kExitNothingWritten, "The collection has nothing to generate, or no file was written."},
         {kExitUsageError,
          "The command line cannot be read (a switch the program does not know, an option without its "
-         "value), or a running Quillora received the document."},
+         "value), no collection or no destination folder was given, the collection file does not exist, "
+         "or a running Quillora received the document."},
     };
     return codes;
 }

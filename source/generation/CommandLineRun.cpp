@@ -66,11 +66,11 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     gGenerationErrorCode = 0;
     if (gCommandLineCollectionFile.empty()) {
         sink("Error: no collection given (use -g <collection.vmicp>).");
-        return kExitBadArguments;
+        return kExitUsageError;
     }
     if (gCommandLineDestinationFolder.empty()) {
         sink("Error: no destination folder given (use -d <folder>).");
-        return kExitBadArguments;
+        return kExitUsageError;
     }
     if (gSaveAsMonochromeIcons && !gColourMonochromeIcons.IsOk()) {
         sink("Error: the icon colorization value is not a colour (use #RRGGBB).");
@@ -83,10 +83,12 @@ int RunCommandLineGeneration(const MessageSink& sink) {
 
     IconCollection collection;
     const wxString collectionPath = wxFileName(gCommandLineCollectionFile).GetAbsolutePath();
-    if (!FileExists(collectionPath) || !LoadCollectionFile(collection, collectionPath)) {
+    const bool found = FileExists(collectionPath);
+    if (!found || !LoadCollectionFile(collection, collectionPath)) {
         sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\").",
                               gCommandLineCollectionFile));
-        return kExitCollectionUnreadable;
+        // A missing file fails the start-up checks, as a missing collection option does.
+        return found ? kExitCollectionUnreadable : kExitUsageError;
     }
 
     // The outside programs are looked for again by every run; a format that needs a missing one

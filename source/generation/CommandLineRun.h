@@ -22,12 +22,14 @@ extern bool gHideProgress;
 enum CommandLineExitCode {
     kExitSuccess = 0,
     kExitGenerationFailed = 1,     ///< a step failed, some outputs were not written, or items were missing
-    kExitBadArguments = 2,         ///< collection or destination missing, or a value that is wrong
-    kExitCollectionUnreadable = 3, ///< the collection cannot be read or parsed
+    kExitBadArguments = 2,         ///< a value that is wrong, or a start without a display that asks for no run
+    kExitCollectionUnreadable = 3, ///< the collection file is there but cannot be read or parsed
     kExitDestinationFailed = 4,    ///< the destination folder cannot be created
     kExitNoFormat = 5,             ///< no format selected (or none of them can run)
     kExitNothingWritten = 6,       ///< no item could be built, or no file was written
-    kExitUsageError = 255,         ///< the command line itself cannot be parsed
+    /// the command line cannot be parsed, or the start-up checks failed: no collection or no
+    /// destination folder given, or no collection file at the path given
+    kExitUsageError = 255,
 };
 
 /// Where a run writes its messages (one line each, without line end).

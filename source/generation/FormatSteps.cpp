@@ -443,24 +443,29 @@ private:
         }
     }
 
-    bool MakeFolder(const wxString& folder) {
-        if (EnsureDirectory(folder)) return true;
-        gGenerationErrorCode = 1;
-        ReportFailure(wxString::Format("Folder cannot be created: %s", folder));
-        return false;
+    /// The line of a step whose folder cannot be made: the step writes none of its files.
+    static wxString FolderFailure(const wxString& folder) {
+        return wxString::Format("Folder cannot be created: %s", folder);
     }
 
-    /// One step, its items one after the other on this thread.
+    /// One step, its items one after the other on this thread. A step whose folder cannot be made
+    /// is named and passed over: the later steps are tried all the same, so a destination that
+    /// takes no file ends the same way whatever the formats.
     void RunStep(size_t s) {
         FormatStep* step = m_steps[s].get();
         const wxString message = Message(s);
         m_observer.Announce(m_progress, message);
         const wxString folder = Folder(s);
-        if (!MakeFolder(folder) || !step->Begin(m_list, folder)) {
+        const size_t count = m_list.size();
+        if (!EnsureDirectory(folder)) {
+            ReportFailure(FolderFailure(folder));
+            m_progress += int(count);
+            return;
+        }
+        if (!step->Begin(m_list, folder)) {
             m_outcome = GenerationOutcome::Failed;
             return;
         }
-        const size_t count = m_list.size();
         for (size_t i = 0; i < count; ++i) {
             GenerationItem* item = m_list[i].get();
             if (item) {
@@ -487,38 +492,46 @@ private:
         const size_t count = m_list.size();
         const int start = m_progress;
         m_observer.Announce(start, Message(steps[0]));
-        // The folders are made, and the steps begun, in step order. A step that cannot begin ends
-        // the run once the steps before it are done, as it would one step after the other; what
-        // Begin reports is kept for its place in the report.
+        // The folders are made, and the steps begun, in step order. A step whose folder cannot be
+        // made is named and passed over, as one step after the other; a step that cannot begin
+        // ends the run once the steps before it are done. What a step reports before its items is
+        // kept for its place in the report.
         std::vector<size_t> group;
         std::vector<wxString> folders;
         std::vector<ReportLog> begun(steps.size());
-        bool folderFailed = false;
+        std::vector<size_t> groupBegun;  // per step of the group: its log in `begun`
+        size_t failed = steps.size();    // the step that could not begin
         for (size_t g = 0; g < steps.size(); ++g) {
             const wxString folder = Folder(steps[g]);
             if (!EnsureDirectory(folder)) {
-                folderFailed = true;
-                begun[g].entries.push_back({ReportLog::Failure, wxString::Format("Folder cannot be created: %s", folder)});
-                break;
+                begun[g].entries.push_back({ReportLog::Failure, FolderFailure(folder)});
+                continue;
             }
             bool ok;
             {
                 ReportRecording recording(begun[g]);
                 ok = m_steps[steps[g]]->Begin(m_list, folder);
             }
-            if (!ok) break;
+            if (!ok) {
+                failed = g;
+                break;
+            }
             group.push_back(steps[g]);
             folders.push_back(folder);
+            groupBegun.push_back(g);
         }
         const size_t k = group.size();
+        // The steps passed over count as done for the progress.
+        const int passedOver = int((failed - k) * count);
         const auto failAt = [&](size_t g) {
             if (g > 0) m_observer.Announce(m_progress, Message(steps[g]));
-            if (folderFailed) gGenerationErrorCode = 1;
             ReplayReport(begun[g]);
             m_outcome = GenerationOutcome::Failed;
         };
         if (k == 0) {
-            failAt(0);
+            for (size_t g = 0; g < failed; ++g) ReplayReport(begun[g]);
+            m_progress += passedOver;
+            if (failed < steps.size()) failAt(failed);
             return;
         }
         bool releaseAfter = false;
@@ -583,9 +596,12 @@ private:
             }
             // The workers end here, once every item handed out is done.
         }
-        for (size_t g = 0; g < k; ++g) {
+        for (size_t g = 0, next = 0; g < failed; ++g) {
             ReplayReport(begun[g]);
-            for (size_t i = 0; i < count; ++i) ReplayReport(logs[g][i]);
+            if (next < k && groupBegun[next] == g) {
+                for (size_t i = 0; i < count; ++i) ReplayReport(logs[next][i]);
+                ++next;
+            }
         }
         while (m_keepGoing && announced < k) {
             m_observer.Announce(start + int(announced * count), Message(group[announced]));
@@ -594,9 +610,10 @@ private:
         m_estimate.ItemsEnded(m_phase, Now());
         bool ended = true;
         for (size_t g = 0; g < k; ++g) ended = EndStep(group[g], folders[g]) && ended;
+        m_progress += passedOver;
         if (!ended) m_outcome = GenerationOutcome::Failed;
         else if (!m_keepGoing) m_outcome = GenerationOutcome::Cancelled;
-        else if (k < steps.size()) failAt(k);
+        else if (failed < steps.size()) failAt(failed);
     }
 
     GenerationItemList& m_list;

@@ -151,7 +151,9 @@ inline constexpr size_t kDefaultRenderCacheBudget = size_t(512) << 20;
 /// Runs the enabled steps in slot order over the list into the destination (each step in its
 /// sub-folder when subFolders is set). Sets gGenerationErrorCode to 0 first, reads the image
 /// options once, fills the report (when given) and hands it to the observer at the end. Render
-/// caches are released after their last use and whenever the budget is exceeded.
+/// caches are released after their last use and whenever the budget is exceeded. A step whose
+/// folder cannot be made writes nothing and is named in the report; the later steps run all the
+/// same (a destination that takes no file ends as NothingWritten, whatever the formats).
 ///
 /// With one worker every step writes its items one after the other. With more, consecutive steps
 /// that write items independently run together: each item goes through all of them on one of

@@ -93,23 +93,46 @@ TEST_F(GenerationRun, CancelStopsAfterTheCurrentItemAndLeavesWholeFiles) {
     for (const auto& item : list) EXPECT_EQ(item->RenderCacheBytes(), 0u);  // released at the end
 }
 
-TEST_F(GenerationRun, UnwritableDestinationFailsWithCodeOneAndNothingWritten) {
+TEST_F(GenerationRun, DestinationThatTakesNoFileEndsTheSameWhateverTheFormats) {
+    // A destination below a regular file cannot be made, whoever runs the test. One format or
+    // several, one worker or several: every step is tried, its folder named, nothing written,
+    // and the run ends as one that wrote nothing (not as a failed step).
     testsupport::TempDir dir;
-    gBitmapPngIcons = true;
-    gBitmap100 = true;
-    // A destination below a regular file cannot be made, whoever runs the test.
     testsupport::WriteFile(dir.path() / "file", "x");
-    GenerationItemList list = SampleItems(2);
-    TestObserver observer;
-    const FormatStepSet steps = MakeStandardFormatSteps();
-    gGenerationErrorCode = 5;
-    const GenerationOutcome outcome =
-        RunFormatSteps(list, wxString::FromUTF8((dir.path() / "file" / "out").string()), observer, false, steps, &report);
-    EXPECT_EQ(outcome, GenerationOutcome::Failed);
-    EXPECT_EQ(gGenerationErrorCode, 1);
-    EXPECT_EQ(observer.updates, 0);
-    EXPECT_EQ(GenerationErrorMessage(1),
-              "Error while generating icons (code 1). Please check configuration and try again.");
+    const wxString out = wxString::FromUTF8((dir.path() / "file" / "out").string());
+    const struct {
+        const char* label;
+        std::vector<bool*> formats;
+        unsigned workers;
+        std::vector<std::string> folders;  // named as not made
+    } cases[] = {
+        {"PNG alone", {&gBitmapPngIcons}, 1, {""}},
+        {"SVG and PNG", {&gVectorSvgIcons, &gBitmapPngIcons}, 1, {"/svg", "/png"}},
+        {"SVG and PNG together on several workers", {&gVectorSvgIcons, &gBitmapPngIcons}, 4, {"/svg", "/png"}},
+        {"XAML dictionary, then ICO", {&gVectorXamlIcons, &gVectorXamlDictionary, &gBitmapIcoIcons}, 4,
+         {"/xaml", "/ico"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetOptions();
+        gBitmap100 = gBitmap16x16 = true;
+        for (bool* format : c.formats) *format = true;
+        GenerationItemList list = SampleItems(2);
+        TestObserver observer;
+        GenerationReport runReport;
+        const FormatStepSet steps = MakeStandardFormatSteps();
+        const GenerationOutcome outcome = RunFormatSteps(list, out, observer, CountFormatSteps(steps) > 1, steps,
+                                                         &runReport, kDefaultRenderCacheBudget, c.workers);
+        EXPECT_EQ(outcome, GenerationOutcome::NothingWritten);
+        EXPECT_EQ(runReport.filesWritten, 0u);
+        std::vector<std::string> expected;
+        for (const std::string& folder : c.folders) expected.push_back("Folder cannot be created: " + out.utf8_string() + folder);
+        expected.push_back("No file was written.");
+        std::vector<std::string> failures;
+        for (const wxString& failure : runReport.failures) failures.push_back(failure.utf8_string());
+        EXPECT_EQ(failures, expected);
+        EXPECT_EQ(observer.updates, 0);
+    }
 }
 
 TEST_F(GenerationRun, RunThatWritesNothingSaysSo) {

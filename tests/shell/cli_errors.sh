@@ -18,15 +18,15 @@ cases=(
   "255|Unknown option|-nosuch"
   "2|needs a display|-png|$collection"
   "255|requires a value|-g"
-  "2|no collection given|-d|$HOME/out|-png"
-  "2|no destination folder given|-g|$collection|-png"
-  "3|File not found or Error while parsing the icon collection document|-g|$HOME/missing.vmicp|-d|$HOME/out|-png"
+  "255|no collection given|-d|$HOME/out|-png"
+  "255|no destination folder given|-g|$collection|-png"
+  "255|File not found or Error while parsing the icon collection document|-g|$HOME/missing.vmicp|-d|$HOME/out|-png"
   "3|File not found or Error while parsing the icon collection document|-g|$HOME/broken.vmicp|-d|$HOME/out|-png"
   "5|No output format specified. No icon generated.|-g|$collection|-d|$HOME/out"
   "2|not a colour|-g|$collection|-d|$HOME/out|-png|-ic|no-such-colour"
   "4|Unable to create destination folder|-g|$collection|-d|$HOME/a-file/sub|-png"
   "6|No icon of the collection could be found|-g|$HOME/gone.vmicp|-d|$HOME/out6|-png"
-  "1|Error while generating icons (code 1)|-g|$collection|-d|$HOME/blocked|-svg|-png|-hp"
+  "1|Not written: Folder cannot be created: $HOME/blocked/png|-g|$collection|-d|$HOME/blocked|-svg|-png|-hp"
   "1|Icon generation incomplete: 2 collection items missing|-g|$HOME/half.vmicp|-d|$HOME/half|-svg|-hp"
 )
 for c in "${cases[@]}"; do
@@ -37,10 +37,43 @@ for c in "${cases[@]}"; do
   got=$?
   [[ $got == "$want" ]] || fail "${args[*]}: exit $got, want $want ($(head -c 300 "$HOME/stderr"))"
   grep -qF -- "$text" "$HOME/stderr" || fail "${args[*]}: stderr lacks '$text': $(head -c 300 "$HOME/stderr")"
-  grep -q 'files written' "$HOME/stderr" && fail "${args[*]}: a failed run says files were written"
+  grep -q 'files written into' "$HOME/stderr" && fail "${args[*]}: a failed run says it wrote its files"
 done
 [[ ! -e $HOME/out6 || -z $(find "$HOME/out6" -type f) ]] || fail "a run without items wrote files"
 [[ -s $HOME/blocked/svg/large/Home.svg ]] || fail "the step before the failing one kept its files"
+
+# A destination that takes no file (read-only; root, whom permissions do not stop, gets a
+# read-only mount of its own): every format is tried, and the run ends with the same code and
+# message whatever the formats.
+mkdir -p "$HOME/readonly"
+if [[ $(id -u) != 0 ]]; then
+  chmod 555 "$HOME/readonly"
+  readonly_run() { "$program" "$@"; }
+elif unshare -m true 2>/dev/null; then
+  readonly_run() {
+    unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && shift && exec "$@"' _ \
+      "$HOME/readonly" "$program" "$@"
+  }
+fi
+if ! declare -F readonly_run >/dev/null; then
+  echo "no read-only destination can be made here (root without mount namespaces): not checked"
+fi
+declare -F readonly_run >/dev/null && for formats in "-svg" "-svg -png" "-xaml -png -ico -s16p"; do
+  # shellcheck disable=SC2086
+  readonly_run -g "$collection" -d "$HOME/readonly" $formats -hp >/dev/null 2>"$HOME/stderr" </dev/null
+  got=$?
+  [[ $got == 6 ]] || fail "read-only destination, $formats: exit $got, want 6: $(head -c 300 "$HOME/stderr")"
+  [[ $(tail -1 "$HOME/stderr") == "No file was written." ]] ||
+    fail "read-only destination, $formats: ends with '$(tail -1 "$HOME/stderr")'"
+  if [[ $formats == *" "* ]]; then
+    for format in $formats; do
+      [[ $format == -s* ]] && continue
+      grep -qxF "Not written: Folder cannot be created: $HOME/readonly/${format#-}" "$HOME/stderr" ||
+        fail "read-only destination, $formats: the ${format#-} step was not tried: $(head -c 300 "$HOME/stderr")"
+    done
+  fi
+done
+[[ -z $(ls -A "$HOME/readonly") ]] || fail "the read-only destination holds files"
 # The incomplete run names each missing item and writes the others.
 "$program" -g "$HOME/half.vmicp" -d "$HOME/half2" -svg -hp 2>"$HOME/stderr"
 for missing in '"Home" (Quill Basics/Line/gone-home.vmvi + plus.vmvi)' '"Folder" (Quill Basics/Line/gone-folder.vmvi)'; do
