@@ -9,6 +9,9 @@
 wxIMPLEMENT_APP_NO_MAIN(QuilloraApp);
 
 int main(int argc, char** argv) {
+    // A file-size limit fails the write that passes it, which the run reports, rather than the
+    // whole program.
+    platform::IgnoreFileSizeLimitSignal();
     if (!platform::HaveDisplay() || CommandLine::WantsConsole(argc, argv)) {
         const int code = RunConsoleCommandLine(argc, argv);
         // An interrupted run has cleaned up; the program ends by the signal that interrupted it.

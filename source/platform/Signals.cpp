@@ -66,6 +66,13 @@ void CatchTerminationSignals() {
     }
 }
 
+void IgnoreFileSizeLimitSignal() {
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 int TerminationSignal() { return gTerminationSignal; }
 
 int TerminationWakeDescriptor() { return gWakePipe[0]; }

@@ -26,6 +26,11 @@ int TerminationSignal();
 /// that must wake then; never read it). -1 before CatchTerminationSignals.
 int TerminationWakeDescriptor();
 
+/// Writes past a file-size limit (`ulimit -f`, as build sandboxes set) fail with EFBIG instead of
+/// ending the process by SIGXFSZ, so the writers name what they could not write and remove their
+/// temporary files. The programs the process starts inherit it. Call once, at start.
+void IgnoreFileSizeLimitSignal();
+
 /// Ends the process by the signal's default action, so that whoever started it sees that it was
 /// interrupted (a shell stops its script on Ctrl-C). Call after the clean-up.
 [[noreturn]] void EndBySignal(int signal);

@@ -42,8 +42,10 @@ run_full() {
     "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>"$HOME/full.err"
     status=$?
   else
-    # Standard error goes through a pipe: a file would be held to the limit too.
-    (trap '' XFSZ; ulimit -f $((room / 1024)); exec "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>&1 >/dev/null) |
+    # Standard error goes through a pipe: a file would be held to the limit too. The program
+    # starts with the limit's signal at its default action (which ends a process that writes
+    # past the limit): it must keep running and report what it could not write.
+    (trap - XFSZ; ulimit -f $((room / 1024)); exec "$program" -g "$collection" "${formats[@]}" -d "$dest" 2>&1 >/dev/null) |
       cat >"$HOME/full.err"
     status=${PIPESTATUS[0]}
   fi
