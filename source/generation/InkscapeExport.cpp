@@ -79,12 +79,21 @@ void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxStrin
     if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
 }
 
+/// The file of the kind the icon of the item becomes in the folder.
+wxString TargetPath(VectorExportKind kind, const GenerationItem& item, const wxString& iconPath,
+                    const wxString& overlayPath, const wxString& folder) {
+    return platform::JoinPath(folder, VectorIconFileBase(item, item.name, iconPath, overlayPath) + VectorExportExtension(kind));
+}
+
 /// Names the file a conversion would have written when its composed SVG could not be written
-/// (a full disk): the SVG was a work file, the converted file is what the user misses.
-bool ReportTargetNotWritten(VectorExportKind kind, const wxString& svgPath, const wxString& folder) {
-    if (!svgPath.empty())
-        ReportFailure(wxString::Format("File not written: %s",
-                                       platform::JoinPath(folder, FileNamePart(svgPath) + VectorExportExtension(kind))));
+/// (a full disk): the SVG was a work file, the converted file is what the user misses, and only
+/// that is named (a failure of the composition itself, which names the item, stays).
+bool ReportTargetNotWritten(VectorExportKind kind, const wxString& svgPath, const wxString& folder,
+                            WorkFileReport* inner = nullptr) {
+    if (svgPath.empty()) return false;
+    if (inner) inner->ForgetFailuresNaming(svgPath);
+    ReportFailure(wxString::Format("File not written: %s",
+                                   platform::JoinPath(folder, FileNamePart(svgPath) + VectorExportExtension(kind))));
     return false;
 }
 
@@ -94,7 +103,8 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
                     const wxString& overlayPath, const wxString& folder) {
     platform::TempFolder work(folder, kWorkFolderPrefix, true);
     if (!work.IsValid()) {
-        ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
+        ReportFailure(wxString::Format("File not written: %s (no work folder can be made beside it)",
+                                       TargetPath(kind, item, iconPath, overlayPath, folder)));
         return false;
     }
     wxString svgPath;
@@ -102,7 +112,7 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
         WorkFileReport inner;
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, work.Path(), &svgPath,
                               gApplyOverlaysWithoutMasks))
-            return ReportTargetNotWritten(kind, svgPath, folder);
+            return ReportTargetNotWritten(kind, svgPath, folder, &inner);
     }
     const wxString fileName = FileNamePart(svgPath) + VectorExportExtension(kind);
     const wxString converted = platform::JoinPath(work.Path(), fileName);
@@ -280,7 +290,10 @@ private:
         auto& shared = work.shared;
         if (!shared.folder) shared.folder = std::make_unique<platform::TempFolder>(folder, kWorkFolderPrefix, true);
         if (!shared.folder->IsValid()) {
-            ReportFailure(wxString::Format("Work folder cannot be created in %s", folder));
+            // Every kind of the run misses the file; the later steps name theirs.
+            const wxString target = TargetPath(m_kind, item, iconPath, overlayPath, folder);
+            shared.notComposed.push_back(platform::JoinPath(shared.folder->Path(), FileNamePart(target) + ".svg"));
+            ReportFailure(wxString::Format("File not written: %s (no work folder can be made beside it)", target));
             return false;
         }
         wxString svgPath;
@@ -288,7 +301,7 @@ private:
         if (!WriteSvgIconFile(item, item.name, iconPath, overlayPath, shared.folder->Path(), &svgPath,
                               gApplyOverlaysWithoutMasks)) {
             shared.notComposed.push_back(svgPath);
-            return ReportTargetNotWritten(m_kind, svgPath, folder);
+            return ReportTargetNotWritten(m_kind, svgPath, folder, &inner);
         }
         shared.svgFiles.push_back(svgPath);
         return true;

@@ -56,9 +56,7 @@ bool WriteComposedFile(GenerationItem& item, IconComposer composer, const char* 
                                        iconPath));
         return false;
     }
-    wxString corner = overlayPath;
-    SetOverlayPositionSuffix(corner, item.settings.overlayPosition);
-    const wxString path = platform::JoinPath(folder, VectorIconBaseName(name, iconPath, corner) + extension);
+    const wxString path = platform::JoinPath(folder, VectorIconFileBase(item, name, iconPath, overlayPath) + extension);
     if (outputPath) *outputPath = path;
     if (!WriteTextFileWhole(path, text)) {
         ReportFailure(wxString::Format("File not written: %s", path));
@@ -145,6 +143,12 @@ wxString VectorIconBaseName(const wxString& name, const wxString& iconPath, cons
     wxString base = FileNamePart(WithoutOverlayVariantMarker(iconPath));
     if (FileExists(overlayPathWithCorner)) base += "-" + FileNamePart(overlayPathWithCorner);
     return SanitizeFileName(base);
+}
+
+wxString VectorIconFileBase(const GenerationItem& item, const wxString& name, const wxString& iconPath,
+                            wxString overlayPath) {
+    SetOverlayPositionSuffix(overlayPath, item.settings.overlayPosition);
+    return VectorIconBaseName(name, iconPath, overlayPath);
 }
 
 bool WriteSvgIconFile(GenerationItem& item, const wxString& name, const wxString& iconPath, wxString overlayPath,

@@ -34,6 +34,11 @@ extern VectorComposers gVectorComposers;
 /// (with its corner suffix); always a safe file name.
 wxString VectorIconBaseName(const wxString& name, const wxString& iconPath, const wxString& overlayPathWithCorner);
 
+/// The base file name the writers give one icon of the item: VectorIconBaseName of the name, the
+/// icon and the overlay with the corner suffix of the item's overlay position.
+wxString VectorIconFileBase(const GenerationItem& item, const wxString& name, const wxString& iconPath,
+                            wxString overlayPath);
+
 /// Writes the item's SVG file (or its large and small files) and records their paths in the
 /// item's output paths.
 bool WriteSvgIconFiles(GenerationItem& item, const wxString& folder);

@@ -4,6 +4,8 @@
 
 #include <wx/filename.h>
 
+#include <algorithm>
+
 bool MakeOutputFolder(const wxString& folder) {
     if (EnsureDirectory(folder)) return true;
     gGenerationErrorCode = 1;
@@ -13,4 +15,11 @@ bool MakeOutputFolder(const wxString& folder) {
 
 bool NonEmptyFile(const wxString& path) {
     return FileExists(path) && wxFileName::GetSize(path) > 0;
+}
+
+void WorkFileReport::ForgetFailuresNaming(const wxString& workFile) {
+    auto& failures = m_inner.failures;
+    failures.erase(std::remove_if(failures.begin(), failures.end(),
+                                  [&](const wxString& failure) { return failure.Contains(workFile); }),
+                   failures.end());
 }

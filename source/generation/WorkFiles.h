@@ -25,6 +25,9 @@ public:
     }
     WorkFileReport(const WorkFileReport&) = delete;
     WorkFileReport& operator=(const WorkFileReport&) = delete;
+    /// Drops the failures that name the work file: the caller names the output it was made for,
+    /// the file the user misses.
+    void ForgetFailuresNaming(const wxString& workFile);
 
 private:
     GenerationReport* m_outer;

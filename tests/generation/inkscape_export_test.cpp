@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include <regex>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -122,6 +123,37 @@ TEST_F(InkscapeSteps, SampleFamilyGivesPsEpsAndPdfWithTheIconsBox) {
         }
     // No work folder is left behind.
     for (const auto& file : files) EXPECT_EQ(file.find(".quillora-"), std::string::npos) << file;
+}
+
+TEST_F(InkscapeSteps, OnAFullDiskEachFileNotWrittenIsNamedOnce) {
+    // Writes past a few bytes fail, as on a full disk: no icon can be composed for Inkscape. Each
+    // PS, EPS and PDF file is named once, by its place in the output, never by the work file
+    // composed for it.
+    GenerationItemList list = fixtures::SampleItems(2, true);
+    testsupport::TempDir out;
+    gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = true;
+    FormatStepSet steps;
+    AddInkscapeSteps(steps);
+    HeadlessGenerationObserver observer;
+    GenerationReport report;
+    GenerationOutcome outcome;
+    {
+        testsupport::FileSizeLimit full(64);
+        outcome = RunFormatSteps(list, wxString::FromUTF8(out.path().string()), observer, true, steps, &report);
+    }
+    EXPECT_EQ(outcome, GenerationOutcome::NothingWritten);
+    std::multiset<std::string> named, expected;
+    for (const wxString& failure : report.failures) {
+        EXPECT_EQ(failure.Find(".quillora-"), wxNOT_FOUND) << failure;
+        if (failure.StartsWith("File not written: ")) named.insert(failure.AfterFirst(' ').AfterFirst(' ').utf8_string());
+    }
+    for (const auto& item : list)
+        for (const char* size : {"large", "small"})
+            for (const char* kind : {"ps", "eps", "pdf"})
+                expected.insert((out / kind / size / (item->name.utf8_string() + "." + kind)).string());
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(report.failures.size(), expected.size() + 1) << "one line a file, and the run's summary";
+    for (const auto& file : fixtures::FileTree(out.path())) ADD_FAILURE() << "left behind: " << file;
 }
 
 TEST_F(InkscapeSteps, SingleConversionChecksInkscapesResult) {
