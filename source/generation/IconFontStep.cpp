@@ -31,19 +31,15 @@
 
 namespace {
 
-/// True when a file FontForge wrote is whole: every table of a TrueType or OpenType font inside
-/// the file, the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file
-/// ending with its closing line. FontForge may end normally after a write that failed.
+/// True when a file FontForge wrote is whole: a TrueType or OpenType font whose tables all lie
+/// inside the file with their checksums and whose CFF outlines are all there (sfnt::IsWholeFont),
+/// the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file ending with its
+/// closing line. FontForge may end normally after a write that failed, and builds a font's
+/// directory from what it could write.
 bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
     std::string data;
     if (!sfnt::ReadFontFile(path, data)) return false;
-    if (extension == ".ttf" || extension == ".otf") {
-        const size_t count = sfnt::TableCount(data);
-        if (!sfnt::IsFontData(data) || count == 0) return false;
-        for (size_t i = 0; i < count; ++i)
-            if (!sfnt::TableAt(data, i).found) return false;
-        return true;
-    }
+    if (extension == ".ttf" || extension == ".otf") return sfnt::IsWholeFont(data);
     if (extension == ".woff" || extension == ".woff2")
         return data.size() >= 12 && data.compare(0, 3, "wOF") == 0 && sfnt::Be32(data, 8) == data.size();
     const size_t end = data.find_last_not_of(" \t\r\n");

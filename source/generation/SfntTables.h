@@ -37,6 +37,17 @@ Table TableAt(const std::string& font, size_t index);
 /// The entry of the table with the four-letter tag.
 Table FindTable(const std::string& font, const char* tag);
 
+/// The table's checksum as the directory states it: the sum of its big-endian 32-bit words (the
+/// last one padded with zeros); for "head", with its checkSumAdjustment counted as zero.
+uint32_t TableChecksum(const std::string& font, const Table& table);
+
+/// True when the data holds a whole TrueType or OpenType font: every table of the directory lies
+/// inside the data and has the checksum the directory states, a CFF table's INDEX structures
+/// (names, top dictionary, strings, global and local subroutines, one charstring per glyph) and
+/// private dictionary lie inside it, and the glyph locations lead inside the glyf table. A font whose writer was cut off (a full disk, a file-size
+/// limit) fails, even when its directory was made from what got written.
+bool IsWholeFont(const std::string& font);
+
 /// The whole file (at most 64 MiB); false when it cannot be read or is empty.
 bool ReadFontFile(const wxString& path, std::string& data);
 

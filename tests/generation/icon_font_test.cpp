@@ -10,6 +10,7 @@
 #include "generation/IconFontFiles.h"
 #include "generation/IconFontStep.h"
 #include "generation/IconFontWeb.h"
+#include "generation/SfntTables.h"
 #include "platform/Process.h"
 #include "svg/IconRender.h"
 #include "utilities/Globals.h"
@@ -172,6 +173,91 @@ TEST(IconFontFiles, EotAndWoffRefuseWhatIsNotAFont) {
     for (const std::string& data : {std::string(), std::string(64, 'x'), header, outside}) {
         EXPECT_TRUE(MakeEotFromTrueType(data).empty()) << data.size();
         EXPECT_TRUE(MakeWoffFromTrueType(data).empty()) << data.size();
+    }
+}
+
+namespace {
+
+/// The font laid out again from its tables, table `tag` cut to its first `keep` bytes and its
+/// byte `change` (when inside) altered; the directory states the new offsets and lengths, and
+/// the checksums of what is there unless the altered byte is to be caught by its checksum. A
+/// writer that lost part of a table's data leaves such a font.
+std::string Relaid(const std::string& font, const char* tag, size_t keep, size_t change = std::string::npos) {
+    std::string out = font.substr(0, 12);
+    const size_t count = sfnt::TableCount(font);
+    std::string data;
+    for (size_t i = 0; i < count; ++i) {
+        sfnt::Table table = sfnt::TableAt(font, i);
+        std::string bytes = font.substr(table.offset, table.length);
+        const bool cut = font.compare(12 + 16 * i, 4, tag) == 0;
+        if (cut && keep < bytes.size()) bytes.resize(keep);
+        table.offset = 12 + 16 * count + data.size();
+        table.length = bytes.size();
+        data += bytes;
+        data.resize((data.size() + 3) / 4 * 4, '\0');
+        if (cut && change < bytes.size()) data[table.offset - 12 - 16 * count + change] ^= 0x5a;
+        else table.checksum = sfnt::TableChecksum(std::string(12 + 16 * count, '\0') + data, table);
+        for (uint32_t value : {table.tag, table.checksum, uint32_t(table.offset), uint32_t(table.length)})
+            for (int shift : {24, 16, 8, 0}) out += char((value >> shift) & 0xff);
+    }
+    return out + data;
+}
+
+}  // namespace
+
+// Only whole fonts are taken from FontForge: a font cut inside a table (as FontForge leaves one
+// when a write fails, its directory made from what it wrote) or with a table changed is refused.
+// fontTools, reading every table and every glyph, agrees on each.
+TEST(IconFontFiles, OnlyWholeFontsAreAccepted) {
+    testsupport::TempDir dir;
+    const char* script =
+        "import fontforge, sys\n"
+        "f = fontforge.font()\n"
+        "for i in range(400):\n"
+        "    g = f.createChar(0xE000 + i, 'g%d' % i)\n"
+        "    p = g.glyphPen()\n"
+        "    for k in range(4):\n"
+        "        x = (i * 37 + k * 101) % 800\n"
+        "        p.moveTo((x, k * 100)); p.lineTo((x + 150, k * 100 + 30)); p.lineTo((x + 70, k * 100 + 160))\n"
+        "        p.closePath()\n"
+        "    g.width = 1000\n"
+        "for name in sys.argv[1:]: f.generate(name)\n";
+    const testsupport::RunResult made = testsupport::Run(
+        {"/usr/bin/python3", "-c", script, (dir / "whole.otf").string(), (dir / "whole.ttf").string()});
+    if (made.status != 0) GTEST_SKIP() << "FontForge's Python module cannot make fonts: " << made.output;
+    const std::string otf = testsupport::ReadFile(dir / "whole.otf"), ttf = testsupport::ReadFile(dir / "whole.ttf");
+    const struct {
+        const char* label;
+        std::string font;
+        bool whole;
+    } cases[] = {
+        {"OpenType font", otf, true},
+        {"TrueType font", ttf, true},
+        {"laid out again whole", Relaid(otf, "CFF ", std::string::npos), true},
+        {"CFF table cut inside its charstrings", Relaid(otf, "CFF ", sfnt::FindTable(otf, "CFF ").length / 2), false},
+        {"CFF table cut after its header", Relaid(otf, "CFF ", 6), false},
+        {"glyf table cut", Relaid(ttf, "glyf", sfnt::FindTable(ttf, "glyf").length / 2), false},
+        {"a byte of the widths changed", Relaid(ttf, "hmtx", std::string::npos, 9), false},
+        {"a byte of the charstrings changed",
+         Relaid(otf, "CFF ", std::string::npos, sfnt::FindTable(otf, "CFF ").length / 2), false},
+        {"file cut off", otf.substr(0, otf.size() - 100), false},
+    };
+    const char* readAll =
+        "import sys\n"
+        "from fontTools.ttLib import TTFont\n"
+        "f = TTFont(sys.argv[1], checkChecksums=2)\n"
+        "for tag in f.keys(): f[tag]\n"
+        "if 'CFF ' in f:\n"
+        "    cs = f['CFF '].cff[0].CharStrings\n"
+        "    for name in f.getGlyphOrder(): cs[name].decompile()\n"
+        "if 'glyf' in f:\n"
+        "    for name in f.getGlyphOrder(): f['glyf'][name].expand(f['glyf'])\n";
+    for (const auto& c : cases) {
+        EXPECT_EQ(sfnt::IsWholeFont(c.font), c.whole) << c.label;
+        const fs::path file = dir / "font";
+        ASSERT_TRUE(testsupport::WriteFile(file, c.font));
+        EXPECT_EQ(testsupport::Run({"/usr/bin/python3", "-c", readAll, file.string()}).status == 0, c.whole)
+            << c.label << ": fontTools disagrees";
     }
 }
 
