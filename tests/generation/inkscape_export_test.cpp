@@ -145,7 +145,8 @@ TEST_F(InkscapeSteps, OnAFullDiskEachFileNotWrittenIsNamedOnce) {
     std::multiset<std::string> named, expected;
     for (const wxString& failure : report.failures) {
         EXPECT_EQ(failure.Find(".quillora-"), wxNOT_FOUND) << failure;
-        if (failure.StartsWith("File not written: ")) named.insert(failure.AfterFirst(' ').AfterFirst(' ').utf8_string());
+        wxString path;
+        if (failure.StartsWith("File not written: ", &path)) named.insert(path.utf8_string());
     }
     for (const auto& item : list)
         for (const char* size : {"large", "small"})
