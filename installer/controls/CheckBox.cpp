@@ -7,7 +7,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 #include <wx/sizer.h>
 
 #include <map>
@@ -30,6 +29,23 @@ const std::array<wxBitmap, 6>* StripCells(int boxSize)
     for (int i = 0; i < kStripCells; ++i)
         cells[i] = wxBitmap(RasterToImage(*strip, i * boxSize, 0, boxSize, boxSize));
     return &cache.emplace(boxSize, cells).first->second;
+}
+
+/// A frame of every other pixel on the edge of `r`. The toolkit's own focus frame is drawn inside
+/// its rectangle by the theme's offset, which would put it across the label's text.
+void DrawDottedFrame(wxDC& dc, const wxRect& r, const wxColour& colour)
+{
+    if (r.IsEmpty())
+        return;
+    dc.SetPen(wxPen(colour));
+    for (int x = r.GetLeft(); x <= r.GetRight(); ++x)
+        for (const int y : {r.GetTop(), r.GetBottom()})
+            if ((x + y) % 2 == 0)
+                dc.DrawPoint(x, y);
+    for (int y = r.GetTop() + 1; y < r.GetBottom(); ++y)
+        for (const int x : {r.GetLeft(), r.GetRight()})
+            if ((x + y) % 2 == 0)
+                dc.DrawPoint(x, y);
 }
 
 const wxFont& LabelFont(const wxWindow* w)
@@ -152,11 +168,14 @@ void VmCheckBox::OnPaint(wxPaintEvent&)
     const wxString label = GetLabelText();
     dc.DrawLabel(label, rect, align);
     const wxSize text = dc.GetTextExtent(label);
+    // The frame goes around the text's whole line (descenders included) with a column to spare
+    // at either end, where antialiased strokes can reach.
     m_focusRect = wxRect(m_labelRight ? rect.GetRight() + 1 - text.x : rect.x,
                          rect.y + (rect.height - text.y) / 2, text.x, text.y);
-    m_focusRect.Inflate(1, 0);
+    m_focusRect.Inflate(2, 0);
+    m_focusRect.Intersect(wxRect(client));
     if (m_state.Focused() && HasFocus())
-        wxRendererNative::Get().DrawFocusRect(this, dc, m_focusRect);
+        DrawDottedFrame(dc, m_focusRect, disabled ? wxColour(128, 128, 128) : gTextColour);
 }
 
 void VmCheckBox::Changed(bool toggled)

@@ -20,6 +20,9 @@
 
 namespace {
 
+/// The check box that holds the keyboard focus in the picture.
+constexpr int kFocusedBox = 3101;
+
 /// An inner page with its banner and the controls in every state.
 wxFrame* ControlsFrame()
 {
@@ -61,6 +64,9 @@ wxFrame* ControlsFrame()
     space.m_keyCode = WXK_SPACE;
     pressed->ProcessWindowEvent(space);
     sizer->Add(pressed, 0, wxLEFT | wxBOTTOM, page->FromDIP(14));
+    // The keyboard focus, around a label with descenders.
+    sizer->Add(new VmCheckBox(page, kFocusedBox, "Focused: typography, jumping query"), 0, wxLEFT | wxBOTTOM,
+               page->FromDIP(14));
 
     sizer->Add(new wxStaticText(page, 1018, "Command-line Help"), 0, wxLEFT | wxBOTTOM, page->FromDIP(14));
     MakeHyperlinkItem(page, 1018);
@@ -102,6 +108,10 @@ void ShootInstallerControls(const std::function<void(wxWindow*, const char*)>& s
 {
     wxFrame* controls = ControlsFrame();
     controls->Show();
+    if (wxWindow* focused = controls->FindWindow(kFocusedBox)) {
+        controls->Raise();
+        focused->SetFocus();
+    }
     save(controls, "controls");
     controls->Destroy();
 

@@ -30,6 +30,9 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
+#include <cstdlib>
 #include <regex>
 
 namespace {
@@ -246,6 +249,72 @@ TEST_F(InstallerControls, CheckBoxReplacesStockBoxAndToggles)
     const wxSize best = box->GetBestSize();
     EXPECT_GE(best.y, gCheckBoxSize);
     EXPECT_GT(best.x, gCheckBoxSize + 5);
+}
+
+/// What the screen shows of `window`'s client area.
+wxImage ClientPixels(wxWindow* window)
+{
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.x, origin.y, size.x, size.y);
+    if (!pixbuf)
+        return wxImage();
+    wxImage image(size.x, size.y);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* data = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const guchar* p = data + y * stride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    g_object_unref(pixbuf);
+    return image;
+}
+
+TEST_F(InstallerControls, CheckBoxFocusFrameGoesAroundTheLabel)
+{
+    // The dotted focus frame must go around the label, descenders included, not across it: every
+    // pixel it adds lies outside the box around the label's text.
+    const wxString face = gFontNormal.GetFaceName();
+    for (const int dpi : {96, 192}) {
+        SetInstallUiScale(dpi);
+        gFontNormal = wxFont(wxFontInfo(wxSize(0, std::abs(InstallFontHeight(12)))).FaceName(face));
+        auto* box = new VmCheckBox(panel, wxID_ANY, "Typography: gjpqy", wxPoint(10, 10));
+        box->SetSize(box->GetBestSize());
+        auto shot = [&] {
+            box->Refresh();
+            box->Update();
+            Settle(50);
+            return ClientPixels(box);
+        };
+        const wxImage plain = shot();
+        frame->Raise();
+        box->SetFocus();
+        Settle(50);
+        ASSERT_TRUE(box->HasFocus()) << dpi;
+        const wxImage focused = shot();
+        ASSERT_TRUE(plain.IsOk() && focused.IsOk()) << dpi;
+        auto colour = [](const wxImage& image, int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        // The label's ink: every pixel off the background right of the box.
+        wxRect ink;
+        for (int y = 0; y < plain.GetHeight(); ++y)
+            for (int x = gCheckBoxSize + 1; x < plain.GetWidth(); ++x)
+                if (colour(plain, x, y) != gBackgroundColour)
+                    ink = ink.IsEmpty() ? wxRect(x, y, 1, 1) : ink.Union(wxRect(x, y, 1, 1));
+        ASSERT_FALSE(ink.IsEmpty()) << dpi;
+        int framePixels = 0;
+        for (int y = 0; y < plain.GetHeight(); ++y)
+            for (int x = 0; x < plain.GetWidth(); ++x)
+                if (colour(plain, x, y) != colour(focused, x, y)) {
+                    ++framePixels;
+                    EXPECT_FALSE(ink.Contains(x, y)) << dpi << ": the focus frame crosses the label at " << x << "," << y;
+                }
+        EXPECT_GT(framePixels, ink.width) << dpi << ": no focus frame drawn";
+        box->Destroy();
+    }
+    CreateInstallFonts();
 }
 
 TEST_F(InstallerControls, LabelBecomesLink)
