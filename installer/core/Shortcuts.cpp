@@ -104,6 +104,12 @@ std::string PlannedDesktopShortcut()
     return gCreateDesktopShortcut ? DesktopShortcutPath() : std::string();
 }
 
+std::string UninstallShortcutPath()
+{
+    const std::string programs = ApplicationsFolder();
+    return programs.empty() ? std::string() : programs + ExpandedText(LoadResourceText(8006));
+}
+
 std::vector<std::string> PlannedShortcutFiles()
 {
     std::vector<std::string> files;
@@ -117,7 +123,7 @@ std::vector<std::string> PlannedShortcutFiles()
         }
         files.push_back(programs + ExpandedText("/{AppVelmora}/{AppNameNoVer} (64-bit).desktop"));
         files.push_back(programs + ExpandedText(LoadResourceText(8005)));
-        files.push_back(programs + ExpandedText(LoadResourceText(8006)));
+        files.push_back(UninstallShortcutPath());
     }
     if (const std::string link = PlannedDesktopShortcut(); !link.empty())
         files.push_back(link);
@@ -173,7 +179,7 @@ bool CreateStartMenuShortcuts()
     uninstall.categories = "Settings;PackageManager;";
     uninstall.icon = kApplicationIconName;
     uninstall.terminal = true; // it asks its question in the terminal
-    const std::string uninstallLink = programs + ExpandedText(LoadResourceText(8006));
+    const std::string uninstallLink = UninstallShortcutPath();
     note(CreateShellLink(uninstallLink, uninstall));
     gInstalledFiles.push_back(uninstallLink);
 

@@ -30,6 +30,8 @@ bool CreateStartMenuShortcuts();
 /// Every file the shortcuts of an installation may create (menu entries, and the desktop entry
 /// when gCreateDesktopShortcut is set and a desktop folder exists).
 std::vector<std::string> PlannedShortcutFiles();
+/// The menu entry that starts the uninstaller; empty when the user has no applications folder.
+std::string UninstallShortcutPath();
 /// The folder above which removing empty folders stops for an installed file: files of the program
 /// folder may take it along, data files their folders below $XDG_DATA_HOME, entries their folders
 /// below the applications, MIME package or desktop folder. Empty for a path outside all of them

@@ -9,9 +9,12 @@
 #include "core/RunLock.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
+#include "core/TestHooks.h"
+#include "core/Interruption.h"
 #include "core/XdgFiles.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -99,22 +102,63 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
         for (std::string& left : RemoveDeadRunWorkFolders(folder, false))
             result.leftovers.push_back(std::move(left));
 
-    for (std::string file : ReadInstalledFileList()) {
-        if (resolved != recorded && file.rfind(recorded + "/", 0) == 0)
-            file = resolved + file.substr(recorded.size());
+    // The uninstaller and its menu entry stay until everything else has gone.
+    const std::string uninstaller = gTargetDir + kUninstallerName;
+    const std::string uninstallEntry = UninstallShortcutPath();
+    std::vector<std::string> last, remaining;
+    auto whereItIs = [&](const std::string& listed) {
+        return resolved != recorded && listed.rfind(recorded + "/", 0) == 0
+                   ? resolved + listed.substr(recorded.size())
+                   : listed;
+    };
+    for (const std::string& listed : ReadInstalledFileList()) {
+        const std::string file = whereItIs(listed);
+        if (file == uninstaller || file == uninstallEntry) {
+            last.push_back(listed);
+            continue;
+        }
         const std::string stop = RemovalStopFolder(file);
         if (stop.empty() || !SafeToDelete(file, stop)) {
             if (FileFound(file))
                 result.refused.push_back(file);
             continue;
         }
-        DeleteFileAndEmptyFolders(file, stop);
+        if (!result.interrupted) {
+            TestStepPoint("remove");
+            result.interrupted = Interrupted();
+        }
+        if (!result.interrupted) {
+            DeleteFileAndEmptyFolders(file, stop);
+            if (FileFound(file))
+                result.kept.push_back(file);
+        }
         if (FileFound(file))
-            result.kept.push_back(file);
+            remaining.push_back(listed);
     }
+    // The uninstaller must be able to go once the record has gone.
+    if (remaining.empty() && FileFound(uninstaller) && access(gTargetDir.c_str(), W_OK) != 0)
+        result.kept.push_back(uninstaller);
+    if (!remaining.empty() || !result.kept.empty()) {
+        // What stays remains recorded, so running the uninstaller again finishes the removal.
+        remaining.insert(remaining.end(), last.begin(), last.end());
+        WriteInstalledFileList(remaining);
+        result.stillRecorded = remaining;
+        RefreshDesktopDatabases();
+        result.code = 1;
+        return result;
+    }
+    // From here on the removal finishes whatever arrives: the record goes, then the uninstaller's
+    // menu entry and the uninstaller itself.
+    TestStepPoint("registration");
     DeleteRegistration();
+    for (const std::string& listed : last) {
+        const std::string file = whereItIs(listed);
+        TestStepPoint("remove-last");
+        if (const std::string stop = RemovalStopFolder(file); !stop.empty() && SafeToDelete(file, stop))
+            DeleteFileAndEmptyFolders(file, stop);
+    }
     RefreshDesktopDatabases();
     // Success only when no listed file is left behind.
-    result.code = result.kept.empty() && result.refused.empty() ? 0 : 1;
+    result.code = result.refused.empty() ? 0 : 1;
     return result;
 }

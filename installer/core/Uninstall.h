@@ -8,13 +8,18 @@
 
 /// What an uninstallation did.
 struct UninstallResult {
-    /// 0 everything listed is gone, 1 some listed files stayed (could not be removed, or were left
-    /// alone as outside the installation's folders), 2 no installation is recorded or it is not
-    /// the one in `programFolder`.
+    /// 0 everything listed is gone, 1 some listed files stayed (could not be removed, were left
+    /// alone as outside the installation's folders, or the run was interrupted), 2 no installation
+    /// is recorded or it is not the one in `programFolder`.
     int code = 0;
     std::vector<std::string> kept;    ///< listed files that could not be removed
     std::vector<std::string> refused; ///< listed paths outside the installation's folders
     std::vector<std::string> leftovers; ///< work folders of killed installer runs that were removed
+    /// SIGINT, SIGTERM or SIGHUP arrived while files were being removed: the removal stopped.
+    bool interrupted = false;
+    /// Files still recorded for a later uninstallation (with the uninstaller and its menu entry);
+    /// empty when the installation's record was removed.
+    std::vector<std::string> stillRecorded;
 };
 
 /// The program folder of the recorded installation ("InstallDir"), empty when none is recorded.
@@ -23,6 +28,9 @@ std::string RecordedInstallFolder();
 /// (the folder the uninstaller runs from; any form of the same folder). The work folders killed
 /// installer runs left in the program, data and icon folders go first. Files are deleted in list
 /// order, each followed by its folders while they are empty; a listed path outside the installation's
-/// folders, with ".." in it or reached through a linked folder is left alone. Then the registry
-/// entries go and the desktop databases are refreshed.
+/// folders, with ".." in it or reached through a linked folder is left alone. The uninstaller and
+/// its menu entry go last, after the registry entries, so whatever an interruption leaves can be
+/// removed by running the uninstaller again. When listed files stay (they cannot be removed, or an
+/// interruption, see Interrupted(), stopped the removal) the record is rewritten to name them,
+/// the uninstaller and its menu entry, and the registration is kept.
 UninstallResult UninstallRecordedInstallation(const std::string& programFolder);

@@ -2,6 +2,8 @@
 // from), or starts the recorded installer to repair it.
 
 #include "core/FileUtils.h"
+#include "core/Interruption.h"
+#include "core/PostInstall.h"
 #include "core/Macros.h"
 #include "core/Registry.h"
 #include "core/RunLock.h"
@@ -88,6 +90,9 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    // Ctrl-C or kill from here on stops the removal between two files; what stays remains
+    // recorded for the next run.
+    CatchInterruptions();
     const UninstallResult result = UninstallRecordedInstallation(folder);
     if (result.code == 2) {
         std::fprintf(stderr, "quillora-uninstall: no installation is recorded for \"%s\"\n", folder.c_str());
@@ -100,6 +105,11 @@ int main(int argc, char** argv)
     for (const std::string& file : result.refused)
         std::fprintf(stderr, "quillora-uninstall: left alone (not in the installation's folders): \"%s\"\n",
                      file.c_str());
+    if (!result.stillRecorded.empty())
+        std::fprintf(stderr, "quillora-uninstall: %s; %zu files stay recorded: run \"%s/%s\" again (or its menu "
+                             "entry) to finish the removal\n",
+                     result.interrupted ? "interrupted" : "not everything could be removed",
+                     result.stillRecorded.size(), folder.c_str(), kUninstallerName);
     if (!quiet)
         std::printf(result.code == 0 ? "Quillora was removed.\n" : "Quillora was removed in part.\n");
     return result.code;
