@@ -184,18 +184,31 @@ void CopyEngine::Work()
 {
     // Phase 1: every cabinet is read and every name checked before anything is written.
     uint64_t total = 0;
-    for (const CopyPart& part : m_parts) {
-        std::vector<CabinetEntry> entries;
+    std::vector<std::vector<CabinetEntry>> listed(m_parts.size());
+    for (size_t i = 0; i < m_parts.size(); ++i) {
         std::string error;
-        if (const int r = ListCabinet(part.cabinet, entries, &error); r != kCabinetOk)
+        if (const int r = ListCabinet(m_parts[i].cabinet, listed[i], &error); r != kCabinetOk)
             return Finish(CopyState::Failed, r, error);
-        for (const CabinetEntry& e : entries)
+        for (const CabinetEntry& e : listed[i])
             total += e.size;
     }
     gProgressTotal = total;
     TestStepPoint("listed");
     if (Stopped())
         return Finish(CopyState::Aborted, kCabinetCopyFailed, "cancelled");
+    // Another program's files of the same names are not replaced without the user's word.
+    if (const std::vector<std::string> foreign = ForeignFiles(listed); !foreign.empty()) {
+        const bool replace = m_onForeign && m_onForeign(foreign);
+        if (Stopped())
+            return Finish(CopyState::Aborted, kCabinetCopyFailed, "cancelled");
+        if (!replace) {
+            std::string names;
+            for (const std::string& file : foreign)
+                names += "\n  " + file;
+            return Finish(CopyState::Failed, kCabinetCopyFailed,
+                          "files that no recorded installation lists are in the way and were not replaced:" + names);
+        }
+    }
 
     // Phase 2: extract into staging folders, record what is coming, put every file in place,
     // complete the registration, and only then commit.
@@ -264,6 +277,23 @@ void CopyEngine::Work()
     for (const std::string& s : m_backupFolders)
         RemoveRunWorkFolder(s);
     Finish(CopyState::Done, kCabinetOk, {});
+}
+
+std::vector<std::string> CopyEngine::ForeignFiles(const std::vector<std::vector<CabinetEntry>>& entries) const
+{
+    std::vector<std::string> foreign;
+    if (!m_transaction)
+        return foreign;
+    const std::vector<std::string> earlier = m_transaction->EarlierFiles();
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        for (const CabinetEntry& e : entries[i]) {
+            const std::string dest = WithoutSlash(m_parts[i].folder) + "/" + e.name;
+            struct stat st {};
+            if (Exists(dest, st) && !S_ISDIR(st.st_mode)
+                && std::find(earlier.begin(), earlier.end(), dest) == earlier.end())
+                foreign.push_back(dest);
+        }
+    return foreign;
 }
 
 int CopyEngine::ExtractAll(std::vector<std::vector<std::string>>& names,

@@ -50,6 +50,9 @@ public:
     virtual bool Complete(const std::function<bool()>& keepGoing, std::string& error) = 0;
     virtual void Commit() = 0;
     virtual void RollBack() = 0;
+    /// The files any earlier installation recorded; a file in the way that is not among them
+    /// belongs to someone else and is replaced only when the user agrees.
+    virtual std::vector<std::string> EarlierFiles() { return {}; }
 };
 
 enum class CopyState { Idle, Checking, Extracting, Finishing, Done, Failed, Aborted };
@@ -75,6 +78,11 @@ public:
     using ErrorHandler = std::function<CopyErrorChoice(const std::string& file,
                                                        const std::string& folder)>;
 
+    /// Asked on the worker thread, before anything is written, with the existing files the run
+    /// would replace that no earlier installation recorded (only with a transaction): true
+    /// replaces them. Without a handler the run fails naming them.
+    using ForeignFilesHandler = std::function<bool(const std::vector<std::string>& files)>;
+
     explicit CopyEngine(std::vector<CopyPart> parts);
     /// Asks a running worker to stop and waits for it.
     ~CopyEngine();
@@ -84,6 +92,7 @@ public:
     /// The recording of the installation, run on the worker thread (see InstallTransaction).
     void SetTransaction(std::shared_ptr<InstallTransaction> transaction) { m_transaction = std::move(transaction); }
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
+    void SetForeignFilesHandler(ForeignFilesHandler handler) { m_onForeign = std::move(handler); }
 
     /// Clears gAbortRequested and the progress, then starts the worker thread.
     void Start();
@@ -110,6 +119,9 @@ public:
 private:
     struct Move;
     void Work();
+    /// Existing files at the destinations of `entries` (per part) that no earlier installation
+    /// recorded.
+    std::vector<std::string> ForeignFiles(const std::vector<std::vector<CabinetEntry>>& entries) const;
     int ExtractAll(std::vector<std::vector<std::string>>& names, std::vector<std::string>& staging);
     int PutInPlace(const std::vector<std::vector<std::string>>& names,
                    const std::vector<std::string>& staging, std::vector<Move>& moves);
@@ -126,6 +138,7 @@ private:
     std::vector<CopyPart> m_parts;
     std::shared_ptr<InstallTransaction> m_transaction;
     ErrorHandler m_onError;
+    ForeignFilesHandler m_onForeign;
     std::thread m_worker;
     std::atomic<CopyState> m_state{CopyState::Idle};
     mutable std::mutex m_mutex; // guards the texts below

@@ -287,6 +287,8 @@ public:
 
     void Commit() override { gFileJournal.Commit(); }
 
+    std::vector<std::string> EarlierFiles() override { return ReadInstalledFileList(); }
+
     void RollBack() override
     {
         gFileJournal.RollBack();

@@ -39,6 +39,9 @@ const Table& EnglishTable()
         {8007, "Please choose a destination folder below:"},
         {8008, "https://www.velmora.com/quillora/help/"},
         {8009, "Open with"},
+        {8010, "These files in the destination folders were not installed by {AppName}; the "
+               "installation would replace them:"},
+        {8011, "Replace them? No keeps them and installs nothing."},
         {57344, "Installation"},
         {57345, "Press F1 to get Help."},
     };

@@ -5,10 +5,14 @@
 
 #include "core/CopyEngine.h"
 #include "core/InstallState.h"
+#include "core/Interruption.h"
 #include "core/PostInstall.h"
 #include "core/RunLock.h"
 
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -20,6 +24,9 @@ public:
         m_engine.SetErrorHandler([this](const std::string& file, const std::string& folder) {
             return Ask(file, folder);
         });
+        m_engine.SetForeignFilesHandler([this](const std::vector<std::string>& files) {
+            return !gQuietMode && AskAboutForeignFiles(files);
+        });
     }
 
     ~CabinetCopyJob() override
@@ -27,6 +34,7 @@ public:
         // A worker abandoned by an abort, or waiting for an answer, is released and waited for.
         m_engine.RequestCancel();
         AnswerCopyError(kAbort);
+        AnswerForeignFiles(false);
         m_engine.Wait();
     }
 
@@ -64,6 +72,26 @@ public:
     bool CopyErrorPending() const override { return m_question.Pending(); }
     void AnswerCopyError(int answer) override { m_question.Answer(answer); }
 
+    bool ForeignFilesPending(std::vector<std::string>& files) const override
+    {
+        std::lock_guard<std::mutex> lock(m_foreignMutex);
+        if (m_foreignAnswer != kWaiting)
+            return false;
+        files = m_foreign;
+        return true;
+    }
+
+    void AnswerForeignFiles(bool replace) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_foreignMutex);
+            if (m_foreignAnswer != kWaiting)
+                return;
+            m_foreignAnswer = replace ? 1 : 0;
+        }
+        m_foreignAnswered.notify_all();
+    }
+
 private:
     /// Waits for the worker and tells, once, which work folders of killed runs it removed.
     void Ended()
@@ -91,9 +119,27 @@ private:
         }
     }
 
+    /// On the worker: waits for the page to ask the user; an abort or an interruption answers no.
+    bool AskAboutForeignFiles(const std::vector<std::string>& files)
+    {
+        std::unique_lock<std::mutex> lock(m_foreignMutex);
+        m_foreign = files;
+        m_foreignAnswer = kWaiting;
+        while (m_foreignAnswer == kWaiting && !gAbortRequested && !Interrupted())
+            m_foreignAnswered.wait_for(lock, std::chrono::milliseconds(100));
+        const bool replace = m_foreignAnswer == 1;
+        m_foreignAnswer = kNotAsked;
+        return replace;
+    }
+
+    static constexpr int kNotAsked = -2, kWaiting = -1;
     CopyEngine m_engine;
     CopyQuestion m_question;
     bool m_told = false;
+    mutable std::mutex m_foreignMutex;
+    std::condition_variable m_foreignAnswered;
+    std::vector<std::string> m_foreign;
+    int m_foreignAnswer = kNotAsked;
 };
 
 } // namespace

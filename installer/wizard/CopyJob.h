@@ -38,6 +38,15 @@ public:
     virtual bool CopyErrorPending() const = 0;
     /// Hands the answer (an Answer value) to the waiting worker.
     virtual void AnswerCopyError(int answer) = 0;
+    /// Files of another program would be replaced: their paths, while the worker waits for the
+    /// user's word.
+    virtual bool ForeignFilesPending(std::vector<std::string>& files) const
+    {
+        (void)files;
+        return false;
+    }
+    /// Hands the answer to the waiting worker: true replaces the files, false ends the job.
+    virtual void AnswerForeignFiles(bool replace) { (void)replace; }
 };
 
 /// The file-copy error question handed from a worker to the interface thread: the worker asks and

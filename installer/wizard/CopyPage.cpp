@@ -5,6 +5,7 @@
 
 #include "core/InstallState.h"
 #include "controls/Theme.h"
+#include "core/Macros.h"
 #include "core/StringTable.h"
 #include "wizard/CopyErrorDialog.h"
 #include "wizard/CopyJob.h"
@@ -13,6 +14,7 @@
 
 #include <wx/gauge.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -107,6 +109,12 @@ private:
             CopyErrorDialog dialog(this);
             m_job->AnswerCopyError(dialog.ShowModal());
         }
+        if (std::vector<std::string> foreign; m_job->ForeignFilesPending(foreign)) {
+            const bool replace = AskToReplaceForeignFiles(foreign);
+            // Declined: the page ends as after an abort, and Back leads to another folder.
+            m_aborted = !replace;
+            m_job->AnswerForeignFiles(replace);
+        }
         m_bar->SetValue(m_job->PercentDone());
         m_bar->Update();
         const CopyJob::State state = m_job->Poll();
@@ -120,6 +128,23 @@ private:
             Sheet()->PressButton(gQuietMode ? kButtonCancel : kButtonNext);
         }
         m_inTick = false;
+    }
+
+    /// Names the files of another program that the installation would replace and asks whether
+    /// to replace them; no keeps them and installs nothing.
+    bool AskToReplaceForeignFiles(const std::vector<std::string>& files)
+    {
+        constexpr size_t kNamed = 12;
+        std::string names;
+        for (size_t i = 0; i < files.size() && i < kNamed; ++i)
+            names += files[i] + "\n";
+        if (files.size() > kNamed)
+            names += "(" + std::to_string(files.size() - kNamed) + " more)\n";
+        const std::string text = ExpandedText(LoadResourceText(8010)) + "\n\n" + names + "\n" + LoadResourceText(8011);
+        wxGenericMessageDialog question(this, wxString::FromUTF8(text), wxString::FromUTF8(LoadResourceText(57344)),
+                                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        ApplyPageColours(&question);
+        return question.ShowModal() == wxID_YES;
     }
 
     wxTimer m_timer;

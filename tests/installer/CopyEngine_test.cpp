@@ -387,6 +387,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> planned;
     std::vector<std::string> existingAtPrepare;
+    std::vector<std::string> earlier;
 
     bool Prepare(const std::vector<std::string>& files, std::string&) override
     {
@@ -406,6 +407,7 @@ public:
     }
     void Commit() override { calls.push_back("commit"); }
     void RollBack() override { calls.push_back("rollback"); }
+    std::vector<std::string> EarlierFiles() override { return earlier; }
 };
 
 TEST_F(CopyEngineTest, RecordedBeforeTheMoveAndUndoneWhenTheRecordingFails)
@@ -417,6 +419,7 @@ TEST_F(CopyEngineTest, RecordedBeforeTheMoveAndUndoneWhenTheRecordingFails)
         WriteFile(target / "quillora.sh", "old"); // an earlier installation's file
         auto transaction = std::make_shared<RecordingTransaction>();
         transaction->failComplete = failComplete;
+        transaction->earlier = {(target / "quillora.sh").string()};
         CopyEngine engine({CopyPart{CabinetSource::FromFile(cab.string()), target.string()}});
         engine.SetTransaction(transaction);
         const CopyStatus status = engine.Run();
@@ -437,6 +440,53 @@ TEST_F(CopyEngineTest, RecordedBeforeTheMoveAndUndoneWhenTheRecordingFails)
             EXPECT_EQ(ReadFile(target / "quillora.sh"), "new");
             // Too late to cancel a completed installation: it is kept.
             EXPECT_FALSE(engine.RequestCancel());
+        }
+    }
+}
+
+TEST_F(CopyEngineTest, AnotherProgramsFilesAreReplacedOnlyWithTheUsersWord)
+{
+    // "usage.html" of another program stands where the installation puts its own; "quillora.sh"
+    // is an earlier installation's, which may be replaced.
+    const fs::path cab = MakeCabinet(m_dir, "main.cab", {{"quillora.sh", "new"}, {"usage.html", "ours"}});
+    struct Case {
+        const char* name;
+        bool handler, answer, replaced;
+    } const cases[] = {
+        {"no one to ask", false, false, false},
+        {"declined", true, false, false},
+        {"agreed", true, true, true},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = m_dir / c.name;
+        fs::create_directories(target);
+        WriteFile(target / "quillora.sh", "old");
+        WriteFile(target / "usage.html", "theirs");
+        auto transaction = std::make_shared<RecordingTransaction>();
+        transaction->earlier = {(target / "quillora.sh").string()};
+        CopyEngine engine({CopyPart{CabinetSource::FromFile(cab.string()), target.string()}});
+        engine.SetTransaction(transaction);
+        std::vector<std::string> asked;
+        if (c.handler)
+            engine.SetForeignFilesHandler([&](const std::vector<std::string>& files) {
+                asked = files;
+                return c.answer;
+            });
+        const CopyStatus status = engine.Run();
+        if (c.handler)
+            EXPECT_EQ(asked, std::vector<std::string>{(target / "usage.html").string()}) << c.name;
+        if (c.replaced) {
+            EXPECT_EQ(status.state, CopyState::Done) << c.name;
+            EXPECT_EQ(ReadFile(target / "usage.html"), "ours") << c.name;
+            EXPECT_EQ(ReadFile(target / "quillora.sh"), "new") << c.name;
+        } else {
+            EXPECT_EQ(status.state, CopyState::Failed) << c.name;
+            EXPECT_NE(status.error.find((target / "usage.html").string()), std::string::npos) << status.error;
+            EXPECT_EQ(status.error.find("quillora.sh"), std::string::npos) << status.error;
+            EXPECT_TRUE(transaction->calls.empty()) << c.name; // refused before anything was written
+            EXPECT_EQ(ReadFile(target / "usage.html"), "theirs") << c.name;
+            EXPECT_EQ(ReadFile(target / "quillora.sh"), "old") << c.name;
+            EXPECT_EQ(Listing(target), (std::vector<std::string>{"quillora.sh", "usage.html"})) << c.name;
         }
     }
 }

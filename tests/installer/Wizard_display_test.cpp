@@ -25,6 +25,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -208,6 +209,24 @@ protected:
 private:
     int m_answer;
     std::function<void()> m_fix;
+};
+
+/// Answers the question about another program's files, checking that it names `file`.
+class AnswerForeignFiles : public wxExpectModalBase<wxGenericMessageDialog, AnswerForeignFiles> {
+public:
+    AnswerForeignFiles(int answer, std::string file) : m_answer(answer), m_file(std::move(file)) {}
+
+protected:
+    int OnInvoked(wxGenericMessageDialog* dialog) const override
+    {
+        EXPECT_NE(dialog->GetMessage().utf8_string().find(m_file), std::string::npos)
+            << dialog->GetMessage();
+        return m_answer;
+    }
+
+private:
+    int m_answer;
+    std::string m_file;
 };
 
 /// Drives a wizard sheet that the installation shows modally; returns what the driver returns.
@@ -507,6 +526,42 @@ TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
         EXPECT_NE(std::find(gInstalledFiles.begin(), gInstalledFiles.end(), (m_target / file[0]).string()),
                   gInstalledFiles.end())
             << file[0];
+}
+
+TEST_F(Wizard, AnotherProgramsFilesAreReplacedOnlyWhenTheUserAgrees)
+{
+    const fs::path cabinet = m_root / "main.cab";
+    wxExecuteEnv env;
+    env.cwd = m_payload.string();
+    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html"};
+    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(),
+                             args[4].wc_str(), args[5].wc_str(), nullptr};
+    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
+    const std::string cab = cabinet.string();
+    SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+    fs::create_directories(m_target);
+    std::ofstream(m_target / "usage.html") << "another program's page\n";
+    const std::string theirs = (m_target / "usage.html").string();
+
+    // No: nothing is installed, their file stays, and the aborted page leads back.
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    SetFolder(m_target.string());
+    bool aborted = false;
+    wxTEST_DIALOG(Press(kButtonNext); aborted = WaitForPage(kPageAborted), AnswerForeignFiles(wxID_NO, theirs));
+    ASSERT_TRUE(aborted);
+    EXPECT_EQ(ReadFile(m_target / "usage.html"), "another program's page\n");
+    EXPECT_FALSE(fs::exists(m_target / "quillora"));
+    EXPECT_FALSE(fs::exists(m_target / "quillora-uninstall"));
+
+    // Yes: the installation replaces it.
+    Press(kButtonBack);
+    ASSERT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+    bool finished = false;
+    wxTEST_DIALOG(Press(kButtonNext); finished = WaitForPage(kPageFinish), AnswerForeignFiles(wxID_YES, theirs));
+    ASSERT_TRUE(finished);
+    for (const auto& file : {kPayload[0], kPayload[1]})
+        EXPECT_EQ(ReadFile(m_target / file[0]), file[1]) << file[0];
 }
 
 TEST_F(Wizard, WelcomeTextsFitTheirColumnInEveryLanguage)
