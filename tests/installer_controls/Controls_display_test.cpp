@@ -288,9 +288,12 @@ TEST_F(InstallerControls, CheckBoxFocusFrameGoesAroundTheLabel)
             return ClientPixels(box);
         };
         const wxImage plain = shot();
-        frame->Raise();
-        box->SetFocus();
-        Settle(50);
+        // A busy display server may take a while to hand the focus over.
+        for (int tries = 0; tries < 40 && !box->HasFocus(); ++tries) {
+            frame->Raise();
+            box->SetFocus();
+            Settle(50);
+        }
         ASSERT_TRUE(box->HasFocus()) << dpi;
         const wxImage focused = shot();
         ASSERT_TRUE(plain.IsOk() && focused.IsOk()) << dpi;
