@@ -33,7 +33,9 @@ std::vector<IconSetInfoRow> IconSetInfoRows(const IconSetInfo& info, bool search
     rows.push_back({_("Author:"), info.Author, false, true});
     if (!searchMode) {
         rows.push_back({_("Version:"), wxString::Format("%d.%d", info.Version, info.Subversion), false, false});
-        rows.push_back({_("Release Date:"), FormatLongDate(info.Date), false, true});
+        // A date not in the information file's form is shown as it stands, never made up.
+        const wxString date = FormatLongDate(info.Date);
+        rows.push_back({_("Release Date:"), date.empty() ? info.Date : date, false, true});
     }
     return rows;
 }

@@ -210,6 +210,9 @@ TEST(IconSetSheet, RowsFollowTheSetAndTheSearchMode) {
     EXPECT_EQ(text(IconSetInfoRows(info, true)),
               "Family:=Quill Basics;gap\nCopyright:=\xC2\xA9 Velmora\n=\xC2\xA9 Second line\nAuthor:=Ann;gap\n");
     EXPECT_NE(text(IconSetInfoRows(info, false)).find("Size:=32x32\n"), std::string::npos);
+    // A date not in the information file's form is shown as it stands.
+    info.Date = "2026-12-13";
+    EXPECT_NE(text(IconSetInfoRows(info, false)).find("Release Date:=2026-12-13;gap\n"), std::string::npos);
 
     wxString label, url;
     EXPECT_FALSE(IconSetInfoLink(info, label, url));
