@@ -80,3 +80,15 @@ MainWindowLayout ComputeMainWindowLayout(const wxRect& workArea, double scale) {
     l.documentsMin = wxSize(S(100), S(100));
     return l;
 }
+
+void FitGenerationRows(MainWindowLayout& l, const wxRect& workArea, int rowsWidth, double scale) {
+    const auto S = [scale](int value) { return scale <= 1.0 ? value : int(value * scale); };
+    // Three sashes between tree, centre and generation pane, and a few pixels of pane border.
+    const int room = std::max(workArea.width, 1) - l.treeMin.x - l.iconsMin.x - 3 * S(kSashSize) - S(4);
+    const int width = std::min(rowsWidth, room);
+    if (width <= l.generationMin.x) return;
+    l.generationMin.x = width;
+    l.generationBest.x = std::max(l.generationBest.x, width);
+    const int frame = l.treeMin.x + l.iconsMin.x + width + 3 * S(kSashSize) + S(4);
+    l.frameMin.x = std::min(std::max(l.frameMin.x, frame), std::max(workArea.width, 1));
+}

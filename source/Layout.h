@@ -47,3 +47,10 @@ struct MainWindowLayout {
 
 /// `scale` is the display's scale factor (1 at 96 dpi).
 MainWindowLayout ComputeMainWindowLayout(const wxRect& workArea, double scale);
+
+/// Widens the generation pane of `layout` to `rowsWidth`, the width the generation panel's rows
+/// of controls take side by side (it depends on the interface language): below it those rows
+/// wrap and their extra lines take the preview's room. The pane's best and smallest widths grow
+/// as far as the work area leaves the icon-set tree and the centre column their smallest widths
+/// (sashes included); the frame's smallest width grows with them.
+void FitGenerationRows(MainWindowLayout& layout, const wxRect& workArea, int rowsWidth, double scale);

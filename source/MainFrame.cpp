@@ -148,7 +148,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     if (config) {
         StoreDefaultLayout(*config, m_mgr);
         if (!gIgnoreSavedLayout) {
-            RestoreSavedLayout(*config, m_mgr);
+            // A layout saved in another language keeps the generation pane wide enough for this one's rows.
+            if (RestoreSavedLayout(*config, m_mgr)) m_mgr.GetPane("generation").MinSize(m_defaultLayout.generationMin);
             m_mgr.Update();
         }
     }
@@ -248,7 +249,12 @@ void MainFrame::AddPanes() {
                                      .MaximizeButton(false));
     FillOverlaysView();
 
-    gGenerationPanel = BuildGenerationPanel();
+    int rowsWidth = 0;
+    gGenerationPanel = BuildGenerationPanel(rowsWidth);
+    // Wide enough for its rows of controls in the interface language: wrapped, they would take
+    // the preview's room on a low screen.
+    FitGenerationRows(m_defaultLayout, wxDisplay(0u).GetClientArea(), rowsWidth, gDpiScale);
+    SetMinSize(m_defaultLayout.frameMin);
     gGenerationPanel->SetBackgroundColour(gColourFrame);
     m_mgr.AddPane(gGenerationPanel, wxAuiPaneInfo()
                                         .Name("generation")

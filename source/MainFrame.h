@@ -153,7 +153,9 @@ private:
     wxTreeCtrl* CreateIconSetTree();
     wxAuiNotebook* CreateDocumentsNotebook();
     wxPanel* BuildIconPanel();
-    wxPanel* BuildGenerationPanel();
+    /// Builds the generation panel; `rowsWidth` receives the width its rows of controls take
+    /// side by side, unwrapped.
+    wxPanel* BuildGenerationPanel(int& rowsWidth);
     void AddPanes();
     void BindCommands();
     void BindSheetCommands();

@@ -104,6 +104,28 @@ void EndGroup(wxWrapSizer* row, wxBoxSizer* group) {
     row->Add(group, 1, wxEXPAND);
 }
 
+/// The width the sizer's items take on one line, hidden ones included (the panel shows its
+/// controls only later): side by side in a horizontal sizer (a wrap sizer too), the widest in a
+/// vertical one.
+int OneLineWidth(const wxSizer& sizer) {
+    const auto* box = dynamic_cast<const wxBoxSizer*>(&sizer);
+    const bool across = !box || box->GetOrientation() == wxHORIZONTAL;
+    int total = 0;
+    for (const wxSizerItem* item : sizer.GetChildren()) {
+        int width = 0;
+        if (item->IsWindow())
+            width = item->GetWindow()->GetEffectiveMinSize().x;
+        else if (item->IsSizer())
+            width = OneLineWidth(*item->GetSizer());
+        else
+            width = item->GetMinSize().x;
+        const int flags = item->GetFlag();
+        width += ((flags & wxLEFT) ? item->GetBorder() : 0) + ((flags & wxRIGHT) ? item->GetBorder() : 0);
+        total = across ? total + width : std::max(total, width);
+    }
+    return total;
+}
+
 vmCircleButton* MakeArrowButton(wxWindow* parent, int id, const char* picture) {
     auto* button = new vmCircleButton(parent, id, wxDefaultPosition, wxSize(ScaleByDpi(32), ScaleByDpi(32)), 4);
     button->SetBackgroundFill(gColourFrame);
@@ -114,7 +136,7 @@ vmCircleButton* MakeArrowButton(wxWindow* parent, int id, const char* picture) {
 
 }  // namespace
 
-wxPanel* MainFrame::BuildGenerationPanel() {
+wxPanel* MainFrame::BuildGenerationPanel(int& rowsWidth) {
     const auto S = [](int value) { return ScaleByDpi(value); };
     auto* panel = new vmGenerationPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     const wxFont& bold = PanelBoldFont(this);
@@ -265,6 +287,7 @@ wxPanel* MainFrame::BuildGenerationPanel() {
     main->Add(buttonsRow, 0, wxEXPAND | wxALL, 0);
     main->Add(0, S(13));
     panel->SetSizer(main);
+    rowsWidth = OneLineWidth(*main);
     return panel;
 }
 

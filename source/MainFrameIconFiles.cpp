@@ -182,7 +182,7 @@ void MainFrame::OnRenameIcons(wxCommandEvent&) {
     wxString text = suggested;
     for (;;) {
         wxTextEntryDialog dialog(this,
-                                 _("Please enter new name for the icon below. Only editable icons can be deleted.\n"
+                                 _("Please enter new name for the icon below. Only editable icons can be renamed.\n"
                                    "If several icons are selected, numbering will occur."),
                                  n > 1 ? _("Rename Icons") : _("Rename Icon"), text, wxOK | wxCANCEL);
         if (dialog.ShowModal() != wxID_OK) return;

@@ -1,7 +1,10 @@
 #include "controls/DialogEnds.h"
 
+#include "utilities/Dpi.h"
+
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/event.h>
 #include <wx/intl.h>
 
@@ -28,4 +31,10 @@ void LabelStandardButtons(wxWindow* window) {
     for (const auto& button : buttons)
         if (auto* control = wxDynamicCast(window->FindWindow(button.id), wxButton))
             control->SetLabel(wxGetTranslation(button.label));
+}
+
+int DialogHeightRoom(const wxWindow* window) {
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxDisplay display(index == wxNOT_FOUND ? 0u : unsigned(index));
+    return display.GetClientArea().height - ScaleByDpi(40);
 }

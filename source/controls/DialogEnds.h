@@ -1,6 +1,7 @@
 #pragma once
 // The shared end handlers of the program's own dialogs: they end the modal loop of the dialog that
-// received the button event with the message-box codes 4 (OK) and 16 (Cancel).
+// received the button event with the message-box codes 4 (OK) and 16 (Cancel); and the room a
+// dialog has on a low screen.
 
 class wxCommandEvent;
 class wxWindow;
@@ -16,3 +17,7 @@ void EndDialogWithCancel(wxCommandEvent& event);
 /// program's translated labels. GTK's stock labels follow the system's locale, not the language
 /// chosen for the program, so a German interface would otherwise keep "Cancel".
 void LabelStandardButtons(wxWindow* window);
+
+/// The height a dialog may take on the window's screen: the work area less what the window
+/// manager's title bar and frame take (about 40 pixels at 96 dpi).
+int DialogHeightRoom(const wxWindow* window);

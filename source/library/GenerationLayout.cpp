@@ -29,7 +29,7 @@ PreviewCombination DerivePreviewCombination(int icons, int overlays, int index) 
 }
 
 PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, bool smallExists, bool grid,
-                                   double scale) {
+                                   double scale, int largeTitleWidth, int smallTitleWidth) {
     PreviewLayout p;
     const int title = Scaled(40, scale);
     p.two = smallLists;
@@ -100,6 +100,34 @@ PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, 
     } else {
         p.largeAt = wxPoint((w - side) / 2, (h - side) / 2);
         p.bottom = p.largeAt.y + side - below;
+    }
+
+    const auto band = [&](const wxPoint& at, int image, int text) {
+        const int width = std::max(image, text);
+        return wxRect(at.x + image / 2 - width / 2, at.y - title, width, title);
+    };
+    p.largeTitles = band(p.largeAt, p.large, largeTitleWidth);
+    if (p.two) {
+        p.smallTitles = band(p.smallAt, p.small, smallTitleWidth);
+        if (!p.vertical) {
+            // Clear of the large image and its band where the two bands share lines.
+            const int space = Scaled(8, scale);
+            int clear = p.largeAt.x + p.large + space;
+            if (p.smallTitles.y <= p.largeTitles.GetBottom()) clear = std::max(clear, p.largeTitles.GetRight() + 1 + space);
+            // Within the control's right edge: the band moves left as far as it stays clear, then
+            // the images make room by moving left into their margin.
+            int x = std::max(p.smallTitles.x, clear);
+            if (x + p.smallTitles.width > w) {
+                x = std::max(clear, w - p.smallTitles.width);
+                const int room = std::max(std::min(p.largeAt.x, p.largeTitles.x), 0);
+                const int shift = std::clamp(x + p.smallTitles.width - w, 0, room);
+                p.largeAt.x -= shift;
+                p.smallAt.x -= shift;
+                p.largeTitles.x -= shift;
+                x -= shift;
+            }
+            p.smallTitles.x = x;
+        }
     }
     return p;
 }

@@ -39,6 +39,8 @@ struct PreviewLayout {
     wxPoint largeAt;        ///< top-left corner of the large (or only) image
     wxPoint smallAt;        ///< top-left corner of the small image
     int bottom = 0;         ///< the name is drawn in a band starting 20 (scaled) below this
+    wxRect largeTitles;     ///< the band of the large (or only) image's title and subtitle
+    wxRect smallTitles;     ///< the band of the small image's title and subtitle (two images)
 };
 
 /// Lays the images out in a w x h control for an icon set of large size L and small size S.
@@ -47,8 +49,12 @@ struct PreviewLayout {
 /// drawn in the room computed for two). With `grid` every side is a whole multiple of the icon
 /// size (one common cell for both images). Sizes that would be zero or negative never divide:
 /// the layout says why nothing is drawn instead.
+/// Each image's titles go in a band 40 (scaled) high above it, centred on it and as wide as the
+/// image or the widest of its texts (`largeTitleWidth`, `smallTitleWidth`). Side by side, the
+/// small image's band keeps clear of the large image and its band: the band moves right, and the
+/// two images left as far as the control's right edge needs and their left margin allows.
 PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, bool smallExists, bool grid,
-                                   double scale = 1.0);
+                                   double scale = 1.0, int largeTitleWidth = 0, int smallTitleWidth = 0);
 
 /// "%d of %d" for the combination shown (index from 0).
 wxString GenerationCounterText(int index, int count);

@@ -258,8 +258,20 @@ void vmGenerationReportCtrl::PaintPreview(wxDC& dc) {
     m_smallSize = gCurrentIconSetInfo.SizeSmall > 0 ? gCurrentIconSetInfo.SizeSmall
                   : smallExists                     ? GetIconNominalSize(shown.smallIcon)
                                                     : 0;
+    // Titles above each image, the name below them; the layout keeps the titles clear of the images.
+    const wxFont& titleFont = gUiFontBold.IsOk() ? gUiFontBold : GetFont();
+    const wxFont& subtitleFont = gUiFont.IsOk() ? gUiFont : GetFont();
+    auto subtitle = [](int size) { return wxString::Format(_("(aligned on %dx%d grid)"), size, size); };
+    const wxString largeTitle = smallExists && m_smallSize > 0 ? _("Large Image") : _("Icon Image");
+    auto titlesWidth = [&](const wxString& title, int size) {
+        dc.SetFont(titleFont);
+        const int width = dc.GetTextExtent(title).x;
+        dc.SetFont(subtitleFont);
+        return std::max(width, dc.GetTextExtent(subtitle(size)).x);
+    };
     m_layout = ComputePreviewLayout(w, h, m_largeSize, m_smallSize, smallLists, smallExists, gShowGenerationPanelGrid,
-                                    gDpiScale);
+                                    gDpiScale, titlesWidth(largeTitle, m_largeSize),
+                                    titlesWidth(_("Small Image"), m_smallSize));
     const wxColour textColour = dark ? wxColour(200, 200, 200) : wxColour(90, 90, 90);
     if (m_layout.note != PreviewNote::kNone) {
         // Nothing to draw at this size; say why instead of drawing a broken image.
@@ -281,39 +293,21 @@ void vmGenerationReportCtrl::PaintPreview(wxDC& dc) {
         FileExists(shown.icon))
         Render(shown.icon, shown.overlay, shown.smallIcon, shown.smallOverlay);
 
-    // Titles above each image, the name below them. A title wider than its image is centred on
-    // the image; beside a small image it moves right until it clears the large image's title.
     const int band = ScaleByDpi(16);
-    const wxFont& titleFont = gUiFontBold.IsOk() ? gUiFontBold : GetFont();
-    const wxFont& subtitleFont = gUiFont.IsOk() ? gUiFont : GetFont();
-    auto titleBand = [&](const wxPoint& at, int side, const wxString& title, const wxString& subtitle) {
-        dc.SetFont(titleFont);
-        int width = dc.GetTextExtent(title).x;
-        dc.SetFont(subtitleFont);
-        width = std::max(width, dc.GetTextExtent(subtitle).x);
-        width = std::max(width, side);
-        return wxRect(at.x + side / 2 - width / 2, at.y - ScaleByDpi(40), width, ScaleByDpi(40));
-    };
     auto drawTitles = [&](const wxRect& rect, const wxString& title, const wxString& subtitle) {
         dc.SetFont(titleFont);
         dc.DrawLabel(title, wxRect(rect.x, rect.y, rect.width, band), wxALIGN_CENTER);
         dc.SetFont(subtitleFont);
         dc.DrawLabel(subtitle, wxRect(rect.x, rect.y + ScaleByDpi(16), rect.width, band), wxALIGN_CENTER);
     };
-    auto subtitle = [](int size) { return wxString::Format(_("(aligned on %dx%d grid)"), size, size); };
     dc.SetTextForeground(textColour);
+    if (m_largeBitmap.IsOk()) dc.DrawBitmap(m_largeBitmap, m_layout.largeAt, true);
     if (m_layout.two) {
-        if (m_largeBitmap.IsOk()) dc.DrawBitmap(m_largeBitmap, m_layout.largeAt, true);
         if (m_smallBitmap.IsOk()) dc.DrawBitmap(m_smallBitmap, m_layout.smallAt, true);
-        const wxRect large = titleBand(m_layout.largeAt, m_layout.large, _("Large Image"), subtitle(m_largeSize));
-        wxRect small = titleBand(m_layout.smallAt, m_layout.small, _("Small Image"), subtitle(m_smallSize));
-        if (!m_layout.vertical && small.Intersects(large)) small.x = large.GetRight() + ScaleByDpi(8);
-        drawTitles(large, _("Large Image"), subtitle(m_largeSize));
-        drawTitles(small, _("Small Image"), subtitle(m_smallSize));
+        drawTitles(m_layout.largeTitles, _("Large Image"), subtitle(m_largeSize));
+        drawTitles(m_layout.smallTitles, _("Small Image"), subtitle(m_smallSize));
     } else {
-        if (m_largeBitmap.IsOk()) dc.DrawBitmap(m_largeBitmap, m_layout.largeAt, true);
-        drawTitles(titleBand(m_layout.largeAt, m_layout.side, _("Icon Image"), subtitle(m_largeSize)), _("Icon Image"),
-                   subtitle(m_largeSize));
+        drawTitles(m_layout.largeTitles, _("Icon Image"), subtitle(m_largeSize));
     }
     dc.SetFont(NameFont());
     dc.DrawLabel(PreviewName(shown.icon, shown.overlay),

@@ -1,5 +1,6 @@
 #include "sheets/IconCollectionPropertySheet.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
@@ -140,6 +141,16 @@ IconCollectionPropertySheet::IconCollectionPropertySheet(wxWindow* parent, VmIco
         }
     }
     FinishSheet();
+    // On a low screen the General page's preview gives up size, so that the sheet, with the
+    // captions under its previews, fits on it.
+    const int over = GetSize().y - DialogHeightRoom(this);
+    if (over > 0 && m_generalLargePreview) {
+        m_generalPreviewSpace = std::max(kImagePagePreviewSpace, kGeneralPagePreviewSpace - over);
+        UpdatePreview();
+        wxWindow* general = GetNotebook()->GetPage(0);
+        general->GetSizer()->SetSizeHints(general);
+        FinishSheet();
+    }
     m_nameBox->SetFocus();
     m_nameBox->SetSelection(-1, -1);
 
@@ -288,6 +299,7 @@ wxWindow* IconCollectionPropertySheet::CreateGeneralPage(wxWindow* notebook) {
         preview.hasSmall = m_hasSmall;
         m_item->GetDrawingSettings(preview.settings, preview.largeIconPath);
         preview.border = 22;
+        preview.space = m_generalPreviewSpace;
         column->Add(CreatePreviewGroup(page, preview, &m_generalLargePreview, &m_generalSmallPreview), 0,
                     wxEXPAND | wxALL, ScaleByDpi(5));
     } else {
@@ -338,7 +350,7 @@ void IconCollectionPropertySheet::UpdatePreview() {
         control->SetBitmap(bitmap);
         control->Refresh();
     };
-    const int generalZoom = PreviewZoom(kGeneralPagePreviewSpace, m_largeSize);
+    const int generalZoom = PreviewZoom(m_generalPreviewSpace, m_largeSize);
     show(m_generalLargePreview, MakeIconPreview(m_item->GetIconFilePath(true), m_item->GetOverlayFilePath(true),
                                                 m_largeSize, generalZoom, settings));
     if (m_hasSmall)

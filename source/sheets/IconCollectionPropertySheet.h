@@ -85,6 +85,7 @@ private:
     int m_largeSize = 0;
     int m_smallSize = 0;
     int m_colourTarget = 0;
+    int m_generalPreviewSpace = kGeneralPagePreviewSpace;  ///< less on a low screen
 
     wxVmTextCtrl* m_nameBox = nullptr;
     wxVmTextCtrl* m_resourceIdBox = nullptr;

@@ -138,7 +138,7 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     auto* group = new wxStaticBoxSizer(wxVERTICAL, page, _("Preview"));
     wxWindow* box = group->GetStaticBox();
     const int border = ScaleByDpi(content.border);
-    const int zoom = PreviewZoom(kGeneralPagePreviewSpace, content.largeSize);
+    const int zoom = PreviewZoom(content.space, content.largeSize);
     auto* inner = new wxBoxSizer(wxVERTICAL);
     auto* images = new wxBoxSizer(wxHORIZONTAL);
     auto* headings = new wxBoxSizer(wxHORIZONTAL);

@@ -54,9 +54,12 @@ constexpr int kImagePagePreviewSpace = 128;
 /// Builds a page as a child of the notebook.
 wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content, ImagePageControls* controls);
 
+/// The side of the General pages' preview area.
+constexpr int kGeneralPagePreviewSpace = 320;
+
 /// The "Preview" group of the General pages: the large image and, with a small version, the small
-/// one, both zoomed by 320 div the large size, with their headings and "aligned on %dx%d grid"
-/// notes.
+/// one, both zoomed by `space` (320 unless a low screen leaves less) div the large size, with their
+/// headings and "aligned on %dx%d grid" notes.
 struct PreviewGroupContent {
     wxString largeIconPath, largeOverlayPath;
     wxString smallIconPath, smallOverlayPath;
@@ -65,10 +68,8 @@ struct PreviewGroupContent {
     bool hasSmall = false;
     IconCompositionSettings settings;
     int border = 20;  ///< space around the images and captions (22 on the collection sheet)
+    int space = kGeneralPagePreviewSpace;  ///< the side of the preview area
 };
-
-/// The side of the General pages' preview area.
-constexpr int kGeneralPagePreviewSpace = 320;
 
 class wxStaticBoxSizer;
 /// Builds the group on the page; the two preview controls (the small one null without a small

@@ -5,6 +5,8 @@
 
 #include "library/GenerationLayout.h"
 
+#include <algorithm>
+
 namespace {
 
 struct CombinationCase {
@@ -99,6 +101,46 @@ TEST(GenerationLayout, ImagesAtAClientSize) {
         if (c.two) {
             EXPECT_LE(p.smallAt.y + p.small, c.h);
         }
+    }
+}
+
+TEST(GenerationLayout, TitlesKeepClearOfTheImages) {
+    struct Case {
+        const char* what;
+        int w, h, L, S;
+        bool grid;
+        int largeTitle, smallTitle;
+    };
+    const Case cases[] = {
+        // The narrow pane of a 1400 x 1000 screen: the small image's subtitle is wider than the
+        // image and the gap beside it.
+        {"subtitle wider than the small image", 366, 270, 32, 16, true, 110, 140},
+        {"the same without the grid", 366, 270, 32, 16, false, 110, 140},
+        {"wide pane: centred above the small image", 600, 300, 32, 16, true, 110, 60},
+        {"small image nearly as large", 400, 300, 32, 24, false, 200, 150},
+        {"stacked", 300, 800, 32, 16, false, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PreviewLayout p =
+            ComputePreviewLayout(c.w, c.h, c.L, c.S, true, true, c.grid, 1.0, c.largeTitle, c.smallTitle);
+        ASSERT_EQ(int(p.note), int(PreviewNote::kNone));
+        ASSERT_TRUE(p.two);
+        const wxRect large(p.largeAt, wxSize(p.large, p.large)), small(p.smallAt, wxSize(p.small, p.small));
+        // Each band sits right above its image and is as wide as its texts.
+        EXPECT_EQ(p.largeTitles.GetBottom() + 1, p.largeAt.y);
+        EXPECT_EQ(p.smallTitles.GetBottom() + 1, p.smallAt.y);
+        EXPECT_GE(p.largeTitles.width, std::max(c.largeTitle, p.large));
+        EXPECT_GE(p.smallTitles.width, std::max(c.smallTitle, p.small));
+        // Nothing is drawn over anything else, and everything stays inside the control.
+        for (const wxRect& r : {large, small, p.largeTitles, p.smallTitles}) {
+            EXPECT_GE(r.x, 0) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            EXPECT_LE(r.GetRight(), c.w - 1) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        }
+        EXPECT_FALSE(p.smallTitles.Intersects(large));
+        EXPECT_FALSE(p.smallTitles.Intersects(p.largeTitles));
+        EXPECT_FALSE(p.largeTitles.Intersects(small));
+        EXPECT_FALSE(large.Intersects(small));
     }
 }
 

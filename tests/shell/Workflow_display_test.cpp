@@ -11,16 +11,23 @@
 #include "MainFrame.h"
 #include "TestSupport.h"
 #include "controls/DockArt.h"
+#include "controls/FlatButtons.h"
 #include "controls/ThumbnailCtrl.h"
 #include "dialogs/ExportDialog.h"
 #include "dialogs/ExportRules.h"
 #include "library/BrowsingViews.h"
+#include "library/GenerationPanel.h"
 #include "library/GenerationPreview.h"
 #include "library/VmIconCollectionView.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
 #include <wx/display.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
@@ -42,10 +49,12 @@ namespace fs = std::filesystem;
 
 vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
 
-/// Starts the main window on the sample family's "Line" set, with the user's own icons in `custom`.
-MainFrame* Start(const fs::path& custom) {
+/// Starts the main window on the sample family's "Line" set, with the user's own icons in `custom`,
+/// in the interface language of that number (English unless given).
+MainFrame* Start(const fs::path& custom, int language = kLanguageEnglish) {
     setenv("QUILLORA_NO_WEBVIEW", "1", 1);
     ConfigureProgram(1);
+    if (language != kLanguageEnglish) gApplicationLanguage = ChooseInterfaceLanguageIn(language, gProgramFolder);
     const fs::path stock = testsupport::SampleStockRoot();
     gConfig->Write("Folders/StockIconsRootPathname", wxString::FromUTF8(stock.string()));
     gConfig->Write("Folders/CustomIconsRootPathname", wxString::FromUTF8(custom.string()));
@@ -118,38 +127,73 @@ private:
 
 }  // namespace
 
-TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreen) {
-    testsupport::TempDir dir;
-    MainFrame* frame = Start(dir / "Custom");
-    const wxRect work = wxDisplay(0u).GetClientArea();
-    SCOPED_TRACE(testing::Message() << "work area " << work.width << "x" << work.height);
-    // The window fits the screen.
-    const wxRect window = frame->GetScreenRect();
-    EXPECT_TRUE(work.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
+TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreenInEveryLanguage) {
+    // The catalogues lie beside the test programs, as beside an installed program.
+    const wxString savedFolder = gProgramFolder;
+    gProgramFolder = wxString::FromUTF8((testsupport::BinaryDir().string() + "/").c_str());
+    const struct {
+        const char* name;
+        int code;
+    } languages[] = {{"English", kLanguageEnglish}, {"German", kLanguageGerman},   {"Spanish", kLanguageSpanish},
+                     {"French", kLanguageFrench},   {"Italian", kLanguageItalian}, {"Dutch", kLanguageDutch},
+                     {"Portuguese", kLanguagePortuguese}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.name);
+        testsupport::TempDir dir;
+        MainFrame* frame = Start(dir / "Custom", language.code);
+        ASSERT_EQ(gApplicationLanguage, language.code) << "catalogue not found in " << gProgramFolder;
+        const wxRect work = wxDisplay(0u).GetClientArea();
+        SCOPED_TRACE(testing::Message() << "work area " << work.width << "x" << work.height);
+        // The window fits the screen.
+        const wxRect window = frame->GetScreenRect();
+        EXPECT_TRUE(work.Contains(window)) << window.x << "," << window.y << " " << window.width << "x" << window.height;
 
-    // An icon chosen by a click: the preview draws it.
-    wxUIActionSimulator sim;
-    sim.MouseMove(ItemCentre(Icons(), 0));
-    Settle(50);
-    sim.MouseClick();
-    ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
-    Settle(300);
-    auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
-    ASSERT_NE(preview, nullptr);
-    EXPECT_TRUE(preview->IsShownOnScreen());
-    preview->Refresh();
-    preview->Update();
-    Settle(100);
-    const wxSize previewSize = preview->GetClientSize();
-    EXPECT_EQ(int(preview->LastLayout().note), int(PreviewNote::kNone))
-        << "preview " << previewSize.x << "x" << previewSize.y;
-    EXPECT_GT(preview->LastLayout().large, 0);
+        // An icon and then an overlay chosen by clicks: the position row shows, and the preview
+        // draws their composition.
+        wxUIActionSimulator sim;
+        sim.MouseMove(ItemCentre(Icons(), 0));
+        Settle(50);
+        sim.MouseClick();
+        ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+        auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+        ASSERT_NE(overlays, nullptr);
+        ASSERT_GT(overlays->GetCount(), 0);
+        sim.MouseMove(ItemCentre(overlays, 0));
+        Settle(50);
+        sim.MouseClick();
+        ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
+        Settle(300);
+        EXPECT_TRUE(gGenOverlayTopLeftToggle->IsShownOnScreen());
+        auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->IsShownOnScreen());
+        preview->Refresh();
+        preview->Update();
+        Settle(100);
+        const wxSize previewSize = preview->GetClientSize();
+        EXPECT_EQ(int(preview->LastLayout().note), int(PreviewNote::kNone))
+            << "preview " << previewSize.x << "x" << previewSize.y;
+        EXPECT_GT(preview->LastLayout().large, 0);
+        // Every control inside the panel, the overlay position and the two actions each on one line.
+        for (wxWindow* control : std::initializer_list<wxWindow*>{gGenOverlayPositionLabel, gGenNoOverlayButton,
+                                                                  gGenColorizeIconsCheck, gGenOverlayColourButton,
+                                                                  gGenAddToCollectionButton, gGenCreateIconsButton})
+            EXPECT_TRUE(gGenerationPanel->GetClientRect().Contains(control->GetRect())) << control->GetLabel();
+        const auto sameLine = [](const wxWindow* a, const wxWindow* b) {
+            return a->GetRect().y <= b->GetRect().GetBottom() && b->GetRect().y <= a->GetRect().GetBottom();
+        };
+        EXPECT_TRUE(sameLine(gGenOverlayPositionLabel, gGenNoOverlayButton)) << "overlay position on one line";
+        EXPECT_TRUE(sameLine(gGenAddToCollectionButton, gGenCreateIconsButton)) << "both actions on one line";
 
-    // At least two whole rows of icons.
-    const wxSize iconsSize = Icons()->GetClientSize();
-    EXPECT_GE(Icons()->GridLayout().VisibleRows(), 2)
-        << "icons view " << iconsSize.x << "x" << iconsSize.y << ", cell " << Icons()->GetCellSize().y;
-    Stop(frame);
+        // At least two whole rows of icons.
+        const wxSize iconsSize = Icons()->GetClientSize();
+        EXPECT_GE(Icons()->GridLayout().VisibleRows(), 2)
+            << "icons view " << iconsSize.x << "x" << iconsSize.y << ", cell " << Icons()->GetCellSize().y;
+        Stop(frame);
+        EndInterfaceLanguage();
+    }
+    gApplicationLanguage = kLanguageEnglish;
+    gProgramFolder = savedFolder;
 }
 
 TEST(LaptopLayout, TheExportDialogFitsTheScreenWithEveryOptionWithinReach) {
