@@ -9,15 +9,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dest=${1:-$here/build/test-icons}
 sets=(bootstrap-icons@1.13.2 @mdi/svg@7.4.47 @tabler/icons@3.56.0)
-required() {
-  local v
-  for v in "${CI:-}" "${QUILLORA_REQUIRE_TOOLS:-}"; do
-    [[ -n $v && $v != 0 && $v != false ]] && return 0
-  done
-  return 1
-}
+source "$here/tests/support/tools-required.sh"
 missing() {
-  if required; then
+  if tools_required; then
     echo "test-icons: $1; the icon-set tests need them" >&2
     exit 1
   fi
@@ -27,7 +21,7 @@ missing() {
 mkdir -p "$dest"
 if [[ -f $dest/.complete ]]; then exit 0; fi
 command -v npm >/dev/null 2>&1 || missing "npm is missing"
-for attempt in 1 2; do
+for _ in 1 2; do
   if (cd "$dest" && npm install --no-audit --no-fund --silent --prefix . "${sets[@]}" >"$dest/npm.log" 2>&1); then
     touch "$dest/.complete"
     exit 0

@@ -186,7 +186,7 @@ TEST_F(GenerationTree, EveryFormatScaleAndSizeOverTheSampleFamily) {
     }
 
     // ICNS: the classic elements through icns2png, every element through Pillow.
-    if (testsupport::HaveProgram("icns2png")) {
+    if (testsupport::UseProgram("icns2png")) {
         failures = 0;
         RunOver({"icns2png", "-l"}, icns, &failures);
         EXPECT_EQ(failures, 0) << "icns2png";
@@ -213,7 +213,7 @@ TEST_F(GenerationTree, EveryFormatScaleAndSizeOverTheSampleFamily) {
     EXPECT_EQ(files, icns.size());
 
     // Composed SVG files rendered by librsvg agree with the PNG files of the same item and size.
-    if (saved.svg && testsupport::HaveProgram("rsvg-convert")) {
+    if (saved.svg && testsupport::UseProgram("rsvg-convert")) {
         std::vector<std::string> compare = {"/usr/bin/python3",
                                             (testsupport::SourceDir() / "tests/generation/compare_renders.py").string()};
         for (const auto& item : list)

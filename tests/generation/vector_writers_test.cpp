@@ -61,7 +61,7 @@ protected:
                               &report);
     }
     bool XmlOk(const fs::path& file) {
-        return !testsupport::HaveProgram("xmllint") || testsupport::Run({"xmllint", "--noout", file.string()}).status == 0;
+        return !testsupport::UseProgram("xmllint") || testsupport::Run({"xmllint", "--noout", file.string()}).status == 0;
     }
     VectorComposers saved;
     GenerationReport report;

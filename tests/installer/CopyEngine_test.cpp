@@ -169,7 +169,7 @@ TEST_F(CopyEngineTest, InstallsFilesModesAndProgress)
                   std::chrono::seconds(2));
     }
     // cabextract agrees on the modes our packing marked.
-    if (testsupport::HaveProgram("cabextract")) {
+    if (testsupport::UseProgram("cabextract")) {
         const fs::path out = m_dir / "cabextract";
         const auto r = testsupport::Run({"cabextract", "-q", "-d", out.string(), cab.string()});
         ASSERT_EQ(r.status, 0) << r.output;
@@ -199,7 +199,7 @@ TEST_F(CopyEngineTest, ReadsLzxCabinets)
     }
     auto r = testsupport::Run(argv);
     ASSERT_EQ(r.status, 0) << r.output;
-    if (testsupport::HaveProgram("cabextract")) {
+    if (testsupport::UseProgram("cabextract")) {
         r = testsupport::Run({"cabextract", "-t", (m_dir / "main.cab").string()});
         EXPECT_EQ(r.status, 0) << "cabextract rejects the test cabinet itself: " << r.output;
     }

@@ -82,7 +82,7 @@ const char* const kFullFile =
     "</VelmoraIconCollection>\n";
 
 void ExpectValidXml(const fs::path& file) {
-    if (!testsupport::HaveProgram("xmllint")) return;
+    if (!testsupport::UseProgram("xmllint")) return;
     const auto r = testsupport::Run({"xmllint", "--noout", "--nonet", file.string()});
     EXPECT_EQ(r.status, 0) << r.output;
 }

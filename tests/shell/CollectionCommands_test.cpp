@@ -234,7 +234,7 @@ TEST(EditableIcons, StockIconsBecomePlainSvgAtTheirNominalSize) {
                                         target.ToStdString()});
     EXPECT_EQ(info.status, 0) << info.output;
     EXPECT_EQ(info.output, "24px 24px 0 0 24 24 M0,0h24v24z\n");
-    if (testsupport::HaveProgram("rsvg-convert")) {
+    if (testsupport::UseProgram("rsvg-convert")) {
         const auto png = testsupport::Run({"rsvg-convert", target.ToStdString(), "-o", (dir / "x.png").string()});
         EXPECT_EQ(png.status, 0) << png.output;
     }
@@ -306,7 +306,7 @@ TEST(EditableIcons, CopiesOfLineStrokeIconsDrawLikeTheirOriginals) {
     wxDir::GetAllFiles((dir / "stock/Quill Basics/Line").string(), &icons, "*.vmvi", wxDIR_FILES | wxDIR_DIRS);
     icons.Sort();
     ASSERT_GE(icons.size(), 10u);
-    const bool rsvg = testsupport::HaveProgram("rsvg-convert");
+    const bool rsvg = testsupport::UseProgram("rsvg-convert");
     int compared = 0;
     for (const wxString& stock : icons) {
         if (stock.EndsWith(".o.vmvi")) continue;  // overlay variants are not listed icons

@@ -18,6 +18,15 @@ give_up() {  # message
   finish "unreachable"
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tools-required.sh"
+# True when the program is on PATH; where every tool is required (tools_required), a missing one is
+# counted as a failure, naming it.
+have_tool() {  # program
+  command -v "$1" >/dev/null && return 0
+  tools_required && fail "$1 is not installed"
+  return 1
+}
+
 # The configuration holds the stock icon root and, when given, more lines (INI text).
 cli_config() {  # [extra configuration text]
   mkdir -p "$(dirname "$config")"

@@ -25,8 +25,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
 cli_setup
 
 formats=(-svg -xaml -png -bmp -ico -s1x -s2x -hp)
-command -v inkscape >/dev/null && formats+=(-pdf)
-command -v fontforge >/dev/null && formats+=(-font -css)
+have_tool inkscape && formats+=(-pdf)
+have_tool fontforge && formats+=(-font -css)
 "$program" -g "$collection" "${formats[@]}" -d "$HOME/good" 2>"$HOME/good.err"
 status=$?
 [[ $status == 0 ]] || fail "roomy disk: exit $status: $(head -c 500 "$HOME/good.err")"

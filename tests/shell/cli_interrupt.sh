@@ -11,8 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
 cli_setup
 
 have_inkscape=0 have_fontforge=0
-command -v inkscape >/dev/null && have_inkscape=1
-command -v fontforge >/dev/null && have_fontforge=1
+have_tool inkscape && have_inkscape=1
+have_tool fontforge && have_fontforge=1
 formats=(-svg -xaml -png -s1x -s2x -hp)
 ((have_inkscape)) && formats+=(-pdf)
 ((have_fontforge)) && formats+=(-font)

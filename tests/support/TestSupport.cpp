@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <sys/resource.h>
 
 #include <cerrno>
@@ -141,6 +143,12 @@ bool ToolsRequired() {
         const char* value = std::getenv(name);
         if (value && *value && std::string(value) != "0" && std::string(value) != "false") return true;
     }
+    return false;
+}
+
+bool UseProgram(const std::string& name) {
+    if (HaveProgram(name)) return true;
+    if (ToolsRequired()) ADD_FAILURE() << name << " is not installed" << kToolsRequiredNote;
     return false;
 }
 

@@ -105,19 +105,26 @@ namespace testsupport {
 /// True where every outside tool and test data set the tests use must be there: in CI (CI set) and
 /// under the README's test command (QUILLORA_REQUIRE_TOOLS=1), whose set-up installs them all.
 bool ToolsRequired();
+/// What a failure for a missing tool adds to its reason.
+inline constexpr const char* kToolsRequiredNote = " (required here: CI or scripts/test.sh set it up)";
+
+/// True when a program of that name is on PATH, for a check a test makes where the program is
+/// there; where every tool is required (ToolsRequired()), a missing one also fails the current
+/// test, naming it.
+bool UseProgram(const std::string& name);
 }  // namespace testsupport
 
 /// Ends the current test when something it needs (a tool, an icon set, the sample family) is not
 /// there: where everything is required (testsupport::ToolsRequired()) as a failure naming it, on a
 /// developer's partial machine as a skip with the reason.
-#define QUILLORA_SKIP_OR_FAIL_UNLESS(present, reason)                                         \
-    do {                                                                                     \
-        if (!(present)) {                                                                    \
-            if (::testsupport::ToolsRequired()) {                                            \
-                GTEST_FAIL() << reason << " (required here: CI or scripts/test.sh set it up)"; \
-            }                                                                                \
-            GTEST_SKIP() << reason;                                                          \
-        }                                                                                    \
+#define QUILLORA_SKIP_OR_FAIL_UNLESS(present, reason)                        \
+    do {                                                                     \
+        if (!(present)) {                                                    \
+            if (::testsupport::ToolsRequired()) {                            \
+                GTEST_FAIL() << reason << ::testsupport::kToolsRequiredNote; \
+            }                                                                \
+            GTEST_SKIP() << reason;                                          \
+        }                                                                    \
     } while (0)
 
 /// Ends the current test when an outside program is not on PATH (QUILLORA_SKIP_OR_FAIL_UNLESS).

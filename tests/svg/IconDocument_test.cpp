@@ -214,7 +214,7 @@ TEST(IconDocument, ConvertIconFileToSvg) {
     EXPECT_EQ(Attributes(Child(icon, 2)), "width=1 height=1 stroke=#00FF00 stroke-width=0.1");
     EXPECT_EQ(Child(icon, 3), nullptr);
 
-    if (testsupport::HaveProgram("xmllint")) {
+    if (testsupport::UseProgram("xmllint")) {
         EXPECT_EQ(testsupport::Run({"xmllint", "--noout", (dir / "icon.svg").string()}).status, 0);
     }
 

@@ -297,7 +297,7 @@ TEST(IcoEncoder, DecodersReadEveryEntry) {
     auto r = CheckWithPillow("ico", {file}, dir);
     EXPECT_EQ(r.status, 0) << r.output;
 
-    if (testsupport::HaveProgram("icotool")) {
+    if (testsupport::UseProgram("icotool")) {
         r = testsupport::Run({"icotool", "-l", file.string()});
         ASSERT_EQ(r.status, 0) << r.output;
         for (int s : sizes) {
@@ -306,7 +306,7 @@ TEST(IcoEncoder, DecodersReadEveryEntry) {
             EXPECT_NE(r.output.find(entry), std::string::npos) << entry << "\n" << r.output;
         }
     }
-    if (testsupport::HaveProgram("identify")) {
+    if (testsupport::UseProgram("identify")) {
         r = testsupport::Run({"identify", file.string()});
         ASSERT_EQ(r.status, 0) << r.output;
         for (int s : sizes) {
@@ -368,7 +368,7 @@ TEST(IcnsEncoder, DecodersReadEveryElement) {
                              "ic13", "ic09", "ic14", "ic10"})
         EXPECT_NE(r.output.find(std::string("icns-") + code + " "), std::string::npos) << code << "\n" << r.output;
 
-    if (testsupport::HaveProgram("icns2png")) {
+    if (testsupport::UseProgram("icns2png")) {
         // icns2png knows the classic packed elements and their masks.
         r = testsupport::Run({"icns2png", "-l", file.string()});
         ASSERT_EQ(r.status, 0) << r.output;

@@ -86,7 +86,7 @@ TEST(RenderedSvg, MatchesTheReferenceRenderer) {
     EXPECT_EQ(Pixel(image, 24, 34), wxColour(0x20, 0x60, 0xA0));
     EXPECT_FALSE(RenderSvgBitmap("not svg", 10, 10).IsOk());
 
-    if (!testsupport::HaveProgram("rsvg-convert")) return;
+    if (!testsupport::UseProgram("rsvg-convert")) return;
     testsupport::TempDir dir;
     testsupport::WriteFile(dir / "a.svg", svg);
     auto r = testsupport::Run({"rsvg-convert", "-w", "48", "-h", "48", "-o", (dir / "a.png").string(),
