@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -138,14 +137,20 @@ TEST_F(LanguageTest, ToolkitTextsFollowTheLanguage) {
                                                      {"fr", kLanguageFrench},  {"it", kLanguageItalian},
                                                      {"nl", kLanguageDutch},   {"pt", kLanguagePortuguese}};
     for (const auto& [name, code] : languages) {
+        // The catalogue beside the program, as gettext's own reader sees it.
         const fs::path shipped = testsupport::BinaryDir() / name / "wxstd.mo";
-        std::unique_ptr<wxMsgCatalog> catalogue(wxMsgCatalog::CreateFromFile(shipped.string(), "wxstd"));
-        ASSERT_TRUE(catalogue) << shipped;
+        const testsupport::RunResult listing = testsupport::Run({"msgunfmt", "--no-wrap", shipped.string()});
+        ASSERT_EQ(listing.status, 0) << shipped << ": " << listing.output;
         ASSERT_EQ(ChooseInterfaceLanguageIn(code, folder), code) << name;
         for (const char* text : texts) {
-            const wxString* own = catalogue->GetString(text);
-            EXPECT_TRUE(own && !own->empty() && *own != text) << name << ": \"" << text << "\" not in " << shipped;
-            EXPECT_NE(wxGetTranslation(text), text) << name << ": \"" << text << "\" stays English";
+            const std::string entry = "msgid \"" + std::string(text) + "\"\nmsgstr \"";
+            const size_t at = listing.output.find(entry);
+            ASSERT_NE(at, std::string::npos) << name << ": \"" << text << "\" not in " << shipped;
+            const size_t from = at + entry.size();
+            const std::string own = listing.output.substr(from, listing.output.find('"', from) - from);
+            // (Italian keeps "Desktop" as it is.)
+            EXPECT_FALSE(own.empty()) << name << ": \"" << text << "\" untranslated in " << shipped;
+            EXPECT_EQ(wxGetTranslation(text).utf8_string(), own) << name << ": \"" << text << "\"";
         }
     }
 }
