@@ -1,5 +1,7 @@
 // The hostile inputs of the reproducer set, generated here: each must end in well under a second
-// or two with a bounded result or a clear refusal. Figures per input, one run each.
+// or two with a bounded result or a clear refusal. Figures per input, one run each; the counter
+// peak_rss_MiB is the process's peak so far, an input's own when it runs alone
+// (--benchmark_filter=BM_Name/args).
 #include "library/CollectionFile.h"
 #include "library/ColourPalettes.h"
 #include "library/IconCollection.h"
@@ -20,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -69,11 +72,18 @@ std::string MagicFile(const char* magic, const std::string& payload) {
     return std::string(magic, 4) + le(uint32_t(block.size() + 4)) + le(uint32_t(payload.size())) + block;
 }
 
-void Render(benchmark::State& state, const wxString& path) {
+void PeakMemory(benchmark::State& state) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MiB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+void Render(benchmark::State& state, const wxString& path, int size = 32) {
     for (auto _ : state) {
         ForgetRememberedRenderings();
-        benchmark::DoNotOptimize(RenderSvgIconImage(path, 32, 32, 1.0, false, false, *wxBLACK, nullptr));
+        benchmark::DoNotOptimize(RenderSvgIconImage(path, size, size, 1.0, false, false, *wxBLACK, nullptr));
     }
+    PeakMemory(state);
 }
 
 void BM_HugeDeclaredSizeAt32(benchmark::State& state) {
@@ -81,9 +91,17 @@ void BM_HugeDeclaredSizeAt32(benchmark::State& state) {
                                         kTriangle + "</svg>"));
 }
 
+// Groups nested arg 0 deep, closed (arg 1 = 1) or never closed (0), refused at the depth limit.
+// 1,198,350 closed groups and 2,796,170 unclosed ones fill the 8 MiB of an icon document.
+// Figures (each run alone, /usr/bin/time -v of the benchmark program): see the note of the change
+// that made the reader stop at the limit; before it, the whole tree was built and then refused:
+// 35 s and 366 MB for the closed ones, 62 s and 803 MB for the unclosed ones.
 void BM_NestedGroups(benchmark::State& state) {
     const size_t depth = size_t(state.range(0));
-    Render(state, Write("nested" + std::to_string(depth) + ".svg", kHead + Repeat("<g>", depth) + kTriangle + Repeat("</g>", depth) + "</svg>"));
+    const bool closed = state.range(1) == 1;
+    Render(state, Write("nested" + std::to_string(depth) + (closed ? "" : "-unclosed") + ".svg",
+                        closed ? kHead + Repeat("<g>", depth) + kTriangle + Repeat("</g>", depth) + "</svg>"
+                               : kHead + Repeat("<g>", depth)));
 }
 
 void BM_LongPathAttribute(benchmark::State& state) {
@@ -183,6 +201,37 @@ void BM_TinyDashesRoundCaps(benchmark::State& state) {
     Render(state, Write("dashes.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48' viewBox='0 0 48 48'>"
                                       "<path d='M0 0 L0 2e18' stroke='#000' stroke-width='400' stroke-dasharray='1' "
                                       "stroke-linecap='round'/></svg>"));
+}
+
+// Dashes of 0.00001 along a closed path of 1,024 units (arg 0: 0 butt caps, 1 round caps), drawn
+// at arg 1 pixels. Before such dashes were drawn uncut, round caps took 25-35 s and 0.55 GB and
+// drew about 1% of the line (the cut count bound stopped the walk); butt caps drew nothing.
+void BM_FineDashes(benchmark::State& state) {
+    const bool round = state.range(0) == 1;
+    const std::string name = std::string("finedashes-") + (round ? "round" : "butt") + ".svg";
+    Render(state,
+           Write(name, kHead + "<path fill='none' stroke='#000' stroke-width='4' stroke-linecap='" +
+                           (round ? "round" : "butt") + "' stroke-dasharray='0.00001' d='M10 10 L310 310 L10 310 Z'/></svg>"),
+           int(state.range(1)));
+}
+
+// 40,000 dashed circles of radius 20 with random centres and colours, drawn at 320 pixels (the
+// document's size, as rsvg-convert draws it). Before the edges of a dash stroke were kept in
+// their final form only, this peaked at 397 MB (rsvg-convert: 105 MB).
+void BM_DashedCircles(benchmark::State& state) {
+    std::string shapes;
+    uint32_t seed = 1;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < 40000; ++i) {
+        char shape[200];
+        std::snprintf(shape, sizeof shape, "<circle cx='%u' cy='%u' r='20' fill='none' stroke='#%06x' stroke-width='3' "
+                      "stroke-dasharray='2 1'/>", next(321), next(321), next(0x1000000));
+        shapes += shape;
+    }
+    Render(state, Write("dashedcircles.svg", kHead + shapes + "</svg>"), 320);
 }
 
 // Arcs of radius 1e108 (a small and a large arc between near points), rendered (arg 0) and
@@ -297,8 +346,17 @@ BENCHMARK(BM_LongValueDocument)
 BENCHMARK(BM_StyleSheetRules)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SiblingShapes)->ArgsProduct({{10000, 40000}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TinyDashesRoundCaps)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FineDashes)->ArgsProduct({{0, 1}, {32, 320}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DashedCircles)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_HugeDeclaredSizeAt32)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NestedGroups)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NestedGroups)
+    ->Args({1000, 1})
+    ->Args({4000, 1})
+    ->Args({1198350, 1})
+    ->Args({1000000, 0})
+    ->Args({2796170, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_LongPathAttribute)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Vmvi64MiBInflated)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IconSetLists)->Args({0, 100000})->Args({0, 400000})->Args({1, 100000})->Unit(benchmark::kMillisecond)->Iterations(3);

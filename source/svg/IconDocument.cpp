@@ -109,35 +109,6 @@ bool IsShape(std::string_view name) {
 // A paint that shows something: neither empty nor "none" in any case.
 bool HasPaint(std::string_view value) { return !value.empty() && Lowered(value) != "none"; }
 
-// The children and next sibling of either kind of tree, for the walks both share.
-const wxXmlNode* FirstChild(const wxXmlNode* node) { return node->GetChildren(); }
-const wxXmlNode* NextSibling(const wxXmlNode* node) { return node->GetNext(); }
-bool IsElementNode(const wxXmlNode* node) { return node->GetType() == wxXML_ELEMENT_NODE; }
-const XmlNode* FirstChild(const XmlNode* node) { return node->children; }
-const XmlNode* NextSibling(const XmlNode* node) { return node->next; }
-bool IsElementNode(const XmlNode* node) { return node->IsElement(); }
-
-template <typename Node>
-int ElementDepth(const Node* root, int limit) {
-    if (!root) return 0;
-    int deepest = 1;
-    // Each entry: the next sibling to visit at that depth.
-    std::vector<const Node*> pending = {FirstChild(root)};
-    while (!pending.empty()) {
-        const Node* node = pending.back();
-        if (!node) {
-            pending.pop_back();
-            continue;
-        }
-        pending.back() = NextSibling(node);
-        if (!IsElementNode(node)) continue;
-        const int depth = int(pending.size()) + 1;
-        deepest = std::max(deepest, depth);
-        if (deepest > limit) return deepest;
-        if (FirstChild(node)) pending.push_back(FirstChild(node));
-    }
-    return deepest;
-}
 
 // Visits the elements below parent in document order without recursion, handing each the state its
 // parent's visit returned (start for parent's children): visit(element, inherited) -> own state.
@@ -244,6 +215,12 @@ void ResolveCurrentColour(XmlTree& tree, XmlNode* root) {
 
 namespace {
 
+// Warns that the icon at path nests its elements deeper than kMaxIconElementDepth; false.
+bool NestedTooDeeply(const wxString& path) {
+    wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", path, kMaxIconElementDepth);
+    return false;
+}
+
 // The 8-bit text of a vector icon file as UTF-8 without its XML declaration: the bytes are
 // decoded already, so the declaration's encoding must not be applied again. False when the
 // declaration does not end.
@@ -262,14 +239,17 @@ bool DecodedIconText(const char* data, size_t length, std::string& utf8) {
 
 }  // namespace
 
-bool ParseIconText(const char* data, size_t length, XmlTree& tree) {
+bool ParseIconText(const char* data, size_t length, XmlTree& tree, const wxString& path) {
     std::string utf8;
-    return DecodedIconText(data, length, utf8) && tree.Parse(utf8.data(), utf8.size(), "UTF-8") && tree.Root();
+    if (!DecodedIconText(data, length, utf8)) return false;
+    if (!tree.Parse(utf8.data(), utf8.size(), "UTF-8", nullptr, kMaxIconElementDepth))
+        return tree.TooDeep() ? NestedTooDeeply(path) : false;
+    return tree.Root() != nullptr;
 }
 
-bool ParseIconText(const char* data, size_t length, wxXmlDocument& document) {
+bool ParseIconText(const char* data, size_t length, wxXmlDocument& document, const wxString& path) {
     XmlTree tree;
-    if (!ParseIconText(data, length, tree)) return false;
+    if (!ParseIconText(data, length, tree, path)) return false;
     tree.ToDocument(document);
     return true;
 }
@@ -296,31 +276,27 @@ bool ReadVmviIconText(const wxString& path, std::string& data) {
     return !data.empty() && !IconDocumentTooLarge(path, data.size());
 }
 
-int IconElementDepth(const wxXmlNode* root, int limit) { return ElementDepth(root, limit); }
-
 bool LoadIconTree(const wxString& path, XmlTree& tree) {
     const bool vmvi = GetImageFileType(path) == IMAGE_FILE_VMVI;
     if (vmvi && !FileExists(path)) return false;
     if (vmvi) {
         std::string data;
         if (!ReadVmviIconText(path, data)) return false;
-        if (!ParseIconText(data.data(), data.size(), tree)) return false;
+        if (!ParseIconText(data.data(), data.size(), tree, path)) return false;
     } else {
         // The path is converted to the file system's form once: open, then size and kind from
         // the open file. The text is needed only while the tree is built, so one buffer per
-        // thread serves every icon (a large one is given back).
+        // thread serves every icon (a large one is given back). The passes below and the writers
+        // walk the tree, and no icon nests anywhere near the depth limit: reading stops there,
+        // before a deep or unclosed nesting has cost its tree.
         static thread_local std::string data;
-        const bool read = ReadPlainFile(path, data) && tree.Parse(data.data(), data.size()) && tree.Root();
+        const bool read = ReadPlainFile(path, data) &&
+                          tree.Parse(data.data(), data.size(), nullptr, nullptr, kMaxIconElementDepth) && tree.Root();
         if (data.capacity() > kKeptTextBytes) std::string().swap(data);
-        if (!read) return false;
+        if (!read) return tree.TooDeep() ? NestedTooDeeply(path) : false;
     }
     XmlNode* root = tree.Root();
     if (root->name != "svg") return false;
-    // The passes below and the writers walk the tree; no icon nests anywhere near this deep.
-    if (ElementDepth<XmlNode>(root, kMaxIconElementDepth) > kMaxIconElementDepth) {
-        wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", path, kMaxIconElementDepth);
-        return false;
-    }
     HandDownTreeRootPaint(tree, root);
     InlineSvgStyleSheet(tree);
     ResolveCurrentColour(tree, root);

@@ -27,10 +27,6 @@ bool ReadVmviIconText(const wxString& path, std::string& data);
 /// Deepest nesting of elements an icon document may have (the root counts as 1).
 inline constexpr int kMaxIconElementDepth = 256;
 
-/// The nesting depth of the elements from root (1 for a root without element children), walked
-/// without recursion; counting stops once it passes limit.
-int IconElementDepth(const wxXmlNode* root, int limit);
-
 /// Loads the icon at path into document: style sheets and style attributes become presentation
 /// attributes, the paint the root element sets is handed down to its children, "currentColor"
 /// becomes the colour it stands for, and shapes without any paint receive fill "#000000". False
@@ -60,6 +56,8 @@ void ResolveCurrentColour(XmlTree& tree, XmlNode* root);
 void HandDownRootPaint(wxXmlNode* root);
 
 /// Parses the 8-bit text of a vector icon file (UTF-8, or Windows-1252 when it is not valid
-/// UTF-8; an XML declaration's encoding is not followed) into document. False on a parse error.
-bool ParseIconText(const char* data, size_t length, wxXmlDocument& document);
-bool ParseIconText(const char* data, size_t length, XmlTree& tree);
+/// UTF-8; an XML declaration's encoding is not followed) into document. False on a parse error,
+/// and with a warning naming path when the elements nest deeper than kMaxIconElementDepth (the
+/// reading stops there).
+bool ParseIconText(const char* data, size_t length, wxXmlDocument& document, const wxString& path);
+bool ParseIconText(const char* data, size_t length, XmlTree& tree, const wxString& path);

@@ -26,12 +26,16 @@ void CopyId(char* dest, const char* src, size_t max) {
     dest[n] = 0;
 }
 
-// "url(#id)": the id after the optional '#', up to ')' (at most 63 characters).
+// "url(#id)", "url('#id')" or "url(\"#id\")", with white space inside the parentheses: the id
+// after the optional '#', up to the closing quote, or without quotes up to ')' or white space (at
+// most 63 characters).
 void ParseUrlId(char* dest, const char* value) {
     const char* s = value + 4;
+    while (IsSpace(*s)) ++s;
+    const char quote = *s == '\'' || *s == '"' ? *s++ : 0;
     if (*s == '#') ++s;
     size_t n = 0;
-    while (n < 63 && *s && *s != ')') dest[n++] = *s++;
+    while (n < 63 && *s && (quote ? *s != quote : *s != ')' && !IsSpace(*s))) dest[n++] = *s++;
     dest[n] = 0;
 }
 
@@ -441,7 +445,10 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
     } else if (std::strcmp(name, "stop-opacity") == 0) {
         st.stopOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "offset") == 0) {
-        st.stopOffset = SvgLengthToPixels(parser, ParseSvgLength(value), 0.0f, 1.0f);
+        // A number or a percentage; anything else (a length with a unit) is invalid and reads as 0.
+        SvgLength offset;
+        const bool valid = ReadSvgLength(value, &offset) && (offset.unit == SvgUnitUser || offset.unit == SvgUnitPercent);
+        st.stopOffset = valid ? SvgLengthToPixels(parser, offset, 0.0f, 1.0f) : 0.0f;
     } else if (std::strcmp(name, "id") == 0) {
         CopyId(st.id, value, 63);
     } else {

@@ -89,12 +89,7 @@ bool ConvertIconFileToSvg(const wxString& sourcePath, const wxString& destinatio
     std::string data;
     if (!ReadVmviIconText(sourcePath, data)) return false;
     wxXmlDocument document;
-    if (!ParseIconText(data.data(), data.size(), document)) return false;
-    if (IconElementDepth(document.GetRoot(), kMaxIconElementDepth) > kMaxIconElementDepth) {
-        wxLogWarning("The icon '%s' is nested too deeply to draw (more than %d levels).", sourcePath,
-                     kMaxIconElementDepth);
-        return false;
-    }
+    if (!ParseIconText(data.data(), data.size(), document, sourcePath)) return false;
     // Class rules would be lost with the style sheet: they become attributes first.
     InlineSvgStyleSheet(document);
     // A vector icon file without a viewBox draws over its width and height: that is its view,

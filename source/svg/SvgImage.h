@@ -91,6 +91,7 @@ struct SvgShape {
     // fill or stroke opacity applied to the gradient's stops.
     uint32_t fillFallback, strokeFallback;
     float fillOpacity, strokeOpacity;
+    // The element's transform with its ancestors' and the viewBox fit: how its stroke is stretched.
     float xform[6];
     SvgSubpath* paths;       // the element's last subpath first
     SvgShape* next;

@@ -233,13 +233,15 @@ void ReadCircle(SvgParser& p, const char** attr) {
 }
 
 void ReadEllipse(SvgParser& p, const char** attr) {
-    // A radius not given, "auto" or negative takes the other one's value.
-    float cx = 0, cy = 0, rx = -1, ry = -1;
+    // A radius not given or "auto" takes the other one's value; a negative radius disables the
+    // ellipse.
+    float cx = 0, cy = 0, rx = NAN, ry = NAN;
     ReadLengths(p, attr,
                 {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"rx", LengthKind::Width, &rx},
                  {"ry", LengthKind::Height, &ry}});
-    if (!(rx >= 0.0f)) rx = ry;
-    if (!(ry >= 0.0f)) ry = rx;
+    if (rx < 0.0f || ry < 0.0f) return;
+    if (std::isnan(rx)) rx = ry;
+    if (std::isnan(ry)) ry = rx;
     if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
 }
 
@@ -351,8 +353,14 @@ void StartElement(SvgParser& p, const char* name, const char** attr) {
         return;
     }
     if (IsGradientElement(name)) {
-        // A level of its own: the gradient's presentation attributes reach its stops only.
+        // A level of its own: the gradient's presentation attributes reach its stops only. The
+        // stop colour and opacity are not inherited: a gradient without them gives its stops
+        // the initial ones, whatever encloses it.
         p.Push();
+        SvgStyleState& st = p.Style();
+        st.stopColour = 0;
+        st.stopAlpha = st.stopOpacity = 1.0f;
+        st.stopCurrent = 0;
         ReadSvgGradientDef(p, attr, std::strcmp(name, "linearGradient") == 0 ? SvgPaintLinearGradient
                                                                             : SvgPaintRadialGradient);
         return;
@@ -681,6 +689,14 @@ void FitSvgViewBox(SvgParser& p, const char* units) {
     sx *= us;
     sy *= us;
     float avg = (sx + sy) / 2.0f;
+    // The fit joins each shape's transform. One that stretches unevenly (preserveAspectRatio
+    // "none") thereby stretches the stroke with the picture, as an uneven transform of the shape's
+    // own does; the stroke lengths then follow the mean stretch of the joined transform.
+    const bool uneven = sx != sy;
+    const float fit[6] = {sx, 0, 0, sy, tx * sx, ty * sy};
+    auto rowMean = [](const float* m) {
+        return (std::sqrt(m[0] * m[0] + m[2] * m[2]) + std::sqrt(m[1] * m[1] + m[3] * m[3])) / 2.0f;
+    };
     auto map = [&](float& x, float& y) {
         x = (x + tx) * sx;
         y = (y + ty) * sy;
@@ -709,9 +725,16 @@ void FitSvgViewBox(SvgParser& p, const char* units) {
             SvgXformInverse(inverse, m, 1e-30);
             std::memcpy(m, inverse, sizeof(inverse));
         }
-        shape->strokeWidth *= avg;
-        shape->strokeDashOffset *= avg;
-        for (int i = 0; i < shape->strokeDashCount; ++i) shape->strokeDashArray[i] *= avg;
+        float strokeScale = avg;
+        const float before = rowMean(shape->xform);
+        SvgXformMultiply(shape->xform, fit);
+        if (uneven) {
+            const float after = rowMean(shape->xform);
+            if (before > 0.0f && std::isfinite(after / before)) strokeScale = after / before;
+        }
+        shape->strokeWidth *= strokeScale;
+        shape->strokeDashOffset *= strokeScale;
+        for (int i = 0; i < shape->strokeDashCount; ++i) shape->strokeDashArray[i] *= strokeScale;
     }
 }
 

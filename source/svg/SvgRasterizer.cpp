@@ -90,6 +90,9 @@ struct PaintCache {
     float xform[6];
     uint32_t colour;
     int ramp;
+    // A padded linear gradient's colour before its start: its first stop's, where the ramp's first
+    // entry holds the last of several stops at the start.
+    uint32_t before;
 };
 
 // One fill or stroke of a shape: its edges (a run of the edge array sorted by top) and where its
@@ -192,6 +195,9 @@ struct SvgRasterizer {
     uint8_t coverageBlock[192];  // sixty-four pixels of the colour
     // Sub-scanlines per pixel row in this call (kCoarseSubsamples or kFineSubsamples).
     int subsamples;
+    // Layers were painted into the buffer before the last ones were built (FlushLayers): the
+    // buffer holds premultiplied colours, and painting coverage alone is ruled out.
+    bool flushed;
     // Painting coverage for a buffer: the rows go out there, straight RGBA.
     uint8_t* output;
     int outputStride;
@@ -606,17 +612,54 @@ void StrokeDash(SvgRasterizer* r, const SvgShape* shape, float width, const Stro
     else if (shape->strokeLineCap != SvgCapButt) StrokeDot(r, shape, width, ux, uy);
 }
 
-// cull: leave out dashes outside the buffer (false when the outline is still to be transformed).
-void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, float tx, float ty, bool cull = true) {
+// The length of stroke of width w that the caps reaching into a gap of length g cover: square
+// caps all of it up to w; round caps, two half discs of diameter w, no more than their area, and
+// of a gap narrower than w the part within the discs' reach.
+double CapCover(uint8_t cap, double g, double w) {
+    if (cap == SvgCapSquare) return std::min(g, w);
+    if (cap != SvgCapRound || !(w > 0.0)) return 0.0;
+    const double radius = w / 2.0, half = std::min(g, w) / 2.0;
+    const double y0 = std::sqrt(std::max(0.0, radius * radius - half * half));
+    const double area = 2.0 * half * y0 + kPi * radius * radius - 2.0 * radius * radius * std::asin(std::min(1.0, y0 / radius));
+    return area / w;
+}
+
+// The share of a stroke that dashes whose whole pattern is shorter than kMinDashPattern pixels
+// cover, each dash with its caps (CapCover): such dashes can't be told apart, and the stroke is
+// drawn uncut at this share of its opacity, in the time and memory of an undashed stroke. -1 for
+// dashes long enough to be cut, and for strokes without dashes.
+float FineDashShare(const SvgShape* shape, float width, float scale) {
+    constexpr float kMinDashPattern = 0.25f;
+    const int listCount = shape->strokeDashCount;
+    if (listCount <= 0) return -1.0f;
+    const int count = listCount & 1 ? listCount * 2 : listCount;
+    const float* dashes = shape->strokeDashArray;
+    double pattern = 0.0;
+    for (int i = 0; i < count; ++i) pattern += dashes[i % listCount];
+    if (!(pattern > 0.0) || !(pattern * scale < kMinDashPattern)) return -1.0f;
+    const double w = width / scale;
+    double on = 0.0;
+    for (int i = 0; i < count; i += 2)
+        on += dashes[i % listCount] + CapCover(shape->strokeLineCap, dashes[(i + 1) % listCount], w);
+    return (float)std::min(1.0, on / pattern);
+}
+
+// Returns the share of the stroke's opacity to paint it with: 1, or less for dashes too fine to
+// cut (FineDashShare). cull: leave out dashes outside the buffer (false when the outline is still
+// to be transformed).
+float FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, float tx, float ty, bool cull = true) {
     float width = shape->strokeWidth * scale;
     const StrokeWindow window = cull ? StrokeWindowOf(r, shape, width, tx, ty)
                                      : StrokeWindow{-HUGE_VALF, -HUGE_VALF, HUGE_VALF, HUGE_VALF};
+    const float fineShare = FineDashShare(shape, width, scale);
+    if (fineShare == 0.0f) return 0.0f;
+    const bool dashed = shape->strokeDashCount > 0 && fineShare < 0.0f;
     long dashCuts = 0;
     for (const SvgSubpath* path = shape->paths; path; path = path->next) {
         if (path->pointCount < 1) continue;
         r->pointCount = 0;
         FlattenSubpathPoints(r, path, scale, kPointCorner);
-        if (shape->strokeLineCap != SvgCapButt && shape->strokeDashCount <= 0 && IsSinglePoint(r)) {
+        if (shape->strokeLineCap != SvgCapButt && !dashed && IsSinglePoint(r)) {
             StrokeDot(r, shape, width);
             continue;
         }
@@ -631,7 +674,7 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, floa
                 closed = true;
             }
         }
-        if (shape->strokeDashCount <= 0) {
+        if (!dashed) {
             if (r->pointCount < 2) continue;
             PreparePoints(r, shape->miterLimit, shape->strokeLineJoin);
             ExpandStroke(r, closed, shape->strokeLineJoin, shape->strokeLineCap, width);
@@ -688,6 +731,7 @@ void FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, floa
         }
         if (on) StrokeDash(r, shape, width, window, ux, uy);
     }
+    return fineShare < 0.0f ? 1.0f : fineShare;
 }
 
 // ---- Strokes under uneven transforms -------------------------------------------------------------
@@ -716,8 +760,9 @@ bool UnevenStretch(const SvgShape* shape, float* m, float* widthFactor) {
 }
 
 // Strokes a shape under an uneven transform: its subpaths are taken back through m, stroked there,
-// and the outline's edges (from the edge count on) are carried forward through m.
-void FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float scale, const float* m,
+// and the outline's edges (from the edge count on) are carried forward through m. Returns the
+// share of the opacity, as FlattenForStroke.
+float FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float scale, const float* m,
                                float widthFactor) {
     const double det = (double)m[0] * m[3] - (double)m[2] * m[1];
     const double inv[4] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det};
@@ -737,7 +782,7 @@ void FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float sc
         copy.next = nullptr;
         paths.push_back(copy);
     }
-    if (paths.empty()) return;
+    if (paths.empty()) return 1.0f;
     for (size_t i = 0; i < paths.size(); ++i) {
         paths[i].points = points[i].data();
         paths[i].next = i + 1 < paths.size() ? &paths[i + 1] : nullptr;
@@ -748,7 +793,7 @@ void FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float sc
     before.strokeDashOffset *= widthFactor;
     for (int i = 0; i < before.strokeDashCount && i < 8; ++i) before.strokeDashArray[i] *= widthFactor;
     const int begin = r->edgeCount;
-    FlattenForStroke(r, &before, scale, 0.0f, 0.0f, false);
+    const float share = FlattenForStroke(r, &before, scale, 0.0f, 0.0f, false);
     int kept = begin;
     for (int i = begin; i < r->edgeCount; ++i) {
         const Edge e = r->edges[i];
@@ -761,6 +806,7 @@ void FlattenForStrokeStretched(SvgRasterizer* r, const SvgShape* shape, float sc
         r->edges[kept++] = y0 < y1 ? Edge{x0, y0, x1, y1, 1} : Edge{x1, y1, x0, y0, -1};
     }
     r->edgeCount = kept;
+    return share;
 }
 
 // ---- Scan conversion ----------------------------------------------------------------------------
@@ -1138,6 +1184,10 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         float u;
         if (cache.kind == SvgPaintLinearGradient) {
             float t = fx * m[1] + fy * m[3] + m[5];
+            if (t < 0.0f && spread == SvgSpreadPad) {
+                BlendPixel(dst, v, cache.before);
+                continue;
+            }
             u = spreadPosition(t) * 255.0f;
         } else {
             float gx = fx * m[0] + fy * m[2] + m[4];
@@ -1365,17 +1415,18 @@ bool BuildPaintCache(SvgRasterizer* r, PaintCache& cache, const SvgPaint& paint,
     cache.spread = grad->spread;
     if (grad->stopCount <= 0) {
         std::memset(colours, 0, sizeof(uint32_t) * 256);
-        cache.colour = 0;
+        cache.colour = cache.before = 0;
         return true;
     }
     if (grad->stopCount == 1) {
         uint32_t c = ApplyOpacity(grad->stops[0].colour, opacity);
         for (int i = 0; i < 256; ++i) colours[i] = c;
-        cache.colour = c;
+        cache.colour = cache.before = c;
         return true;
     }
     std::memset(colours, 0, sizeof(uint32_t) * 256);
     uint32_t ca = ApplyOpacity(grad->stops[0].colour, opacity);
+    cache.before = ca;
     int first = StopIndex(grad->stops[0].offset);
     for (int i = 0; i < first; ++i) colours[i] = ca;
     uint32_t cb = ca;
@@ -2078,6 +2129,7 @@ void FinishCoverageRgba(SvgRasterizer* r, int y) {
 // neighbours), else black, and painting the coverage alone gives the image.
 bool OneSolidColour(const SvgRasterizer* r, uint8_t colour[3]) {
     colour[0] = colour[1] = colour[2] = 0;
+    if (r->flushed) return false;
     for (int i = 0; i < r->layerCount; ++i) {
         const PaintCache& paint = r->paints[i];
         if (paint.kind != SvgPaintColour) return false;
@@ -2142,6 +2194,39 @@ constexpr size_t kBandBytes = 256 * 1024;
 
 int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)width * 4)); }
 
+// Edges the layers built so far may hold before they are painted, so that an image of very many
+// pieces (tens of thousands of dashed shapes) keeps its edges and active edges within some tens
+// of megabytes rather than holding them all at once.
+constexpr int kFlushEdges = 1 << 20;
+// The largest picture whose rows a ring grows to hold all of, so that its layers can be painted
+// before the last ones are built.
+constexpr size_t kMaxFlushBytes = size_t(64) << 20;
+
+// Paints the layers built so far over every row (in the image's order, as the bands would) and
+// releases their edges; rows are finished later. The first time, a ring shorter than the picture
+// becomes one of all its rows (nothing is painted yet). Nothing happens when the picture is too
+// large for that.
+void FlushLayers(SvgRasterizer* r, float tx, float ty, float scale) {
+    if (r->ringRows > 0 && r->ringRows < r->height) {
+        const size_t rowBytes = (size_t)r->stride;
+        if ((size_t)r->height * rowBytes > kMaxFlushBytes || r->bitmap != r->ring ||
+            !ReserveRing(r, r->height, rowBytes))
+            return;
+        r->bitmap = r->ring;
+        r->ringRows = r->height;
+    }
+    for (int i = 0; i < r->layerCount; ++i) {
+        if (r->subsamples == kFineSubsamples)
+            ScanRows<kFineSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
+        else
+            ScanRows<kCoarseSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
+    }
+    r->edgeCount = 0;
+    r->layerCount = 0;
+    r->rampCount = 0;
+    r->flushed = true;
+}
+
 // Prepares painting the image into buffer (ringRows > 0: a ring of that many rows) as
 // premultiplied colours: the layers' edges, and no pixel cleared yet.
 bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float scale, uint8_t* buffer, int width,
@@ -2192,8 +2277,10 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
     r->edgeCount = 0;
     r->layerCount = 0;
     r->rampCount = 0;
+    r->flushed = false;
     for (const SvgShape* shape = image ? image->shapes : nullptr; shape; shape = shape->next) {
         if (!(shape->flags & kSvgShapeVisible)) continue;
+        if (r->edgeCount > kFlushEdges) FlushLayers(r, tx, ty, scale);
         if (shape->fill.kind > SvgPaintNone && ReserveLayer(r)) {
             const int begin = r->edgeCount;
             FlattenForFill(r, shape, scale);
@@ -2202,9 +2289,11 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
         if (shape->stroke.kind > SvgPaintNone && shape->strokeWidth * scale > 0.01f && ReserveLayer(r)) {
             const int begin = r->edgeCount;
             float m[4], widthFactor = 1.0f;
-            if (UnevenStretch(shape, m, &widthFactor)) FlattenForStrokeStretched(r, shape, scale, m, widthFactor);
-            else FlattenForStroke(r, shape, scale, tx, ty);
-            AddLayer(r, begin, shape->stroke, shape->opacity, SvgFillNonZero, tx, ty);
+            const float share = UnevenStretch(shape, m, &widthFactor)
+                                    ? FlattenForStrokeStretched(r, shape, scale, m, widthFactor)
+                                    : FlattenForStroke(r, shape, scale, tx, ty);
+            if (share > 0.0f) AddLayer(r, begin, shape->stroke, shape->opacity * share, SvgFillNonZero, tx, ty);
+            else r->edgeCount = begin;
         }
     }
     return true;

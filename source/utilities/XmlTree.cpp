@@ -28,9 +28,20 @@ bool IsWhiteOnly(const std::string& text) {
 // they end; a run that is only whitespace is dropped.
 class TreeBuilder {
 public:
-    TreeBuilder(XML_Parser parser, XmlTree& tree) : parser_(parser), tree_(tree) { open_.push_back(tree.Document()); }
+    TreeBuilder(XML_Parser parser, XmlTree& tree, int maxDepth)
+        : parser_(parser), tree_(tree), maxDepth_(maxDepth) {
+        open_.push_back(tree.Document());
+    }
+
+    bool TooDeep() const { return tooDeep_; }
 
     void StartElement(const char* name, const char** attributes) {
+        if (tooDeep_) return;
+        if (maxDepth_ > 0 && open_.size() > size_t(maxDepth_)) {
+            tooDeep_ = true;
+            XML_StopParser(parser_, XML_FALSE);
+            return;
+        }
         EndText();
         XmlNode* element = tree_.NewNode(XmlKind::kElement, name, std::string_view(), Line());
         for (int i = 0; attributes[i]; i += 2) tree_.AddAttribute(element, attributes[i], attributes[i + 1]);
@@ -81,6 +92,8 @@ private:
 
     XML_Parser parser_;
     XmlTree& tree_;
+    const int maxDepth_;
+    bool tooDeep_ = false;
     std::vector<XmlNode*> open_;
     std::string text_;
     bool inCdata_ = false;
@@ -94,8 +107,11 @@ private:
 // (and the tree must be cleared).
 class PlainReader {
 public:
-    PlainReader(const char* data, size_t length, XmlTree& tree)
-        : at_(data), end_(data + length), tree_(tree), open_{tree.Document()} {}
+    PlainReader(const char* data, size_t length, XmlTree& tree, int maxDepth)
+        : at_(data), end_(data + length), tree_(tree), maxDepth_(maxDepth), open_{tree.Document()} {}
+
+    /// Whether Read stopped at an element nested deeper than the limit.
+    bool TooDeep() const { return tooDeep_; }
 
     bool Read() {
         if (Starts("<?xml") && !Declaration()) return false;
@@ -240,6 +256,10 @@ private:
         return true;
     }
     bool StartTag(int line) {
+        if (maxDepth_ > 0 && open_.size() > size_t(maxDepth_)) {
+            tooDeep_ = true;
+            return false;
+        }
         ++at_;
         const std::string_view name = Name();
         if (name.empty()) return false;
@@ -285,6 +305,8 @@ private:
     const char* at_;
     const char* end_;
     XmlTree& tree_;
+    const int maxDepth_;
+    bool tooDeep_ = false;
     std::vector<XmlNode*> open_;
     int line_ = 1;
 };
@@ -479,14 +501,22 @@ void XmlTree::SetAttribute(XmlNode* element, std::string_view name, std::string_
     AddAttribute(element, name, value);
 }
 
-bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::string* error) {
+bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::string* error, int maxDepth) {
     Clear();
+    tooDeep_ = false;
     if (length > size_t(INT_MAX)) {
         if (error) *error = "the text is too long";
         return false;
     }
+    const auto tooDeep = [&] {
+        tooDeep_ = true;
+        if (error) *error = "elements are nested more than " + std::to_string(maxDepth) + " levels deep";
+        return false;
+    };
     if (!encoding || std::strcmp(encoding, "UTF-8") == 0) {
-        if (PlainReader(data, length, *this).Read()) return true;
+        PlainReader reader(data, length, *this, maxDepth);
+        if (reader.Read()) return true;
+        if (reader.TooDeep()) return tooDeep();
         Clear();
     }
     static thread_local ParserPtr kept;
@@ -503,7 +533,7 @@ bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::
             if (large) kept.reset();
         }
     } release{kept, length > kKeptParserText};
-    TreeBuilder builder(parser, *this);
+    TreeBuilder builder(parser, *this, maxDepth);
     XML_SetUserData(parser, &builder);
     XML_SetElementHandler(
         parser, [](void* d, const char* name, const char** attributes) { Builder(d).StartElement(name, attributes); },
@@ -519,6 +549,7 @@ bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::
     XML_SetDefaultHandler(parser, [](void*, const char*, int) {});
     XML_SetUnknownEncodingHandler(parser, UnknownEncoding, nullptr);
     if (XML_Parse(parser, data, int(length), 1) != XML_STATUS_OK) {
+        if (builder.TooDeep()) return tooDeep();
         if (error)
             *error = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
                      std::to_string(static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)));

@@ -54,7 +54,12 @@ public:
     /// Parses the text, replacing what the tree held, with the rules of ParseXmlText (encoding
     /// names the text's encoding when known, null follows the XML declaration). False with the
     /// parser's message in error (when given) on a parse error; the tree must not be used then.
-    bool Parse(const char* data, size_t length, const char* encoding = nullptr, std::string* error = nullptr);
+    /// With maxDepth above 0, an element nested deeper (the root being at depth 1) ends the
+    /// reading there as a failure, and TooDeep() tells so.
+    bool Parse(const char* data, size_t length, const char* encoding = nullptr, std::string* error = nullptr,
+               int maxDepth = 0);
+    /// Whether the last Parse stopped at an element nested deeper than its limit.
+    bool TooDeep() const { return tooDeep_; }
 
     /// The document node (holding the root and any comments or instructions beside it).
     XmlNode* Document() const { return document_; }
@@ -89,5 +94,6 @@ private:
     char* free_ = nullptr;
     size_t left_ = 0;
     XmlNode* document_ = nullptr;
+    bool tooDeep_ = false;
     alignas(16) char inline_[8192];
 };

@@ -6,6 +6,7 @@
 #include "svg/SvgIconForm.h"
 #include "utilities/XmlTree.h"
 
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -154,10 +155,25 @@ TEST(IconDocument, DeepNestingIsRefused) {
         wxXmlDocument doc;
         EXPECT_EQ(LoadIconDocument(Path(dir / "deep.svg"), doc), c.loads) << c.groups;
     }
-    wxXmlDocument doc;
-    ASSERT_TRUE(svgtest::Parse(doc, "<svg><g><g/></g><g><g><g/></g></g>text<path/></svg>"));
-    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 100), 4);
-    EXPECT_EQ(IconElementDepth(doc.GetRoot(), 2), 3);  // stops once past the limit
+    // The reading stops at the first element past the limit, closed or not, in the plain reader
+    // and (text with a reference) in the XML parser alike; an unclosed document within the limit
+    // is an ordinary parse error.
+    const struct {
+        const char* text;
+        bool parses, tooDeep;
+    } limits[] = {
+        {"<svg><g><g/></g><g><g><g/></g></g>text<path/></svg>", true, false},
+        {"<svg><g><g/></g><g><g><g><g/></g></g></g>text<path/></svg>", false, true},
+        {"<svg>&amp;<g><g><g><g/></g></g></g></svg>", false, true},
+        {"<svg><g><g><g><g><g>", false, true},
+        {"<svg>&amp;<g><g><g><g><g>", false, true},
+        {"<svg><g><g>", false, false},
+    };
+    for (const auto& c : limits) {
+        XmlTree tree;
+        EXPECT_EQ(tree.Parse(c.text, std::strlen(c.text), nullptr, nullptr, 4), c.parses) << c.text;
+        EXPECT_EQ(tree.TooDeep(), c.tooDeep) << c.text;
+    }
 }
 
 TEST(IconDocument, RootPaintReachesTheShapes) {

@@ -153,30 +153,69 @@ TEST_F(HostileIcon, OverLongValuesAreReadWholeOrRefused) {
 }
 
 // The nested groups of the reproducer set (deep enough to overflow the stack of every recursive
-// pass once) end with the depth warning in every entry point that takes an icon file.
+// pass once), and a million groups never closed (which once cost a minute and 0.8 GB before the
+// depth was looked at), end with the depth warning in every entry point that takes an icon file.
 TEST_F(HostileIcon, DeepNestingEndsWithAClearErrorEverywhere) {
-    const int depth = 20000;
-    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320' viewBox='0 0 320 320'>" +
-                            Repeat("<g>", depth) + "<path d='M10 10 L300 10 L150 300 Z'/>" + Repeat("</g>", depth) +
-                            "</svg>";
-    const wxString plain = Plain("nested.svg", svg), packed = Vmvi("nested.vmvi", svg);
-    const IconCompositionSettings settings;
+    const std::string head = "<svg xmlns='http://www.w3.org/2000/svg' width='320' height='320' viewBox='0 0 320 320'>";
     const struct {
         const char* what;
-        std::function<bool()> succeeds;
-    } passes[] = {
-        {"render", [&] { return Render(packed, 32).IsOk(); }},
-        {"load", [&] { wxXmlDocument d; return LoadIconDocument(plain, d); }},
-        {"icon form", [&] { return ConvertIconFileToSvg(packed, wxString::FromUTF8((dir_ / "out.svg").string())); }},
-        {"composed SVG", [&] { return !ComposeIconSvg(packed, wxString(), settings, false).empty(); }},
-        {"XAML canvas", [&] { return !ComposeIconXamlCanvas(plain, wxString(), settings, false).empty(); }},
-        {"XAML drawing", [&] { return !ComposeIconXamlDrawing(packed, wxString(), settings, false).empty(); }},
+        std::string svg;
+    } documents[] = {
+        {"20000 closed groups",
+         head + Repeat("<g>", 20000) + "<path d='M10 10 L300 10 L150 300 Z'/>" + Repeat("</g>", 20000) + "</svg>"},
+        {"a million unclosed groups", head + Repeat("<g>", 1000000)},
     };
-    for (const auto& pass : passes) {
-        LogCapture log;
-        EXPECT_FALSE(pass.succeeds()) << pass.what;
-        if (std::string(pass.what) != "render") {
-            EXPECT_NE(log.text.find("nested too deeply"), std::string::npos) << pass.what << ": " << log.text;
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.what);
+        const wxString plain = Plain("nested.svg", document.svg), packed = Vmvi("nested.vmvi", document.svg);
+        const IconCompositionSettings settings;
+        const struct {
+            const char* what;
+            std::function<bool()> succeeds;
+        } passes[] = {
+            {"render", [&] { return Render(packed, 32).IsOk(); }},
+            {"load", [&] { wxXmlDocument d; return LoadIconDocument(plain, d); }},
+            {"icon form", [&] { return ConvertIconFileToSvg(packed, wxString::FromUTF8((dir_ / "out.svg").string())); }},
+            {"composed SVG", [&] { return !ComposeIconSvg(packed, wxString(), settings, false).empty(); }},
+            {"XAML canvas", [&] { return !ComposeIconXamlCanvas(plain, wxString(), settings, false).empty(); }},
+            {"XAML drawing", [&] { return !ComposeIconXamlDrawing(packed, wxString(), settings, false).empty(); }},
+        };
+        for (const auto& pass : passes) {
+            LogCapture log;
+            EXPECT_FALSE(pass.succeeds()) << pass.what;
+            if (std::string(pass.what) != "render") {
+                EXPECT_NE(log.text.find("nested too deeply"), std::string::npos) << pass.what << ": " << log.text;
+            }
+        }
+    }
+}
+
+// Dashes far below a pixel (the reproducer's 0.00001 along a path of 1,024 units) are drawn as
+// the stroke they can't be told apart from, at once: solid where round caps close the gaps, at
+// the share of the line the dashes cover with butt caps. Once the walk over them took half a
+// minute and half a gigabyte and stopped after 1% of the line (round caps), or drew nothing.
+TEST_F(HostileIcon, DashesFarBelowAPixelDrawTheirAverage) {
+    const struct {
+        const char* cap;
+        const char* dashes;
+        double share;
+    } cases[] = {{"round", "0.00001", 1.0}, {"butt", "0.00001", 0.5}, {"butt", "0.00001 0.00003", 0.25},
+                 {"square", "0 0.00001", 1.0}, {"butt", "0 0.00001", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cap) + " " + c.dashes);
+        const wxImage image = Render(Plain("dashes.svg", std::string("<svg xmlns='http://www.w3.org/2000/svg' "
+                                                                     "width='320' height='320' viewBox='0 0 320 320'>"
+                                                                     "<path fill='none' stroke='#000' stroke-width='"
+                                                                     "10' stroke-linecap='") +
+                                                             c.cap + "' stroke-dasharray='" + c.dashes +
+                                                             "' d='M10 10 L310 310 L10 310 Z'/></svg>"),
+                                     64);
+        ASSERT_TRUE(image.IsOk());
+        // Across the bottom side (y 310, 2 px wide at this size), in columns along it.
+        for (int x = 8; x < 56; x += 8) {
+            int sum = 0;
+            for (int y = 58; y < 64; ++y) sum += image.GetAlpha(x, y);
+            EXPECT_NEAR(sum, 2 * 255 * c.share, 20) << "column " << x;
         }
     }
 }

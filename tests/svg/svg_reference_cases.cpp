@@ -14,14 +14,15 @@ namespace {
 
 struct Case {
     const char* what;
-    std::string body;  // the content of the root element
+    std::string body;       // the content of the root element
+    std::string reference;  // what librsvg draws for comparison, when not the same body
 };
 
-// A 24-unit square document.
-std::string Document(const std::string& body, const char* viewBox = "0 0 24 24") {
+// A 24-unit square document; root holds further attributes of the root element.
+std::string Document(const std::string& body, const char* viewBox = "0 0 24 24", const char* root = "") {
     return std::string("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
                        "width='24' height='24' viewBox='") +
-           viewBox + "'>" + body + "</svg>";
+           viewBox + "' " + root + ">" + body + "</svg>";
 }
 
 // Shapes are drawn with edges on whole units, so at these sizes the renderings differ only where
@@ -29,11 +30,12 @@ std::string Document(const std::string& body, const char* viewBox = "0 0 24 24")
 constexpr double kCoverageTolerance = 0.04;
 constexpr double kPaintTolerance = 0.04;
 
-void ExpectAgreement(const std::vector<Case>& cases, const char* viewBox = "0 0 24 24") {
+void ExpectAgreement(const std::vector<Case>& cases, const char* viewBox = "0 0 24 24", const char* root = "") {
     for (const Case& c : cases) {
-        const std::string svg = Document(c.body, viewBox);
+        const std::string svg = Document(c.body, viewBox, root);
+        const std::string referenceSvg = c.reference.empty() ? svg : Document(c.reference, viewBox, root);
         for (int size : {48, 192}) {
-            const std::vector<uint8_t> reference = RenderWithRsvg(svg, size);
+            const std::vector<uint8_t> reference = RenderWithRsvg(referenceSvg, size);
             ASSERT_FALSE(reference.empty()) << c.what;
             const std::vector<uint8_t> ours = RenderOurs(svg, size);
             const double coverage = CoverageDifference(ours, reference);
@@ -65,6 +67,13 @@ TEST(SvgReferenceCases, InheritTakesTheParentsValue) {
         {"stop-color inherit from a gradient without one",
          "<linearGradient id='g'><stop offset='0' stop-color='inherit'/><stop offset='1' stop-color='#00f'/>"
          "</linearGradient><rect " + kSquare + " fill='url(#g)'/>"},
+        {"stop-color inherit does not reach past the gradient",
+         "<g stop-color='#0a0' stop-opacity='0.3'><linearGradient id='g'><stop offset='0' stop-color='inherit' "
+         "stop-opacity='inherit'/><stop offset='1' stop-color='#00f'/></linearGradient></g><rect " + kSquare +
+             " fill='url(#g)'/>"},
+        {"stop-color inherit through a gradient that inherits",
+         "<g stop-color='#0a0'><linearGradient id='g' stop-color='inherit'><stop offset='0' stop-color='inherit'/>"
+         "<stop offset='1' stop-color='#00f'/></linearGradient></g><rect " + kSquare + " fill='url(#g)'/>"},
         {"stop-color of a gradient stays with it",
          "<linearGradient id='a' stop-color='#0a0'><stop offset='0' stop-color='#f00'/></linearGradient>"
          "<linearGradient id='g'><stop offset='0' stop-color='inherit'/><stop offset='1' stop-color='#00f'/>"
@@ -96,11 +105,6 @@ TEST(SvgReferenceCases, InvalidGeometryIsDisabledAndAutomaticGeometryResolved) {
         {"rect of negative width", "<rect x='12' y='2' width='-10' height='20'/><rect x='14' y='2' width='8' height='8'/>"},
         {"rect of negative height", "<rect x='2' y='12' width='20' height='-10'/>"},
         {"circle of negative radius", "<circle cx='12' cy='12' r='-8'/><rect x='2' y='2' width='4' height='4'/>"},
-        // A negative radius of an ellipse counts as not given: it takes the other one.
-        {"ellipse of negative rx", "<ellipse cx='12' cy='12' rx='-8' ry='6'/>"},
-        {"ellipse of negative ry", "<ellipse cx='12' cy='12' rx='8' ry='-6'/>"},
-        {"ellipse of negative radii", "<ellipse cx='12' cy='12' rx='-8' ry='-6'/>"},
-        {"ellipse of one negative radius", "<ellipse cx='12' cy='12' rx='-8'/>"},
         {"ellipse without ry", "<ellipse cx='12' cy='12' rx='8'/>"},
         {"ellipse without rx", "<ellipse cx='12' cy='12' ry='6' fill='#00f'/>"},
         {"ellipse with rx auto", "<ellipse cx='12' cy='12' rx='auto' ry='10'/>"},
@@ -111,6 +115,19 @@ TEST(SvgReferenceCases, InvalidGeometryIsDisabledAndAutomaticGeometryResolved) {
         {"path with children", "<path d='M2 2h8v8h-8z'><title>t</title><rect x='12' y='12' width='8' height='8'/>"
                                "</path><rect x='12' y='2' width='8' height='8' fill='#0a0'/>"},
     });
+}
+
+// An ellipse needs two radii above 0: a negative one disables it, as a negative radius disables a
+// circle (librsvg takes the other radius instead). The shapes after it are drawn.
+TEST(SvgReferenceCases, EllipsesWithANegativeRadiusAreDisabled) {
+    for (const char* radii : {"rx='-8' ry='6'", "rx='8' ry='-6'", "rx='-8' ry='-6'", "rx='-8'", "ry='-6'",
+                              "rx='auto' ry='-6'"}) {
+        const std::vector<uint8_t> ours =
+            RenderOurs(Document(std::string("<ellipse cx='12' cy='12' ") + radii + "/><rect x='0' y='0' width='2' "
+                                "height='2'/>"), 48);
+        EXPECT_EQ(ours[(24 * 48 + 24) * 4 + 3], 0) << radii;  // the centre
+        EXPECT_EQ(ours[(1 * 48 + 1) * 4 + 3], 255) << radii;  // the square after it
+    }
 }
 
 TEST(SvgReferenceCases, LengthsWithUnknownUnitsOrTrailingTextAreInvalid) {
@@ -174,6 +191,12 @@ TEST(SvgReferenceCases, GradientsTakeWhatTheyReference) {
          "<linearGradient id='g'>" + stops + "</linearGradient><rect x='2' y='2' width='20' height='9' "
          "fill='url(#g)' fill-opacity='0.4'/><g fill-opacity='0.5'><rect x='2' y='13' width='20' height='9' "
          "fill='url(#g)'/></g>"},
+        {"url with single quotes", "<linearGradient id='g'>" + stops + "</linearGradient><rect " + kSquare +
+                                       " fill=\"url('#g')\"/>"},
+        {"url with double quotes and spaces", "<linearGradient id='g'>" + stops + "</linearGradient><rect " +
+                                                  kFrame + " stroke='url( \"#g\" ) #0a0'/>"},
+        {"url with spaces", "<linearGradient id='g'>" + stops + "</linearGradient><rect " + kSquare +
+                                " fill='url( #g )'/>"},
         {"stroke-opacity on a gradient",
          "<linearGradient id='g'>" + stops + "</linearGradient><rect x='4' y='4' width='16' height='16' "
          "fill='none' stroke='url(#g)' stroke-width='4' stroke-opacity='0.3'/>"},
@@ -204,6 +227,19 @@ TEST(SvgReferenceCases, StopOffsetsKeepDocumentOrder) {
         {"offsets in percent, equal", linear("<stop offset='30%' stop-color='#f00'/><stop offset='30%' "
                                              "stop-color='#0f0'/><stop offset='70%' stop-color='#0f0'/><stop "
                                              "offset='0.7' stop-color='#00f'/>")},
+        // Before the start of a padded gradient the first stop's colour, also where several stops
+        // are at the start.
+        {"equal offsets at the start", linear("<stop offset='0' stop-color='#f00'/><stop offset='0' "
+                                              "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
+        {"equal offsets at the end", linear("<stop offset='0' stop-color='#f00'/><stop offset='1' "
+                                            "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
+        // Offsets are numbers or percentages: a length is invalid and reads as 0 (librsvg leaves
+        // such a stop out, so it draws the offset written as 0).
+        {"offsets with units",
+         linear("<stop offset='0.2' stop-color='#f00'/><stop offset='5mm' stop-color='#0f0'/>"
+                "<stop offset='0.6' stop-color='#00f'/><stop offset='0.5px' stop-color='#000'/>"),
+         linear("<stop offset='0.2' stop-color='#f00'/><stop offset='0' stop-color='#0f0'/>"
+                "<stop offset='0.6' stop-color='#00f'/><stop offset='0' stop-color='#000'/>")},
         {"radial hard edge", "<radialGradient id='g'><stop offset='0.5' stop-color='#f00'/><stop offset='0.5' "
                              "stop-color='#00f'/></radialGradient><rect x='2' y='2' width='20' height='20' "
                              "fill='url(#g)'/>"},
@@ -215,6 +251,12 @@ TEST(SvgReferenceCases, DashArraysWithNegativeValuesOrNoLengthDontDash) {
     for (const char* dashes : {"4 -2", "-4 2", "-4 -2", "0 0", "0", "4, -1, 2", "2 -3 1"}) {
         cases.push_back({dashes, std::string("<path d='M2 6H22M2 18H22' fill='none' stroke='#00f' stroke-width='4' "
                                              "stroke-dasharray='") + dashes + "'/>"});
+    }
+    // Dashes far below a pixel whose caps close the gaps draw the solid line (with butt caps they
+    // draw the share of the line they cover, where librsvg draws it solid).
+    for (const char* cap : {"round", "square"}) {
+        cases.push_back({cap, std::string("<path d='M2 6H22M2 18H22' fill='none' stroke='#00f' stroke-width='4' "
+                                          "stroke-dasharray='0.0001 0.0003' stroke-linecap='") + cap + "'/>"});
     }
     // A negative dash makes the value invalid: the inherited dashes stay.
     cases.push_back({"negative value under a dashed group",
@@ -237,4 +279,18 @@ TEST(SvgReferenceCases, StrokesUnderUnevenTransformsAreBuiltBeforeThem) {
         {"round caps under a stretch", "<path d='M4 12H8' fill='none' stroke='#0a0' stroke-width='3' "
                                        "stroke-linecap='round' transform='scale(2.5 1)'/>"},
     });
+}
+
+// A viewBox stretched onto the picture (preserveAspectRatio none) stretches the strokes with it.
+TEST(SvgReferenceCases, StrokesUnderAStretchedViewBoxAreStretched) {
+    ExpectAgreement({
+                        {"frame", "<rect x='4' y='2' width='40' height='8' fill='none' stroke='#00f' "
+                                  "stroke-width='2'/>"},
+                        {"circle", "<circle cx='24' cy='6' r='4' fill='none' stroke='#000' stroke-width='1.5'/>"},
+                        {"dashed line", "<path d='M2 3H46M2 9H46' fill='none' stroke='#000' stroke-width='1' "
+                                        "stroke-dasharray='4 2'/>"},
+                        {"under a rotation", "<rect x='16' y='4' width='16' height='4' fill='none' stroke='#0a0' "
+                                             "stroke-width='1' transform='rotate(10 24 6)'/>"},
+                    },
+                    "0 0 48 12", "preserveAspectRatio='none'");
 }
