@@ -294,3 +294,35 @@ TEST(SvgReferenceCases, StrokesUnderAStretchedViewBoxAreStretched) {
                     },
                     "0 0 48 12", "preserveAspectRatio='none'");
 }
+
+// Thousands of finely dashed circles: millions of edges, which are painted a bound's worth at a time
+// before the later shapes are built; the picture is the one drawn at once.
+TEST(SvgReferenceCases, ManyDashedShapesAgree) {
+    std::string circles;
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        char circle[200];
+        std::snprintf(circle, sizeof circle, "<circle cx='%u' cy='%u' r='3' fill='none' stroke='#%06x' "
+                      "stroke-width='0.4' stroke-dasharray='0.1 0.05'/>", next(25), next(25), next(0x1000000));
+        circles += circle;
+    }
+    ExpectAgreement({{"3000 dashed circles", circles}});
+    // The same through the planes, painted in the rasteriser's own rows.
+    const SvgImagePtr image = ParseSvgText(Document(circles));
+    const int size = 192;
+    const std::vector<uint8_t> whole = RenderImage(image.get(), size);
+    std::vector<uint8_t> rgb((size_t)size * size * 3), alpha((size_t)size * size);
+    SvgRasterizer* r = CreateSvgRasterizer();
+    ASSERT_TRUE(RasterizeSvgImagePlanes(r, image.get(), 0, 0, size / 24.0f, rgb.data(), alpha.data(), size, size));
+    DeleteSvgRasterizer(r);
+    int differing = 0;
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        differing += alpha[i] != whole[i * 4 + 3];
+        for (int c = 0; c < 3; ++c) differing += alpha[i] && rgb[i * 3 + c] != whole[i * 4 + c];
+    }
+    EXPECT_EQ(differing, 0);
+}
