@@ -185,6 +185,24 @@ protected:
             EXPECT_TRUE(fs::is_regular_file(path)) << path;
     }
 
+    /// Packs `names` of the payload with gcab (MSZIP) and makes the copy page extract that cabinet
+    /// with the copy engine into gTargetDir; false when gcab failed.
+    bool UseGcabCabinet(std::vector<wxString> names)
+    {
+        const std::string cab = (m_root / "main.cab").string();
+        names.insert(names.begin(), {"gcab", "-c", "-z", wxString::FromUTF8(cab)});
+        std::vector<const wchar_t*> argv;
+        for (const wxString& a : names)
+            argv.push_back(a.wc_str());
+        argv.push_back(nullptr);
+        wxExecuteEnv env;
+        env.cwd = m_payload.string();
+        if (wxExecute(argv.data(), wxEXEC_SYNC, nullptr, &env) != 0)
+            return false;
+        SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+        return true;
+    }
+
     static inline int s_count = 0;
     fs::path m_root, m_payload, m_target;
     WizardSheet* m_sheet = nullptr;
@@ -504,16 +522,7 @@ TEST_F(Wizard, RepairEndsOnItsOwnPage)
 TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
 {
     // The payload packed by gcab (MSZIP), extracted by the copy engine behind the copy page.
-    const fs::path cabinet = m_root / "main.cab";
-    wxExecuteEnv env;
-    env.cwd = m_payload.string();
-    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html", "de/quillora.mo",
-                             "fr/quillora.mo"};
-    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(), args[4].wc_str(),
-                             args[5].wc_str(), args[6].wc_str(), args[7].wc_str(), nullptr};
-    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
-    const std::string cab = cabinet.string();
-    SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+    ASSERT_TRUE(UseGcabCabinet({"quillora", "usage.html", "de/quillora.mo", "fr/quillora.mo"}));
 
     Open(SheetMode::Wizard);
     WalkToDestination();
@@ -530,15 +539,7 @@ TEST_F(Wizard, InstallsCabinetsMadeByAnOutsideTool)
 
 TEST_F(Wizard, AnotherProgramsFilesAreReplacedOnlyWhenTheUserAgrees)
 {
-    const fs::path cabinet = m_root / "main.cab";
-    wxExecuteEnv env;
-    env.cwd = m_payload.string();
-    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html"};
-    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(),
-                             args[4].wc_str(), args[5].wc_str(), nullptr};
-    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
-    const std::string cab = cabinet.string();
-    SetCopyJobFactory([cab] { return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}}); });
+    ASSERT_TRUE(UseGcabCabinet({"quillora", "usage.html"}));
     fs::create_directories(m_target);
     std::ofstream(m_target / "usage.html") << "another program's page\n";
     const std::string theirs = (m_target / "usage.html").string();
@@ -591,17 +592,7 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
 {
     // The copy engine holds right after the registration (a test hook) until the user has
     // answered; Cancel and Yes there must undo everything: files, registration, document type.
-    const fs::path cabinet = m_root / "main.cab";
-    wxExecuteEnv env;
-    env.cwd = m_payload.string();
-    const wxString args[] = {"gcab", "-c", "-z", cabinet.string(), "quillora", "usage.html"};
-    const wchar_t* argv[] = {args[0].wc_str(), args[1].wc_str(), args[2].wc_str(), args[3].wc_str(),
-                             args[4].wc_str(), args[5].wc_str(), nullptr};
-    ASSERT_EQ(wxExecute(argv, wxEXEC_SYNC, nullptr, &env), 0);
-    const std::string cab = cabinet.string();
-    SetCopyJobFactory([cab] {
-        return MakeCabinetCopyJob({CopyPart{CabinetSource::FromFile(cab), gTargetDir}});
-    });
+    ASSERT_TRUE(UseGcabCabinet({"quillora", "usage.html"}));
     // A user of their own, with no earlier installation.
     const std::string savedData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     const std::string savedConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
