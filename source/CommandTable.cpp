@@ -32,8 +32,8 @@ RuleOutcome EvaluateRule(UpdateRule rule, const CommandState& s) {
     case R::Properties:
         switch (s.focus) {
         case F::Icons:
-        case F::Overlays:
-        case F::IconSetTree: return Enabled(true);
+        case F::IconSetTree: return Enabled(s.iconSetHasInformation);
+        case F::Overlays: return Enabled(true);
         case F::Preview: return Enabled(s.iconsSelected);
         case F::Collection: return Enabled(CollectionSelection(s));
         case F::None: return Enabled(false);

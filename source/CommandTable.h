@@ -14,6 +14,9 @@ struct CommandState {
     bool overlaysSelected = false;  ///< the overlays view has a selection
     bool editableIconsSelected = false;  ///< a selected icon is a plain SVG file of the user's own
     bool searchMode = false;
+    /// The icon set (or search results) shown has information to show in its property sheet; a
+    /// family node, or a set of one's own without information file, has none.
+    bool iconSetHasInformation = false;
     FocusedView focus = FocusedView::None;
     /// The focus query also hands back the selected documents page (focus None, Collection or
     /// IconSetTree with a page selected).

@@ -78,8 +78,8 @@ void MainFrame::InitBrowsing() {
     }
     gSearchMode = false;
     gCurrentCustomIconsFolder = ReplacePathRoot(gCurrentIconSetFolder, gStockIconsRoot, gCustomIconsRoot);
-    LoadIconSetIcons(GetSelectedTreeData(gIconSetTree));
     LoadOverlayFiles();
+    LoadIconSetIcons(GetSelectedTreeData(gIconSetTree));
     m_refreshIcons = true;
 }
 
@@ -143,9 +143,15 @@ void MainFrame::FillIconsView() {
 }
 
 void MainFrame::SetBrowsingCaptions() {
+    // Each caption counts what its view shows; the title bars show it at the next update of the
+    // panes' manager.
+    const vmIconThumbnailCtrl* icons = IconsView();
+    const vmOverlayThumbnailCtrl* overlays = OverlaysView();
+    const int iconCount = icons ? icons->GetCount() : int(gIconFiles.size());
+    const int overlayCount = overlays ? overlays->GetCount() : int(gOverlayFiles.size());
     wxString caption = kNbsp + _("Icons");
     if (const vmTreeDirData* node = GetSelectedTreeData(gIconSetTree)) {
-        const int count = int(gIconFiles.size());
+        const int count = iconCount;
         if (node->family) {
             caption = kNbsp + node->familyDisplayName;
         } else if (node->searchResultsNode) {
@@ -158,7 +164,7 @@ void MainFrame::SetBrowsingCaptions() {
         }
     }
     m_mgr.GetPane("thumbnails_icons").Caption(caption);
-    m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", int(gOverlayFiles.size())));
+    m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", overlayCount));
     m_mgr.GetPane("icon_sets").Caption(kNbsp + _("Icon Sets"));
 }
 
@@ -170,12 +176,15 @@ void MainFrame::FillOverlaysView() {
     view->Clear();
     view->Scroll(0, 0);
     for (const wxString& path : gOverlayFiles) view->Append(MakeOverlayViewItem(path));
+    // A family without overlays says so, rather than leaving an empty pane to guess at.
+    view->SetEmptyNote(gCurrentOverlaysFolder.empty() ? wxString() : _("This icon family has no overlays."));
     view->EndUpdate();
     view->Refresh();
-    m_mgr.GetPane("thumbnails_overlays").Caption(kNbsp + _("Overlays") + wxString::Format(" (%d)", int(gOverlayFiles.size())));
     UpdateSelectedOverlays();
     UpdateSelectionCounts();
     RefreshGenerationPanel();
+    SetBrowsingCaptions();
+    if (gMainFrameReady) m_mgr.Update();  // the title bars are drawn again by the manager
 }
 
 void MainFrame::RefreshCustomIconsView() {
@@ -230,16 +239,18 @@ void MainFrame::RefreshCustomIconsView() {
 }
 
 void MainFrame::BrowseTimerTick() {
+    // The overlays first: their lists load the family's overlay information into the current
+    // set's record, which the icons' lists then replace with the shown set's own.
+    if (m_refreshOverlays) {
+        LoadOverlayFiles();
+        FillOverlaysView();
+        m_refreshOverlays = false;
+    }
     if (m_refreshIcons) {
         LoadIconSetIcons(GetSelectedTreeData(gIconSetTree));
         FillIconsView();
         if (!m_showIntroPage) ShowOverlaysPane(true);
         m_refreshIcons = false;
-    }
-    if (m_refreshOverlays) {
-        LoadOverlayFiles();
-        FillOverlaysView();
-        m_refreshOverlays = false;
     }
     if (m_showIntroPage) {
         ShowOverlaysPane(false);
@@ -427,6 +438,8 @@ void MainFrame::OnIconSetTreeContextMenu(wxTreeEvent& event) {
     AppendMenuItemWithBitmap(&menu, cmd::kFind, _("Find\tCtrl+F"), gBmpFind);
     menu.AppendSeparator();
     AppendMenuItemWithBitmap(&menu, cmd::kProperties, _("Icon Set Properties"), gBmpProperties);
+    // A family node (or a set without information) has no set information to show.
+    menu.Enable(cmd::kProperties, !gCurrentIconSetInfo.Name.empty());
     PopupViewMenu(gIconSetTree, menu);
 }
 

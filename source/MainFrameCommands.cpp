@@ -12,6 +12,7 @@
 #include "library/VmIconCollectionView.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
+#include "utilities/IconSetInfo.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/clipbrd.h>
@@ -99,6 +100,7 @@ CommandState MainFrame::GatherCommandState() {
     s.iconsViewExists = icons != nullptr;
     s.iconsViewItems = icons ? icons->GetCount() : 0;
     s.searchMode = gSearchMode;
+    s.iconSetHasInformation = !gCurrentIconSetInfo.Name.empty();
     auto* iconsView = wxDynamicCast(gIconsView, vmIconThumbnailCtrl);
     s.iconsViewListsSearch = iconsView && iconsView->IsSearchResults();
 

@@ -10,6 +10,7 @@
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/IconSetLists.h"
+#include "library/IconSetTree.h"
 #include "platform/Process.h"
 #include "utilities/CommandIds.h"
 #include "utilities/FileUtils.h"
@@ -26,6 +27,10 @@
 namespace {
 
 wxThumbnailCtrl* IconsGrid() { return wxDynamicCast(gIconsView, wxThumbnailCtrl); }
+
+/// A set (not a family or search results) is shown: its icons may be copied and edited. A set of
+/// one's own has no information file, so its record has no name; the tree node tells.
+bool SetShown() { return !gSearchMode && !gFamilyNodeSelected && !gCurrentIconSetFolder.empty(); }
 
 bool IsStockIcon(const wxString& path) { return GetImageFileType(path) == IMAGE_FILE_VMVI; }
 bool IsEditableIcon(const wxString& path) { return FileExists(path) && !IsStockIcon(path); }
@@ -86,12 +91,16 @@ void MainFrame::AfterIconFilesChanged() {
     UpdateSelectedIcons();
     UpdateSelectionCounts();
     RefreshGenerationPanel();
+    // The icons pane counts the icons now shown.
+    SetBrowsingCaptions();
+    if (gMainFrameReady) m_mgr.Update();
 }
 
 bool MainFrame::DuplicateIconForEdition(const wxString& source, wxString& largeCopy, wxString& smallCopy) {
     largeCopy.clear();
     smallCopy.clear();
-    const bool hasSmall = DirExists(gCurrentIconSetFolder + "/small");
+    // The lists carry small icons exactly when the shown set has them (stock or of one's own).
+    const bool hasSmall = !gIconFilesSmall.empty();
     const wxFileName split(source);
     const wxString folder = split.GetPath();
     const bool isStock = split.GetExt() == "vmvi";
@@ -116,7 +125,7 @@ bool MainFrame::DuplicateIconForEdition(const wxString& source, wxString& largeC
             return false;
         }
     }
-    const int at = InsertIconSorted(target, smallTarget, hasSmall && !gIconFilesSmall.empty());
+    const int at = InsertIconSorted(target, smallTarget, hasSmall);
     if (wxThumbnailCtrl* view = IconsGrid()) {
         view->ClearSelections();
         view->Select(at);
@@ -136,7 +145,7 @@ bool MainFrame::EditableIconsSelected() {
 }
 
 void MainFrame::OnDuplicateForEdition(wxCommandEvent&) {
-    if (gSearchMode || gCurrentIconSetInfo.Name.empty()) return;
+    if (!SetShown()) return;
     const std::vector<int> selection = SelectedIcons();
     if (selection.empty()) return;
     const wxString source = IconAt(selection.front());
@@ -361,7 +370,7 @@ bool MainFrame::EditIconInEditor(const std::vector<int>& selection, const wxStri
 }
 
 void MainFrame::OnEditIcon(wxCommandEvent&) {
-    if (gSearchMode || gCurrentIconSetInfo.Name.empty()) return;
+    if (!SetShown()) return;
     const std::vector<int> selection = SelectedIcons();
     if (selection.empty()) return;
     if (gVectorEditorPathnameNew.empty()) {
@@ -381,7 +390,7 @@ void MainFrame::OnEditIcon(wxCommandEvent&) {
 void MainFrame::OnEditIconWith(wxCommandEvent& event) {
     const int n = event.GetId() - cmd::kEditIconWithFirst;
     if (n < 0 || event.GetId() > cmd::kEditIconWithLast) return;
-    if (gSearchMode || gCurrentIconSetInfo.Name.empty()) return;
+    if (!SetShown()) return;
     const std::vector<int> selection = SelectedIcons();
     if (selection.empty() || size_t(n) >= gEditorPaths.size() || gEditorPaths[size_t(n)].empty()) return;
     EditIconInEditor(selection, gEditorPaths[size_t(n)]);

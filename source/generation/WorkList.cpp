@@ -11,6 +11,7 @@
 #include "utilities/IconPaths.h"
 #include "utilities/IconSetInfo.h"
 
+#include <map>
 #include <string>
 #include <unordered_set>
 
@@ -145,6 +146,7 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
     UniqueNames names;
     // Every item of a set looks up the same folders: each is read at most once per list.
     platform::FolderIndex folders;
+    std::map<wxString, wxString> overlaysOfFamily;
     const auto existingChild = [&](const wxString& folder, const wxString& name) {
         const wxString child = folders.FindChild(folder, name);
         return DirExists(child) ? child : wxString();
@@ -156,12 +158,18 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
             ++skipped;
             continue;
         }
-        // Icons of the user's own live below the custom root; overlays always below the stock root.
+        // Icons of the user's own live below the custom root; overlays in their family's folder,
+        // below the custom root only for a family of one's own.
         const bool custom = item.customIcon && !gCustomIconsRoot.empty();
         const wxString familyFolder = folders.FindChild(gStockIconsRoot, item.family);
         const wxString setFolder =
             folders.FindChild(custom ? folders.FindChild(gCustomIconsRoot, item.family) : familyFolder, item.set);
-        const wxString overlaysFolder = folders.FindChild(familyFolder, "Overlays");
+        auto known = overlaysOfFamily.find(item.family);
+        if (known == overlaysOfFamily.end())
+            known = overlaysOfFamily
+                        .emplace(item.family, FamilyOverlaysFolder(item.family, gStockIconsRoot, gCustomIconsRoot))
+                        .first;
+        const wxString& overlaysFolder = known->second;
         wxString largeFolder, overlayFolder;
         if (const wxString large = existingChild(setFolder, "large"); !large.empty()) {
             largeFolder = large;

@@ -68,7 +68,6 @@ QUILLORA_SCREENSHOT(sheet_icon_set, wxDefaultSize) {
     IconSetInfo info;
     info.LoadStockInfo(kFamily, kSet);
     info.Copyright2 = "Second credit line";
-    info.Date = "13 12 2026";
     info.UrlLabel = "Quill Basics home page";
     info.UrlLink = "https://example.org/quill-basics";
     return new IconsetInfoPropertySheet(host, 0, info);

@@ -1,0 +1,99 @@
+// The main window over icons of one's own: three small icons as a family of one's own (with a
+// copy of the sample overlays), as a set of one's own inside the sample family and beside the
+// sample set, a family of one's own without overlays, and a search in the family of one's own.
+#include "Screenshots.h"
+
+#include "BrowseShots.h"
+
+#include "App.h"
+#include "MainFrame.h"
+#include "controls/ThumbnailCtrl.h"
+#include "library/BrowsingViews.h"
+#include "utilities/Globals.h"
+
+#include <wx/fileconf.h>
+#include <wx/timer.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteIcons(const fs::path& folder) {
+    fs::create_directories(folder);
+    const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" viewBox=\"0 0 24 24\">";
+    std::ofstream(folder / "abacus.svg") << open
+                                         << "<path d=\"M4 4h16v16H4z\" fill=\"none\" stroke=\"#1F2937\" "
+                                            "stroke-width=\"2\"/><path d=\"M4 10h16M4 15h16\" stroke=\"#1F2937\"/></svg>";
+    std::ofstream(folder / "bell.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                                          "<path d=\"M6 17V11a6 6 0 0 1 12 0v6l2 2H4z\" fill=\"#1F2937\"/>"
+                                          "<circle cx=\"12\" cy=\"21\" r=\"2\" fill=\"#1F2937\"/></svg>";
+    std::ofstream(folder / "cube.svg") << open << "<rect x=\"5\" y=\"5\" width=\"14\" height=\"14\" fill=\"#2563EB\"/></svg>";
+}
+
+/// The icons of one's own in their three places, and a family of one's own without overlays,
+/// below a custom root of the shots' home; `set` is selected.
+MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString()) {
+    shots::UseShotsHome();
+    ConfigureProgram(gInterfaceColorMode);
+    shots::UseSampleStockIcons("Quill Basics/Line");
+    const char* home = std::getenv("HOME");
+    const fs::path base = home ? home : "/tmp";
+    const fs::path custom = base / "Own Icons";
+    if (!fs::exists(custom)) {
+        WriteIcons(custom / "Bootstrap/Icons");
+        std::error_code ec;
+        fs::copy(base / "Sample Stock Icons/Quill Basics/Overlays", custom / "Bootstrap/Overlays",
+                 fs::copy_options::recursive, ec);
+        WriteIcons(custom / "Feather/Outline");
+        WriteIcons(custom / "Quill Basics/Tabler/large");
+        WriteIcons(custom / "Quill Basics/Line/large");
+        WriteIcons(custom / "Quill Basics/Line/small");
+    }
+    gConfig->Write("Folders/CustomIconsRootPathname", wxString::FromUTF8(custom.string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((base / "Sample Stock Icons" / set).string()));
+    MainFrame* frame = CreateMainWindow();
+    frame->SetSize(0, 0, 1100, 760);
+    if (!search.empty()) frame->ShowSearchResults(search);
+    // Once the views list their items: the icon and the first overlay selected, as for a preview.
+    auto* timer = new wxTimer;
+    timer->Bind(wxEVT_TIMER, [frame, timer, icon](wxTimerEvent&) {
+        for (wxWindow* window : {gIconsView, gOverlaysView}) {
+            auto* view = wxDynamicCast(window, wxThumbnailCtrl);
+            const int index = window == gIconsView ? icon : 0;
+            if (view && index < view->GetCount()) view->Select(index, true);
+            if (view) view->Refresh();
+        }
+        UpdateSelectedIcons();
+        UpdateSelectedOverlays();
+        UpdateSelectionCounts();
+        frame->RefreshGenerationPanel();
+        delete timer;
+    });
+    timer->StartOnce(900);
+    return frame;
+}
+
+}  // namespace
+
+QUILLORA_SCREENSHOT_SETTLE(own_family_preview, wxSize(1100, 760), 2000) { return OwnIconsWindow("Bootstrap/Icons", 1); }
+
+QUILLORA_SCREENSHOT_SETTLE(own_family_without_overlays, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Feather/Outline", 2);
+}
+
+QUILLORA_SCREENSHOT_SETTLE(own_set_in_sample_family, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Quill Basics/Tabler", 0);
+}
+
+QUILLORA_SCREENSHOT_SETTLE(own_icons_beside_sample_set, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Quill Basics/Line", 0);
+}
+
+QUILLORA_SCREENSHOT_SETTLE(own_family_search, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Bootstrap/Icons", 0, "bell");
+}
