@@ -260,10 +260,11 @@ TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
                   GenerationOutcome::Cancelled);
         const double seconds = observer.SecondsSincePressed();
         EXPECT_EQ(observer.questions, 1);
-        if (c.inkscapeStarts > 0)
+        if (c.inkscapeStarts > 0) {
             EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(), [&](const wxString& m) {
                 return m.Contains("PDF Icons... (Inkscape: 0 of 1 runs ended)");
             })) << "no progress while Inkscape worked";
+        }
         const std::vector<int> started = testsupport::StandInPids(pids);
         EXPECT_EQ(started.size(), c.inkscapeStarts);
         for (int pid : started) EXPECT_FALSE(testsupport::ProcessExists(pid)) << "Inkscape still runs";
