@@ -122,7 +122,9 @@ box=$(message_box)
 [[ -n $box ]] || give_up "the offer did not come again"
 answer "$box" n
 [[ -e $recovery/recovery.xml ]] && give_up "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
-[[ -z $(ls -A "$recovery" 2>/dev/null) ]] || give_up "copies stayed: $(ls -A "$recovery")"
+# Only the list's lock file, which instances ending together take in turn, stays.
+left=$(ls -A "$recovery" 2>/dev/null | grep -vx recovery.lock)
+[[ -z $left ]] || give_up "copies stayed: $left"
 "$wm_close" "$window" || give_up "could not send the close request"
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$pid" 2>/dev/null && give_up "the program did not end after No and a close"
