@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/image.h>
@@ -73,21 +74,29 @@ private:
     }
 
     /// Ctrl-C or kill: the running copy rolls itself back (it watches for the signal too); the
-    /// wizard's windows close as after a confirmed cancel.
+    /// wizard's windows close as after a confirmed cancel. Modal dialogs end from the innermost
+    /// out, one per tick: a dialog's loop only ends while it is the running one, so an outer
+    /// dialog (the sheet under its exit question) waits until the inner loop has returned.
     void OnWatch(wxTimerEvent&)
     {
-        if (!Interrupted() || m_interrupted)
+        if (!Interrupted())
             return;
-        m_interrupted = true;
         gUserCancelled = true;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+        if (m_ending && wxEventLoopBase::GetActive() == m_ending)
+            return;
+        m_ending = nullptr;
+        for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+            if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal()) {
+                m_ending = wxEventLoopBase::GetActive();
                 dialog->EndModal(wxID_CANCEL);
+                return;
+            }
     }
 
     InstallSteps& m_steps;
     wxTimer m_watch;
-    bool m_interrupted = false;
+    /// The loop that was running when the last dialog was ended, until it has returned.
+    wxEventLoopBase* m_ending = nullptr;
 };
 
 class InstallApp : public wxApp {

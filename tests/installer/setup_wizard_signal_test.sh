@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Ctrl-C or kill while the wizard shows its exit question: every window goes and the run ends as
+# a confirmed Cancel does (exit 1, nothing installed) within a few seconds, instead of waiting on
+# with no window left.
+set -u
+setup=$1
+work=$(mktemp -d)
+pid=
+trap '[[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The X id of a visible window whose title matches, waiting up to about 10 s.
+wait_window() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Presses a key in a window until another window appears (a key sent before the window took the
+# focus is lost).
+press_until() {
+  local window=$1 key=$2 title=$3 id
+  for _ in $(seq 1 20); do
+    xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$key"
+    for _ in $(seq 1 10); do
+      id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+      [[ -n $id ]] && { echo "$id"; return 0; }
+      sleep 0.1
+    done
+  done
+  return 1
+}
+
+for signal in TERM INT; do
+  target="$work/$signal/Quillora"
+  "$setup" -f "$target" 2>"$work/stderr" &
+  pid=$!
+  welcome=$(wait_window '^Velmora Installation - Welcome$') || fail "$signal: the wizard did not show"
+  page=$(press_until "$welcome" alt+n '^Velmora Installation - Product Information$') \
+    || fail "$signal: Next did not lead on"
+  press_until "$page" Escape '^ Exit Installation$' >/dev/null || fail "$signal: the exit question did not show"
+  kill -"$signal" "$pid"
+  for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$signal: still running 10 s after the signal, $(xdotool search --onlyvisible --name 'Velmora|Exit' 2>/dev/null | wc -l) windows showing"
+  wait "$pid"
+  code=$?
+  pid=
+  [[ $code -eq 1 ]] || fail "$signal: exit $code, not 1: $(cat "$work/stderr")"
+  [[ ! -e $work/$signal ]] || fail "$signal: the interrupted wizard left files behind"
+done
+echo "OK"
