@@ -473,8 +473,9 @@ TEST_F(CopyEngineTest, AnotherProgramsFilesAreReplacedOnlyWithTheUsersWord)
                 return c.answer;
             });
         const CopyStatus status = engine.Run();
-        if (c.handler)
+        if (c.handler) {
             EXPECT_EQ(asked, std::vector<std::string>{(target / "usage.html").string()}) << c.name;
+        }
         if (c.replaced) {
             EXPECT_EQ(status.state, CopyState::Done) << c.name;
             EXPECT_EQ(ReadFile(target / "usage.html"), "ours") << c.name;

@@ -306,7 +306,7 @@ TEST(RecoveryCopies, FolderOthersControlRefused) {
          [](const fs::path& folder, const fs::path&) {
              fs::create_directory(folder);
              fs::permissions(folder, fs::perms(0700));
-             if (::geteuid() == 0) ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+             if (::geteuid() == 0) { ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0); }
          }},
         {"a folder all may write into",
          [](const fs::path& folder, const fs::path&) {
