@@ -47,6 +47,17 @@ commit=$(git -C "$here" rev-parse HEAD)
 git clone --quiet --no-local "$here" "$root/root/quillora"
 git -C "$root/root/quillora" checkout --quiet --detach "$commit"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+# A machine whose network passes through a proxy of its own trusts that proxy's certificate
+# authority locally; the root gets the same local authorities (the ca-certificates package that
+# the set-up installs adds them to the system's list), and the registry client is told to use
+# that list, as this machine's is. A machine without local authorities changes nothing here.
+node_ca=()
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -L /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+  node_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt)
+  say "local certificate authorities of this machine: $(ls /usr/local/share/ca-certificates | tr '\n' ' ')"
+fi
 say "clean clone of $commit in /root/quillora"
 
 # Runs a command inside the root: own mount and PID namespaces, so every process it leaves is
@@ -54,7 +65,7 @@ say "clean clone of $commit in /root/quillora"
 in_root() {
   local script=$1
   timeout --kill-after=30 "$limit" unshare --mount --pid --fork --propagation private \
-    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 CI=true TERM=dumb \
+    env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 CI=true TERM=dumb "${node_ca[@]}" \
     bash -c '
       set -e
       root=$1; shift
