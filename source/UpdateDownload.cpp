@@ -173,10 +173,37 @@ bool UpdateIconSets(const UpdatePlan& plan, UpdateUi& ui) {
     return true;
 }
 
+/// True when the started name holds an executable copy left by an earlier run that matches the
+/// published digest and signature.
+bool KeptProgramMatches(const UpdateProgramFiles& files, const wxString& digest, const FileSignature& signature) {
+    struct stat st {};
+    if (::lstat(Utf8(files.started).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 07777) != 0700)
+        return false;
+    return FileDigest(files.started) == digest.Lower() &&
+           VerifyFileSignature(files.started, kUpdateProgramName, signature, UpdatePublicKey()) == SignatureCheck::Valid;
+}
+
+/// Starts the verified program: at once in automatic mode, after the user's Yes in manual mode. A
+/// declined copy stays for the next run, which uses it while no newer program is published.
+UpdateEnd StartUpdateProgram(const UpdatePlan& plan, const UpdateProgramFiles& files, UpdateUi& ui) {
+    if (!plan.automatic &&
+        ui.Message(_("The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close "
+                     "while it runs."),
+                   kQuestion) != kMessageBoxYes)
+        return UpdateEnd::Declined;
+    if (!platform::StartDetachedProcess(UpdateProgramArguments(files, plan.executablePath))) {
+        ui.Message(_("The update program could not be started."), kErrorStyle);
+        return UpdateEnd::Failed;
+    }
+    ui.CloseMainWindow();
+    return UpdateEnd::ProgramStarted;
+}
+
 UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
     const wxString unreachable = _("Can't connect to server or unable to find\nthe update file on the server.");
     const UpdateProgramFiles files = UpdateProgramFilesIn(plan.localDataFolder);
-    if (!MakePrivateFolder(files.folder)) {
+    if (!platform::MakePrivateFolder(files.folder)) {
         wxLogError("Can not create folder '%s'.", files.folder);
         if (!plan.automatic) ui.Message(unreachable, kErrorStyle);
         return UpdateEnd::Failed;
@@ -195,6 +222,10 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
         ui.Message(notVerified, kErrorStyle);
         return UpdateEnd::Failed;
     }
+
+    // A copy the user declined earlier is the published program as long as nothing newer is
+    // published: it is checked again and used without a second download.
+    if (KeptProgramMatches(files, digest, signature)) return StartUpdateProgram(plan, files, ui);
 
     const bool windows = ui.DownloadWindows();
     const wxString caption = windows ? _("Updating Quillora...") : wxString();
@@ -230,19 +261,7 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
             if (!plan.automatic) ui.Message(unreachable, kErrorStyle);
             return UpdateEnd::Failed;
     }
-    // A program from the network runs only when the user says so, even after an automatic download.
-    if (ui.Message(_("The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close "
-                     "while it runs."),
-                   kQuestion) != kMessageBoxYes) {
-        RemoveFile(files.started);
-        return UpdateEnd::Declined;
-    }
-    if (!platform::StartDetachedProcess(UpdateProgramArguments(files, plan.executablePath))) {
-        ui.Message(_("The update program could not be started."), kErrorStyle);
-        return UpdateEnd::Failed;
-    }
-    ui.CloseMainWindow();
-    return UpdateEnd::ProgramStarted;
+    return StartUpdateProgram(plan, files, ui);
 }
 
 }  // namespace
@@ -296,16 +315,6 @@ UpdateProgramFiles UpdateProgramFilesIn(const wxString& localDataFolder) {
     files.downloaded = platform::JoinPath(files.folder, "quillora-update.download");
     files.started = platform::JoinPath(files.folder, "quillora-update");
     return files;
-}
-
-bool MakePrivateFolder(const wxString& folder) {
-    const wxString parent = GetFolderPath(folder);
-    if (!parent.empty() && !EnsureDirectory(parent)) return false;
-    const std::string path = Utf8(folder);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return false;
-    return (st.st_mode & 07777) == 0700 || ::chmod(path.c_str(), 0700) == 0;
 }
 
 wxString ParsePublishedDigest(const wxString& text) {

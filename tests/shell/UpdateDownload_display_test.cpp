@@ -124,8 +124,8 @@ TEST_F(UpdateDownloadWindow, ManualUpdateRefusedWhileACollectionIsModified) {
     frame->GetActiveCollectionView()->SetModified(false);
 }
 
-// A verified update program is started only when the user says so in the window, even after an
-// automatic download.
+// After a manual check a verified update program is started only when the user says so in the
+// window; a declined program stays for the next run.
 TEST_F(UpdateDownloadWindow, ProgramStartsOnlyWhenTheUserAgrees) {
     const fs::path updates = files / "quillora/updates";
     const fs::path marker = files / "started";
@@ -137,15 +137,14 @@ TEST_F(UpdateDownloadWindow, ProgramStartsOnlyWhenTheUserAgrees) {
     const AnswerMessage question(
         "The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close while it runs.",
         kMessageBoxNo);
-    for (bool automatic : {false, true}) {
-        ResetUpdateState();
-        gUpdateApplication = true;
-        gAutoUpdateCheck = automatic;
-        Download(&question);
-        EXPECT_TRUE(frame->IsShown());
-        const fs::path folder = fs::path(gLocalDataFolder.utf8_string()) / "updates";
-        EXPECT_TRUE(fs::is_empty(folder)) << automatic;
-    }
+    ResetUpdateState();
+    gUpdateApplication = true;
+    Download(&question);
+    EXPECT_TRUE(frame->IsShown());
+    const fs::path folder = fs::path(gLocalDataFolder.utf8_string()) / "updates";
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"quillora-update"});
     wxMilliSleep(200);
     EXPECT_FALSE(fs::exists(marker));
 }

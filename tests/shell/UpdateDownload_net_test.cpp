@@ -346,7 +346,6 @@ TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
         {"digest wrong", false, Signed::Right, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
         {"too large", true, Signed::Right, 64, 2, UpdateEnd::Failed,
          {"\"update_linux_x64\" is larger than 64 bytes and was not downloaded."}},
-        {"declined", true, Signed::Right, kDownloadLimit, 8, UpdateEnd::Declined, {kStartQuestion}},
     };
     for (const Case& c : cases) {
         for (bool automatic : {false, true}) {
@@ -369,4 +368,48 @@ TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(Log()));
+}
+
+TEST_F(UpdateDownloadTest, AutomaticModeStartsWithoutAQuestionManualModeAsks) {
+    PublishProgram(true);
+    plan.application = true;
+    const fs::path kept = home / "updates/quillora-update";
+    const auto programFetches = [&] {
+        const std::vector<std::string> asked = server->TakeRequests();
+        return std::count(asked.begin(), asked.end(), "/quillora/updates/update_linux_x64");
+    };
+
+    // Manual mode: No keeps the verified copy, and the next run asks again without fetching it again.
+    server->TakeRequests();
+    for (int run = 0; run < 2; ++run) {
+        ui = FakeUi();
+        ui.answer = 8;
+        EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Declined) << run;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{kStartQuestion}) << run;
+        EXPECT_FALSE(ui.closed) << run;
+        EXPECT_TRUE(fs::exists(kept)) << run;
+        EXPECT_EQ(programFetches(), run == 0 ? 1 : 0) << run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(fs::exists(Log()));
+
+    // A kept copy that no longer matches what is published (a newer program, or a copy changed on
+    // disk) is replaced by a fresh download.
+    testsupport::WriteFile(kept, "#!/bin/sh\nexit 0\n");
+    fs::permissions(kept, fs::perms(0700));
+    ui = FakeUi();
+    ui.answer = 8;
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Declined);
+    EXPECT_EQ(programFetches(), 1);
+    EXPECT_NE(testsupport::ReadFile(kept), "#!/bin/sh\nexit 0\n");
+
+    // Automatic mode: the verified program starts at once.
+    ui = FakeUi();
+    ui.answer = 8;
+    plan.automatic = true;
+    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.closed);
+    ASSERT_TRUE(WaitForLog());
+    EXPECT_EQ(testsupport::ReadFile(Log()), kept.string() + "\n/opt/Quillora/quillora\n");
 }
