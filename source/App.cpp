@@ -110,6 +110,8 @@ bool QuilloraApp::OnInit() {
     m_instance = std::make_unique<platform::SingleInstance>();
     if (!StartSingleInstance(*m_instance, gStartupDocuments.empty() ? wxString() : gStartupDocuments.front())) {
         m_instance.reset();
+        // What could not be handed over is said here, by the start that was given it.
+        for (const wxString& shown : gUnreadableArguments) SayAtSecondStart(CommandLine::UnreadableArgumentMessage(shown));
         return false;
     }
     ConfigureProgram();

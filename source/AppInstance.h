@@ -11,10 +11,16 @@ class SingleInstance;
 
 /// Decides whether this start is the running instance. The first start serves the exchange and
 /// gets true; a later start hands the document to the running instance and gets false (the
-/// caller then ends start-up). When no lock can be made the start runs as the first one.
+/// caller then ends start-up). When the running instance refuses it because one of its dialogs
+/// waits for an answer, this start says so on the error output and in a message before it ends.
+/// When no lock can be made the start runs as the first one.
 bool StartSingleInstance(platform::SingleInstance& instance, const wxString& document);
 
 /// What the running instance does with a handed-over document: raises the main window; then,
 /// for a non-empty path, selects its page or opens it. A path that does not name an existing
 /// regular file, or a file that cannot be read as a collection, gives the program's message.
 void OpenHandedOverDocument(const wxString& document);
+
+/// Tells something to the user of a start that ends without a window of its own: on the error
+/// output and in the program's message box.
+void SayAtSecondStart(const wxString& text);

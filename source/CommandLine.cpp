@@ -8,6 +8,7 @@
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 
 std::vector<wxString> gStartupDocuments;
+std::vector<wxString> gUnreadableArguments;
 
 namespace {
 
@@ -195,6 +197,64 @@ void CommandLine::StoreHelp() {
     gShowCommandLineUsage = true;
 }
 
+namespace {
+
+/// The length of the well-formed UTF-8 sequence at the start of text (size bytes), or 0.
+size_t Utf8SequenceLength(const unsigned char* text, size_t size) {
+    const unsigned char lead = text[0];
+    size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else
+        return 0;
+    if (size < length || text[1] < low || text[1] > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (text[i] < 0x80 || text[i] > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::vector<wxString> CommandLine::UnreadableArguments(int argc, char** argv) {
+    std::vector<wxString> unreadable;
+    for (int i = 1; i < argc; ++i) {
+        const auto* text = reinterpret_cast<const unsigned char*>(argv[i]);
+        const size_t size = std::strlen(argv[i]);
+        std::string shown;
+        bool valid = true;
+        for (size_t at = 0; at < size;) {
+            const size_t length = Utf8SequenceLength(text + at, size - at);
+            if (length == 0) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02X", text[at]);
+                shown += escape;
+                valid = false;
+                ++at;
+            } else {
+                shown.append(argv[i] + at, length);
+                at += length;
+            }
+        }
+        if (!valid) unreadable.push_back(wxString::FromUTF8(shown.data(), shown.size()));
+    }
+    return unreadable;
+}
+
+wxString CommandLine::UnreadableArgumentMessage(const wxString& shown) {
+    return wxString::Format(_("The name \"%s\" cannot be read: it is not valid UTF-8, the encoding of file "
+                              "names here. Nothing was opened under it; rename the file to open it."),
+                            shown);
+}
+
 bool CommandLine::WantsConsole(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -272,6 +332,13 @@ int RunConsoleCommandLine(int argc, char** argv) {
     }
     wxLog::EnableLogging(false);
     wxInitAllImageHandlers();
+
+    // The toolkit would read such a name as Latin-1 and look for a file that does not exist.
+    const std::vector<wxString> unreadable = CommandLine::UnreadableArguments(argc, argv);
+    if (!unreadable.empty()) {
+        for (const wxString& shown : unreadable) WriteLine(stderr, "Error: " + CommandLine::UnreadableArgumentMessage(shown));
+        return kExitBadArguments;
+    }
 
     wxString text;
     const int parsed = CommandLine::ParseInto(argc, argv, text);

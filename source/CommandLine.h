@@ -12,6 +12,9 @@
 
 /// Documents named on the command line, in order (kept only outside command-line mode).
 extern std::vector<wxString> gStartupDocuments;
+/// Arguments that are not valid UTF-8 and so cannot be read as file names, shown with their
+/// undecodable bytes as \xNN (the toolkit drops such arguments before the command line is parsed).
+extern std::vector<wxString> gUnreadableArguments;
 
 class CommandLine {
 public:
@@ -28,6 +31,12 @@ public:
     /// True when the arguments ask for a generation run or for help, so that the program must take
     /// its console path before any window system starts. A "--" ends the switches.
     static bool WantsConsole(int argc, char** argv);
+
+    /// The arguments after the program's name that are not valid UTF-8, each shown with its
+    /// undecodable bytes as \xNN.
+    static std::vector<wxString> UnreadableArguments(int argc, char** argv);
+    /// What the program says about such an argument.
+    static wxString UnreadableArgumentMessage(const wxString& shown);
 
     /// Parses argv with the program's entries into the globals. Returns -1 after a successful
     /// parse, else the exit code for help (0) or a parse error (255); usage and errors go to the

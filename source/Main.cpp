@@ -18,5 +18,7 @@ int main(int argc, char** argv) {
         if (const int signal = platform::TerminationSignal()) platform::EndBySignal(signal);
         return code;
     }
+    // The toolkit drops arguments it cannot convert; the window says what was not opened.
+    gUnreadableArguments = CommandLine::UnreadableArguments(argc, argv);
     return wxEntry(argc, argv);
 }

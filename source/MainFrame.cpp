@@ -159,7 +159,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     gMainFrameReady = true;
     // Documents named on the command line open on the first timer tick; without any, an empty
     // collection is ready at once.
-    if (gStartupDocuments.empty())
+    if (gStartupDocuments.empty() && gUnreadableArguments.empty())
         NewCollection();
     else
         gOpenStartupDocuments = true;

@@ -48,6 +48,10 @@ void MainFrame::StartupTimerTick() {
                                    document,
                                wxOK | wxICON_ERROR, "", "", this);
         }
+        const std::vector<wxString> unreadable = std::move(gUnreadableArguments);
+        gUnreadableArguments.clear();
+        for (const wxString& shown : unreadable)
+            ShowMessageBox(CommandLine::UnreadableArgumentMessage(shown), wxOK | wxICON_ERROR, "", "", this);
         if (opened == 0) NewCollection();
         gStartupTimerBusy = false;
     }

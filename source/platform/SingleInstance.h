@@ -1,11 +1,12 @@
 #pragma once
 // One running instance per user. The first instance holds a lock (wxSingleInstanceChecker) and
 // serves a local stream socket; a second start connects to that socket, sends its document path
-// as UTF-8 text ended by a zero byte, reads a one-byte answer ('1' accepted, '0' refused) and
-// ends. Both the lock and the socket live in a private folder (mode 0700) that only the user can
-// enter, and the server also refuses peers of another user, so no other user can reach the
-// running instance. The server reads without blocking from the GUI thread's loop: requests are
-// capped in size, slow clients are dropped after a short time, and only a few are served at once.
+// as UTF-8 text ended by a zero byte, reads a one-byte answer ('1' accepted, '0' refused, 'b'
+// refused because a modal dialog is shown) and ends. Both the lock and the socket live in a
+// private folder (mode 0700) that only the user can enter, and the server also refuses peers of
+// another user, so no other user can reach the running instance. The server reads without
+// blocking from the GUI thread's loop: requests are capped in size, slow clients are dropped after
+// a short time, and only a few are served at once.
 
 #include <wx/string.h>
 
@@ -67,10 +68,15 @@ private:
     std::unique_ptr<ServerHolder> m_server;
 };
 
+/// How the running instance answered a second start.
+enum class InstanceReply {
+    Accepted,
+    Busy,     ///< refused: a modal dialog of the running instance waits for an answer
+    Refused,  ///< refused, not reached, or a document path longer than the server reads
+};
+
 /// The second start's side: connects to the running instance (retrying for up to waitMs while it
-/// is still starting) and sends the document as UTF-8 text with its terminating zero byte. True
-/// when the request was delivered and accepted; false also for a document path longer than the
-/// server reads.
-bool SendToRunningInstance(const wxString& document, int waitMs = 3000);
+/// is still starting) and sends the document as UTF-8 text with its terminating zero byte.
+InstanceReply SendToRunningInstance(const wxString& document, int waitMs = 3000);
 
 }  // namespace platform

@@ -116,7 +116,7 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
     });
     // A normal second start while both are connected.
     std::this_thread::sleep_for(300ms);
-    auto normal = std::async(std::launch::async, [] { return platform::SendToRunningInstance(wxString::FromUTF8("/tmp/ä b.vmicp")); });
+    auto normal = std::async(std::launch::async, [] { return platform::SendToRunningInstance(wxString::FromUTF8("/tmp/ä b.vmicp")) == platform::InstanceReply::Accepted; });
 
     EXPECT_TRUE(PumpUntil(normal, longest)) << "the normal request was not accepted";
     const int64_t flooded = PumpUntil(flood, longest);
@@ -172,7 +172,8 @@ TEST(SingleInstance, RequestsAreAcceptedOrRefusedByContent) {
     }
     // The second start never sends what the first would refuse for its size.
     auto tooLong = std::async(std::launch::async, [] {
-        return platform::SendToRunningInstance("/" + wxString('a', platform::kMaxInstanceRequestBytes));
+        return platform::SendToRunningInstance("/" + wxString('a', platform::kMaxInstanceRequestBytes)) ==
+               platform::InstanceReply::Accepted;
     });
     served.requests.clear();
     EXPECT_FALSE(PumpUntil(tooLong, longest));

@@ -120,3 +120,27 @@ TEST(StartupWork, TheLeftOverUpdateDownloadGoesAndNothingElse) {
     EXPECT_EQ(testsupport::ReadFile(work / "updates/quillora-update.download"), "not ours");
     StopMainWindow(frame);
 }
+
+// A document named in bytes that are not UTF-8 never reaches the program as a path (the toolkit
+// drops the argument): the window says which name could not be read, and an empty collection is
+// ready.
+TEST(StartupWork, ANameThatIsNotUtf8IsReportedInTheWindow) {
+    char program[] = "quillora", name[] = "/tmp/caf\xE9 \xFF.vmicp";
+    char* argv[] = {program, name, nullptr};
+    gUnreadableArguments = CommandLine::UnreadableArguments(2, argv);
+    ASSERT_EQ(gUnreadableArguments.size(), 1u);
+    class ExpectUnreadable : public wxExpectModalBase<vmMessageBoxDialog, ExpectUnreadable> {
+    protected:
+        int OnInvoked(vmMessageBoxDialog* dialog) const override {
+            EXPECT_EQ(dialog->GetMessageText(), "The name \"/tmp/caf\\xE9 \\xFF.vmicp\" cannot be read: it is not valid "
+                                                "UTF-8, the encoding of file names here. Nothing was opened under it; "
+                                                "rename the file to open it.");
+            return kMessageBoxOk;
+        }
+    };
+    MainFrame* frame = Start({});
+    wxTEST_DIALOG(Settle(400), ExpectUnreadable());
+    EXPECT_EQ(PageTitles(frame).size(), 1u) << "an empty collection";
+    EXPECT_TRUE(gUnreadableArguments.empty());
+    StopMainWindow(frame);
+}

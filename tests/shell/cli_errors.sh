@@ -12,6 +12,9 @@ sed -e 's/<StockIconSet>Line</<StockIconSet>Gone</' "$collection" >"$HOME/gone.v
 sed -e 's/>home.vmvi</>gone-home.vmvi</; s/>folder.vmvi</>gone-folder.vmvi</' "$collection" >"$HOME/half.vmicp"
 touch "$HOME/a-file"
 mkdir -p "$HOME/blocked" && touch "$HOME/blocked/png"  # the PNG step's folder cannot be made
+# A collection whose name is Latin-1, not UTF-8: said plainly, never looked for under another name.
+latin1=$(printf '%s/caf\xe9.vmicp' "$HOME")
+cp "$collection" "$latin1"
 
 # code | expected text on stderr | arguments (one per line after the first two fields, "|" separated)
 cases=(
@@ -22,6 +25,7 @@ cases=(
   "255|no destination folder given|-g|$collection|-png"
   "255|File not found or Error while parsing the icon collection document|-g|$HOME/missing.vmicp|-d|$HOME/out|-png"
   "3|File not found or Error while parsing the icon collection document|-g|$HOME/broken.vmicp|-d|$HOME/out|-png"
+  "2|\"$HOME/caf\\xE9.vmicp\" cannot be read: it is not valid UTF-8|-g|$latin1|-d|$HOME/out|-png"
   "5|No output format specified. No icon generated.|-g|$collection|-d|$HOME/out"
   "2|not a colour|-g|$collection|-d|$HOME/out|-png|-ic|no-such-colour"
   "4|Unable to create destination folder|-g|$collection|-d|$HOME/a-file/sub|-png"

@@ -254,3 +254,30 @@ TEST(CommandLine, UsagePageAndHelpListTheSameEntriesAndExitCodes) {
     for (const CommandLine::ExitCode& exit : CommandLine::ExitCodes())
         EXPECT_NE(help.Find(wxString::Format("  %-5d%s", exit.code, exit.meaning)), wxNOT_FOUND) << exit.code;
 }
+
+TEST(CommandLine, ArgumentsThatAreNotUtf8AreFoundAndShownEscaped) {
+    const struct {
+        const char* bytes;
+        const char* shown;  // empty: valid UTF-8
+    } cases[] = {
+        {"/a/plain.vmicp", ""},
+        {"/a/d \xC3\xBC \xE2\x82\xAC \xF0\x9F\x98\x80.vmicp", ""},
+        {"/a/caf\xE9.vmicp", "/a/caf\\xE9.vmicp"},
+        {"\xC0\xAF", "\\xC0\\xAF"},                    // an overlong slash
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+        {"\xE2\x82", "\\xE2\\x82"},                    // cut short
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+        {"-g", ""},
+    };
+    for (const auto& c : cases) {
+        std::string program = "quillora", arg = c.bytes;
+        char* argv[] = {program.data(), arg.data(), nullptr};
+        const std::vector<wxString> found = CommandLine::UnreadableArguments(2, argv);
+        if (*c.shown == 0) {
+            EXPECT_TRUE(found.empty()) << c.bytes;
+        } else {
+            ASSERT_EQ(found.size(), 1u) << c.shown;
+            EXPECT_EQ(found[0], wxString::FromUTF8(c.shown));
+        }
+    }
+}

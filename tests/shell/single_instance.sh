@@ -2,9 +2,11 @@
 # One running instance per user, on the virtual display of a fresh home folder:
 #   1. a second start with a document ends at once (exit code 255) and the first instance opens
 #      the document; the socket and lock live in a private (0700) folder;
-#   2. a second start with the same document still ends, and nothing is opened twice;
+#   2. a second start with the same document still ends, and nothing is opened twice; one with a
+#      name that is not UTF-8 says so on its error output and in a message of its own;
 #   3. while the first instance shows a modal dialog (the preferences, F2) a second start is
-#      refused: it ends and its document is opened nowhere;
+#      refused: it says so on its error output and in a message of its own, ends once that is
+#      answered, and its document is opened nowhere;
 #   4. a first instance killed outright leaves its socket behind; the next start recovers it and
 #      hands-over work again;
 #   5. hostile clients of the same user (one announces a 4 GiB request and streams without end,
@@ -43,6 +45,30 @@ second() {
   sleep 1  # the first instance handles the request between two events
 }
 
+# Runs a second start that must say why it did nothing: on its error output and in a message of
+# its own, which is answered with Return; then it ends with exit code 255.
+# second_told WHAT TEXT1 TEXT2 ARGS...
+second_told() {
+  local what=$1 text1=$2 text2=$3 told notice= rc
+  shift 3
+  QUILLORA_NO_WEBVIEW=1 "$program" "$@" 2> "$work/told.err" &
+  told=$!
+  for _ in $(seq 1 100); do
+    notice=$(xdotool search --onlyvisible --pid "$told" --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
+    [[ -n $notice ]] && break
+    kill -0 "$told" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n $notice ]] || { kill -9 "$told" 2>/dev/null; fail "$what showed no message"; }
+  grep -qF -- "$text1" "$work/told.err" && grep -qF -- "$text2" "$work/told.err" ||
+    { kill -9 "$told" 2>/dev/null; fail "$what said nothing of it on its error output: $(cat "$work/told.err")"; }
+  xdotool windowfocus --sync "$notice" 2>/dev/null; xdotool key --window "$notice" Return
+  for _ in $(seq 1 50); do kill -0 "$told" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$told" 2>/dev/null && { kill -9 "$told"; fail "$what did not end after its message"; }
+  wait "$told"; rc=$?
+  [[ $rc == 255 ]] || fail "$what ended with $rc, not 255"
+}
+
 close_first() {
   "$wm_close" "$window" || fail "could not send the close request"
   for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
@@ -60,6 +86,9 @@ second "$work/a.vmicp"
 second "$work/a.vmicp"
 second "$work/d ü.vmicp"
 second   # no document: only raises the window
+latin1=$(printf '%s/caf\xe9.vmicp' "$work")
+cp "$work/a.vmicp" "$latin1"
+second_told "a second start with a name that is not UTF-8" "cannot be read" "caf\\xE9.vmicp" "$latin1"
 close_first
 recent_has "$work/a.vmicp" || fail "the first instance did not open a.vmicp"
 recent_has "$work/d ü.vmicp" || fail "a path outside ASCII did not arrive unchanged"
@@ -76,7 +105,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 [[ -n $sheet ]] || fail "F2 did not open the preferences"
-second "$work/b.vmicp"
+second_told "a second start behind a modal dialog" "busy" "\"$work/b.vmicp\" was not opened" "$work/b.vmicp"
 "$wm_close" "$sheet" || fail "could not close the preferences"
 sleep 0.5
 close_first
