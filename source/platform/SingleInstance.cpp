@@ -85,8 +85,7 @@ struct SingleInstance::ServerHolder {
     }
 
     /// Answers a client with one byte (never waiting for it to read) and ends it.
-    void Answer(Client* client, bool accepted) {
-        const char answer = accepted ? '1' : '0';
+    void Answer(Client* client, char answer) {
         [[maybe_unused]] const ssize_t sent = ::send(client->fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         Drop(client);
     }
@@ -139,7 +138,7 @@ struct SingleInstance::ServerHolder {
         const size_t end = client->data.find('\0', start);
         if (end == std::string::npos) {
             if (client->data.size() < kMaxInstanceRequestBytes) return G_SOURCE_CONTINUE;
-            self->Answer(client, false);  // too long to be a document path
+            self->Answer(client, '0');  // too long to be a document path
             return G_SOURCE_REMOVE;
         }
         const std::string text = client->data.substr(0, end);
@@ -150,9 +149,10 @@ struct SingleInstance::ServerHolder {
         const bool plausible =
             text.empty() || (text[0] == '/' && !document.empty() &&
                              std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20; }));
-        const bool accepted = self->handler && plausible && !IsModalDialogShown();
+        const bool busy = self->handler && plausible && IsModalDialogShown();
+        const bool accepted = self->handler && plausible && !busy;
         const InstanceRequestHandler handler = accepted ? self->handler : InstanceRequestHandler();
-        self->Answer(client, accepted);
+        self->Answer(client, accepted ? '1' : busy ? 'b' : '0');
         // The client is gone; the handler may show a message box and run a loop of its own.
         if (handler) handler(document);
         return G_SOURCE_REMOVE;
@@ -227,23 +227,23 @@ bool SingleInstance::Serve(InstanceRequestHandler handler) {
     return true;
 }
 
-bool SendToRunningInstance(const wxString& document, int waitMs) {
+InstanceReply SendToRunningInstance(const wxString& document, int waitMs) {
     const wxString path = InstanceSocketPath();
     sockaddr_un address;
-    if (path.empty() || !SocketAddress(path, address)) return false;
+    if (path.empty() || !SocketAddress(path, address)) return InstanceReply::Refused;
     const wxScopedCharBuffer text = document.utf8_str();
     const size_t size = text.length() + 1;  // with its zero byte
-    if (size > kMaxInstanceRequestBytes) return false;
+    if (size > kMaxInstanceRequestBytes) return InstanceReply::Refused;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     int fd = -1;
     for (;;) {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
+        if (fd < 0) return InstanceReply::Refused;
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
         ::close(fd);
         // The first instance is still starting (no socket yet, or a killed run's socket that
         // nobody serves until it replaces it).
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline) return InstanceReply::Refused;
         wxMilliSleep(100);
     }
     // The server answers within its own time limit; never wait much longer than that.
@@ -265,7 +265,8 @@ bool SendToRunningInstance(const wxString& document, int waitMs) {
     do got = ::recv(fd, &answer, 1, 0);
     while (got < 0 && errno == EINTR);
     ::close(fd);
-    return sent && got == 1 && answer == '1';
+    if (!sent || got != 1) return InstanceReply::Refused;
+    return answer == '1' ? InstanceReply::Accepted : answer == 'b' ? InstanceReply::Busy : InstanceReply::Refused;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // Installing icon-set archives and preparing the update program, without a server.
 #include "UpdateDownload.h"
+#include "platform/Paths.h"
 
 #include "platform/Process.h"
 
@@ -148,7 +149,7 @@ TEST(UpdateDownload, ProgramStartsOnlyWithItsPublishedDigest) {
     TempDir home;
     const std::string secret = testsupport::UseNewUpdateKey();
     const UpdateProgramFiles files = UpdateProgramFilesIn(home.path().string());
-    ASSERT_TRUE(MakePrivateFolder(files.folder));
+    ASSERT_TRUE(platform::MakePrivateFolder(files.folder));
     EXPECT_EQ(fs::status(files.folder.utf8_string()).permissions() & fs::perms::all, fs::perms(0700));
 
     const fs::path log = home / "argv.log";
@@ -203,10 +204,10 @@ TEST(UpdateDownload, PrivateFolderRefusesALink) {
     TempDir home;
     fs::create_directories(home / "elsewhere");
     fs::create_directory_symlink(home / "elsewhere", home / "updates");
-    EXPECT_FALSE(MakePrivateFolder((home / "updates").string()));
+    EXPECT_FALSE(platform::MakePrivateFolder((home / "updates").string()));
     fs::create_directories(home / "open");
     fs::permissions(home / "open", fs::perms(0777));
-    EXPECT_TRUE(MakePrivateFolder((home / "open").string()));
+    EXPECT_TRUE(platform::MakePrivateFolder((home / "open").string()));
     EXPECT_EQ(fs::status(home / "open").permissions() & fs::perms::all, fs::perms(0700));
 }
 
