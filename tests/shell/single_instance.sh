@@ -54,7 +54,7 @@ second_told() {
   QUILLORA_NO_WEBVIEW=1 "$program" "$@" 2> "$work/told.err" &
   told=$!
   for _ in $(seq 1 100); do
-    notice=$(xdotool search --onlyvisible --pid "$told" --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
+    notice=$(xdotool search --all --onlyvisible --pid "$told" --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
     [[ -n $notice ]] && break
     kill -0 "$told" 2>/dev/null || break
     sleep 0.1
