@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "Paths.h"
+
 #include "Folders.h"
 
 #include <wx/dialog.h>
@@ -25,20 +27,6 @@
 namespace platform {
 
 namespace {
-
-/// A private folder: made 0700 when missing; an existing one must be a folder (not a link) owned
-/// by the user, and is narrowed to 0700.
-bool EnsurePrivateFolder(const wxString& path) {
-    const wxCharBuffer name = path.fn_str();
-    if (::mkdir(name, 0700) != 0 && errno != EEXIST) {
-        // A missing parent (e.g. a fresh data folder): make the parents, then the folder itself.
-        if (!wxFileName::Mkdir(path, 0700, wxPATH_MKDIR_FULL)) return false;
-    }
-    struct stat info {};
-    if (::lstat(name, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return false;
-    if ((info.st_mode & 0777) != 0700 && ::chmod(name, 0700) != 0) return false;
-    return true;
-}
 
 /// The socket address of a path; false when the path does not fit.
 bool SocketAddress(const wxString& path, sockaddr_un& address) {
@@ -166,7 +154,7 @@ wxString InstanceFolder() {
         folder = wxString::FromUTF8(runtime) + "/quillora/";
     else
         folder = UserDataFolder() + "run/";
-    return EnsurePrivateFolder(folder) ? folder : wxString();
+    return MakePrivateFolder(folder) ? folder : wxString();
 }
 
 wxString InstanceSocketPath() {
