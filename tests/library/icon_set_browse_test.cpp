@@ -98,6 +98,17 @@ protected:
     TempDir m_dir;
 };
 
+/// The families and their sets as the tree lists them: "[Family: SetA SetB]...".
+std::string FamiliesAsText(const std::vector<IconFamilyEntry>& families) {
+    std::string shown;
+    for (const IconFamilyEntry& family : families) {
+        shown += "[" + family.displayName.utf8_string() + ":";
+        for (const IconSetEntry& set : family.sets) shown += " " + set.name.utf8_string();
+        shown += "]";
+    }
+    return shown;
+}
+
 }  // namespace
 
 TEST_F(BrowseTest, FamiliesAndSetsInTreeOrderWithTheNewMark) {
@@ -234,12 +245,7 @@ TEST_F(BrowseTest, OwnSetsWithoutStockFoldersAreListedAndBrowsed) {
 
     const std::vector<IconFamilyEntry> families =
         ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot);
-    std::string shown;
-    for (const IconFamilyEntry& family : families) {
-        shown += "[" + family.displayName.utf8_string() + ":";
-        for (const IconSetEntry& set : family.sets) shown += " " + set.name.utf8_string();
-        shown += "]";
-    }
+    const std::string shown = FamiliesAsText(families);
     EXPECT_EQ(shown, "[: a-set mine][Tabler: Filled Outline]");
     ASSERT_EQ(families.size(), 2u);
     EXPECT_EQ(families[1].sets[1].path, Stock("Tabler/Outline").string()) << "the place a stock set would have";
@@ -289,12 +295,7 @@ TEST_F(BrowseTest, FamiliesOfOnesOwnBesideStockOnesAreListedOnceWithTheirOverlay
 
     const std::vector<IconFamilyEntry> families =
         ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot);
-    std::string shown;
-    for (const IconFamilyEntry& family : families) {
-        shown += "[" + family.displayName.utf8_string() + ":";
-        for (const IconSetEntry& set : family.sets) shown += " " + set.name.utf8_string();
-        shown += "]";
-    }
+    const std::string shown = FamiliesAsText(families);
     EXPECT_EQ(shown, "[Aaa: Set][Bootstrap: Icons][Quill Basics: Doodles Line Tabler]") << "each once, in name order";
     ASSERT_EQ(families.size(), 3u);
     EXPECT_EQ(families[0].overlaysFolder, (custom / "Aaa/Overlays").string());

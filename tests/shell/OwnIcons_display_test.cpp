@@ -32,6 +32,7 @@
 #include "ModalHook.h"
 #include "PopupMenus.h"
 #include "Settle.h"
+#include "WindowRun.h"
 
 #include <filesystem>
 #include <map>
@@ -102,17 +103,6 @@ int IconIndex(const wxString& name) {
     for (int i = 0; i < Icons()->GetCount(); ++i)
         if (Icons()->GetItem(i)->GetFilename().AfterLast('/') == name) return i;
     return -1;
-}
-
-/// Chooses a command of the menu bar as a click on its item does: it must be there and enabled.
-void ChooseMenu(MainFrame* frame, int id) {
-    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
-    ASSERT_NE(item, nullptr) << id;
-    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ASSERT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(item->GetMenu());
-    frame->GetEventHandler()->ProcessEvent(event);
 }
 
 /// Types the text into the next Find dialog and presses its OK button, as the user does.

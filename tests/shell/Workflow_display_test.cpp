@@ -38,6 +38,7 @@
 
 #include "ModalHook.h"
 #include "Settle.h"
+#include "WindowRun.h"
 
 #include <filesystem>
 #include <functional>
@@ -70,18 +71,6 @@ void Stop(MainFrame* frame) {
     frame->Close(true);
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
     ShutDownProgram();
-}
-
-/// Chooses a menu command as a click on its menu item does: the item must be in the menu bar
-/// and enabled (after the menus' update event), then its command goes to the window.
-void ChooseMenu(MainFrame* frame, int id) {
-    wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
-    ASSERT_NE(item, nullptr) << id;
-    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ASSERT_TRUE(item->IsEnabled()) << item->GetItemLabelText();
-    wxCommandEvent event(wxEVT_MENU, id);
-    event.SetEventObject(item->GetMenu());
-    frame->GetEventHandler()->ProcessEvent(event);
 }
 
 /// The screen point in the middle of a grid item.
