@@ -15,7 +15,7 @@ namespace {
 struct Case {
     const char* what;
     std::string body;       // the content of the root element
-    std::string reference;  // what librsvg draws for comparison, when not the same body
+    std::string reference = {};  // what librsvg draws for comparison, when not the same body
 };
 
 // A 24-unit square document; root holds further attributes of the root element.
