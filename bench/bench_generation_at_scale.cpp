@@ -9,7 +9,8 @@
 //     CSS, HTML);
 //   - ICO and ICNS at the fixed sizes below against icon-gen writing both for every icon from one
 //     node process;
-//   - every format at once, and the formats one by one;
+//   - every format at once, and the formats one by one; every format but the three Inkscape
+//     writes, for the progress estimate of a run whose only outside program is FontForge;
 //   - SVG of the same icons kept in the set folder itself (no "large" folder), where every item
 //     used to read the whole folder again.
 // For every run: wall time, processor time (user + system of the process and its children), peak
@@ -212,6 +213,11 @@ std::vector<std::string> FormatSwitches(const std::string& name) {
     if (name == "all 12 formats") {
         std::vector<std::string> all = {"-svg", "-xaml", "-ps",  "-eps", "-pdf", "-font", "-css",
                                         "-png", "-bmp",  "-bmp24", "-jpg", "-ico", "-icns"};
+        return all;
+    }
+    if (name == "all but PostScript") {
+        // The run without Inkscape's work: FontForge is the one outside program.
+        std::vector<std::string> all = {"-svg", "-xaml", "-font", "-css", "-png", "-bmp", "-bmp24", "-jpg", "-ico", "-icns"};
         return all;
     }
     if (name == "ico+icns") {
@@ -528,6 +534,10 @@ BENCHMARK_CAPTURE(BM_Quillora, all_formats, std::string("all 12 formats"))
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 BENCHMARK_CAPTURE(BM_QuilloraMemory, all_formats, std::string("all 12 formats"))
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_QuilloraMemory, all_but_postscript, std::string("all but PostScript"))
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);

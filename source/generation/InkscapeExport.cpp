@@ -255,9 +255,10 @@ public:
 
 private:
     static constexpr size_t kMinBatch = 100, kMaxBatch = 400;
-    // Inkscape 1.2, one process per processor on a machine with other work: about 2 s to start,
-    // 20 ms a 16-pixel icon (1.4 s and 12 ms of processor time).
-    static constexpr double kInkscapeStartSeconds = 2.0, kInkscapeFileSeconds = 0.02;
+    // Inkscape 1.2, one process per processor, 16-pixel icons into one format: about 1 s to start
+    // and 4 ms a file, measured over batches of 100 and 400 files; a little more allowed for
+    // processes sharing the machine.
+    static constexpr double kInkscapeStartSeconds = 1.2, kInkscapeFileSeconds = 0.005;
 
     /// The composed files of one output folder: the place in the step's folder ("", "large" or
     /// "small") and the work folder with the SVG files, which later steps may take over.

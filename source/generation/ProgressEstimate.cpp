@@ -72,9 +72,11 @@ ProgressEstimate::Paces ProgressEstimate::MeasuredPaces() const {
     }
     Paces paces;
     if (items > 0 && itemsExpected > 0) paces.items = items / itemsExpected;
-    // Outside programs run at a pace of their own (their processes, the load on the machine):
-    // until one has been measured, they are taken to run at the items' pace.
-    paces.end = ends > 0 && endsExpected > 0 ? ends / endsExpected : paces.items;
+    // Outside programs run at a pace of their own (their processes, the load on the machine).
+    // Until one has been measured, slow items tell of a slow or loaded machine, which slows them
+    // too; quick items (many processors writing them) say nothing of FontForge, which is then
+    // taken to run as expected. Once one has been measured, the others are taken to run as it did.
+    paces.end = ends > 0 && endsExpected > 0 ? ends / endsExpected : std::max(1.0, paces.items);
     return paces;
 }
 

@@ -93,6 +93,18 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
           {2000, 4.0, 8.0, 4.0, 26.2},
           {2000, 6.0, 0, 6.0, 0}},
          false},
+        // The same 2,000 icons on 2 processors of a quiet machine, the expectations as the run made
+        // them: the items ran three times quicker than expected, Inkscape and FontForge as
+        // expected; with every format, and without the three that Inkscape writes.
+        {"every format, 2 processors",
+         {{2000, 1.18, 0, 0.4, 0},
+          {2000, 2.0, 12.6, 0.2, 13.4},
+          {2000, 2.0, 0.4, 0.3, 0.2},
+          {2000, 2.0, 0.4, 0.05, 0.05},
+          {2000, 4.0, 14.0, 0.5, 13.2},
+          {2000, 10.68, 0, 3.3, 0}}},
+        {"every format but PostScript, 2 processors",
+         {{2000, 1.18, 0, 0.6, 0}, {2000, 4.0, 14.0, 0.5, 13.8}, {2000, 10.68, 0, 2.9, 0}}},
     };
     for (const Case& c : cases) EXPECT_LE(WorstErrorAfter(c.phases, 0.1, c.whileProgramsRun), 0.25) << c.label;
 }
