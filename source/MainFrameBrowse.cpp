@@ -156,8 +156,9 @@ void MainFrame::SetBrowsingCaptions() {
             caption = kNbsp + node->familyDisplayName;
         } else if (node->searchResultsNode) {
             caption = kNbsp + node->familyDisplayName +
-                      (count > 0 ? wxString::Format(_(" - Search Results for \"%s\" (%d icon%s)"), node->searchText,
-                                                    count, count == 1 ? "" : "s")
+                      (count > 0 ? wxString::Format(wxPLURAL(" - Search Results for \"%s\" (%d icon)",
+                                                             " - Search Results for \"%s\" (%d icons)", unsigned(count)),
+                                                    node->searchText, count)
                                  : wxString::Format(_(" - Search Results for \"%s\""), node->searchText));
         } else {
             caption = kNbsp + node->familyDisplayName + " - " + node->setName + wxString::Format(" (%d)", count);

@@ -21,6 +21,7 @@
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/fileconf.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/wrapsizer.h>
 #include <wx/statline.h>
@@ -57,13 +58,16 @@ wxString ScaleLabel(int percent) {
 }  // namespace
 
 wxString CollectionExportTitle(const wxString& collectionName, size_t items) {
-    return wxString::Format(wxGetTranslation("Create Collection Icon Files (%s) - %d icons"), collectionName,
-                            int(items));
+    return wxString::Format(wxPLURAL("Create Collection Icon Files (%s) - %d icon",
+                                     "Create Collection Icon Files (%s) - %d icons", unsigned(items)),
+                            collectionName, int(items));
 }
 
 wxString SelectionExportTitle(size_t icons, size_t overlays) {
-    return wxString::Format(wxGetTranslation("Create Generated Icon Files - %d icons"),
-                            int(overlays > 1 ? icons * overlays : icons));
+    const size_t count = overlays > 1 ? icons * overlays : icons;
+    return wxString::Format(wxPLURAL("Create Generated Icon Files - %d icon", "Create Generated Icon Files - %d icons",
+                                     unsigned(count)),
+                            int(count));
 }
 
 vmDlgExportTo::vmDlgExportTo(wxWindow* parent, const wxString& title, const wxString& defaultPath, long style) {
@@ -302,6 +306,16 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     // size it shows at.
     SetLayoutAdaptationMode(wxDIALOG_ADAPTATION_MODE_ENABLED);
     if (CanDoLayoutAdaptation()) DoLayoutAdaptation();
+    // The folder field has the focus but lies below the fold there, and the scrolled content
+    // follows the focus when the dialog first shows: it goes back to its first lines then.
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_pathField->GetParent())) {
+        scrolled->Bind(wxEVT_CHILD_FOCUS, [this, scrolled](wxChildFocusEvent& event) {
+            event.Skip();
+            if (m_openedAtTop) return;
+            m_openedAtTop = true;
+            CallAfter([scrolled] { scrolled->Scroll(0, 0); });
+        });
+    }
     Centre(wxBOTH);
     FillCustomSizeList();
     UpdateControls();

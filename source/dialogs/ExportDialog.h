@@ -65,9 +65,10 @@ private:
     wxVmTextCtrl* m_pathField = nullptr;
     wxListBox* m_customList = nullptr;
     wxString m_path;
+    bool m_openedAtTop = false;  ///< the scrolled content went back to its top once shown
 };
 
-/// The title of a collection run's dialog: "Create Collection Icon Files (%s) - %d icons".
+/// The title of a collection run's dialog: "Create Collection Icon Files (%s) - %d icons" (singular for one).
 wxString CollectionExportTitle(const wxString& collectionName, size_t items);
 /// The title of a selection run's dialog: "Create Generated Icon Files - %d icons", n = icons x
 /// overlays with more than one overlay, else icons.

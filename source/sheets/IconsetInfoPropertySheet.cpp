@@ -24,7 +24,7 @@ std::vector<IconSetInfoRow> IconSetInfoRows(const IconSetInfo& info, bool search
                                                      info.SizeSmall, info.SizeSmall)
                                   : wxString::Format("%dx%d", info.Size, info.Size);
         rows.push_back({_("Size:"), size, true, false});
-        rows.push_back({_("Icons in Set:"), wxString::Format("%d icons", info.IconCount), true, false});
+        rows.push_back({_("Icons in Set:"), wxString::Format(wxPLURAL("%d icon", "%d icons", unsigned(info.IconCount)), info.IconCount), true, false});
     }
     rows.back().gapAfter = true;
     rows.push_back({_("Copyright:"), wxString::Format(L"\u00A9 %s", info.Copyright), true, false});

@@ -1,10 +1,13 @@
 // In German, no English text is left in the menus a user opens: the menu bar, the collection
 // view's context menu (its bitmap sizes included) and the three save dialogs (titles and file
-// types), each compared label by label with the same window in English.
+// types), each compared label by label with the same window in English; and texts that count
+// icons say "1 Symbol" but "2 Symbole".
 #include "CollectionCommands.h"
 #include "MenuBar.h"
 #include "TestSupport.h"
+#include "dialogs/ExportDialog.h"
 #include "generation/SaveAs.h"
+#include "sheets/IconsetInfoPropertySheet.h"
 #include "utilities/Globals.h"
 #include "utilities/Languages.h"
 
@@ -120,7 +123,39 @@ void ExpectAllTranslated(const std::pair<Texts, Texts>& texts, const char* what)
     }
 }
 
+/// The texts that count icons, each for one icon and for several.
+Texts CountTexts() {
+    IconSetInfo one;
+    one.IconCount = 1;
+    IconSetInfo many;
+    many.IconCount = 250;
+    Texts texts;
+    for (const wxString& text : {CollectionExportTitle("Logos", 1), CollectionExportTitle("Logos", 12),
+                                 SelectionExportTitle(1, 1), SelectionExportTitle(2, 3),
+                                 IconSetInfoRows(one, false)[3].value, IconSetInfoRows(many, false)[3].value})
+        texts.push_back(text.utf8_string());
+    return texts;
+}
+
 }  // namespace
+
+TEST(GermanTexts, CountsTakeTheSingularForOneIcon) {
+    const auto [german, english] = GermanAndEnglish(CountTexts);
+    const Texts germanWanted = {"Symboldateien der Sammlung erstellen (Logos) - 1 Symbol",
+                                "Symboldateien der Sammlung erstellen (Logos) - 12 Symbole",
+                                "Erzeugte Symboldateien erstellen - 1 Symbol",
+                                "Erzeugte Symboldateien erstellen - 6 Symbole",
+                                "1 Symbol",
+                                "250 Symbole"};
+    const Texts englishWanted = {"Create Collection Icon Files (Logos) - 1 icon",
+                                 "Create Collection Icon Files (Logos) - 12 icons",
+                                 "Create Generated Icon Files - 1 icon",
+                                 "Create Generated Icon Files - 6 icons",
+                                 "1 icon",
+                                 "250 icons"};
+    EXPECT_EQ(german, germanWanted);
+    EXPECT_EQ(english, englishWanted);
+}
 
 TEST(GermanTexts, MenusAndSaveDialogsShowNoEnglishText) {
     ExpectAllTranslated(GermanAndEnglish(MenuBarTexts), "menu bar");

@@ -193,7 +193,7 @@ TEST(LaptopLayout, TheExportDialogFitsTheScreenWithEveryOptionWithinReach) {
     {
         vmDlgExportTo dialog(frame, "Export", "~");
         dialog.Show();
-        Settle(200);
+        Settle(400);
         const wxRect box = dialog.GetScreenRect();
         EXPECT_TRUE(work.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
         for (int id : {wxID_OK, wxID_CANCEL}) {
@@ -201,11 +201,14 @@ TEST(LaptopLayout, TheExportDialogFitsTheScreenWithEveryOptionWithinReach) {
             ASSERT_NE(button, nullptr);
             EXPECT_TRUE(work.Contains(button->GetScreenRect())) << "button " << id << " out of view";
         }
-        // The last option is in view, or its part of the dialog scrolls to it.
         wxWindow* last = dialog.Control(exportid::kDarkMode);
         ASSERT_NE(last, nullptr);
+        auto* scrolled = dynamic_cast<wxScrolledWindow*>(last->GetParent());
+        // It opens at its first lines, though the folder field that has the focus lies lower.
+        if (scrolled) EXPECT_EQ(scrolled->GetViewStart().y, 0) << "opened scrolled down";
+        // The last option is in view, or its part of the dialog scrolls to it.
         wxRect shown = box;
-        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(last->GetParent())) {
+        if (scrolled) {
             scrolled->Scroll(0, scrolled->GetVirtualSize().y);
             Settle(100);
             shown = scrolled->GetScreenRect();

@@ -95,7 +95,7 @@ TEST(ExportRules, EnableRulesAsData) {
 TEST(ExportRules, RunTitles) {
     EXPECT_EQ(CollectionExportTitle("Logos", 12), "Create Collection Icon Files (Logos) - 12 icons");
     EXPECT_EQ(SelectionExportTitle(2, 3), "Create Generated Icon Files - 6 icons");
-    EXPECT_EQ(SelectionExportTitle(1, 1), "Create Generated Icon Files - 1 icons");
+    EXPECT_EQ(SelectionExportTitle(1, 1), "Create Generated Icon Files - 1 icon");
     EXPECT_EQ(SelectionExportTitle(3, 0), "Create Generated Icon Files - 3 icons");
     EXPECT_EQ(SelectionExportTitle(3, 1), "Create Generated Icon Files - 3 icons");
 }
