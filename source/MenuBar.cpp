@@ -1,6 +1,7 @@
 #include "MenuBar.h"
 
 #include "controls/ThemeColours.h"
+#include "controls/ToolbarArt.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Dpi.h"
 #include "utilities/Menus.h"
@@ -216,5 +217,10 @@ wxAuiToolBar* BuildMainToolBar(wxWindow* parent, wxAuiToolBarArt* toolArt) {
         }
     }
     bar->Realize();
+    // With every tool in view, the overflow arrow has nothing to offer: a click on its place is
+    // taken here, so no empty menu opens.
+    bar->Bind(wxEVT_AUITOOLBAR_OVERFLOW_CLICK, [bar](wxAuiToolBarEvent& event) {
+        if (ToolBarCutsOffTools(*bar)) event.Skip();
+    });
     return bar;
 }

@@ -45,6 +45,14 @@ wxColour ToolbarTextColour(bool disabled, bool darkTheme) {
     return wxSystemSettings::GetColour(disabled ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_BTNTEXT);
 }
 
+bool ToolBarCutsOffTools(const wxAuiToolBar& bar) {
+    for (int i = 0; i < int(bar.GetToolCount()); ++i) {
+        const wxAuiToolBarItem* item = bar.FindToolByIndex(i);
+        if (item && item->GetKind() == wxITEM_NORMAL && !bar.GetToolFitsByIndex(i)) return true;
+    }
+    return false;
+}
+
 wxAuiToolBarArt* VelmoraToolBarArtProvider::Clone() {
     return new VelmoraToolBarArtProvider(*this);
 }
@@ -124,4 +132,10 @@ void VelmoraToolBarArtProvider::DrawDropDownButton(wxDC& dc, wxWindow* window, c
     if (arrow.IsOk()) dc.DrawBitmap(arrow, arrowAt, true);
     dc.SetTextForeground(ToolbarTextColour(disabled, dark));
     if ((m_flags & wxAUI_TB_TEXT) && !item.GetLabel().empty()) dc.DrawText(item.GetLabel(), text);
+}
+
+void VelmoraToolBarArtProvider::DrawOverflowButton(wxDC& dc, wxWindow* window, const wxRect& rect, int state) {
+    const auto* bar = wxDynamicCast(window, wxAuiToolBar);
+    if (bar && !ToolBarCutsOffTools(*bar)) return;
+    wxAuiGenericToolBarArt::DrawOverflowButton(dc, window, rect, state);
 }

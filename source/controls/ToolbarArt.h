@@ -14,6 +14,9 @@ wxColour ToolbarButtonFill(int state, bool sticky, bool darkTheme);
 /// The label colour of a tool: the system's button text (grey text when disabled) in the light
 /// theme, 240,240,240 (120,120,120 when disabled) in the dark theme.
 wxColour ToolbarTextColour(bool disabled, bool darkTheme);
+/// True while the bar is too narrow for at least one of its tools, the ones its overflow menu
+/// lists; while every tool fits, the overflow arrow is neither drawn nor opens a menu.
+bool ToolBarCutsOffTools(const wxAuiToolBar& bar);
 
 class VelmoraToolBarArtProvider : public wxAuiGenericToolBarArt {
 public:
@@ -23,6 +26,8 @@ public:
     void DrawPlainBackground(wxDC& dc, wxWindow* window, const wxRect& rect) override;
     void DrawButton(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item, const wxRect& rect) override;
     void DrawDropDownButton(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item, const wxRect& rect) override;
+    /// The toolkit's arrow, but only while a tool is cut off (ToolBarCutsOffTools).
+    void DrawOverflowButton(wxDC& dc, wxWindow* window, const wxRect& rect, int state) override;
 
 private:
     /// Text height and label width when the toolbar shows text, else zero.

@@ -23,7 +23,10 @@
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/log.h>
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
@@ -33,6 +36,7 @@
 #include "Settle.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -393,6 +397,69 @@ TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
     Settle(300);
     EXPECT_FALSE(bar->GetToolFits(cmd::kSuggest));
     EXPECT_TRUE(bar->GetOverflowVisible()) << "Help and Suggest must stay reachable";
+    Stop(frame);
+}
+
+/// Clicks the place of the toolbar's overflow arrow as a user does; true when a menu opened there
+/// (a key press closes it again).
+bool OverflowClickOpensMenu(wxAuiToolBar* bar) {
+    auto opened = std::make_shared<bool>(false);
+    bar->Bind(wxEVT_MENU_OPEN, [opened](wxMenuEvent& event) {
+        *opened = true;
+        event.Skip();
+    });
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [opened](wxTimerEvent&) {
+        if (*opened) wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    closer.StartOnce(700);
+    const wxSize size = bar->GetClientSize();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(bar->ClientToScreen(wxPoint(size.x - 5, size.y / 2)));
+    Settle(100);
+    simulator.MouseClick();
+    Settle(1200);
+    return *opened;
+}
+
+/// True when the bar's art draws anything for the overflow arrow in the bar's present state.
+bool OverflowArrowDrawn(wxAuiToolBar* bar) {
+    const wxSize size(32, bar->GetClientSize().y);
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        bar->GetArtProvider()->DrawOverflowButton(dc, bar, wxRect(size), 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x)
+            if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) return true;
+    return false;
+}
+
+// Run on a wide screen (shell_wide_toolbar): the window with room for every tool must be on it.
+TEST(WideScreen, TheOverflowArrowShowsAndOpensOnlyWhileAToolIsCutOff) {
+    if (wxDisplay(0u).GetClientArea().width < 1800) GTEST_SKIP() << "needs a screen 1800 pixels wide";
+    MainFrame* frame = Start();
+    wxAuiToolBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        int width;
+        bool cutOff;
+    } cases[] = {{1800, false}, {560, true}};
+    for (const auto& c : cases) {
+        frame->SetSize(0, 0, c.width, 600);
+        frame->Manager().Update();
+        frame->Raise();
+        Settle(400);
+        ASSERT_EQ(!bar->GetToolFits(cmd::kSuggest), c.cutOff) << c.width;
+        EXPECT_EQ(OverflowArrowDrawn(bar), c.cutOff) << c.width;
+        EXPECT_EQ(OverflowClickOpensMenu(bar), c.cutOff) << c.width;
+    }
     Stop(frame);
 }
 
