@@ -184,8 +184,11 @@ wxBitmap vmGenerationReportCtrl::RenderOne(const wxString& icon, const wxString&
                                            bool withGrid, CachedSvgFile& iconVector, CachedSvgFile& overlayVector) {
     const IconCompositionSettings settings = CurrentComposition();
     if (!withGrid) {
-        const wxImage image = RenderIconImage(icon, overlay, size, settings);
-        return image.IsOk() ? wxBitmap(image) : wxBitmap();
+        // The grid's backdrop stays without its lines, so dark icons keep their contrast on a
+        // dark panel.
+        wxImage image = RenderIconImage(icon, overlay, size, settings);
+        if (!image.IsOk() || !FlattenAlpha(image, GridBackdropColour(gIconPanelDarkMode))) return wxBitmap();
+        return wxBitmap(image);
     }
     wxSize iconSize;
     wxPoint offset;

@@ -46,11 +46,13 @@ wxBitmap MakeColourBitmap(const wxColour& colour, int width, int height) {
     return wxBitmap(image);
 }
 
+wxColour GridBackdropColour(bool dark) { return dark ? wxColour(48, 48, 48) : wxColour(252, 251, 250); }
+
 wxBitmap MakeGridBitmap(int cells, int cellSize, bool dark) {
     const int side = cells * cellSize + 1;
     wxBitmap bitmap(side, side, 24);
     wxMemoryDC dc(bitmap);
-    const wxColour fill = dark ? wxColour(48, 48, 48) : wxColour(252, 251, 250);
+    const wxColour fill = GridBackdropColour(dark);
     const wxColour line = dark ? wxColour(112, 112, 112) : wxColour(220, 220, 220);
     dc.SetPen(wxPen(line, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));

@@ -20,9 +20,10 @@ wxBitmapBundle MakeBitmapBundle(const wxBitmap& bitmap, int width, int height);
 /// A bitmap of that size filled with the colour.
 wxBitmap MakeColourBitmap(const wxColour& colour, int width, int height);
 
-/// A square of cells x cellSize + 1 pixels: a fill and 1-pixel grid lines at every multiple of
-/// the cell size. Light: fill (252, 251, 250), lines (220, 220, 220); dark: (48, 48, 48) and
-/// (112, 112, 112).
+/// The fill behind icons on the grid: (252, 251, 250) light, (48, 48, 48) dark.
+wxColour GridBackdropColour(bool dark);
+/// A square of cells x cellSize + 1 pixels: the backdrop (GridBackdropColour) and 1-pixel grid
+/// lines at every multiple of the cell size, (220, 220, 220) light and (112, 112, 112) dark.
 wxBitmap MakeGridBitmap(int cells, int cellSize, bool dark);
 
 /// The output of the SVG renderer: rows of 32-bit pixels stored B, G, R, A with the colour

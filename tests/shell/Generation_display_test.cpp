@@ -22,6 +22,7 @@
 #include "packtool/PackWriter.h"
 #include "platform/ConfigStore.h"
 #include "platform/Folders.h"
+#include "utilities/Bitmaps.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
@@ -129,7 +130,7 @@ class GenerationPane : public testing::Test {
 protected:
     void SetUp() override {
         setenv("QUILLORA_NO_WEBVIEW", "1", 1);
-        ConfigureProgram(1);
+        ConfigureProgram(colorMode);
         const fs::path line = MakeStock(dir / "Stock");
         gConfig->Write("Folders/StockIconsRootPathname", wxString((dir / "Stock").string()));
         gConfig->Write("Folders/CustomIconsRootPathname", wxString((dir / "Custom").string()));
@@ -158,6 +159,12 @@ protected:
 
     testsupport::TempDir dir;
     MainFrame* frame = nullptr;
+    int colorMode = 1;  ///< the program's theme: 1 light, 2 dark
+};
+
+class DarkGenerationPane : public GenerationPane {
+protected:
+    DarkGenerationPane() { colorMode = 2; }
 };
 
 TEST_F(GenerationPane, TwoIconsAndThreeOverlaysGiveSixComposedIcons) {
@@ -291,6 +298,23 @@ TEST_F(GenerationPane, ControlsChangeThePreviewAndStoreTheirKeysAtOnce) {
     Command(frame, cmd::kToggleControlPoints);
     Command(frame, cmd::kToggleControlPoints);
     EXPECT_TRUE(gShowGenerationPanelAnchorPoints) << "control points off leave anchor points on";
+}
+
+TEST_F(DarkGenerationPane, WithoutTheGridIconsStillLieOnTheGridsBackdrop) {
+    SelectTwoByThree();
+    if (gShowGenerationPanelGrid) Command(frame, cmd::kToggleGrid);
+    ASSERT_FALSE(gShowGenerationPanelGrid);
+    RendersAfterPaint();
+    const wxImage image = Preview()->LargeBitmap().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    // Below the curved bottom edge of the icon's shape, the light backdrop the grid has too,
+    // opaque on the dark panel; inside the shape the icon's dark blue.
+    const int x = 1, y = image.GetHeight() - 2, inside = image.GetWidth() / 2;
+    EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_CSS_SYNTAX),
+              GridBackdropColour(false).GetAsString(wxC2S_CSS_SYNTAX));
+    EXPECT_TRUE(!image.HasAlpha() || image.GetAlpha(x, y) == 255);
+    EXPECT_LT(image.GetRed(inside, inside), 100);
+    EXPECT_NE(gColourFrame, GridBackdropColour(false)) << "the dark theme's panel";
 }
 
 TEST_F(GenerationPane, VectorImagesParseOncePerChangeOfTheirFiles) {
