@@ -33,8 +33,20 @@ void ReplaceRules(GtkWidget* widget, GtkCssProvider* provider) {
 }  // namespace
 
 void RequestDarkAppearance(bool dark) {
-    if (GtkSettings* settings = gtk_settings_get_default())
-        g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings) return;
+    // A theme named in GTK_THEME without a variant pins the light one: GTK then ignores the
+    // preference. The dark variant is named while the theme loads again (GTK reads the variable
+    // at each load), and the variable is put back for the programs this one starts.
+    const char* pinned = g_getenv("GTK_THEME");
+    const std::string named = pinned ? pinned : "";
+    const bool rename = dark && !named.empty() && named.find(':') == std::string::npos;
+    if (rename) {
+        g_setenv("GTK_THEME", (named + ":dark").c_str(), TRUE);
+        g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+    }
+    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+    if (rename) g_setenv("GTK_THEME", named.c_str(), TRUE);
 }
 
 void AlwaysShowMenuItemImage(wxMenuItem* item) {

@@ -9,7 +9,8 @@ class wxWindow;
 namespace platform {
 
 /// Asks GTK for the dark or the light variant of the desktop theme for every window of the
-/// program; native controls and the menu bar follow. Call before the first window is made.
+/// program; native controls and the menu bar follow, also where GTK_THEME names the theme without
+/// a variant. Call before the first window is made.
 void RequestDarkAppearance(bool dark);
 
 /// Shows the picture of an appended menu item even where the desktop hides menu pictures (GTK's

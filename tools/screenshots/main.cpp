@@ -13,6 +13,7 @@
 
 #include "controls/ArtProvider.h"
 #include "controls/ThemeColours.h"
+#include "platform/Appearance.h"
 #include "utilities/Globals.h"
 #include "utilities/Languages.h"
 
@@ -155,7 +156,7 @@ public:
             setenv("LC_MESSAGES", (info->CanonicalName + ".UTF-8").utf8_str(), 1);
         }
         const bool dark = m_theme == "dark";
-        g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+        platform::RequestDarkAppearance(dark);
         gInterfaceColorMode = dark ? 2 : 1;
         // The UI kit's theme colours and bitmaps, as the main window sets them up.
         ApplyThemeColours(gInterfaceColorMode);
