@@ -45,10 +45,11 @@ TEST(Appearance, DialogsFollowTheDarkRequestWhereGtkThemeNamesNoVariant) {
         platform::RequestDarkAppearance(c.dark);
         const int brightness = DialogBrightness();
         ASSERT_GE(brightness, 0);
-        if (c.darkDialog)
+        if (c.darkDialog) {
             EXPECT_LT(brightness, 100) << "dark requested";
-        else
+        } else {
             EXPECT_GT(brightness, 180) << "light requested";
+        }
         EXPECT_STREQ(std::getenv("GTK_THEME"), "Adwaita") << "the variable is left as it was";
     }
     platform::RequestDarkAppearance(false);

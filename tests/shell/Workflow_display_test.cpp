@@ -205,7 +205,9 @@ TEST(LaptopLayout, TheExportDialogFitsTheScreenWithEveryOptionWithinReach) {
         ASSERT_NE(last, nullptr);
         auto* scrolled = dynamic_cast<wxScrolledWindow*>(last->GetParent());
         // It opens at its first lines, though the folder field that has the focus lies lower.
-        if (scrolled) EXPECT_EQ(scrolled->GetViewStart().y, 0) << "opened scrolled down";
+        if (scrolled) {
+            EXPECT_EQ(scrolled->GetViewStart().y, 0) << "opened scrolled down";
+        }
         // The last option is in view, or its part of the dialog scrolls to it.
         wxRect shown = box;
         if (scrolled) {
