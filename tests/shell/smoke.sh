@@ -33,6 +33,17 @@ expect_exit_0() {
   pid=
 }
 
+# Waits (at most 20 s) until the process has used no processor time for a quarter of a second.
+wait_quiet() {  # pid
+  local last= now
+  for _ in $(seq 1 80); do
+    now=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return
+    [[ $now == "$last" ]] && return
+    last=$now
+    sleep 0.25
+  done
+}
+
 has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
 
 start
@@ -50,8 +61,10 @@ if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREEN
 
 xdotool windowmove "$window" 40 30
 xdotool windowsize "$window" 1000 750
-# The toolkit takes the new size in its next layout pass, which a busy program may hold back.
-sleep 2
+# The toolkit takes the new size in its next layout pass, which a busy program (its start-up work
+# on a loaded machine) holds back: wait until it has been quiet for a while, then a little more.
+wait_quiet "$pid"
+sleep 1
 "$wm_close" "$window" || fail "could not send the close request"
 expect_exit_0 "the window manager's close request"
 for key in '^IconDisplaySize=72' '^InkscapeExePathname=' '^CurrentOpenSaveDir=' '^perspective4=' \
