@@ -5,7 +5,6 @@
 #include "Folders.h"
 
 #include <wx/dialog.h>
-#include <wx/filename.h>
 #include <wx/snglinst.h>
 #include <wx/utils.h>
 
