@@ -285,14 +285,17 @@ std::vector<std::string> CopyEngine::ForeignFiles(const std::vector<std::vector<
     if (!m_transaction)
         return foreign;
     const std::vector<std::string> earlier = m_transaction->EarlierFiles();
+    const auto check = [&](const std::string& dest) {
+        struct stat st {};
+        if (Exists(dest, st) && !S_ISDIR(st.st_mode) && std::find(earlier.begin(), earlier.end(), dest) == earlier.end()
+            && std::find(foreign.begin(), foreign.end(), dest) == foreign.end())
+            foreign.push_back(dest);
+    };
     for (size_t i = 0; i < m_parts.size(); ++i)
-        for (const CabinetEntry& e : entries[i]) {
-            const std::string dest = WithoutSlash(m_parts[i].folder) + "/" + e.name;
-            struct stat st {};
-            if (Exists(dest, st) && !S_ISDIR(st.st_mode)
-                && std::find(earlier.begin(), earlier.end(), dest) == earlier.end())
-                foreign.push_back(dest);
-        }
+        for (const CabinetEntry& e : entries[i])
+            check(WithoutSlash(m_parts[i].folder) + "/" + e.name);
+    for (const std::string& own : m_transaction->OwnFiles())
+        check(own);
     return foreign;
 }
 

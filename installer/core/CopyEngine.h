@@ -53,6 +53,10 @@ public:
     /// The files any earlier installation recorded; a file in the way that is not among them
     /// belongs to someone else and is replaced only when the user agrees.
     virtual std::vector<std::string> EarlierFiles() { return {}; }
+    /// The files the installation writes beside the payload (its uninstaller, menu and desktop
+    /// entries, document type): like the payload's, one of them found in the way that no earlier
+    /// installation recorded is someone else's.
+    virtual std::vector<std::string> OwnFiles() { return {}; }
 };
 
 enum class CopyState { Idle, Checking, Extracting, Finishing, Done, Failed, Aborted };
@@ -119,8 +123,8 @@ public:
 private:
     struct Move;
     void Work();
-    /// Existing files at the destinations of `entries` (per part) that no earlier installation
-    /// recorded.
+    /// Existing files at the destinations of `entries` (per part) and at the transaction's own
+    /// files that no earlier installation recorded.
     std::vector<std::string> ForeignFiles(const std::vector<std::vector<CabinetEntry>>& entries) const;
     int ExtractAll(std::vector<std::vector<std::string>>& names, std::vector<std::string>& staging);
     int PutInPlace(const std::vector<std::vector<std::string>>& names,

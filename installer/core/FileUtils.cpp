@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -128,6 +129,106 @@ bool ReachedWithoutForeignLinks(const std::string& file, const std::string& stop
             return false;
     }
     return true;
+}
+
+namespace {
+
+/// True when others than this user may write in the folder `st` describes.
+bool OthersMayWrite(const struct stat& st)
+{
+    return (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid != getegid());
+}
+
+bool OwnedByUserOrRoot(const struct stat& st) { return st.st_uid == geteuid() || st.st_uid == 0; }
+
+} // namespace
+
+FolderTrust CheckFolderTrust(const std::string& folder)
+{
+    FolderTrust trust;
+    std::vector<std::string> parts;
+    for (const auto& part : fs::path(MakeFullPath(folder)).relative_path())
+        if (!part.empty())
+            parts.push_back(part.string());
+    std::reverse(parts.begin(), parts.end()); // the next part at the back
+    fs::path walk = "/";
+    int links = 0;
+    for (;;) {
+        struct stat st {};
+        if (lstat(walk.c_str(), &st) != 0)
+            return trust; // what is missing will be made by this user
+        if (S_ISLNK(st.st_mode)) {
+            if (!OwnedByUserOrRoot(st))
+                return {FolderTrust::OtherLink, walk.string(), unsigned(st.st_uid)};
+            std::error_code ec;
+            fs::path target = fs::read_symlink(walk, ec);
+            if (ec || ++links > 40)
+                return trust; // the folder cannot be made there; that is said where it fails
+            // The walk starts again along the link's target, then the rest of the path.
+            target = target.is_absolute() ? target : walk.parent_path() / target;
+            std::vector<std::string> along;
+            for (const auto& part : target.lexically_normal().relative_path())
+                if (!part.empty())
+                    along.push_back(part.string());
+            parts.insert(parts.end(), along.rbegin(), along.rend());
+            walk = "/";
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return trust;
+        if (!OwnedByUserOrRoot(st))
+            return {FolderTrust::OtherOwner, walk.string(), unsigned(st.st_uid)};
+        if (OthersMayWrite(st) && (parts.empty() || !(st.st_mode & S_ISVTX)))
+            return {FolderTrust::OthersWrite, walk.string(), unsigned(st.st_uid)};
+        if (parts.empty())
+            return trust;
+        if (parts.back() == "..")
+            walk = walk.parent_path();
+        else if (parts.back() != ".")
+            walk /= parts.back();
+        parts.pop_back();
+    }
+}
+
+std::string FolderTrustText(const FolderTrust& trust)
+{
+    switch (trust.kind) {
+    case FolderTrust::OtherOwner:
+        return "the folder " + trust.path + " belongs to another user (" + std::to_string(trust.owner) + ")";
+    case FolderTrust::OtherLink:
+        return trust.path + " is a link of another user (" + std::to_string(trust.owner) + ")";
+    case FolderTrust::OthersWrite:
+        return "other users can write in the folder " + trust.path;
+    case FolderTrust::Safe:
+        break;
+    }
+    return {};
+}
+
+std::string ShortenedPath(const std::string& path, size_t maxChars)
+{
+    auto isStart = [&](size_t i) { return i >= path.size() || (static_cast<unsigned char>(path[i]) & 0xC0) != 0x80; };
+    if (path.size() <= maxChars)
+        return path;
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash;
+    const size_t keepEnd = std::max<size_t>(path.size() - nameStart, maxChars / 2);
+    size_t tail = path.size() - std::min(keepEnd, path.size());
+    while (!isStart(tail))
+        ++tail;
+    size_t head = maxChars > (path.size() - tail) + 3 ? maxChars - (path.size() - tail) - 3 : 0;
+    while (head > 0 && !isStart(head))
+        --head;
+    if (head == 0) {
+        // The name alone is too long: its middle goes too.
+        head = maxChars / 2;
+        while (head > 0 && !isStart(head))
+            --head;
+        tail = path.size() - (maxChars - head - 3);
+        while (!isStart(tail))
+            ++tail;
+    }
+    return path.substr(0, head) + "..." + path.substr(tail);
 }
 
 bool MoveFile(const std::string& from, const std::string& to)
@@ -279,16 +380,7 @@ void FileJournal::RollBack()
                     break; // not empty: someone else's files are in it now
             continue;
         }
-        const std::string temp = it->path + ".setup-restore";
-        unlink(temp.c_str());
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-            continue;
-        bool ok = WriteAll(fd, it->content.data(), it->content.size());
-        ok = fchmod(fd, static_cast<mode_t>(it->mode)) == 0 && ok;
-        ok = close(fd) == 0 && ok;
-        if (!ok || rename(temp.c_str(), it->path.c_str()) != 0)
-            unlink(temp.c_str());
+        ReplaceFileWhole(it->path, it->content, it->mode);
     }
     m_entries.clear();
     m_active = false;
@@ -329,6 +421,28 @@ bool FileFound(const std::string& path)
 int CreateFileForWriting(const std::string& path)
 {
     return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode, const char* diskFullPlace)
+{
+    // A name of its own, so that no other writer of the same file removes or overwrites it
+    // before it is renamed into place.
+    std::string temp = path + ".new-XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = !(diskFullPlace && TestDiskFull(diskFullPlace)) && WriteAll(fd, bytes.data(), bytes.size());
+    ok = ok && fchmod(fd, static_cast<mode_t>(mode)) == 0;
+    ok = ok && fsync(fd) == 0;
+    int e = errno;
+    ok = close(fd) == 0 && ok;
+    if (ok && rename(temp.c_str(), path.c_str()) == 0)
+        return true;
+    if (ok)
+        e = errno;
+    unlink(temp.c_str());
+    errno = e;
+    return false;
 }
 
 int OpenFileForReading(const std::string& path)

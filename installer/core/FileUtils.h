@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Creates every missing folder of `path` (mode 0755). False (errno set, ENOTDIR when a part of
@@ -23,6 +24,23 @@ bool UserOwnLink(const std::string& path);
 /// True when no part of `file`'s folder below `stop` is a link other than one UserOwnLink accepts
 /// (with `followOwnLinks`; without it, no link at all), and the path holds no "..".
 bool ReachedWithoutForeignLinks(const std::string& file, const std::string& stop, bool followOwnLinks);
+/// What would let another user change the files installed in a folder.
+struct FolderTrust {
+    enum Kind { Safe, OtherOwner, OtherLink, OthersWrite } kind = Safe;
+    std::string path; ///< the folder or link on the way that is the matter
+    unsigned owner = 0; ///< its owner (OtherOwner, OtherLink)
+};
+/// Checks `folder` and every folder and link on the way to it that exists (links followed): a
+/// folder or link that belongs to a user other than this one or root, a folder on the way that
+/// others may write without the sticky bit, or the folder itself writable by others (the sticky
+/// bit does not help there: they could put files in the program's place). Group write counts as
+/// others' unless the group is this user's own.
+FolderTrust CheckFolderTrust(const std::string& folder);
+/// What CheckFolderTrust found, in English (empty when Safe).
+std::string FolderTrustText(const FolderTrust& trust);
+/// `path` at most about `maxChars` long for a question: its middle is left out ("...") while the
+/// file name and the start of its folder stay. UTF-8 characters are not cut.
+std::string ShortenedPath(const std::string& path, size_t maxChars);
 /// Moves a file, also to another file system (copied beside its destination, then renamed into
 /// place, then the source removed); mode and modification time are kept. False (errno set, the
 /// destination untouched) on failure.
@@ -44,6 +62,12 @@ bool FileFound(const std::string& path);
 /// Opens `path` for writing, created or truncated (mode 0644), never following a final link;
 /// -1 on failure.
 int CreateFileForWriting(const std::string& path);
+/// Writes `bytes` as the whole of `path` (mode `mode`): into a new file beside it, synced, then
+/// renamed over it, so that whatever stops the run leaves the old file or the new one whole, never
+/// a part. A final link is replaced, not followed. With `diskFullPlace`, a test can make the write
+/// fail there as on a full disk. False (errno set, `path` untouched) on failure.
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode,
+                      const char* diskFullPlace = nullptr);
 /// Opens an existing file for reading; -1 on failure.
 int OpenFileForReading(const std::string& path);
 /// Writes all `count` bytes; true only when every byte was written.

@@ -7,6 +7,7 @@
 #include "core/RunLock.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
+#include "core/Uninstall.h"
 #include "core/XdgFiles.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void EndWithSlash(std::string& folder)
 
 } // namespace
 
-void InstallSteps::ReportError(const std::string& text)
+void InstallSteps::ReportError(const std::string& text, const std::string&)
 {
     std::fprintf(stderr, "quillora-setup: %s\n", text.c_str());
 }
@@ -89,9 +90,77 @@ std::string FolderProblem(const std::string& folder, int error)
     return "the folder " + path + " cannot be made in " + existing + ": " + WriteErrorText(error);
 }
 
+namespace {
+
+/// The width of a question's lines, in characters: the toolkit's message box does not wrap.
+constexpr size_t kLineChars = 90;
+
+/// `text` with its lines broken at blanks so that none is longer than kLineChars characters
+/// (a longer word stays whole).
+std::string Wrapped(const std::string& text)
+{
+    std::string out;
+    size_t lineStart = 0, lastBlank = std::string::npos, chars = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        out += c;
+        if (c == '\n') {
+            lineStart = out.size();
+            lastBlank = std::string::npos;
+            chars = 0;
+            continue;
+        }
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++chars;
+        if (c == ' ')
+            lastBlank = out.size() - 1;
+        if (chars > kLineChars && lastBlank != std::string::npos) {
+            out[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+            lastBlank = std::string::npos;
+            chars = 0;
+            for (size_t k = lineStart; k < out.size(); ++k)
+                if ((static_cast<unsigned char>(out[k]) & 0xC0) != 0x80)
+                    ++chars;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ForeignFilesQuestion(const std::vector<std::string>& files)
+{
+    constexpr size_t kNamed = 12;
+    constexpr size_t kNameChars = kLineChars;
+    std::string names;
+    for (size_t i = 0; i < files.size() && i < kNamed; ++i)
+        names += ShortenedPath(files[i], kNameChars) + "\n";
+    if (files.size() > kNamed)
+        names += "... (+" + std::to_string(files.size() - kNamed) + ")\n";
+    return Wrapped(ExpandedText(LoadResourceText(8010))) + "\n\n" + names + "\n" + Wrapped(LoadResourceText(8011));
+}
+
+std::string FolderTrustQuestion(const FolderTrust& trust)
+{
+    const int id = trust.kind == FolderTrust::OtherOwner ? 8012 : trust.kind == FolderTrust::OtherLink ? 8013 : 8014;
+    std::string text = LoadResourceText(id);
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, ShortenedPath(trust.path, kLineChars - 10));
+    return Wrapped(text) + "\n\n" + Wrapped(ExpandedText(LoadResourceText(8015)));
+}
+
 void RunQuietInstall(InstallSteps& steps)
 {
     gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
+    // Another user who can change the program folder could replace the program the user's menu
+    // entry starts: a quiet run installs nothing there.
+    if (const FolderTrust trust = CheckFolderTrust(gTargetDir); trust.kind != FolderTrust::Safe) {
+        steps.ReportError("the program folder " + MakeFullPath(gTargetDir) + " is not safe: " + FolderTrustText(trust)
+                          + ", who could then replace the installed program; choose a folder of your own");
+        gExitCode = 2;
+        return;
+    }
     if (!CreateFolderPath(gTargetDir)) {
         steps.ReportError(FolderProblem(gTargetDir, errno));
         gExitCode = 2;
@@ -161,6 +230,10 @@ namespace {
 /// removed again and the user is told why. False then.
 bool RecordDesktopShortcut(InstallSteps& steps)
 {
+    // Only the record of this installation is brought up to date: one that is gone (uninstalled)
+    // or names another folder is not written again.
+    if (const std::string installed = RecordedInstallFolder(); installed.empty() || !SameFolder(installed, gTargetDir))
+        return true;
     const std::vector<std::string> recorded = ReadInstalledFileList();
     if (recorded == gInstalledFiles || WriteInstalledFileList())
         return true;
@@ -195,8 +268,9 @@ int RunInstallation(InstallSteps& steps)
     if (const std::string lock = SettingsLockFile();
         !lock.empty() && settingsLock.TakeFile(lock) == LockResult::Busy) {
         gAnotherRunFound = true;
-        steps.ReportError(ExpandedText("another installation of {AppNameNoVer} is running; try again when it has "
-                                       "finished"));
+        steps.ReportError(ExpandedText("another installation or an uninstallation of {AppNameNoVer} is running; "
+                                       "try again when it has finished"),
+                          ExpandedText(LoadResourceText(8016)));
         gExitCode = 1;
         return gExitCode;
     }
@@ -211,6 +285,9 @@ int RunInstallation(InstallSteps& steps)
     if (gQuietMode && gExitCode == 2)
         return gExitCode;
     if (gQuietMode && gInstallFailed)
+        gExitCode = 1;
+    // A cancelled or failed wizard installed nothing: a script must not take it for a finished one.
+    if ((gUserCancelled || gInstallFailed) && gExitCode == 0)
         gExitCode = 1;
     if (!gInstallFailed && !gUserCancelled) {
         const std::string link = PlannedDesktopShortcut();

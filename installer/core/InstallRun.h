@@ -19,8 +19,9 @@ public:
     virtual void CreateDesktopShortcut() = 0;
     /// Starts the installed program `path` without waiting for it.
     virtual void LaunchApplication(const std::string& path) = 0;
-    /// Tells the user why the run cannot go on (standard error; the windowed run shows it).
-    virtual void ReportError(const std::string& text);
+    /// Tells the user why the run cannot go on: `text` on standard error; the windowed run also
+    /// shows `shown` (the same in the interface language), or `text` when that is empty.
+    virtual void ReportError(const std::string& text, const std::string& shown = {});
 };
 
 /// The default target folder: string 5002 expanded, or the command-line folder (a relative one
@@ -35,7 +36,15 @@ std::string UserLocaleFromEnvironment();
 /// Why `folder` cannot be made (CreateFolderPath failed with `error`): the part of its path that
 /// is a file, or the folder it could not be made in and the reason.
 std::string FolderProblem(const std::string& folder, int error);
-/// Quiet mode: creates the target folder (gExitCode 2 and a message saying why when it cannot be made),
+/// The question that names the files in the way that no earlier installation recorded (their
+/// names shortened so that the question fits the screen) and asks whether to replace them.
+std::string ForeignFilesQuestion(const std::vector<std::string>& files);
+struct FolderTrust;
+/// The warning about a program folder another user could change (see CheckFolderTrust), ending
+/// with the question whether to install there anyway; in the interface language.
+std::string FolderTrustQuestion(const FolderTrust& trust);
+/// Quiet mode: refuses (gExitCode 2, a message saying why) a program folder that another user
+/// could change (CheckFolderTrust); creates the target folder (gExitCode 2 and a message saying why when it cannot be made),
 /// resolves it through its links (the folder the files really go to is the one recorded), ends
 /// it with "/" and runs the copy page.
 void RunQuietInstall(InstallSteps& steps);
@@ -44,7 +53,8 @@ void RunQuietInstall(InstallSteps& steps);
 /// code 1, a message naming the installed folder): a second copy would be left unrecorded.
 void RunRepair(InstallSteps& steps);
 /// The whole installation and its follow-up steps, one at a time for a user (a second run while
-/// one works says so and ends with exit code 1, touching nothing); returns gExitCode.
+/// one works, or while an uninstallation works, says so and ends with exit code 1, touching
+/// nothing); returns gExitCode, 1 also for a wizard the user cancelled.
 int RunInstallation(InstallSteps& steps);
 /// Writes gInstalledFiles as File0000, File0001... under HKLM "SOFTWARE\Velmora\Quillora\Files",
 /// replacing an earlier list in one write; false when it cannot be written.

@@ -35,6 +35,11 @@ constexpr RegistryRoot kMachine = RegistryRoot::LocalMachine;
 
 std::string Expanded(const char* text) { return ExpandedText(text); }
 
+std::string WithSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
 /// False once a registry write of the running step failed (the step goes on, then reports it).
 bool gWritesOk = true;
 /// Why the first failed write of the running step failed (the writes after it change errno).
@@ -289,6 +294,15 @@ public:
 
     std::vector<std::string> EarlierFiles() override { return ReadInstalledFileList(); }
 
+    std::vector<std::string> OwnFiles() override
+    {
+        std::vector<std::string> files = {WithSlash(gTargetDir) + kUninstallerName};
+        if (const std::string package = CollectionMimePackagePath(); !package.empty())
+            files.push_back(package);
+        AddMissing(files, PlannedShortcutFiles());
+        return files;
+    }
+
     void RollBack() override
     {
         gFileJournal.RollBack();
@@ -324,15 +338,10 @@ bool UnpackVmzbResource(const unsigned char* bytes, size_t size, const std::stri
     uLongf produced = static_cast<uLongf>(program.size());
     if (uncompress(program.data(), &produced, bytes + 8, static_cast<uLong>(size - 8)) != Z_OK)
         return false;
-    const int fd = CreateFileForWriting(destination);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, program.data(), produced);
-    ok = fchmod(fd, 0755) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok)
-        unlink(destination.c_str());
-    return ok;
+    // Beside its place and renamed in: a run stopped at any moment leaves the old uninstaller or
+    // the new one, never an empty file, and a running uninstaller is never written into.
+    return ReplaceFileWhole(destination,
+                            std::string_view(reinterpret_cast<const char*>(program.data()), produced), 0755);
 }
 
 void WriteUninstaller()

@@ -22,7 +22,8 @@ extern std::string gProgramFolderBase;
 void SetUninstallerResource(const unsigned char* bytes, size_t size);
 /// Unpacks a packed program to `destination` (mode 0755, never through a final link); false when
 /// the magic is wrong, the stream is damaged or larger than announced, or the file cannot be written
-/// (nothing is left behind then).
+/// (an earlier file there is then kept as it was). The file is written beside its place and
+/// renamed in, so it is never seen empty or in part.
 bool UnpackVmzbResource(const unsigned char* bytes, size_t size, const std::string& destination);
 /// Writes the uninstaller as gTargetDir + kUninstallerName and adds it to gInstalledFiles.
 void WriteUninstaller();

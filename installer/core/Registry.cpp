@@ -144,22 +144,7 @@ bool ReplaceFile(const std::string& file, const std::string& text, bool restorin
 {
     if (!CreateParentFolders(file))
         return false;
-    // A name of its own (mode 0600), so that no other writer of the same file removes or
-    // overwrites it before it is renamed into place.
-    std::string tmp = file + ".new-XXXXXX";
-    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = (restoring || !TestDiskFull("settings")) && WriteAll(fd, text.data(), text.size());
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) {
-        const int e = errno;
-        unlink(tmp.c_str());
-        errno = e;
-        return false;
-    }
-    return true;
+    return ReplaceFileWhole(file, text, 0600, restoring ? nullptr : "settings");
 }
 
 bool WriteIni(const std::string& file, const std::vector<Section>& sections)

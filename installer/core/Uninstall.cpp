@@ -16,8 +16,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -60,6 +63,36 @@ void DeleteRegistration()
     DeleteKey(ApplicationKey());
 }
 
+/// The note an uninstallation leaves while it removes its last files: the folder it finishes.
+std::string RemovalNoteKey() { return ExpandedText("SOFTWARE\\Velmora\\{ProductName} Removal"); }
+
+/// The end of an uninstallation that was killed after its record had gone: when the note names
+/// `programFolder`, the uninstaller's menu entry (when it starts this uninstaller), the
+/// uninstaller itself and the folders that became empty go, then the note. False when there is
+/// no such note.
+bool FinishWithoutRecord(const std::string& programFolder)
+{
+    std::string folder;
+    if (!ReadRegistryText(kMachine, RemovalNoteKey(), "Folder", folder) || folder.empty()
+        || !SameFolder(folder, programFolder))
+        return false;
+    gTargetDir = folder + "/";
+    const std::string uninstaller = gTargetDir + kUninstallerName;
+    if (const std::string entry = UninstallShortcutPath(); FileFound(entry)) {
+        std::ifstream in(entry);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (text.str().find(uninstaller) != std::string::npos)
+            if (const std::string stop = RemovalStopFolder(entry); !stop.empty() && SafeToDelete(entry, stop))
+                DeleteFileAndEmptyFolders(entry, stop);
+    }
+    DeleteFileIfExists(uninstaller);
+    rmdir(folder.c_str()); // when it is empty
+    DeleteKey(RemovalNoteKey());
+    RefreshDesktopDatabases();
+    return true;
+}
+
 } // namespace
 
 std::string RecordedInstallFolder()
@@ -75,6 +108,8 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
     const std::string installDir = RecordedInstallFolder();
     if (installDir.empty() || !SameFolder(installDir, programFolder)) {
         result.code = 2;
+        if (installDir.empty())
+            result.finishedAlone = FinishWithoutRecord(programFolder);
         return result;
     }
     // A program folder recorded through a link (by an earlier installer) is removed where it really
@@ -147,16 +182,24 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
         result.code = 1;
         return result;
     }
-    // From here on the removal finishes whatever arrives: the record goes, then the uninstaller's
-    // menu entry and the uninstaller itself.
+    // From here on the removal finishes whatever arrives, and every state a hard kill can leave is
+    // finished by running the uninstaller again (also from its menu entry): a note names the
+    // folder being finished before the record goes, the menu entry goes before the uninstaller it
+    // starts, and the note goes last. A run that finds the note for its folder and no record
+    // finishes alone (FinishWithoutRecord).
+    WriteRegistryString(kMachine, RemovalNoteKey(), "Folder", resolved);
     TestStepPoint("registration");
     DeleteRegistration();
+    std::stable_partition(last.begin(), last.end(),
+                          [&](const std::string& listed) { return whereItIs(listed) == uninstallEntry; });
     for (const std::string& listed : last) {
         const std::string file = whereItIs(listed);
         TestStepPoint("remove-last");
         if (const std::string stop = RemovalStopFolder(file); !stop.empty() && SafeToDelete(file, stop))
             DeleteFileAndEmptyFolders(file, stop);
     }
+    TestStepPoint("note");
+    DeleteKey(RemovalNoteKey());
     RefreshDesktopDatabases();
     // Success only when no listed file is left behind.
     result.code = result.refused.empty() ? 0 : 1;

@@ -20,6 +20,9 @@ struct UninstallResult {
     /// Files still recorded for a later uninstallation (with the uninstaller and its menu entry);
     /// empty when the installation's record was removed.
     std::vector<std::string> stillRecorded;
+    /// No installation was recorded (code 2), but an uninstallation of this folder had been killed
+    /// after removing the record: its uninstaller, menu entry and the folder once empty were removed.
+    bool finishedAlone = false;
 };
 
 /// The program folder of the recorded installation ("InstallDir"), empty when none is recorded.
@@ -28,9 +31,10 @@ std::string RecordedInstallFolder();
 /// (the folder the uninstaller runs from; any form of the same folder). The work folders killed
 /// installer runs left in the program, data and icon folders go first. Files are deleted in list
 /// order, each followed by its folders while they are empty; a listed path outside the installation's
-/// folders, with ".." in it or reached through a linked folder is left alone. The uninstaller and
-/// its menu entry go last, after the registry entries, so whatever an interruption leaves can be
-/// removed by running the uninstaller again. When listed files stay (they cannot be removed, or an
+/// folders, with ".." in it or reached through a linked folder is left alone. The uninstaller's
+/// menu entry and then the uninstaller go last, after the registry entries, with a note naming the
+/// folder kept in the settings meanwhile, so whatever an interruption or a kill leaves can be
+/// removed by running the uninstaller again (without a record, it then finishes alone). When listed files stay (they cannot be removed, or an
 /// interruption, see Interrupted(), stopped the removal) the record is rewritten to name them,
 /// the uninstaller and its menu entry, and the registration is kept.
 UninstallResult UninstallRecordedInstallation(const std::string& programFolder);

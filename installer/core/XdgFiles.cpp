@@ -107,15 +107,7 @@ std::string FormatCollectionMimePackage(const std::string& description)
 
 bool WriteTextFile(const std::string& path, const std::string& text, unsigned mode)
 {
-    const int fd = CreateFileForWriting(path);
-    if (fd < 0)
-        return false;
-    bool ok = WriteAll(fd, text.data(), text.size());
-    ok = fchmod(fd, static_cast<mode_t>(mode)) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (!ok)
-        unlink(path.c_str());
-    return ok;
+    return ReplaceFileWhole(path, text, mode);
 }
 
 std::string ApplicationsFolder()

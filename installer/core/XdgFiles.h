@@ -32,7 +32,8 @@ std::string FormatDesktopEntry(const DesktopEntry& entry);
 /// The shared-mime-info package that declares kCollectionMimeType with its pattern and root element.
 std::string FormatCollectionMimePackage(const std::string& description);
 
-/// Writes `text` to `path` (created or replaced, never through a final link) with `mode`.
+/// Writes `text` as the whole of `path` with `mode` (see ReplaceFileWhole: the old file or the new one,
+/// never a part; a final link is replaced, not followed).
 bool WriteTextFile(const std::string& path, const std::string& text, unsigned mode);
 
 /// $XDG_DATA_HOME/applications (where the menu entries go).

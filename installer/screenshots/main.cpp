@@ -8,13 +8,17 @@
 
 #include "ControlsShots.h"
 #include "controls/Theme.h"
+#include "core/FileUtils.h"
+#include "core/InstallRun.h"
 #include "core/InstallState.h"
+#include "core/Macros.h"
 #include "core/StringTable.h"
 #include "core/WizardFlow.h"
 #include "wizard/CopyErrorDialog.h"
 #include "wizard/CopyJob.h"
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallFonts.h"
+#include "wizard/Questions.h"
 #include "wizard/WizardSheet.h"
 #include "controls/Theme.h"
 
@@ -25,6 +29,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -184,6 +189,25 @@ private:
         Settle(50);
     }
 
+    /// Shows a question the way the wizard does (modal) and saves its picture once it is up.
+    void ShootQuestion(const char* name, const std::function<void()>& ask)
+    {
+        wxTimer timer;
+        bool shot = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal() && !shot) {
+                    shot = true;
+                    Save(dialog, name);
+                    dialog->EndModal(wxID_CANCEL);
+                    return;
+                }
+        });
+        timer.Start(100);
+        ask();
+        timer.Stop();
+    }
+
     void TakeAll()
     {
         ShootPage(SheetMode::Wizard, kPageWelcome, "108-welcome");
@@ -210,6 +234,22 @@ private:
             Save(dialog, "101-copy-error");
             dialog->Destroy();
         }
+        // The questions, with paths as long as a deep home folder gives.
+        const std::string deep = "/home/a-user-with-a-long-name/Projects/2026/customers/a-customer-with-a-long-name/"
+                                 "tools/graphics/Velmora/Quillora";
+        const std::vector<std::string> inTheWay = {
+            deep + "/usage.html", deep + "/de/quillora.mo", deep + "/quillora-uninstall",
+            "/home/a-user-with-a-long-name/Desktop/Velmora Quillora.desktop",
+            "/home/a-user-with-a-long-name/.local/share/applications/Velmora Software/Velmora Quillora Help.desktop",
+            "/home/a-user-with-a-long-name/.local/share/mime/packages/velmora-quillora.xml"};
+        ShootQuestion("112-files-in-the-way", [&] { AskYesNo(nullptr, wxString::FromUTF8(ForeignFilesQuestion(inTheWay)), wxICON_WARNING); });
+        ShootQuestion("113-folder-of-another-user", [&] {
+            AskYesNo(nullptr, wxString::FromUTF8(FolderTrustQuestion({FolderTrust::OthersWrite, deep, 0})), wxICON_WARNING);
+        });
+        ShootQuestion("114-abort-question",
+                      [] { AskYesNo(nullptr, wxString::FromUTF8(LoadResourceText(8000)), wxICON_QUESTION); });
+        ShootQuestion("115-another-run",
+                      [] { ShowMessage(nullptr, wxString::FromUTF8(ExpandedText(LoadResourceText(8016))), wxICON_ERROR); });
         ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
         Settle(50);
         ExitMainLoop();

@@ -93,7 +93,28 @@ int main(int argc, char** argv)
     // Ctrl-C or kill from here on stops the removal between two files; what stays remains
     // recorded for the next run.
     CatchInterruptions();
+    // One installer run or uninstallation at a time: an installation that is working would write
+    // its files and record again while they are removed.
+    RunLock lock;
+    if (const std::string lockFile = SettingsLockFile(); !lockFile.empty()) {
+        LockResult held = lock.TakeFile(lockFile);
+        if (held == LockResult::Busy) {
+            std::fprintf(stderr, "quillora-uninstall: an installation of Quillora is running; waiting until it has "
+                                 "finished (Ctrl-C stops waiting)\n");
+            while ((held = lock.TakeFile(lockFile)) == LockResult::Busy && !Interrupted())
+                usleep(100 * 1000);
+            if (held == LockResult::Busy) {
+                std::fprintf(stderr, "quillora-uninstall: interrupted while waiting; nothing was removed\n");
+                return 1;
+            }
+        }
+    }
     const UninstallResult result = UninstallRecordedInstallation(folder);
+    if (result.code == 2 && result.finishedAlone) {
+        std::printf("quillora-uninstall: no installation is recorded any more; removed the uninstaller that an "
+                    "interrupted uninstallation left in \"%s\"\n", folder.c_str());
+        return 0;
+    }
     if (result.code == 2) {
         std::fprintf(stderr, "quillora-uninstall: no installation is recorded for \"%s\"\n", folder.c_str());
         return 2;

@@ -3,6 +3,7 @@
 
 #include "wizard/WizardSheet.h"
 
+#include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "controls/Theme.h"
 #include "core/Macros.h"
@@ -11,10 +12,9 @@
 #include "wizard/CopyJob.h"
 #include "wizard/InstallFonts.h"
 #include "wizard/PageTexts.h"
+#include "wizard/Questions.h"
 
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
-#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -75,11 +75,10 @@ public:
         if (gQuietMode || m_finished || !m_job)
             return true;
         m_job->Pause();
-        wxMessageDialog question(this, wxString::FromUTF8(LoadResourceText(8000)),
-                                 wxString::FromUTF8(LoadResourceText(57344)), wxYES_NO | wxICON_QUESTION);
         // Too late once the installation has been completed: it is kept, and the page ends as
         // after a success.
-        const bool abort = question.ShowModal() == wxID_YES && m_job->Abort();
+        const bool abort = AskYesNo(this, wxString::FromUTF8(LoadResourceText(8000)), wxICON_QUESTION)
+                           && m_job->Abort();
         if (abort) {
             gInstallFailed = true;
             m_aborted = true;
@@ -131,20 +130,10 @@ private:
     }
 
     /// Names the files of another program that the installation would replace and asks whether
-    /// to replace them; no keeps them and installs nothing.
+    /// to replace them; no (also Escape or closing the question) keeps them and installs nothing.
     bool AskToReplaceForeignFiles(const std::vector<std::string>& files)
     {
-        constexpr size_t kNamed = 12;
-        std::string names;
-        for (size_t i = 0; i < files.size() && i < kNamed; ++i)
-            names += files[i] + "\n";
-        if (files.size() > kNamed)
-            names += "(" + std::to_string(files.size() - kNamed) + " more)\n";
-        const std::string text = ExpandedText(LoadResourceText(8010)) + "\n\n" + names + "\n" + LoadResourceText(8011);
-        wxGenericMessageDialog question(this, wxString::FromUTF8(text), wxString::FromUTF8(LoadResourceText(57344)),
-                                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-        ApplyPageColours(&question);
-        return question.ShowModal() == wxID_YES;
+        return AskYesNo(this, wxString::FromUTF8(ForeignFilesQuestion(files)), wxICON_WARNING);
     }
 
     wxTimer m_timer;

@@ -8,6 +8,7 @@
 #include "core/StringTable.h"
 #include "wizard/InstallFonts.h"
 #include "controls/Theme.h"
+#include "wizard/Questions.h"
 #include "wizard/WizardSheet.h"
 
 #include <wx/app.h>
@@ -18,6 +19,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -38,6 +40,15 @@ public:
             RunRepairSheet(m_owner);
     }
     void CreateDesktopShortcut() override { m_base.CreateDesktopShortcut(); }
+    /// Also in a window: a run started from a file manager has no terminal to read.
+    void ReportError(const std::string& text, const std::string& shown) override
+    {
+        m_base.ReportError(text, shown);
+        wxString message = wxString::FromUTF8(shown.empty() ? text : shown);
+        if (!message.empty())
+            message[0] = wxToupper(message[0]);
+        ShowMessage(nullptr, message, wxICON_ERROR);
+    }
     /// Starts the installed program without waiting for it, with no shell in between.
     void LaunchApplication(const std::string& path) override
     {
@@ -82,6 +93,20 @@ private:
         if (!Interrupted())
             return;
         gUserCancelled = true;
+        // A dialog of GTK's own (a native message box, the print dialog) runs a loop the toolkit
+        // does not see; answered Cancel through GTK, its loop ends, and the dialogs below it end
+        // on the next ticks.
+        bool native = false;
+        GList* tops = gtk_window_list_toplevels();
+        for (GList* it = tops; it && !native; it = it->next)
+            if (GTK_IS_DIALOG(it->data) && gtk_widget_get_visible(GTK_WIDGET(it->data))
+                && gtk_window_get_modal(GTK_WINDOW(it->data))) {
+                gtk_dialog_response(GTK_DIALOG(it->data), GTK_RESPONSE_CANCEL);
+                native = true;
+            }
+        g_list_free(tops);
+        if (native)
+            return;
         if (m_ending && wxEventLoopBase::GetActive() == m_ending)
             return;
         m_ending = nullptr;

@@ -4,6 +4,7 @@
 #include "wizard/WizardSheet.h"
 
 #include "core/FileUtils.h"
+#include "core/InstallRun.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
 #include "core/StringTable.h"
@@ -19,7 +20,7 @@
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/html/htmlwin.h>
-#include <wx/msgdlg.h>
+#include "wizard/Questions.h"
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -175,10 +176,14 @@ public:
         gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
         // Only an absolute folder can be made: a relative one would land wherever the installer
         // happened to be started.
+        if (gTargetDir.size() > 2 && gTargetDir.front() == '/')
+            // Another user who can change the folder could replace the program the menu starts.
+            if (const FolderTrust trust = CheckFolderTrust(gTargetDir);
+                trust.kind != FolderTrust::Safe
+                && !AskYesNo(this, wxString::FromUTF8(FolderTrustQuestion(trust)), wxICON_WARNING))
+                return 0;
         if (gTargetDir.size() <= 2 || gTargetDir.front() != '/' || !CreateFolderPath(gTargetDir)) {
-            wxMessageDialog box(this, wxString::FromUTF8(ExpandedText(LoadResourceText(8001))),
-                                wxString::FromUTF8(LoadResourceText(57344)), wxOK | wxICON_ERROR);
-            box.ShowModal();
+            ShowMessage(this, wxString::FromUTF8(ExpandedText(LoadResourceText(8001))), wxICON_ERROR);
             return 0;
         }
         if (gTargetDir.back() != '/')

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,16 @@ public:
     void RunCopy() override
     {
         calls.push_back("copy:" + gTargetDir);
-        if (failCopy)
+        if (failCopy) {
             gInstallFailed = true;
-        else
+        } else {
             gInstalledFiles.push_back(gTargetDir + "quillora");
+            // As the copy page's recording does.
+            WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", gTargetDir);
+        }
     }
     void CreateDesktopShortcut() override { calls.push_back("shortcut"); }
-    void ReportError(const std::string& text) override { reported += text; }
+    void ReportError(const std::string& text, const std::string&) override { reported += text; }
     void LaunchApplication(const std::string& path) override
     {
         calls.push_back("launch");
@@ -88,8 +92,8 @@ TEST_F(InstallRunTest, ModesAndFollowUpSteps)
     const std::string target = Dir("Apps/Quillora");
     const std::vector<Case> cases = {
         {"wizard", {}, false, false, {"wizard", "copy:*", "shortcut", "launch"}, 0, true},
-        {"wizard cancelled", {}, false, true, {"wizard"}, 0, false},
-        {"wizard failed", {}, true, false, {"wizard", "copy:*"}, 0, false},
+        {"wizard cancelled", {}, false, true, {"wizard"}, 1, false},
+        {"wizard failed", {}, true, false, {"wizard", "copy:*"}, 1, false},
         {"quiet", {"-q", "-f", target}, false, false, {"copy:" + target + "/"}, 0, true},
         {"quiet with shortcut", {"-q", "-s", "-f", target}, false, false,
          {"copy:" + target + "/", "shortcut"}, 0, true},
@@ -139,6 +143,40 @@ TEST_F(InstallRunTest, QuietIntoAFolderBlockedByAFile)
     EXPECT_TRUE(steps.calls.empty()); // no copy, no shortcut, no file list
     EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files"));
     EXPECT_NE(steps.reported.find(Dir("blocked") + " is a file, not a folder"), std::string::npos) << steps.reported;
+}
+
+TEST_F(InstallRunTest, QuietRefusesAFolderOthersCanWrite)
+{
+    fs::create_directories(Dir("open/Quillora"));
+    fs::permissions(Dir("open"), fs::perms(0777));
+    for (const std::string& folder : {Dir("open/Quillora"), Dir("open/New/Quillora")}) {
+        SCOPED_TRACE(folder);
+        Start({"-q", "-s", "-f", folder});
+        RecordingSteps steps;
+        gExitCode = 0;
+        EXPECT_EQ(RunInstallation(steps), 2);
+        EXPECT_TRUE(steps.calls.empty()); // nothing copied, nothing recorded
+        EXPECT_NE(steps.reported.find("other users can write in the folder " + Dir("open")), std::string::npos)
+            << steps.reported;
+    }
+    EXPECT_FALSE(fs::exists(Dir("open/New")));
+}
+
+TEST_F(InstallRunTest, FilesInTheWayQuestionFitsTheScreen)
+{
+    // 170-character paths, and more files than the question names.
+    const std::string deep = "/home/someone/" + std::string(140, 'p') + "/Velmora/Quillora";
+    std::vector<std::string> files;
+    for (int i = 0; i < 15; ++i)
+        files.push_back(deep + "/file" + std::to_string(i) + ".html");
+    const std::string question = ForeignFilesQuestion(files);
+    std::istringstream lines(question);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 100u) << line;
+    EXPECT_NE(question.find("/file0.html"), std::string::npos);
+    EXPECT_NE(question.find("/file11.html"), std::string::npos);
+    EXPECT_EQ(question.find("/file12.html"), std::string::npos);
+    EXPECT_NE(question.find("(+3)"), std::string::npos);
 }
 
 TEST_F(InstallRunTest, AnotherRunAtWorkTouchesNothing)

@@ -184,12 +184,14 @@ TEST_F(PostInstall, UninstallerIsUnpackedOnlyFromASoundResource)
             EXPECT_EQ(testsupport::Run({out.string()}).output, "removed\n") << c.name; // executable as written
         }
     }
-    // A link planted at the destination is not followed.
+    // A link planted at the destination is replaced, never written through.
     const fs::path victim = Home() / "victim";
     WriteFile(victim, "mine");
     fs::create_symlink(victim, Home() / "planted");
     const auto sound = Packed(program);
-    EXPECT_FALSE(UnpackVmzbResource(sound.data(), sound.size(), (Home() / "planted").string()));
+    EXPECT_TRUE(UnpackVmzbResource(sound.data(), sound.size(), (Home() / "planted").string()));
+    EXPECT_FALSE(fs::is_symlink(Home() / "planted"));
+    EXPECT_EQ(ReadFile(Home() / "planted"), program);
     EXPECT_EQ(ReadFile(victim), "mine");
 
     // Through the post-install order the written uninstaller is listed with the installed files.

@@ -253,6 +253,125 @@ TEST(InstallFiles, DeleteFileAndEmptyFoldersStopsAtTheInstallFolder)
     EXPECT_TRUE(fs::exists(dir.path()));
 }
 
+TEST(InstallFiles, ReplaceFileWholeLeavesTheOldFileOrTheNewOne)
+{
+    testsupport::TempDir dir;
+    const std::string path = (dir.path() / "quillora-uninstall").string();
+    std::ofstream(path) << "old program";
+    // Replaced whole, with its mode; nothing else is left beside it.
+    ASSERT_TRUE(ReplaceFileWhole(path, "new program", 0755));
+    EXPECT_EQ(testsupport::ReadFile(path), "new program");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0755));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    // A write that fails (as on a full disk) keeps the old file as it was and leaves no part.
+    {
+        testsupport::ScopedEnv full("QUILLORA_SETUP_TEST_DISK_FULL", "entries");
+        EXPECT_FALSE(ReplaceFileWhole(path, "third", 0644, "entries"));
+        EXPECT_EQ(errno, ENOSPC);
+    }
+    EXPECT_EQ(testsupport::ReadFile(path), "new program");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    // A planted link is replaced, never written through.
+    const std::string victim = (dir.path() / "victim").string();
+    std::ofstream(victim) << "theirs";
+    const std::string link = (dir.path() / "entry.desktop").string();
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(ReplaceFileWhole(link, "ours", 0644));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(testsupport::ReadFile(link), "ours");
+    EXPECT_EQ(testsupport::ReadFile(victim), "theirs");
+    // A folder that cannot be written: false, errno says why.
+    EXPECT_FALSE(ReplaceFileWhole((dir.path() / "missing" / "file").string(), "x", 0644));
+    EXPECT_EQ(errno, ENOENT);
+}
+
+TEST(InstallFiles, FolderTrustFindsWhatAnotherUserCouldChange)
+{
+    testsupport::TempDir dir;
+    const fs::path root = dir.path();
+    fs::permissions(root, fs::perms(0755));
+    fs::create_directories(root / "own/Quillora");
+    fs::create_directories(root / "open");
+    fs::permissions(root / "open", fs::perms(0777));
+    fs::create_directories(root / "sticky/mine");
+    fs::permissions(root / "sticky", fs::perms(01777));
+    fs::permissions(root / "sticky/mine", fs::perms(0755));
+    struct Case {
+        fs::path folder;
+        FolderTrust::Kind kind;
+        fs::path matter;
+    };
+    std::vector<Case> cases = {
+        {root / "own/Quillora", FolderTrust::Safe, {}},
+        {root / "own/Quillora/not/made/yet", FolderTrust::Safe, {}},
+        {root / "open/Quillora", FolderTrust::OthersWrite, root / "open"},  // on the way, not sticky
+        {root / "sticky/mine/Quillora", FolderTrust::Safe, {}},             // sticky on the way: fine
+        {root / "sticky", FolderTrust::OthersWrite, root / "sticky"},       // the folder itself
+    };
+    // Another user's folder and link: only the superuser can make them here.
+    if (geteuid() == 0) {
+        constexpr uid_t kOther = 65534;
+        fs::create_directories(root / "theirs/Quillora");
+        ASSERT_EQ(chown((root / "theirs").c_str(), kOther, kOther), 0);
+        fs::create_directories(root / "rootfolder");
+        ASSERT_EQ(symlink((root / "rootfolder").c_str(), (root / "sticky/Quillora").c_str()), 0);
+        ASSERT_EQ(lchown((root / "sticky/Quillora").c_str(), kOther, kOther), 0);
+        cases.push_back({root / "theirs/Quillora", FolderTrust::OtherOwner, root / "theirs"});
+        cases.push_back({root / "sticky/Quillora", FolderTrust::OtherLink, root / "sticky/Quillora"});
+        cases.push_back({root / "sticky/Quillora/sub", FolderTrust::OtherLink, root / "sticky/Quillora"});
+    }
+    // A link of this user is followed: what matters is where it leads.
+    fs::create_directory_symlink(root / "open", root / "own/to-open");
+    cases.push_back({root / "own/to-open/Quillora", FolderTrust::OthersWrite, root / "open"});
+    for (const Case& c : cases) {
+        const FolderTrust trust = CheckFolderTrust(c.folder.string());
+        EXPECT_EQ(trust.kind, c.kind) << c.folder;
+        if (c.kind != FolderTrust::Safe) {
+            EXPECT_EQ(trust.path, c.matter.string()) << c.folder;
+            EXPECT_NE(FolderTrustText(trust).find(c.matter.string()), std::string::npos) << FolderTrustText(trust);
+        }
+    }
+}
+
+bool ValidUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(InstallFiles, ShortenedPathsKeepTheNameAndFit)
+{
+    const std::string deep = "/home/someone/" + std::string(150, 'd') + "/Quillora/usage.html";
+    const struct {
+        std::string path;
+        size_t max;
+        std::string start, end;
+    } cases[] = {
+        {"/short/usage.html", 90, "/short/usage.html", "/short/usage.html"},
+        {deep, 90, "/home/someone/ddd", "dd/Quillora/usage.html"},
+        {"/a/" + std::string(200, 'n') + ".html", 60, "/a/nnn", "nnn.html"},
+        // Characters of several bytes are never cut.
+        {"/home/" + std::string(50, 'x') + "/" + [] { std::string u; for (int i = 0; i < 60; ++i) u += "\xc3\xa9"; return u; }() + "/f",
+         80, "/home/xx", "/f"},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = ShortenedPath(c.path, c.max);
+        EXPECT_LE(shown.size(), c.max) << shown;
+        EXPECT_EQ(shown.rfind(c.start, 0), 0u) << shown;
+        EXPECT_EQ(shown.substr(shown.size() - c.end.size()), c.end) << shown;
+        EXPECT_TRUE(ValidUtf8(shown)) << shown;
+    }
+}
+
 class InstallTempFiles : public ::testing::Test {
 protected:
     void SetUp() override { ResetInstallTempFolder(); }

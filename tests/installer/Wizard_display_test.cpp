@@ -17,6 +17,7 @@
 #include "wizard/ExitConfirmDialog.h"
 #include "wizard/InstallApp.h"
 #include "wizard/InstallFonts.h"
+#include "wizard/Questions.h"
 #include "wizard/WizardSheet.h"
 #include "controls/CheckBox.h"
 #include "controls/Theme.h"
@@ -27,6 +28,8 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
@@ -229,6 +232,18 @@ private:
     std::function<void()> m_fix;
 };
 
+/// Answers one of the wizard's questions or messages with `answer`.
+class AnswerQuestion : public wxExpectModalBase<wxGenericMessageDialog, AnswerQuestion> {
+public:
+    explicit AnswerQuestion(int answer) : m_answer(answer) {}
+
+protected:
+    int OnInvoked(wxGenericMessageDialog*) const override { return m_answer; }
+
+private:
+    int m_answer;
+};
+
 /// Answers the question about another program's files, checking that it names `file`.
 class AnswerForeignFiles : public wxExpectModalBase<wxGenericMessageDialog, AnswerForeignFiles> {
 public:
@@ -408,7 +423,7 @@ TEST_F(Wizard, FolderThatCannotBeMadeKeepsThePage)
     } cases[] = {{""}, {"ab"}, {"relative/folder"}, {(m_root / "blocker" / "Quillora").string()}};
     for (const auto& c : cases) {
         SetFolder(c.folder);
-        wxTEST_DIALOG(Press(kButtonNext), wxExpectModal<wxMessageDialog>(wxID_OK));
+        wxTEST_DIALOG(Press(kButtonNext), AnswerQuestion(wxID_OK));
         EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination) << c.folder;
     }
     EXPECT_TRUE(fs::is_regular_file(m_root / "blocker"));
@@ -426,7 +441,7 @@ TEST_F(Wizard, AbortQuestionAnsweredBothWays)
     EXPECT_FALSE(m_sheet->Button(kButtonNext)->IsShown());
 
     // No: the copy goes on to its end.
-    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_NO));
+    wxTEST_DIALOG(Press(kButtonCancel), AnswerQuestion(wxID_NO));
     EXPECT_EQ(m_sheet->CurrentPageId(), kPageCopy);
     ASSERT_TRUE(WaitForPage(kPageFinish));
     ExpectInstalled();
@@ -444,7 +459,7 @@ TEST_F(Wizard, AbortQuestionAnsweredBothWays)
     SetFolder(m_target.string());
     Press(kButtonNext);
     Settle(100);
-    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_YES));
+    wxTEST_DIALOG(Press(kButtonCancel), AnswerQuestion(wxID_YES));
     ASSERT_TRUE(WaitForPage(kPageAborted));
     EXPECT_TRUE(gInstallFailed);
     // Back and Finish moved right by the same distance, Finish ending where Cancel ends.
@@ -565,6 +580,43 @@ TEST_F(Wizard, AnotherProgramsFilesAreReplacedOnlyWhenTheUserAgrees)
         EXPECT_EQ(ReadFile(m_target / file[0]), file[1]) << file[0];
 }
 
+TEST_F(Wizard, EscapeOrClosingAYesNoQuestionAnswersNo)
+{
+    // The real question, answered the way a user dismisses it: Escape, or the window's close box.
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "close box");
+        wxTimer timer;
+        int ticks = 0;
+        bool dismissed = false, forced = false;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows) {
+                auto* question = dynamic_cast<wxGenericMessageDialog*>(top);
+                if (!question || !question->IsModal())
+                    continue;
+                if (!dismissed && ++ticks > 3) {
+                    dismissed = true;
+                    if (byEscape) {
+                        question->Raise();
+                        question->SetFocus();
+                        wxUIActionSimulator().Char(WXK_ESCAPE);
+                    } else {
+                        question->Close();
+                    }
+                } else if (dismissed && ++ticks > 100) {
+                    forced = true; // the dismissal did not end it: fail instead of waiting for ever
+                    question->EndModal(wxID_YES);
+                }
+            }
+        });
+        timer.Start(50);
+        const bool replace = AskYesNo(nullptr, "Replace them?", wxICON_WARNING);
+        timer.Stop();
+        EXPECT_FALSE(forced) << "the question stayed open";
+        EXPECT_TRUE(dismissed);
+        EXPECT_FALSE(replace);
+    }
+}
+
 TEST_F(Wizard, WelcomeTextsFitTheirColumnInEveryLanguage)
 {
     // A line wrapped by the toolkit's measure but drawn wider by GTK was cut at the column's right
@@ -621,7 +673,7 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
     EXPECT_TRUE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora"));
     EXPECT_TRUE(fs::exists(m_target / "quillora-uninstall"));
     EXPECT_EQ(m_sheet->CurrentPageId(), kPageCopy);
-    wxTEST_DIALOG(Press(kButtonCancel), wxExpectModal<wxMessageDialog>(wxID_YES));
+    wxTEST_DIALOG(Press(kButtonCancel), AnswerQuestion(wxID_YES));
     const bool aborted = WaitForPage(kPageAborted);
     unsetenv("QUILLORA_SETUP_TEST_HOLD_AT");
     ASSERT_TRUE(aborted);

@@ -5,7 +5,10 @@
 #      test hook) at every step: whatever is left stays recorded with the uninstaller and its menu
 #      entry, and running the uninstaller again removes it all;
 #   2. program files that cannot be removed (a read-only program folder): they stay recorded with
-#      the uninstaller, it says so, and a later uninstallation finishes the removal.
+#      the uninstaller, it says so, and a later uninstallation finishes the removal;
+#   3. killed outright (SIGKILL, while a test hook holds it) at each of its last steps (record,
+#      menu entry, uninstaller, the note of the removal): what stays is removed by running the
+#      uninstaller's menu entry, or the uninstaller when the entry has gone.
 # Usage: uninstall_faults_test.sh QUILLORA_UNINSTALL
 set -u
 uninstall=$1
@@ -79,6 +82,39 @@ for point in $(seq 1 ${#steps[@]}); do
     grep -q 'InstallDir' "$hklm" || fail "$where: files stayed, the record did not"
     "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the second uninstallation exits $?"
   fi
+  nothing_left "$where"
+done
+
+# 3. A kill at each of the last steps, then the menu entry or the uninstaller run again.
+for hold in registration remove-last:1 remove-last:2 note; do
+  install_by_hand
+  entry="$menu/Uninstall or repair Velmora Quillora.desktop"
+  printf '[Desktop Entry]\nType=Application\nName=Uninstall\nExec="%s"\n' "$target/quillora-uninstall" > "$entry"
+  where="killed at $hold"
+  log="$base/steps-$case_no"
+  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=$hold "$target/quillora-uninstall" -q >/dev/null 2>&1 &
+  pid=$!
+  name=${hold%%:*} count=1
+  [[ $hold == *:* ]] && count=${hold##*:}
+  for _ in $(seq 1 600); do
+    (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) && break
+    kill -0 "$pid" 2>/dev/null || fail "$where: the uninstaller ended before the step"
+    sleep 0.05
+  done
+  (( $(grep -cx "$name" "$log") >= count )) || fail "$where: the step was not reached within 30 s"
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  if [[ -f $entry ]]; then
+    # What the menu entry starts (it asks in a terminal; -q answers here).
+    program=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+    [[ -x $program ]] || fail "$where: the menu entry starts \"$program\", which is not there"
+    out=$("$program" -q 2>&1) || fail "$where: the menu entry's uninstaller exits $?: $out"
+  elif [[ -e $target/quillora-uninstall ]]; then
+    out=$("$target/quillora-uninstall" -q 2>&1) || fail "$where: the uninstaller run again exits $?: $out"
+  fi
+  [[ ! -e $target/quillora-uninstall ]] || fail "$where: the uninstaller stayed"
+  # Killed after everything went but the note: only the note (not a record) is left in the settings.
+  [[ $hold == note ]] && sed -i '/^\[SOFTWARE\\Velmora\\Quillora Removal\]$/,/^$/d' "$hklm"
   nothing_left "$where"
 done
 

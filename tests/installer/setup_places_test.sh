@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# quillora-setup and quillora-uninstall around the places they share with others, each case in a
+# fresh home:
+#   1. an uninstallation started while a reinstallation works, at ten delays from 0 to 3 s: it
+#      waits for the installation (or the installation finds it at work and touches nothing), and
+#      every pair ends in one consistent state: nothing installed, or a whole recorded installation
+#      that its uninstaller removes;
+#   2. a run killed outright (SIGKILL) while it renames a rewritten file into place (the rename
+#      held back by strace): the uninstaller, a menu entry, the document type's package and the
+#      desktop link are each the old file or the new one, whole;
+#   3. the installation's own names holding the user's files (the uninstaller's place, the desktop
+#      link, the help entry, the MIME package): a quiet run refuses naming the file and leaves it;
+#      a file an earlier installation recorded is replaced;
+#   4. a program folder another user could change (a folder of theirs in a sticky folder, their
+#      link, a folder others can write): a quiet run refuses naming it and writes nothing there;
+#      also as a user other than the superuser where the system allows it.
+# Usage: setup_places_test.sh QUILLORA_SETUP
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tools-required.sh"
+setup=$1
+base=$(mktemp -d)
+chmod 755 "$base" # another user's runs below pass through it
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+  rm -rf "$base"
+}
+trap cleanup EXIT
+fail() { echo "setup_places: $*"; exit 1; }
+unset QUILLORA_SETUP_TEST_SIGNAL_AT QUILLORA_SETUP_TEST_DISK_FULL QUILLORA_SETUP_TEST_STEPS \
+      QUILLORA_SETUP_TEST_HOLD_AT
+
+case_no=0
+fresh_home() {
+  case_no=$((case_no + 1))
+  home="$base/home$case_no"
+  export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+         XDG_CACHE_HOME="$home/.cache"
+  hklm="$XDG_CONFIG_HOME/Velmora/Installer/HKLM.ini"
+  menu="$XDG_DATA_HOME/applications/Velmora Software"
+  package="$XDG_DATA_HOME/mime/packages/velmora-quillora.xml"
+  link="$home/Desktop/Velmora Quillora.desktop"
+  mkdir -p "$home/Desktop"
+  target="$home/Apps/Quillora"
+}
+install_quietly() { env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" "$@"; }
+listed_files() {
+  sed -n '/^\[SOFTWARE\\Velmora\\Quillora\\Files\]$/,/^\[/p' "$hklm" | sed -n 's/^File[0-9]*=sz://p'
+}
+# Nothing of an installation is left (its settings aside).
+nothing_left() {
+  local left
+  left=$(cd "$home" && find . -mindepth 1 \( -path ./.config -o -path ./.cache -o -path ./.local/share/mime \) -prune \
+           -o ! -type d ! -name mimeinfo.cache -print)
+  [[ -z $left ]] || fail "$1: left behind: $left"
+  [[ ! -e $package ]] || fail "$1: the document type stayed"
+  ! grep -q 'InstallDir' "$hklm" 2>/dev/null || fail "$1: still recorded: $(cat "$hklm")"
+}
+# A whole recorded installation: every listed file there (the menu entries and the desktop link
+# too), and the uninstaller runs.
+whole_installation() {
+  local file
+  grep -q "InstallDir=sz:$target/" "$hklm" || fail "$1: no program folder recorded: $(cat "$hklm")"
+  while IFS= read -r file; do
+    [[ -e $file ]] || fail "$1: recorded but missing: $file"
+  done < <(listed_files)
+  [[ -x $target/quillora && -s $target/quillora-uninstall ]] || fail "$1: no program or uninstaller"
+  [[ -f "$menu/Uninstall or repair Velmora Quillora.desktop" && -f $link ]] || fail "$1: entries missing"
+  "$target/quillora-uninstall" --help >/dev/null || fail "$1: the uninstaller does not start"
+}
+
+# 1. An uninstallation while a reinstallation works.
+fresh_home
+install_quietly >/dev/null 2>&1 || fail "the first installation failed"
+for delay in 0 0.33 0.67 1 1.33 1.67 2 2.33 2.67 3; do
+  where="an uninstallation started ${delay}s into a reinstallation"
+  install_quietly > "$base/install.out" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  sleep "$delay" # the moment of the race, not a wait for a state
+  "$target/quillora-uninstall" -q > "$base/uninstall.out" 2>&1
+  urc=$?
+  wait "$pid"
+  irc=$?
+  [[ $urc == 0 ]] || fail "$where: the uninstaller exits $urc: $(cat "$base/uninstall.out")"
+  [[ $irc == 0 || ( $irc == 1 && $(cat "$base/install.out") == *"uninstallation"*"is running"* ) ]] \
+    || fail "$where: the installer exits $irc: $(cat "$base/install.out")"
+  if grep -q 'InstallDir' "$hklm" 2>/dev/null; then
+    whole_installation "$where"
+    "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the second uninstallation exits $?"
+  fi
+  nothing_left "$where"
+  waited=
+  grep -q 'waiting until' "$base/uninstall.out" && waited=", the uninstaller waited"
+  echo "setup_places: $where: installer $irc, uninstaller $urc$waited"
+  install_quietly >/dev/null 2>&1 || fail "$where: the next installation failed"
+done
+
+# 2. A kill while a rewritten file is renamed into place: the old file or the new one, whole.
+if ! command -v strace >/dev/null; then
+  tools_required && fail "strace is missing"
+  echo "setup_places: strace missing; the rename cases are skipped"
+elif ! strace -o /dev/null true 2>/dev/null; then
+  echo "setup_places: the system does not let strace trace here; the rename cases are skipped"
+else
+  fresh_home
+  install_quietly >/dev/null 2>&1 || fail "the installation before the rename cases failed"
+  for file in "$target/quillora-uninstall" "$menu/Uninstall or repair Velmora Quillora.desktop" "$package" "$link"; do
+    where="killed while $(basename "$file") is renamed into place"
+    size=$(stat -c %s "$file") # the new file's size: the same installer wrote it
+    echo "a user's edit" >> "$file" # so that the old file and the new one differ
+    cp -p "$file" "$base/old"
+    strace -f -qq -o /dev/null -P "$file" -e trace=rename,renameat,renameat2 \
+      -e inject=rename,renameat,renameat2:delay_enter=30000000 \
+      env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    new=
+    for _ in $(seq 1 600); do
+      # The new file complete beside its place: the run is at the rename.
+      new=$(find "$(dirname "$file")" -maxdepth 1 -name "$(basename "$file").new-??????" -size "${size}c" 2>/dev/null \
+              | head -n 1)
+      [[ -n $new ]] && break
+      kill -0 "$pid" 2>/dev/null || fail "$where: the run ended before the rename"
+      sleep 0.05
+    done
+    [[ -n $new ]] || fail "$where: no new file appeared beside $file within 30 s"
+    # The run first: strace's end would let the held rename go on.
+    kill -9 $(pgrep -P "$pid") 2>/dev/null; kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    cmp -s "$file" "$base/old" || fail "$where: $file is neither the old file nor whole: $(stat -c %s "$file") bytes"
+    [[ ! -x $base/old ]] || "$file" --help >/dev/null || fail "$where: the old uninstaller does not start"
+    install_quietly >/dev/null 2>&1 || fail "$where: the next installation failed"
+    [[ $(cat "$file") != *"a user's edit"* ]] || fail "$where: the next installation did not replace it"
+  done
+  echo "setup_places: a kill at each of four renames left the old file whole"
+fi
+
+# 3. The installation's own names holding the user's files.
+for own in quillora-uninstall desktop help package; do
+  fresh_home
+  case $own in
+    quillora-uninstall) file="$target/quillora-uninstall" ;;
+    desktop) file=$link ;;
+    help) file="$menu/Velmora Quillora Help.desktop" ;;
+    package) file=$package ;;
+  esac
+  mkdir -p "$(dirname "$file")"
+  printf '[Desktop Entry]\nType=Application\nName=Mine\nExec=true\n' > "$file"
+  cp "$file" "$base/mine"
+  out=$(install_quietly 2>&1)
+  rc=$?
+  [[ $rc == 1 && $out == *"in the way"*"$file"* ]] || fail "a user's $own: exit code $rc: $out"
+  cmp -s "$file" "$base/mine" || fail "a user's $own was changed"
+  [[ ! -e $target/quillora ]] || fail "a user's $own: the installation went on"
+  ! grep -q InstallDir "$hklm" 2>/dev/null || fail "a user's $own: an installation is recorded"
+done
+# A file an earlier installation recorded is the installation's own.
+fresh_home
+install_quietly >/dev/null 2>&1 || fail "an installation into a fresh home failed"
+install_quietly >/dev/null 2>&1 || fail "a reinstallation over its own files failed"
+whole_installation "a reinstallation"
+
+# 4. A program folder another user could change. `nobody` is the other user.
+fresh_home
+sticky="$base/sticky"
+mkdir -p -m 1777 "$sticky"
+chmod 1777 "$sticky"
+if [[ $(id -u) == 0 ]]; then
+  other=nobody
+  runuser -u nobody -- mkdir -m 777 "$sticky/Q2"
+  mkdir -p "$base/rootfolder"
+  runuser -u nobody -- ln -s "$base/rootfolder" "$sticky/Quillora"
+  mkdir -p "$base/open" && chmod 777 "$base/open"
+  for case in "Q2:belongs to another user" "Quillora:is a link of another user" "../open/Quillora:other users can write"; do
+    folder="$sticky/${case%%:*}"
+    out=$(env -u DISPLAY "$setup" -q -s -f "$folder" 2>&1)
+    rc=$?
+    [[ $rc == 2 && $out == *"not safe"*"${case#*:}"* ]] || fail "into $folder: exit code $rc: $out"
+    [[ -z $(find "$base/rootfolder" "$sticky/Q2" -mindepth 1) ]] || fail "into $folder: files were written"
+  done
+  # As a user other than the superuser (nobody), with a folder and a link of yet another user.
+  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    nhome="$base/nobody-home"
+    mkdir -p "$nhome/Desktop"
+    chown -R 65534:65534 "$nhome"
+    mkdir -p "$sticky/Q3" && chown 4242:4242 "$sticky/Q3" && chmod 755 "$sticky/Q3"
+    ln -s "$nhome" "$sticky/Q4" && chown -h 4242:4242 "$sticky/Q4"
+    as_nobody() {
+      setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPLAY -u WAYLAND_DISPLAY HOME="$nhome" \
+        XDG_CONFIG_HOME="$nhome/.config" XDG_DATA_HOME="$nhome/.local/share" XDG_CACHE_HOME="$nhome/.cache" \
+        "$setup" -q -s -f "$1" 2>&1
+    }
+    for case in "$sticky/Q3:belongs to another user" "$sticky/Q4/Quillora:is a link of another user"; do
+      out=$(as_nobody "${case%%:*}")
+      rc=$?
+      [[ $rc == 2 && $out == *"not safe"*"${case#*:}"* ]] || fail "as nobody into ${case%%:*}: exit code $rc: $out"
+    done
+    out=$(as_nobody "$sticky/mine/Quillora")
+    rc=$?
+    [[ $rc == 0 && -x $sticky/mine/Quillora/quillora ]] || fail "as nobody into a folder of its own: exit code $rc: $out"
+    [[ $(stat -c %u "$sticky/mine/Quillora/quillora") == 65534 ]] || fail "as nobody: the files are not nobody's"
+    echo "setup_places: as nobody: another user's folder and link refused, its own folder installed"
+  else
+    echo "setup_places: setpriv cannot change the user here; the cases as nobody are skipped"
+  fi
+else
+  echo "setup_places: not the superuser: only the folder others can write is tried"
+  mkdir -p "$base/open" && chmod 777 "$base/open"
+  out=$(env -u DISPLAY "$setup" -q -s -f "$base/open/Quillora" 2>&1)
+  rc=$?
+  [[ $rc == 2 && $out == *"not safe"*"other users can write"* ]] || fail "into a folder others can write: exit code $rc: $out"
+fi
+[[ ! -e $base/open/Quillora ]] || fail "a refused folder was made"
+echo "setup_places: ok"
