@@ -13,7 +13,7 @@ packages=(
   inkscape fontforge python3-fontforge python3-fonttools python3-brotli python3-pil python3-shapely
   icoutils icnsutils imagemagick librsvg2-bin libxml2-utils poppler-utils ghostscript gcab cabextract
   file desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin python3-gi
-  gettext zip ca-certificates openssl wx3.2-i18n strace
+  gettext zip ca-certificates openssl wx3.2-i18n
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 packages+=(libpolyclipping-dev)  # only for the comparison in bench/bench_geometry.cpp

@@ -436,6 +436,8 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned 
     ok = ok && fsync(fd) == 0;
     int e = errno;
     ok = close(fd) == 0 && ok;
+    if (ok)
+        TestHoldPoint("replace");
     if (ok && rename(temp.c_str(), path.c_str()) == 0)
         return true;
     if (ok)

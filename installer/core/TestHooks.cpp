@@ -32,6 +32,24 @@ bool HoldHere(const char* hold, const char* name)
     return ++gHoldCount == (colon ? std::atoi(colon + 1) : 1);
 }
 
+void AppendLine(const char* file, const char* text)
+{
+    const int fd = open(file, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const std::string line = std::string(text) + "\n";
+        [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
+        close(fd);
+    }
+}
+
+/// Waits until the run is cancelled or interrupted (at most 60 s).
+void Hold()
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 } // namespace
 
 void TestStepPoint(const char* name)
@@ -42,21 +60,22 @@ void TestStepPoint(const char* name)
     if (!log && !signalAt && !holdAt)
         return;
     const int n = ++gStepCount;
-    if (log && *log) {
-        const int fd = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            const std::string line = std::string(name) + "\n";
-            [[maybe_unused]] const ssize_t written = write(fd, line.data(), line.size());
-            close(fd);
-        }
-    }
+    if (log && *log)
+        AppendLine(log, name);
     if (signalAt && std::atoi(signalAt) == n)
         kill(getpid(), std::strstr(signalAt, ":TERM") ? SIGTERM : SIGINT);
-    if (holdAt && HoldHere(holdAt, name) && !gHeld.exchange(true)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (holdAt && HoldHere(holdAt, name) && !gHeld.exchange(true))
+        Hold();
+}
+
+void TestHoldPoint(const char* name)
+{
+    const char* holdAt = std::getenv("QUILLORA_SETUP_TEST_HOLD_AT");
+    if (!holdAt || !HoldHere(holdAt, name) || gHeld.exchange(true))
+        return;
+    if (const char* log = std::getenv("QUILLORA_SETUP_TEST_STEPS"); log && *log)
+        AppendLine(log, name);
+    Hold();
 }
 
 bool TestDiskFull(const char* place)
@@ -75,6 +94,7 @@ bool TestDiskFull(const char* place)
 
 // The installer users get: no hook, whatever the environment says.
 void TestStepPoint(const char*) {}
+void TestHoldPoint(const char*) {}
 
 bool TestDiskFull(const char*) { return false; }
 

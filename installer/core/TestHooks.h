@@ -13,5 +13,8 @@
 
 /// A named point between two steps of the installation.
 void TestStepPoint(const char* name);
+/// A point only QUILLORA_SETUP_TEST_HOLD_AT stops at (not counted or logged as a step point, so it
+/// adds no step to interrupt at); when it holds there, it first appends its name to the steps file.
+void TestHoldPoint(const char* name);
 /// True (with errno set to ENOSPC) when a test asked writes at `place` to fail as on a full disk.
 bool TestDiskFull(const char* place);

@@ -5,19 +5,19 @@
 #      waits for the installation (or the installation finds it at work and touches nothing), and
 #      every pair ends in one consistent state: nothing installed, or a whole recorded installation
 #      that its uninstaller removes;
-#   2. a run killed outright (SIGKILL) while it renames a rewritten file into place (the rename
-#      held back by strace): the uninstaller, a menu entry, the document type's package and the
-#      desktop link are each the old file or the new one, whole;
+#   2. a run killed outright (SIGKILL) as it is about to rename any rewritten file into place (a
+#      test hook holds it there): the uninstaller, a menu entry, the document type's package and
+#      the desktop link are each the old file or the new one, whole;
 #   3. the installation's own names holding the user's files (the uninstaller's place, the desktop
 #      link, the help entry, the MIME package): a quiet run refuses naming the file and leaves it;
 #      a file an earlier installation recorded is replaced;
 #   4. a program folder another user could change (a folder of theirs in a sticky folder, their
 #      link, a folder others can write): a quiet run refuses naming it and writes nothing there;
 #      also as a user other than the superuser where the system allows it.
-# Usage: setup_places_test.sh QUILLORA_SETUP
+# Usage: setup_places_test.sh QUILLORA_SETUP QUILLORA_SETUP_TEST
 set -u
-source "$(dirname "${BASH_SOURCE[0]}")/../support/tools-required.sh"
 setup=$1
+setup_test=$2
 base=$(mktemp -d)
 chmod 755 "$base" # another user's runs below pass through it
 pids=()
@@ -96,45 +96,48 @@ for delay in 0 0.33 0.67 1 1.33 1.67 2 2.33 2.67 3; do
   install_quietly >/dev/null 2>&1 || fail "$where: the next installation failed"
 done
 
-# 2. A kill while a rewritten file is renamed into place: the old file or the new one, whole.
-if ! command -v strace >/dev/null; then
-  tools_required && fail "strace is missing"
-  echo "setup_places: strace missing; the rename cases are skipped"
-elif ! strace -o /dev/null true 2>/dev/null; then
-  echo "setup_places: the system does not let strace trace here; the rename cases are skipped"
-else
-  fresh_home
-  install_quietly >/dev/null 2>&1 || fail "the installation before the rename cases failed"
-  for file in "$target/quillora-uninstall" "$menu/Uninstall or repair Velmora Quillora.desktop" "$package" "$link"; do
-    where="killed while $(basename "$file") is renamed into place"
-    size=$(stat -c %s "$file") # the new file's size: the same installer wrote it
-    echo "a user's edit" >> "$file" # so that the old file and the new one differ
-    cp -p "$file" "$base/old"
-    strace -f -qq -o /dev/null -P "$file" -e trace=rename,renameat,renameat2 \
-      -e inject=rename,renameat,renameat2:delay_enter=30000000 \
-      env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" >/dev/null 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    new=
-    for _ in $(seq 1 600); do
-      # The new file complete beside its place: the run is at the rename.
-      new=$(find "$(dirname "$file")" -maxdepth 1 -name "$(basename "$file").new-??????" -size "${size}c" 2>/dev/null \
-              | head -n 1)
-      [[ -n $new ]] && break
-      kill -0 "$pid" 2>/dev/null || fail "$where: the run ended before the rename"
-      sleep 0.05
-    done
-    [[ -n $new ]] || fail "$where: no new file appeared beside $file within 30 s"
-    # The run first: strace's end would let the held rename go on.
-    kill -9 $(pgrep -P "$pid") 2>/dev/null; kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    cmp -s "$file" "$base/old" || fail "$where: $file is neither the old file nor whole: $(stat -c %s "$file") bytes"
-    [[ ! -x $base/old ]] || "$file" --help >/dev/null || fail "$where: the old uninstaller does not start"
-    install_quietly >/dev/null 2>&1 || fail "$where: the next installation failed"
-    [[ $(cat "$file") != *"a user's edit"* ]] || fail "$where: the next installation did not replace it"
+# 2. A kill at each moment a rewritten file is about to be renamed into place (a test hook holds the
+#    run there): the uninstaller, a menu entry, the MIME package and the desktop link are each the
+#    old file or the new one, whole.
+fresh_home
+install_quietly >/dev/null 2>&1 || fail "the installation before the rename cases failed"
+rewritten=("$target/quillora-uninstall" "$menu/Uninstall or repair Velmora Quillora.desktop" "$package" "$link")
+for i in "${!rewritten[@]}"; do
+  cp -p "${rewritten[$i]}" "$base/new$i"
+  echo "a user's edit" >> "${rewritten[$i]}" # so that the old file and the new one differ
+  cp -p "${rewritten[$i]}" "$base/old$i"
+done
+held=0
+for n in $(seq 1 100); do
+  for i in "${!rewritten[@]}"; do cp -p "$base/old$i" "${rewritten[$i]}"; done
+  log="$base/replace-steps"
+  : > "$log"
+  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=replace:$n \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$target" >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  for _ in $(seq 1 600); do
+    grep -qx replace "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
   done
-  echo "setup_places: a kill at each of four renames left the old file whole"
-fi
+  grep -qx replace "$log" || { wait "$pid"; break; } # the run ended: no rename number $n
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  held=$n
+  for i in "${!rewritten[@]}"; do
+    file=${rewritten[$i]}
+    cmp -s "$file" "$base/old$i" || cmp -s "$file" "$base/new$i" \
+      || fail "killed before rename $n: $file is neither the old file nor the new one ($(stat -c %s "$file") bytes)"
+  done
+  "$target/quillora-uninstall" --help >/dev/null || fail "killed before rename $n: the uninstaller does not start"
+done
+(( held >= 4 )) || fail "only $held renames of rewritten files were held"
+install_quietly >/dev/null 2>&1 || fail "the installation after the rename cases failed"
+for i in "${!rewritten[@]}"; do
+  cmp -s "${rewritten[$i]}" "$base/new$i" || fail "the installation after the kills did not rewrite ${rewritten[$i]}"
+done
+echo "setup_places: a kill before each of $held renames left every rewritten file whole"
 
 # 3. The installation's own names holding the user's files.
 for own in quillora-uninstall desktop help package; do
