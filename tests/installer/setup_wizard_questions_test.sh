@@ -4,8 +4,9 @@
 #      installed, and the run ends with exit code 1;
 #   2. a signal (SIGTERM, SIGINT) while a question or dialog is open (the abort question of the copy
 #      page, the files-in-the-way question, the folder-of-another-user question, the folder-error
-#      message, the folder browser, the help dialog) ends the run with exit code 1 within a second,
-#      with nothing installed;
+#      message, the folder browser, the copy error dialog, the command-line help and its print
+#      dialog) ends the run with exit code 1 within a second (the time is printed; the test allows
+#      10 s for a loaded machine), with nothing installed;
 #   3. a confirmed Cancel ends with exit code 1;
 #   4. a second run while one works says why in a window too.
 # Usage: setup_wizard_questions_test.sh QUILLORA_SETUP_TEST
@@ -19,7 +20,9 @@ cleanup() {
   rm -rf "$base"
 }
 trap cleanup EXIT
-fail() { echo "setup_wizard_questions: $*"; exit 1; }
+# Also from inside $(...): the message goes to the error output and the whole script ends.
+trap 'exit 1' USR1
+fail() { echo "setup_wizard_questions: $*" >&2; kill -USR1 $$; exit 1; }
 unset QUILLORA_SETUP_TEST_SIGNAL_AT QUILLORA_SETUP_TEST_DISK_FULL QUILLORA_SETUP_TEST_STEPS \
       QUILLORA_SETUP_TEST_HOLD_AT
 export GTK_THEME=Adwaita # no desktop dialogs that differ from machine to machine
@@ -109,7 +112,7 @@ open_question() {
       start env QUILLORA_SETUP_TEST_HOLD_AT=extract "$setup" -f "$target"
       to_destination
       copy=$(press_until "$dest" alt+n 'Velmora Installation - Installing...')
-      press_until "$copy" Escape 'Installation' >/dev/null ;;
+      press_until "$copy" "Tab space" 'Installation' >/dev/null ;; # Cancel, the page's one button
     files-in-the-way)
       mkdir -p "$target" && echo theirs > "$target/usage.html"
       start "$setup" -f "$target"
@@ -121,21 +124,35 @@ open_question() {
       start "$setup" -f "$target"
       to_destination
       press_until "$dest" alt+n 'Installation' >/dev/null ;;
-    folder-error)
-      start "$setup" -f "relative/folder"
+    folder-error) # a file where a folder must be made
+      echo x > "$home/blocker"
+      target="$home/blocker/Quillora"
+      start "$setup" -f "$target"
       to_destination
       press_until "$dest" alt+n 'Installation' >/dev/null ;;
-    folder-browser)
+    folder-browser) # Browse..., the button after the folder's field
       start "$setup" -f "$target"
       to_destination
-      click_until "$dest" browse 'Please choose a destination folder below:' ;;
-    help)
+      press_until "$dest" "Tab space" 'Please choose a destination folder below:' >/dev/null ;;
+    copy-error) # a folder where a file of the installation must go
+      mkdir -p "$target/usage.html"
+      start "$setup" -f "$target"
+      to_destination
+      press_until "$dest" alt+n 'ERROR : File copy' >/dev/null ;;
+    help|print) # the welcome page's Command-line Help link, then its Print button
       start "$setup" -f "$target"
       welcome=$(window 'Velmora Installation - Welcome')
-      press_until "$welcome" F1 'Velmora Quillora Help|Help' >/dev/null ;;
+      help=
+      for _ in $(seq 1 20); do
+        xdotool mousemove --window "$welcome" 249 214 click 1 # where the link is on a 1400x1000 screen
+        help=$(wait_for_window 'Velmora Installation - Command-line Help' "$pid" 10)
+        [[ -n $help ]] && break
+      done
+      [[ -n $help ]] || fail "$where: a click on the link did not show the help"
+      [[ $1 == print ]] && press_until "$help" alt+p 'Print' >/dev/null ;;
   esac
 }
-for question in abort files-in-the-way folder-of-another-user folder-error folder-browser help; do
+for question in abort files-in-the-way folder-of-another-user folder-error folder-browser copy-error help print; do
   for signal in TERM INT; do
     fresh_home
     where="SIG$signal with the $question question open"
@@ -156,7 +173,7 @@ start "$setup" -f "$target"
 welcome=$(window 'Velmora Installation - Welcome')
 info=$(press_until "$welcome" alt+n 'Velmora Installation - Product Information')
 confirm=$(press_until "$info" Escape ' Exit Installation')
-xdotool windowfocus --sync "$confirm" 2>/dev/null; xdotool key Return
+xdotool windowfocus --sync "$confirm" 2>/dev/null; xdotool key Escape # Escape is "Exit Install" there
 ended_within 10
 [[ $code == 1 ]] || fail "$where: exit code $code, not 1"
 
