@@ -7,7 +7,6 @@
 #include "core/RunLock.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
-#include "core/Uninstall.h"
 #include "core/XdgFiles.h"
 
 #include <algorithm>
@@ -230,10 +229,6 @@ namespace {
 /// removed again and the user is told why. False then.
 bool RecordDesktopShortcut(InstallSteps& steps)
 {
-    // Only the record of this installation is brought up to date: one that is gone (uninstalled)
-    // or names another folder is not written again.
-    if (const std::string installed = RecordedInstallFolder(); installed.empty() || !SameFolder(installed, gTargetDir))
-        return true;
     const std::vector<std::string> recorded = ReadInstalledFileList();
     if (recorded == gInstalledFiles || WriteInstalledFileList())
         return true;
@@ -262,7 +257,9 @@ int RunInstallation(InstallSteps& steps)
 {
     gUserCancelled = false;
     // One installation at a time for a user: two at once would write the same settings and undo
-    // each other's files. A settings folder that cannot hold the lock cannot hold the record
+    // each other's files. An uninstallation takes the same lock, so the lock is held to the end,
+    // past the last write of the record (RecordDesktopShortcut): no removal can come in between
+    // and find its record brought back. A settings folder that cannot hold the lock cannot hold the record
     // either; the run then goes on and says so where it fails.
     RunLock settingsLock;
     if (const std::string lock = SettingsLockFile();

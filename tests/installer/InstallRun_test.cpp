@@ -43,13 +43,10 @@ public:
     void RunCopy() override
     {
         calls.push_back("copy:" + gTargetDir);
-        if (failCopy) {
+        if (failCopy)
             gInstallFailed = true;
-        } else {
+        else
             gInstalledFiles.push_back(gTargetDir + "quillora");
-            // As the copy page's recording does.
-            WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", gTargetDir);
-        }
     }
     void CreateDesktopShortcut() override { calls.push_back("shortcut"); }
     void ReportError(const std::string& text, const std::string&) override { reported += text; }
