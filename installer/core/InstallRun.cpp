@@ -94,8 +94,8 @@ namespace {
 /// The width of a question's lines, in characters: the toolkit's message box does not wrap.
 constexpr size_t kLineChars = 90;
 
-/// `text` with its lines broken at blanks so that none is longer than kLineChars characters
-/// (a longer word stays whole).
+} // namespace
+
 std::string Wrapped(const std::string& text)
 {
     std::string out;
@@ -125,8 +125,6 @@ std::string Wrapped(const std::string& text)
     }
     return out;
 }
-
-} // namespace
 
 std::string ForeignFilesQuestion(const std::vector<std::string>& files)
 {

@@ -36,6 +36,9 @@ std::string UserLocaleFromEnvironment();
 /// Why `folder` cannot be made (CreateFolderPath failed with `error`): the part of its path that
 /// is a file, or the folder it could not be made in and the reason.
 std::string FolderProblem(const std::string& folder, int error);
+/// `text` with its lines broken at blanks so that none is longer than 90 characters (a longer word
+/// stays whole): the toolkit's message box does not wrap, and a long line makes it as wide.
+std::string Wrapped(const std::string& text);
 /// The question that names the files in the way that no earlier installation recorded (their
 /// names shortened so that the question fits the screen) and asks whether to replace them.
 std::string ForeignFilesQuestion(const std::vector<std::string>& files);

@@ -47,7 +47,7 @@ public:
         wxString message = wxString::FromUTF8(shown.empty() ? text : shown);
         if (!message.empty())
             message[0] = wxToupper(message[0]);
-        ShowMessage(nullptr, message, wxICON_ERROR);
+        ShowMessage(nullptr, wxString::FromUTF8(Wrapped(message.utf8_string())), wxICON_ERROR);
     }
     /// Starts the installed program without waiting for it, with no shell in between.
     void LaunchApplication(const std::string& path) override
