@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # quillora-setup and quillora-uninstall around the places they share with others, each case in a
 # fresh home:
-#   1. an uninstallation started while a reinstallation works, at ten delays from 0 to 3 s: it
-#      waits for the installation (or the installation finds it at work and touches nothing), and
-#      every pair ends in one consistent state: nothing installed, or a whole recorded installation
-#      that its uninstaller removes;
+#   1. an uninstallation started while a reinstallation works, at ten delays from 0 to 3 s and once
+#      with the reinstallation held after its registration: it waits for the installation (or the
+#      installation finds it at work and touches nothing), and every pair ends in one consistent
+#      state: nothing installed, or a whole recorded installation that its uninstaller removes;
 #   2. a run killed outright (SIGKILL) as it is about to rename any rewritten file into place (a
 #      test hook holds it there): the uninstaller, a menu entry, the document type's package and
 #      the desktop link are each the old file or the new one, whole;
@@ -95,6 +95,31 @@ for delay in 0 0.33 0.67 1 1.33 1.67 2 2.33 2.67 3; do
   echo "setup_places: $where: installer $irc, uninstaller $urc$waited"
   install_quietly >/dev/null 2>&1 || fail "$where: the next installation failed"
 done
+
+# The same at a known moment: the reinstallation held (a test hook) after its registration, before
+# its menu entries and final record; the uninstallation waits, then the reinstallation is
+# interrupted and rolls back, and the uninstallation removes the earlier installation whole.
+log="$base/held-steps"
+: > "$log"
+QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=registered \
+  env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$target" > "$base/install.out" 2>&1 &
+pid=$!
+pids+=("$pid")
+for _ in $(seq 1 600); do grep -qx registered "$log" && break; sleep 0.05; done
+grep -qx registered "$log" || fail "the held reinstallation did not reach its registration within 30 s"
+"$target/quillora-uninstall" -q > "$base/uninstall.out" 2>&1 &
+upid=$!
+pids+=("$upid")
+for _ in $(seq 1 600); do grep -q 'waiting until' "$base/uninstall.out" && break; kill -0 "$upid" 2>/dev/null || break; sleep 0.05; done
+grep -q 'waiting until' "$base/uninstall.out" || fail "an uninstallation during a held reinstallation did not wait: $(cat "$base/uninstall.out")"
+kill -INT "$pid"
+wait "$pid"
+wait "$upid" || fail "the waiting uninstallation exits $?: $(cat "$base/uninstall.out")"
+if grep -q 'InstallDir' "$hklm" 2>/dev/null; then
+  whole_installation "an uninstallation that waited for a held reinstallation"
+  "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "the second uninstallation after a held reinstallation exits $?"
+fi
+nothing_left "an uninstallation that waited for a held reinstallation"
 
 # 2. A kill at each moment a rewritten file is about to be renamed into place (a test hook holds the
 #    run there): the uninstaller, a menu entry, the MIME package and the desktop link are each the
