@@ -244,7 +244,8 @@ private:
     int m_answer;
 };
 
-/// Answers the question about another program's files, checking that it names `file`.
+/// Answers a question that must name `file` (another program's file in the way, a folder others
+/// can change).
 class AnswerForeignFiles : public wxExpectModalBase<wxGenericMessageDialog, AnswerForeignFiles> {
 public:
     AnswerForeignFiles(int answer, std::string file) : m_answer(answer), m_file(std::move(file)) {}
@@ -427,6 +428,26 @@ TEST_F(Wizard, FolderThatCannotBeMadeKeepsThePage)
         EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination) << c.folder;
     }
     EXPECT_TRUE(fs::is_regular_file(m_root / "blocker"));
+}
+
+TEST_F(Wizard, FolderOthersCanWriteIsInstalledIntoOnlyWhenTheUserAgrees)
+{
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    fs::create_directories(m_root / "open");
+    fs::permissions(m_root / "open", fs::perms(0777));
+    const fs::path folder = m_root / "open" / "Quillora";
+    SetFolder(folder.string());
+    // No: the page stays and nothing is made there.
+    wxTEST_DIALOG(Press(kButtonNext), AnswerForeignFiles(wxID_NO, (m_root / "open").string()));
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+    EXPECT_FALSE(fs::exists(folder));
+    // Yes: the installation goes there.
+    bool finished = false;
+    wxTEST_DIALOG(Press(kButtonNext); finished = WaitForPage(kPageFinish),
+                  AnswerForeignFiles(wxID_YES, (m_root / "open").string()));
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(ReadFile(folder / kPayload[0][0]), kPayload[0][1]);
 }
 
 TEST_F(Wizard, AbortQuestionAnsweredBothWays)
