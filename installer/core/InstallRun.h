@@ -47,9 +47,9 @@ struct FolderTrust;
 /// with the question whether to install there anyway; in the interface language.
 std::string FolderTrustQuestion(const FolderTrust& trust);
 /// Quiet mode: refuses (gExitCode 2, a message saying why) a program folder that another user
-/// could change (CheckFolderTrust); creates the target folder (gExitCode 2 and a message saying why when it cannot be made),
-/// resolves it through its links (the folder the files really go to is the one recorded), ends
-/// it with "/" and runs the copy page.
+/// could change (CheckFolderTrust); creates the target folder (gExitCode 2 and a message saying
+/// why when it cannot be made), resolves it through its links (the folder the files really go to
+/// is the one recorded), ends it with "/" and runs the copy page.
 void RunQuietInstall(InstallSteps& steps);
 /// Repair mode: the target is gRepairDir (absolute, through its links), ended with "/"; runs the
 /// copy page. A folder other than the recorded installation's is refused (gInstallFailed, exit

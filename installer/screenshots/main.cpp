@@ -242,14 +242,14 @@ private:
             "/home/a-user-with-a-long-name/Desktop/Velmora Quillora.desktop",
             "/home/a-user-with-a-long-name/.local/share/applications/Velmora Software/Velmora Quillora Help.desktop",
             "/home/a-user-with-a-long-name/.local/share/mime/packages/velmora-quillora.xml"};
-        ShootQuestion("113-files-in-the-way", [&] { AskYesNo(nullptr, wxString::FromUTF8(ForeignFilesQuestion(inTheWay)), wxICON_WARNING); });
-        ShootQuestion("114-folder-of-another-user", [&] {
-            AskYesNo(nullptr, wxString::FromUTF8(FolderTrustQuestion({FolderTrust::OthersWrite, deep, 0})), wxICON_WARNING);
+        const auto ask = [](const std::string& text, long icon) { AskYesNo(nullptr, wxString::FromUTF8(text), icon); };
+        ShootQuestion("113-files-in-the-way", [&] { ask(ForeignFilesQuestion(inTheWay), wxICON_WARNING); });
+        ShootQuestion("114-folder-of-another-user",
+                      [&] { ask(FolderTrustQuestion({FolderTrust::OthersWrite, deep, 0}), wxICON_WARNING); });
+        ShootQuestion("115-abort-question", [&] { ask(LoadResourceText(8000), wxICON_QUESTION); });
+        ShootQuestion("116-another-run", [] {
+            ShowMessage(nullptr, wxString::FromUTF8(Wrapped(ExpandedText(LoadResourceText(8016)))), wxICON_ERROR);
         });
-        ShootQuestion("115-abort-question",
-                      [] { AskYesNo(nullptr, wxString::FromUTF8(LoadResourceText(8000)), wxICON_QUESTION); });
-        ShootQuestion("116-another-run",
-                      [] { ShowMessage(nullptr, wxString::FromUTF8(Wrapped(ExpandedText(LoadResourceText(8016)))), wxICON_ERROR); });
         ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
         Settle(50);
         ExitMainLoop();

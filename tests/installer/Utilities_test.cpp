@@ -350,6 +350,9 @@ bool ValidUtf8(const std::string& text)
 
 TEST(InstallFiles, ShortenedPathsKeepTheNameAndFit)
 {
+    std::string accents;
+    for (int i = 0; i < 60; ++i)
+        accents += "\xc3\xa9";
     const std::string deep = "/home/someone/" + std::string(150, 'd') + "/Quillora/usage.html";
     const struct {
         std::string path;
@@ -360,8 +363,7 @@ TEST(InstallFiles, ShortenedPathsKeepTheNameAndFit)
         {deep, 90, "/home/someone/ddd", "dd/Quillora/usage.html"},
         {"/a/" + std::string(200, 'n') + ".html", 60, "/a/nnn", "nnn.html"},
         // Characters of several bytes are never cut.
-        {"/home/" + std::string(50, 'x') + "/" + [] { std::string u; for (int i = 0; i < 60; ++i) u += "\xc3\xa9"; return u; }() + "/f",
-         80, "/home/xx", "/f"},
+        {"/home/" + std::string(50, 'x') + "/" + accents + "/f", 80, "/home/xx", "/f"},
     };
     for (const auto& c : cases) {
         const std::string shown = ShortenedPath(c.path, c.max);
