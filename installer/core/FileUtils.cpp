@@ -423,11 +423,24 @@ int CreateFileForWriting(const std::string& path)
     return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
+namespace {
+
+const char* const kReplacementSuffix = ".new-";
+constexpr size_t kReplacementRandom = 6; // mkostemp's six characters
+
+} // namespace
+
+bool IsReplacementOf(const std::string& name, const std::string& of)
+{
+    const std::string prefix = of + kReplacementSuffix;
+    return name.size() == prefix.size() + kReplacementRandom && name.compare(0, prefix.size(), prefix) == 0;
+}
+
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode, const char* diskFullPlace)
 {
     // A name of its own, so that no other writer of the same file removes or overwrites it
     // before it is renamed into place.
-    std::string temp = path + ".new-XXXXXX";
+    std::string temp = path + kReplacementSuffix + std::string(kReplacementRandom, 'X');
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;

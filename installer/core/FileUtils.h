@@ -68,6 +68,9 @@ int CreateFileForWriting(const std::string& path);
 /// fail there as on a full disk. False (errno set, `path` untouched) on failure.
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode,
                       const char* diskFullPlace = nullptr);
+/// True when `name` is that of a new copy of the file named `of` that ReplaceFileWhole writes
+/// beside it (left behind when the run was stopped before the rename).
+bool IsReplacementOf(const std::string& name, const std::string& of);
 /// Opens an existing file for reading; -1 on failure.
 int OpenFileForReading(const std::string& path);
 /// Writes all `count` bytes; true only when every byte was written.

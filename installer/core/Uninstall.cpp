@@ -63,6 +63,20 @@ void DeleteRegistration()
     DeleteKey(ApplicationKey());
 }
 
+/// Removes the new copies of `file` that an installer run stopped outright left beside it before it
+/// could rename them in ("<name>.new-" and six characters, see ReplaceFileWhole; this user's files).
+void RemoveUnfinishedReplacements(const std::string& file)
+{
+    const fs::path path(file);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
+        struct stat st {};
+        if (IsReplacementOf(entry.path().filename().string(), path.filename().string())
+            && lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            unlink(entry.path().c_str());
+    }
+}
+
 /// The note an uninstallation leaves while it removes its last files: the folder it finishes.
 std::string RemovalNoteKey() { return ExpandedText("SOFTWARE\\Velmora\\{ProductName} Removal"); }
 
@@ -163,6 +177,7 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
             result.interrupted = Interrupted();
         }
         if (!result.interrupted) {
+            RemoveUnfinishedReplacements(file);
             DeleteFileAndEmptyFolders(file, stop);
             if (FileFound(file))
                 result.kept.push_back(file);
@@ -195,8 +210,10 @@ UninstallResult UninstallRecordedInstallation(const std::string& programFolder)
     for (const std::string& listed : last) {
         const std::string file = whereItIs(listed);
         TestStepPoint("remove-last");
-        if (const std::string stop = RemovalStopFolder(file); !stop.empty() && SafeToDelete(file, stop))
+        if (const std::string stop = RemovalStopFolder(file); !stop.empty() && SafeToDelete(file, stop)) {
+            RemoveUnfinishedReplacements(file);
             DeleteFileAndEmptyFolders(file, stop);
+        }
     }
     TestStepPoint("note");
     DeleteKey(RemovalNoteKey());

@@ -30,7 +30,8 @@ std::string RecordedInstallFolder();
 /// Removes the installation recorded in the registry when its program folder is `programFolder`
 /// (the folder the uninstaller runs from; any form of the same folder). The work folders killed
 /// installer runs left in the program, data and icon folders go first. Files are deleted in list
-/// order, each followed by its folders while they are empty; a listed path outside the installation's
+/// order (with the new copies of it a stopped installer run left beside it), each followed by its
+/// folders while they are empty; a listed path outside the installation's
 /// folders, with ".." in it or reached through a linked folder is left alone. The uninstaller's
 /// menu entry and then the uninstaller go last, after the registry entries, with a note naming the
 /// folder kept in the settings meanwhile, so whatever an interruption or a kill leaves can be

@@ -162,6 +162,9 @@ install_quietly >/dev/null 2>&1 || fail "the installation after the rename cases
 for i in "${!rewritten[@]}"; do
   cmp -s "${rewritten[$i]}" "$base/new$i" || fail "the installation after the kills did not rewrite ${rewritten[$i]}"
 done
+# What the killed runs left beside the rewritten files goes with the uninstallation.
+"$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "the uninstallation after the rename cases exits $?"
+nothing_left "the uninstallation after the rename cases"
 echo "setup_places: a kill before each of $held renames left every rewritten file whole"
 
 # 3. The installation's own names holding the user's files.
