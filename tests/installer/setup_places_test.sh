@@ -211,7 +211,7 @@ if [[ $(id -u) == 0 ]]; then
     [[ -z $(find "$base/rootfolder" "$sticky/Q2" -mindepth 1) ]] || fail "into $folder: files were written"
   done
   # As a user other than the superuser (nobody), with a folder and a link of yet another user.
-  if setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+  if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$setup" 2>/dev/null; then
     nhome="$base/nobody-home"
     mkdir -p "$nhome/Desktop"
     chown -R 65534:65534 "$nhome"
@@ -233,7 +233,8 @@ if [[ $(id -u) == 0 ]]; then
     [[ $(stat -c %u "$sticky/mine/Quillora/quillora") == 65534 ]] || fail "as nobody: the files are not nobody's"
     echo "setup_places: as nobody: another user's folder and link refused, its own folder installed"
   else
-    echo "setup_places: setpriv cannot change the user here; the cases as nobody are skipped"
+    echo "setup_places: nobody cannot run the installer here (setpriv refused, or the build folder is closed to it);" \
+         "the cases as nobody are skipped"
   fi
 else
   echo "setup_places: not the superuser: only the folder others can write is tried"
