@@ -14,7 +14,10 @@
 #include "controls/ThumbnailCtrl.h"
 #include "dialogs/FindDialog.h"
 #include "library/BrowsingViews.h"
+#include "library/GenerationPanel.h"
 #include "library/GenerationPreview.h"
+#include "library/IconPanel.h"
+#include "controls/ToggleButton.h"
 #include "library/IconSetLists.h"
 #include "platform/Folders.h"
 #include "sheets/IconsetInfoPropertySheet.h"
@@ -22,7 +25,10 @@
 #include "utilities/Dpi.h"
 #include "utilities/Globals.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
 #include <wx/display.h>
+#include <wx/tglbtn.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -182,6 +188,7 @@ protected:
         // sample family's overlays folder, laid out as the stock family has it.
         WriteIcons(custom / "Bootstrap/Icons");
         fs::copy(stock / "Quill Basics/Overlays", custom / "Bootstrap/Overlays", fs::copy_options::recursive);
+        WriteIcons(custom / "Feather/Outline");  // a family without overlays or dark-mode colours
         WriteIcons(custom / "Quill Basics/Tabler/large");
         WriteIcons(custom / "Quill Basics/Line/large");
         WriteIcons(custom / "Quill Basics/Line/small");
@@ -422,5 +429,55 @@ TEST_F(OwnIcons, ThePreviewKeepsItsHeadingsInViewOnEveryScreen) {
         }
         // The name below the images stays inside the preview too.
         EXPECT_LE(layout.bottom + ScaleByDpi(50), client.height);
+    }
+}
+
+// A family without overlays shows neither the overlay position nor the overlay colour, and with
+// "Dark Mode Icons" on, a family without dark-mode colours says that its icons keep their own
+// colours; a family with its copy of the sample overlays (and their colours) shows both and says
+// nothing.
+TEST_F(OwnIcons, AFamilyWithoutOverlaysOrDarkColoursShowsWhatApplies) {
+    const wxTreeItemId root = gIconSetTree->GetRootItem();
+    const struct {
+        const char* family;
+        const char* set;
+        bool overlays;
+        bool darkNote;
+    } places[] = {{"Feather", "Outline", false, true}, {"Bootstrap", "Icons", true, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.family);
+        const wxTreeItemId family = Children(root, place.family).at(0);
+        gIconSetTree->Expand(family);
+        Settle(100);
+        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ASSERT_TRUE(SettleUntil([&] {
+            return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && IconIndex("cube.svg") >= 0;
+        }, 200));
+        Settle(200);
+        Click(Icons(), CellCentre(Icons(), IconIndex("cube.svg")));
+        ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+        Settle(100);
+        EXPECT_TRUE(gGenColorizeIconsCheck->IsShownOnScreen());
+        const std::vector<wxWindow*> overlayControls = {gGenOverlayPositionLabel, gGenOverlayTopLeftToggle,
+                                                        gGenNoOverlayButton, gGenColorizeOverlaysCheck,
+                                                        gGenOverlayColourButton};
+        for (wxWindow* control : overlayControls)
+            EXPECT_EQ(control->IsShownOnScreen(), place.overlays) << control->GetLabel();
+
+        // Dark Mode Icons switched on and off by clicks on the switch.
+        ASSERT_FALSE(gIconPanelDarkMode);
+        for (const bool on : {true, false}) {
+            Click(gIconPanelDarkToggle, wxPoint(gIconPanelDarkToggle->GetClientSize().x - 10,
+                                                gIconPanelDarkToggle->GetClientSize().y / 2));
+            ASSERT_TRUE(SettleUntil([&] { return gIconPanelDarkMode == on; }));
+            Settle(100);
+            EXPECT_EQ(gIconPanelDarkNote->IsShownOnScreen(), on && place.darkNote);
+            if (on && place.darkNote) {
+                EXPECT_EQ(gIconPanelDarkNote->GetLabel(),
+                          "This icon family has no dark mode colors: icons keep their own.");
+                EXPECT_TRUE(Icons()->GetScreenRect().GetBottom() < gIconPanelDarkNote->GetScreenRect().y)
+                    << "below the icons";
+            }
+        }
     }
 }

@@ -37,9 +37,10 @@ void WriteIcons(const fs::path& folder) {
 
 /// The icons of one's own in their three places, and a family of one's own without overlays,
 /// below a custom root of the shots' home; `set` is selected.
-MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString()) {
+MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString(), bool darkIcons = false) {
     shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
+    gIconPanelDarkMode = darkIcons;
     shots::UseSampleStockIcons("Quill Basics/Line");
     const char* home = std::getenv("HOME");
     const fs::path base = home ? home : "/tmp";
@@ -84,6 +85,11 @@ QUILLORA_SCREENSHOT_SETTLE(own_family_preview, wxSize(1100, 760), 2000) { return
 
 QUILLORA_SCREENSHOT_SETTLE(own_family_without_overlays, wxSize(1100, 760), 2000) {
     return OwnIconsWindow("Feather/Outline", 2);
+}
+
+// The same with "Dark Mode Icons" on: the family gives no dark-mode colours, and the bar says so.
+QUILLORA_SCREENSHOT_SETTLE(own_family_dark_mode_note, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Feather/Outline", 2, wxString(), true);
 }
 
 QUILLORA_SCREENSHOT_SETTLE(own_set_in_sample_family, wxSize(1100, 760), 2000) {
