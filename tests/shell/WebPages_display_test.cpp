@@ -274,8 +274,9 @@ TEST(WebPages, AFailedOpenShowsTheAddressAndASuccessfulOneNothing) {
     StopMainWindow(frame);
 }
 
-// Escape closes What's New as the keyboard finds it: at once, and after a click into its page
-// has given the page the keyboard (the dialog has no Cancel button for the toolkit to press).
+// Escape closes What's New wherever the keyboard is: after a click beside the page (the dialog
+// itself has it), and after a click into its page has given the page the keyboard (the dialog has
+// no Cancel button for the toolkit to press).
 TEST(WebPages, EscapeClosesWhatsNewAlsoAfterAClickIntoItsPage) {
     unsetenv("QUILLORA_NO_WEBVIEW");
     testsupport::ScopedEnv software("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
@@ -283,8 +284,8 @@ TEST(WebPages, EscapeClosesWhatsNewAlsoAfterAClickIntoItsPage) {
     std::string page = "<html><body style='background: #fafafb;'>";
     for (int i = 0; i < 40; ++i) page += "<p>A new thing, number " + std::to_string(i) + ".</p>";
     ASSERT_TRUE(testsupport::WriteFile(fs::path(gUserDataFolder.utf8_string()) / "whatsnew.html", page + "</body></html>"));
-    for (const bool clickFirst : {false, true}) {
-        SCOPED_TRACE(clickFirst ? "after a click into the page" : "at once");
+    for (const bool intoPage : {false, true}) {
+        SCOPED_TRACE(intoPage ? "after a click into the page" : "after a click beside the page");
         vmWhatsNewDialog dialog(nullptr);
         wxWebView* view = dialog.GetWebView();
         if (!view) ShutDownProgram();
@@ -292,7 +293,7 @@ TEST(WebPages, EscapeClosesWhatsNewAlsoAfterAClickIntoItsPage) {
         // The user's steps, from a timer inside the dialog's loop; a last step ends a dialog that
         // would otherwise stay open, so that the test reports instead of waiting.
         int ticks = 0;
-        bool clicked = !clickFirst, pressed = false;
+        bool clicked = false, pressed = false;
         wxTimer script;
         script.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             ++ticks;
@@ -303,7 +304,8 @@ TEST(WebPages, EscapeClosesWhatsNewAlsoAfterAClickIntoItsPage) {
             if (!dialog.IsShownOnScreen() || view->IsBusy() || ticks < 10) return;
             wxUIActionSimulator sim;
             if (!clicked) {
-                sim.MouseMove(view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2)));
+                sim.MouseMove(intoPage ? view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2))
+                                       : dialog.ClientToScreen(wxPoint(10, dialog.GetClientSize().y - 10)));
                 sim.MouseClick();
                 clicked = true;
                 ticks = 10;
