@@ -155,4 +155,34 @@ void BM_PngGenerationVsResvgJs(benchmark::State& state) {
 }
 BENCHMARK(BM_PngGenerationVsResvgJs)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One icon of one's own at the same seven sizes, by the canvas its SVG is drawn on (a bar and a
+// disc, from 32 units up to 2048): the time follows the sizes asked for, not the canvas.
+void BM_PngOfOneIconByCanvas(benchmark::State& state) {
+    static wxInitializer init;
+    wxInitAllImageHandlers();
+    const int canvas = int(state.range(0));
+    const fs::path work = MakeTemp();
+    const fs::path icon = work / ("canvas" + std::to_string(canvas) + ".svg");
+    const double v = canvas;
+    std::ofstream(icon) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << canvas << "\" height=\"" << canvas
+                        << "\" viewBox=\"0 0 " << canvas << " " << canvas << "\"><rect x=\"" << v * 0.1 << "\" y=\""
+                        << v * 0.4 << "\" width=\"" << v * 0.8 << "\" height=\"" << v * 0.2
+                        << "\" fill=\"#2E5EAA\"/><circle cx=\"" << v * 0.5 << "\" cy=\"" << v * 0.2 << "\" r=\""
+                        << v * 0.12 << "\" fill=\"#2E5EAA\"/></svg>";
+    for (auto _ : state) {
+        fs::remove_all(work / "out");
+        fs::create_directories(work / "out");
+        double cpu = 0;
+        const double ms = RunOurs({icon}, work / "out", cpu);
+        if (ms < 0) {
+            fs::remove_all(work);
+            return state.SkipWithError("the PNG step failed");
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    fs::remove_all(work);
+}
+BENCHMARK(BM_PngOfOneIconByCanvas)->ArgName("canvas")->Arg(32)->Arg(512)->Arg(1024)->Arg(2048)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace

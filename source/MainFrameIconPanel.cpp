@@ -24,6 +24,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/webview.h>
 
 #include <algorithm>
@@ -86,6 +87,14 @@ wxPanel* MainFrame::BuildIconPanel() {
         area->Add(gIconPanelWebView, 1, wxEXPAND);
     }
     gIconPanelSizer->Add(area, 1, wxEXPAND);
+    // Dark mode on a set without dark-mode colours says, on a line of its own below the icons, that
+    // its icons stay as they are (shortened with an ellipsis in a narrow pane; the tip holds it all).
+    gIconPanelDarkNote = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                          wxST_ELLIPSIZE_END);
+    gIconPanelDarkNote->SetForegroundColour(gInterfaceColorMode == 2 ? wxColour(150, 150, 150) : wxColour(110, 110, 110));
+    gIconPanelDarkNote->SetMinSize(wxSize(S(60), -1));
+    gIconPanelDarkNote->Hide();
+    gIconPanelSizer->Add(gIconPanelDarkNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, S(10));
     gIconPanelSizer->Add(0, S(10));
 
     bar->AddStretchSpacer(1);
@@ -140,6 +149,7 @@ void MainFrame::BindIconPanelCommands() {
 }
 
 void MainFrame::RerenderViewsInDarkMode() {
+    if (auto* panel = dynamic_cast<vmIconPanel*>(gIconPanel)) panel->UpdateIconSetInfo();
     RerenderBrowsingViews();
     if (auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview)) preview->Invalidate();
 }

@@ -53,6 +53,19 @@ bool ToolBarCutsOffTools(const wxAuiToolBar& bar) {
     return false;
 }
 
+wxString OverflowMenuText(const wxString& tip) {
+    if (!tip.EndsWith(")")) return tip;
+    const size_t open = tip.rfind(" (");
+    if (open == wxString::npos) return tip;
+    const wxString shortcut = tip.substr(open + 2, tip.length() - open - 3);
+    // A key name: a function key, or keys joined by "+" (Ctrl+O, Alt+Enter, Strg+O).
+    bool functionKey = shortcut.length() >= 2 && shortcut.length() <= 3 && shortcut[0] == 'F';
+    for (size_t i = 1; functionKey && i < shortcut.length(); ++i) functionKey = wxIsdigit(shortcut[i]);
+    const bool joined = shortcut.Find('+') > 0 && !shortcut.EndsWith("+") && shortcut.Find(' ') == wxNOT_FOUND;
+    if (!functionKey && !joined) return tip;
+    return tip.substr(0, open) + "\t" + shortcut;
+}
+
 wxAuiToolBarArt* VelmoraToolBarArtProvider::Clone() {
     return new VelmoraToolBarArtProvider(*this);
 }
@@ -138,4 +151,14 @@ void VelmoraToolBarArtProvider::DrawOverflowButton(wxDC& dc, wxWindow* window, c
     const auto* bar = wxDynamicCast(window, wxAuiToolBar);
     if (bar && !ToolBarCutsOffTools(*bar)) return;
     wxAuiGenericToolBarArt::DrawOverflowButton(dc, window, rect, state);
+}
+
+int VelmoraToolBarArtProvider::ShowDropDown(wxWindow* window, const wxAuiToolBarItemArray& items) {
+    wxAuiToolBarItemArray entries = items;
+    for (size_t i = 0; i < entries.GetCount(); ++i) {
+        wxAuiToolBarItem& entry = entries.Item(i);
+        const wxString tip = entry.GetShortHelp().empty() ? entry.GetLabel() : entry.GetShortHelp();
+        entry.SetShortHelp(OverflowMenuText(tip));
+    }
+    return wxAuiGenericToolBarArt::ShowDropDown(window, entries);
 }

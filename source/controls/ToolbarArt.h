@@ -18,6 +18,12 @@ wxColour ToolbarTextColour(bool disabled, bool darkTheme);
 /// lists; while every tool fits, the overflow arrow is neither drawn nor opens a menu.
 bool ToolBarCutsOffTools(const wxAuiToolBar& bar);
 
+/// The text of a tool's entry in the overflow menu: its tip, with a shortcut the tip names in
+/// parentheses at its end ("Help (F1)", "Open Collection (Ctrl+O)") moved to the menu's shortcut
+/// column ("Help\tF1"), so that an entry never shows its shortcut twice (GTK adds the stock
+/// shortcut of stock commands such as Help by itself).
+wxString OverflowMenuText(const wxString& tip);
+
 class VelmoraToolBarArtProvider : public wxAuiGenericToolBarArt {
 public:
     wxAuiToolBarArt* Clone() override;
@@ -28,6 +34,8 @@ public:
     void DrawDropDownButton(wxDC& dc, wxWindow* window, const wxAuiToolBarItem& item, const wxRect& rect) override;
     /// The toolkit's arrow, but only while a tool is cut off (ToolBarCutsOffTools).
     void DrawOverflowButton(wxDC& dc, wxWindow* window, const wxRect& rect, int state) override;
+    /// The toolkit's menu of the tools that do not fit, each entry as OverflowMenuText gives it.
+    int ShowDropDown(wxWindow* window, const wxAuiToolBarItemArray& items) override;
 
 private:
     /// Text height and label width when the toolbar shows text, else zero.

@@ -158,4 +158,16 @@ vmWhatsNewDialog::vmWhatsNewDialog(wxWindow* parent)
     FinishFrame(this, parts, m_webView, webSize);
     SetEscapeId(wxID_CANCEL);
     SetAffirmativeId(wxID_OK);
+    // Escape closes the dialog wherever the keyboard is, the page included once it was clicked:
+    // the dialog has no Cancel button for the toolkit to press instead.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+            event.Skip();
+            return;
+        }
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            Close();
+    });
 }

@@ -7,6 +7,8 @@
 #include "utilities/ImageOperations.h"
 #include "utilities/ImageResample.h"
 
+#include <algorithm>
+
 std::atomic<size_t> gCompositionRenderCount{0};
 
 RenderSource ChooseRenderSource(CompositionMode mode, int32_t size, bool small, int percent, bool hasSmallIcon,
@@ -118,26 +120,37 @@ wxImage ComposeItemImage(GenerationItem& item, CompositionMode mode, int32_t siz
     const int32_t unit = IsVmvi(item.largeIconPath) ? 1 : 10;
     const int32_t l10 = item.largeIconDocumentWidth * unit;
     if (l10 <= 0) return wxImage();
-    const int32_t s10 = mode == CompositionMode::IconFile ? l10 / 2 : item.smallIconDocumentWidth * unit;
+    // The caches are drawn at ten times the nominal width, as the pixels of the grid the stock icons
+    // use; an icon of a larger canvas (512, 960, 2048 units) gets caches of at most 1024 pixels, so
+    // that what it costs follows the sizes asked for, not its canvas.
+    const int32_t largeSide = std::min(l10, kLargestCacheSide);
+    const int32_t smallSide =
+        std::min(mode == CompositionMode::IconFile ? largeSide / 2 : item.smallIconDocumentWidth * unit, kLargestCacheSide);
 
     wxString largeOverlay = item.largeOverlayPath;
     wxString smallOverlay = item.smallOverlayPath;
     SetOverlayPositionSuffix(largeOverlay, item.settings.overlayPosition);
     SetOverlayPositionSuffix(smallOverlay, item.settings.overlayPosition);
 
-    const RenderSource source = ChooseRenderSource(mode, size, small, percent, item.HasSmallVersion(), l10);
+    RenderSource source = ChooseRenderSource(mode, size, small, percent, item.HasSmallVersion(), largeSide);
     const bool useSmall = source == RenderSource::SmallCache && item.HasSmallVersion();
     const wxString& icon = useSmall ? item.smallIconPath : item.largeIconPath;
     const wxString& overlay = useSmall ? smallOverlay : largeOverlay;
     if (paths) *paths = CompositionPaths{icon, overlay, largeOverlay};
+    // A scale of a large canvas can ask for more than its cache holds: drawn at its size instead.
+    if ((source == RenderSource::SmallCache && size > smallSide) || (source == RenderSource::LargeCache && size > largeSide))
+        source = RenderSource::Direct;
 
     const int32_t largeNominal = l10 / 10;
+    const int32_t smallNominal = (mode == CompositionMode::IconFile ? l10 / 2 : item.smallIconDocumentWidth * unit) / 10;
     switch (source) {
     case RenderSource::SmallCache:
-        if (!item.smallRenderCache.IsOk()) item.smallRenderCache = RenderComposition(item, icon, overlay, s10, s10 / 10);
+        if (!item.smallRenderCache.IsOk())
+            item.smallRenderCache = RenderComposition(item, icon, overlay, smallSide, smallNominal);
         return Resampled(item, source, item.smallRenderCache, size);
     case RenderSource::LargeCache:
-        if (!item.largeRenderCache.IsOk()) item.largeRenderCache = RenderComposition(item, icon, overlay, l10, largeNominal);
+        if (!item.largeRenderCache.IsOk())
+            item.largeRenderCache = RenderComposition(item, icon, overlay, largeSide, largeNominal);
         return Resampled(item, source, item.largeRenderCache, size);
     case RenderSource::Cache1024:
         if (!item.renderCache1024.IsOk()) item.renderCache1024 = RenderComposition(item, icon, overlay, 1024, largeNominal);
@@ -148,7 +161,7 @@ wxImage ComposeItemImage(GenerationItem& item, CompositionMode mode, int32_t siz
     // Rendered at its own size. The same size in a later format gives the same image: keep it.
     for (const GenerationItem::DirectRender& render : item.directRenders)
         if (render.size == size) return render.image;
-    wxImage image = RenderComposition(item, icon, overlay, size, largeNominal);
+    wxImage image = RenderComposition(item, icon, overlay, size, useSmall ? smallNominal : largeNominal);
     if (image.IsOk()) item.directRenders.push_back({size, image});
     return image;
 }

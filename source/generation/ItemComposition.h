@@ -2,7 +2,7 @@
 // The composition of one generation item as a raster image at one size: the icon (or its
 // overlay variant) with its overlay and the overlay's mask, moved away from the overlay corner,
 // rendered once per render cache of the item (small icon, large icon at ten times its nominal
-// width, large icon at 1024 pixels) and resampled from there; sizes above the caches are
+// width but at most 1024 pixels, large icon at 1024 pixels) and resampled from there; sizes above the caches are
 // rendered directly. Shared by the raster, ICO and ICNS writers.
 
 #include <wx/image.h>
@@ -22,7 +22,12 @@ enum class RenderSource { SmallCache, LargeCache, Cache1024, Direct };
 /// the small cache and use the large cache up to 80 pixels.
 enum class CompositionMode { RasterFile, IconFile };
 
-/// The source of an output size. largeRenderWidth is ten times the large icon's nominal width.
+/// The largest side of a render cache: icons whose ten times nominal width is larger (canvases of
+/// 103 units and more) have their caches drawn at this side.
+inline constexpr int32_t kLargestCacheSide = 1024;
+
+/// The source of an output size. largeRenderWidth is the side of the large render cache (ten times the
+/// large icon's nominal width, at most kLargestCacheSide).
 RenderSource ChooseRenderSource(CompositionMode mode, int32_t size, bool small, int percent, bool hasSmallIcon,
                                 int32_t largeRenderWidth);
 

@@ -65,6 +65,24 @@ PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, 
         }
     }
     p.two = p.two && smallExists && S > 0;
+    // Side by side (or one image), the images share the height with their titles above and the
+    // name below: the larger image never takes more than what those leave.
+    const int pad = Scaled(4, scale);
+    const int nameBelow = Scaled(p.two ? 50 : 35, scale);  // the name's band below the images
+    if (!(p.two && p.vertical)) {
+        const int room = h - title - nameBelow - 2 * pad;
+        if (room <= 0) {
+            p.note = PreviewNote::kTooSmall;
+            return p;
+        }
+        if (p.two && large > room) {
+            small = small * room / large;
+            large = room;
+            side = large + small + gap;
+        } else if (!p.two && side > room) {
+            side = room;
+        }
+    }
     if (grid) {
         if (p.two) {
             p.cell = large / L;
@@ -94,11 +112,14 @@ PreviewLayout ComputePreviewLayout(int w, int h, int L, int S, bool smallLists, 
         p.smallAt = wxPoint((w - small) / 2, p.largeAt.y + large + gap + Scaled(30, scale));
         p.bottom = p.smallAt.y + small;
     } else if (p.two) {
-        p.bottom = (side - large) / 2 + (h - side) / 2 + large - below;
+        // Bottoms aligned, a little above the middle, but the titles and the name kept inside.
+        const int top = std::clamp((h - large) / 2 - below, title + pad, std::max(title + pad, h - nameBelow - pad - large));
+        p.bottom = top + large;
         p.largeAt = wxPoint((w - side) / 2, p.bottom - large);
         p.smallAt = wxPoint(p.largeAt.x + large + gap, p.bottom - small);
     } else {
-        p.largeAt = wxPoint((w - side) / 2, (h - side) / 2);
+        const int top = std::clamp((h - side) / 2, title + pad, std::max(title + pad, h - nameBelow - pad - side));
+        p.largeAt = wxPoint((w - side) / 2, top);
         p.bottom = p.largeAt.y + side - below;
     }
 

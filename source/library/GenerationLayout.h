@@ -49,6 +49,8 @@ struct PreviewLayout {
 /// drawn in the room computed for two). With `grid` every side is a whole multiple of the icon
 /// size (one common cell for both images). Sizes that would be zero or negative never divide:
 /// the layout says why nothing is drawn instead.
+/// One image, or two side by side, take at most the height that leaves the titles above them and
+/// the name below them inside the control (the images are moved down or shrunk, never cut off).
 /// Each image's titles go in a band 40 (scaled) high above it, centred on it and as wide as the
 /// image or the widest of its texts (`largeTitleWidth`, `smallTitleWidth`). Side by side, the
 /// small image's band keeps clear of the large image and its band: the band moves right, and the

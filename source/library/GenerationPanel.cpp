@@ -6,6 +6,7 @@
 #include "library/BrowsingViews.h"
 #include "library/GenerationLayout.h"
 #include "library/GenerationPreview.h"
+#include "library/IconSetLists.h"
 #include "utilities/Bitmaps.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
@@ -118,16 +119,17 @@ void vmGenerationPanel::UpdateControls() {
     const IconSetInfo& set = gCurrentIconSetInfo;
     wxString caption;
     if (gCombinationCount > 0) {
-        ShowAll({gGenPreviousButton, gGenNextButton, gGenNoOverlayButton, gGenOverlayTopLeftToggle,
-                 gGenOverlayTopRightToggle, gGenOverlayBottomRightToggle, gGenOverlayBottomLeftToggle,
-                 gGenIconColourButton, gGenColorizeIconsCheck, gGenSameColourToggle, gGenOverlayColourButton,
-                 gGenColorizeOverlaysCheck},
-                true);
+        ShowAll({gGenPreviousButton, gGenNextButton, gGenIconColourButton, gGenColorizeIconsCheck}, true);
+        // A family without overlays has no overlay to place or colour: those controls stay hidden.
+        ShowAll({gGenOverlayPositionLabel, gGenNoOverlayButton, gGenOverlayTopLeftToggle, gGenOverlayTopRightToggle,
+                 gGenOverlayBottomRightToggle, gGenOverlayBottomLeftToggle, gGenSameColourToggle,
+                 gGenOverlayColourButton, gGenColorizeOverlaysCheck},
+                !gOverlayFiles.empty());
         ShowAll({gGenColorizeBackgroundCheck, gGenBackgroundColourButton}, set.HasBackgroundOption);
         ShowAll({gGenLineStrokeLabel, gGenLineStrokeSpin}, set.AdjustableLineStroke);
-        ShowAll({gGenOverlayPositionLabel, gGenSeparator1, gGenSeparator2, gGenSeparator3, gGenAddToCollectionButton,
-                 gGenCreateIconsButton},
-                true);
+        ShowAll({gGenSeparator1, gGenSeparator3, gGenAddToCollectionButton, gGenCreateIconsButton}, true);
+        // Without the stroke and position rows, one line parts the counter from the colours.
+        ShowAll({gGenSeparator2}, !gOverlayFiles.empty() || set.AdjustableLineStroke);
         gGenCounterText->SetLabel(GenerationCounterText(gCurrentCombinationIndex, gCombinationCount));
         gGenCounterText->Show();
     } else {

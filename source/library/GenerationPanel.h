@@ -73,8 +73,9 @@ public:
     void SetPreview(vmGenerationReportCtrl* preview) { m_preview = preview; }
     vmGenerationReportCtrl* GetPreview() const { return m_preview; }
 
-    /// Shows the controls that apply to the selection and the icon set, writes the counter and
-    /// the pane caption, lays the panel out.
+    /// Shows the controls that apply to the selection and the icon set (the overlay position and
+    /// colour only while the family has overlays), writes the counter and the pane caption, lays
+    /// the panel out.
     void UpdateControls();
     /// Enables the colour buttons after their boxes and the icon panel's background option.
     void UpdateColorizeControls();

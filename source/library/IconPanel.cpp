@@ -12,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -20,12 +21,18 @@ vmToggleButton* gIconPanelBackgroundToggle = nullptr;
 vmToggleButton* gIconPanelFilledToggle = nullptr;
 vmToggleButton* gIconPanelDarkToggle = nullptr;
 wxSlider* gIconSizeSlider = nullptr;
+wxStaticText* gIconPanelDarkNote = nullptr;
 
 namespace {
 
 wxString WithoutFragment(const wxString& url) { return url.BeforeFirst('#'); }
 
 }  // namespace
+
+wxString DarkModeIconsNote(bool darkMode, bool searchMode, bool setHasDarkColours) {
+    if (!darkMode || searchMode || setHasDarkColours) return wxString();
+    return _("This icon family has no dark mode colors: icons keep their own.");
+}
 
 wxString IntroPagePath(const wxString& familyFolder, bool dark) {
     if (familyFolder.empty()) return wxString();
@@ -77,6 +84,13 @@ void vmIconPanel::UpdateIconSetInfo() {
     if (icons) {
         if (gIconPanelFilledToggle) gIconPanelFilledToggle->Show(gCurrentIconSetInfo.HasFilledVersion);
         if (gIconPanelBackgroundToggle) gIconPanelBackgroundToggle->Show(gCurrentIconSetInfo.HasBackgroundOption);
+    }
+    if (gIconPanelDarkNote) {
+        const wxString note =
+            DarkModeIconsNote(gIconPanelDarkMode, gSearchMode, !gCurrentIconSetInfo.DarkModeFromColors.empty());
+        gIconPanelDarkNote->SetLabel(note);
+        gIconPanelDarkNote->SetToolTip(note);
+        gIconPanelDarkNote->Show(icons && !note.empty());
     }
     Layout();
 }

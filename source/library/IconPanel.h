@@ -14,6 +14,7 @@
 class vmToggleButton;
 class wxBoxSizer;
 class wxSlider;
+class wxStaticText;
 class wxWebView;
 class wxWebViewEvent;
 
@@ -22,6 +23,13 @@ extern vmToggleButton* gIconPanelBackgroundToggle;
 extern vmToggleButton* gIconPanelFilledToggle;
 extern vmToggleButton* gIconPanelDarkToggle;
 extern wxSlider* gIconSizeSlider;
+/// The note of the option bar that dark mode leaves the shown set's icons as they are.
+extern wxStaticText* gIconPanelDarkNote;
+
+/// The note for Dark Mode Icons on a set whose information gives no dark-mode colours (a family of
+/// one's own): its icons are drawn in their own colours on the dark cells. Empty while dark mode is
+/// off, for search results and for sets with colours.
+wxString DarkModeIconsNote(bool darkMode, bool searchMode, bool setHasDarkColours);
 
 class vmIconPanel : public wxPanel {
 public:
@@ -35,7 +43,8 @@ public:
 
     /// Icons mode (search results, or a set with icons): the icons view and the option bar, the
     /// "Filled" and "Background" switches only for sets that have those variants, the overlays
-    /// pane. Otherwise the web view for a selected family, nothing for a set without icons.
+    /// pane, and the dark-mode note (DarkModeIconsNote) where it applies. Otherwise the web view
+    /// for a selected family, nothing for a set without icons.
     void UpdateIconSetInfo();
 
     /// Loads a family's introduction page (".../Overlays/intro/main.html", or "main-dark.html" in

@@ -124,9 +124,17 @@ std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& s
 
 std::vector<wxString> FamilySetNames(const wxString& stockFamily, const wxString& customFamily) {
     std::vector<wxString> names = FolderNamesOfBoth(stockFamily, customFamily);
+    // The overlays folder of either family folder, however spelled ("overlays" in a family of one's
+    // own), holds the family's overlays (FamilyOverlaysFolder), not a set.
+    std::vector<wxString> overlays = {"Overlays"};
+    for (const wxString& family : {stockFamily, customFamily}) {
+        const wxString folder = family.empty() ? wxString() : platform::FindChildNoCase(family, "Overlays");
+        if (!folder.empty() && DirExists(folder)) overlays.push_back(folder.AfterLast('/'));
+    }
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const wxString& name) {
-                                   return name == "Overlays" || !platform::IsSinglePathComponent(name);
+                               [&](const wxString& name) {
+                                   return std::find(overlays.begin(), overlays.end(), name) != overlays.end() ||
+                                          !platform::IsSinglePathComponent(name);
                                }),
                 names.end());
     return names;

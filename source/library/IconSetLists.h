@@ -53,8 +53,9 @@ std::vector<wxString> ListFolderSorted(const wxString& folder, EntryKind kind);
 std::vector<wxString> FolderNamesOfBoth(const wxString& first, const wxString& second);
 
 /// The set folder names of a family as the tree shows them: those of its stock folder and of its
-/// folder below the custom root (either may be missing), sorted, each once; the "Overlays" folder
-/// (exact case) and names that are not single path components are left out.
+/// folder below the custom root (either may be missing), sorted, each once; "Overlays", the overlays
+/// folder of either as FindChildNoCase finds it (e.g. "overlays"), and names that are not single path
+/// components are left out.
 std::vector<wxString> FamilySetNames(const wxString& stockFamily, const wxString& customFamily);
 
 /// The name of a path without folder and without its last extension.

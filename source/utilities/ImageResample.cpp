@@ -201,12 +201,13 @@ struct ExactDivisor {
 };
 
 /// The shrink when both ratios are whole numbers: every boundary then falls between two source
-/// lines, no line is shared and the rule reduces to the truncated mean of each block.
+/// lines, no line is shared and the rule reduces to the rounded mean of each block.
 template <int C>
 void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, int bx, int by) {
     const size_t rowBytes = static_cast<size_t>(w) * C;
     std::vector<int32_t> columnSums(rowBytes);
     const ExactDivisor byArea(uint32_t(bx) * uint32_t(by));
+    const uint32_t half = uint32_t(bx) * uint32_t(by) / 2;
     for (int r = 0; r < hd; ++r) {
         std::fill(columnSums.begin(), columnSums.end(), 0);
         for (int y = r * by; y < (r + 1) * by; ++y)
@@ -217,20 +218,20 @@ void ShrinkWholeBlocks(const uint8_t* src, int w, uint8_t* dst, int wd, int hd, 
             int32_t block[C] = {};
             for (int x = 0; x < bx; ++x)
                 for (int c = 0; c < C; ++c) block[c] += s[static_cast<size_t>(x) * C + c];
-            for (int c = 0; c < C; ++c) out[c] = StoreByte(byArea(uint32_t(block[c])));
+            for (int c = 0; c < C; ++c) out[c] = StoreByte(byArea(uint32_t(block[c]) + half));
         }
     }
 }
 
 /// The shrink by exactly three to two both ways, as 24-unit icons take to 16 pixels: each source
 /// line is whole in one destination line or shared half and half between two, so every product
-/// of the rule is exact and a destination pixel is the truncated mean of its 2 x 2 corner of a
+/// of the rule is exact and a destination pixel is the rounded mean of its 2 x 2 corner of a
 /// 3 x 3 block with weights 4 (its own corner), 2 (the shared edges) and 1 (the shared centre).
 template <int C>
 void ShrinkThreeToTwo(const uint8_t* src, int w, uint8_t* dst, int wd, int hd) {
     const size_t rowBytes = static_cast<size_t>(w) * C;
     const auto mean = [](uint32_t own, uint32_t edgeA, uint32_t edgeB, uint32_t centre) {
-        return static_cast<uint8_t>((4 * own + 2 * (edgeA + edgeB) + centre) / 9);
+        return static_cast<uint8_t>((4 * own + 2 * (edgeA + edgeB) + centre + 4) / 9);
     };
     for (int r = 0; r < hd; r += 2) {
         const uint8_t* s0 = src + static_cast<size_t>(r / 2 * 3) * rowBytes;
@@ -257,8 +258,11 @@ void ShrinkThreeToTwo(const uint8_t* src, int w, uint8_t* dst, int wd, int hd) {
 
 /// Area-weighted shrink in thousandths of a pixel of C interleaved channels (4: R, G, B, A; 1: a
 /// single plane). A source pixel gives each destination pixel it overlaps floor(v x wx x wy /
-/// 1000), wx and wy the shares of its column and row; each destination pixel is the truncated
-/// quotient of its sum by the area, sx x 1000 x sy. The floor only bites where both the column and
+/// 1000), wx and wy the shares of its column and row; each destination pixel is the rounded
+/// quotient of its sum by its own area, the sum of the shares of its columns times that of its rows
+/// over 1000. The shares are whole thousandths, so a pixel's area is not exactly sx x 1000 x sy:
+/// divided by its own, a pixel covered by one value everywhere keeps that very value (a fully
+/// covered pixel of an icon its exact colour and opacity). The floor only bites where both the column and
 /// the row are shared; everywhere else the shares multiply exactly, so rows with whole weight are
 /// gathered as plain column sums and weighted once when their destination row is done, and only
 /// the rows shared between two destination rows are taken pixel by pixel. Work buffers are kept
@@ -271,14 +275,22 @@ void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, d
     static thread_local std::vector<LineShare> cols, rows;
     static thread_local std::vector<int32_t> columnSums;
     static thread_local std::vector<int64_t> current, next;
+    static thread_local std::vector<int64_t> areas;
+    static thread_local std::vector<double> reciprocals;
     SplitLines(w, wd, sx, true, cols);
     SplitLines(h, hd, sy, false, rows);
-    const int64_t div = std::max<int64_t>(1, static_cast<int64_t>(sx * 1000.0 * sy));
-    const double reciprocal = 1.0 / static_cast<double>(div);
-    // Sums stay below 255 x 1000 (sx + 2) x (sy + 2); when that fits 31 bits the quotient is a
-    // multiplication and a shift.
-    const bool smallSums = div < (int64_t{1} << 22) && 255.0 * 1000.0 * (sx + 2) * (sy + 2) < 2147483648.0;
-    const ExactDivisor byArea(static_cast<uint32_t>(smallSums ? div : 1));
+    // The shares each destination column and row gathers, in thousandths.
+    std::vector<int64_t> colShares(static_cast<size_t>(wd) + 2, 0), rowShares(static_cast<size_t>(hd) + 2, 0);
+    for (const LineShare& col : cols) {
+        colShares[size_t(col.dest)] += col.weight;
+        colShares[size_t(col.dest) + 1] += col.spill;
+    }
+    for (const LineShare& row : rows) {
+        rowShares[size_t(row.dest)] += row.weight;
+        rowShares[size_t(row.dest) + 1] += row.spill;
+    }
+    areas.resize(static_cast<size_t>(wd));
+    reciprocals.resize(static_cast<size_t>(wd));
     const size_t rowBytes = static_cast<size_t>(w) * C;
     const size_t sumCount = static_cast<size_t>(wd + 2) * C;  // the capped column past the end too
     columnSums.assign(rowBytes, 0);
@@ -299,12 +311,21 @@ void ShrinkBox(const uint8_t* src, int w, int h, uint8_t* dst, int wd, int hd, d
         gathered = false;
     };
     auto writeRow = [&](int r) {
+        // A pixel's value is sum / (its column shares x its row shares / 1000), rounded: the sum
+        // times 1000 plus half the product, divided by the product.
+        const int64_t rowShare = std::max<int64_t>(1, rowShares[size_t(r)]);
+        for (int k = 0; k < wd; ++k) {
+            areas[size_t(k)] = std::max<int64_t>(1, colShares[size_t(k)]) * rowShare;
+            reciprocals[size_t(k)] = 1.0 / static_cast<double>(areas[size_t(k)]);
+        }
         uint8_t* out = dst + static_cast<size_t>(r) * wd * C;
         const int64_t* sums = current.data();
-        if (smallSums) {
-            for (int i = 0; i < wd * C; ++i) out[i] = StoreByte(byArea(static_cast<uint32_t>(sums[i])));
-        } else {
-            for (int i = 0; i < wd * C; ++i) out[i] = StoreByte(Quotient(sums[i], div, reciprocal));
+        for (int k = 0; k < wd; ++k) {
+            const int64_t area = areas[size_t(k)];
+            for (int c = 0; c < C; ++c) {
+                const int64_t value = sums[size_t(k) * C + c] * 1000 + area / 2;
+                out[size_t(k) * C + c] = StoreByte(Quotient(value, area, reciprocals[size_t(k)]));
+            }
         }
     };
     int r = 0;
@@ -401,7 +422,7 @@ bool LendersShareOneColour(const wxImage& image, uint8_t colour[3]) {
 
 /// ShrinkThreeToTwo of an image whose pixels are each the colour or black (lit(x, y): 1 or 0)
 /// over the alpha plane, straight into a new image. A channel's mean is the colour's channel times
-/// the weighted count of coloured pixels in the pixel's corner of its block (0 to 9), truncated;
+/// the weighted count of coloured pixels in the pixel's corner of its block (0 to 9), rounded;
 /// the ten values of each channel are worked out once.
 template <typename Lit>
 wxImage ShrinkOneColourThreeToTwo(Lit&& lit, const unsigned char* alpha, const uint8_t colour[3], int w, int wd,
@@ -412,7 +433,7 @@ wxImage ShrinkOneColourThreeToTwo(Lit&& lit, const unsigned char* alpha, const u
     ShrinkThreeToTwo<1>(alpha, w, result.GetAlpha(), wd, hd);
     uint8_t shades[10][3];
     for (int k = 0; k <= 9; ++k)
-        for (int c = 0; c < 3; ++c) shades[k][c] = static_cast<uint8_t>(colour[c] * k / 9);
+        for (int c = 0; c < 3; ++c) shades[k][c] = static_cast<uint8_t>((colour[c] * k + 4) / 9);
     for (int r = 0; r < hd; r += 2) {
         const int y = r / 2 * 3;
         unsigned char* d0 = rgb + static_cast<size_t>(r) * wd * 3;

@@ -7,6 +7,7 @@
 
 #include "generation/CommandLineRun.h"
 #include "generation/GenerationOptions.h"
+#include "generation/ItemComposition.h"
 #include "library/CollectionFile.h"
 #include "library/GeneratedIcon.h"
 #include "library/IconCollection.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <sstream>
 
 using namespace fixtures;
@@ -248,4 +251,71 @@ TEST_F(OwnSets, RenamedOutputsAreReported) {
     EXPECT_TRUE(fs::exists(out / "bell.svg"));
     EXPECT_TRUE(fs::exists(out / "Bell_2.svg"));
     EXPECT_EQ(messages, (std::vector<wxString>{"\"Bell\" written as \"Bell_2\": another icon of the run has that name"}));
+}
+
+// Icons of one's own come on canvases of any size: 16 and 24 units, the 32 of the stock grid, and
+// 512 to 2048 (960 is Material Symbols' canvas); some state only a viewBox. Beside the sample set
+// each is drawn at the pixels asked for: every canvas renders, the PNGs look as librsvg draws the
+// source, a pixel inside the filled bar has the icon's exact colour and opacity, and the item's
+// render caches stay within 1024 pixels (a 1024-unit canvas was drawn at 10240 pixels, 445 MB, a
+// 2048-unit one not at all).
+TEST_F(OwnSets, OwnIconsOfAnyCanvasRenderAtTheSizesAskedFor) {
+    QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
+    const struct {
+        const char* name;
+        int canvas;
+        bool sized;  // width and height stated beside the viewBox
+    } canvases[] = {{"vb16", 16, true},    {"vb24", 24, true},     {"vb32", 32, true},    {"vb512", 512, true},
+                    {"vb960", 960, true},  {"vb2048", 2048, true}, {"vbonly", 1024, false}};
+    std::vector<CollectionItem> items;
+    for (const auto& c : canvases) {
+        const double v = c.canvas;
+        char svg[640];
+        std::snprintf(svg, sizeof svg,
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\"%s viewBox=\"0 0 %d %d\">"
+                      "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"#2E5EAA\"/>"
+                      "<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"#2E5EAA\"/></svg>",
+                      c.sized ? (" width=\"" + std::to_string(c.canvas) + "\" height=\"" + std::to_string(c.canvas) + "\"").c_str() : "",
+                      c.canvas, c.canvas, v * 0.1, v * 0.4, v * 0.8, v * 0.2, v * 0.5, v * 0.2, v * 0.12);
+        const fs::path file = custom / "Mine/Canvas" / (std::string(c.name) + ".svg");
+        fs::create_directories(file.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(file, svg));
+        items.push_back(Item(c.name, wxString::FromUTF8(file.filename().string()), "Mine", "Canvas", 0.0));
+    }
+    gBitmapPngIcons = true;
+    gBitmap16x16 = gBitmap32x32 = gBitmap48x48 = true;
+    const fs::path out = dir / "out";
+    ASSERT_EQ(Generate(items, out), kExitSuccess) << Listing(out);
+
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/generation/compare_renders.py").string()};
+    for (const auto& c : canvases)
+        for (const int size : {16, 32, 48}) {
+            const fs::path png = out / (std::to_string(size) + "px") / (std::string(c.name) + ".png");
+            ASSERT_TRUE(fs::exists(png)) << png << " among" << Listing(out);
+            argv.push_back((custom / "Mine/Canvas" / (std::string(c.name) + ".svg")).string());
+            argv.push_back(png.string());
+            if (size == 16) continue;
+            // The bar covers rows 0.4 to 0.6 of the image: its middle row is covered whole.
+            wxImage image;
+            ASSERT_TRUE(image.LoadFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
+            const int x = size / 4, y = size / 2;
+            EXPECT_EQ((std::array<int, 4>{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y), image.GetAlpha(x, y)}),
+                      (std::array<int, 4>{0x2E, 0x5E, 0xAA, 255}))
+                << c.name << " at " << size;
+        }
+    const testsupport::RunResult compared = testsupport::Run(argv);
+    ASSERT_EQ(compared.status, 0) << compared.output;
+    std::istringstream lines(compared.output);
+    double mean = 0;
+    int count = 0;
+    for (std::string file; lines >> mean >> file; ++count) EXPECT_LT(mean, 3.0) << file;
+    EXPECT_EQ(count, int(std::size(canvases)) * 3);
+
+    // What the sizes cost: the largest canvas composes through caches of at most 1024 pixels.
+    const wxString large = W(custom / "Mine/Canvas/vb2048.svg");
+    GenerationItem item("vb2048", large, wxString(), wxString(), wxString(), IconCompositionSettings());
+    for (const int size : {16, 32, 256}) ASSERT_TRUE(ComposeItemImage(item, CompositionMode::RasterFile, size, false, 0).IsOk());
+    EXPECT_LE(item.largeRenderCache.GetWidth(), kLargestCacheSide);
+    EXPECT_FALSE(item.renderCache1024.IsOk() && item.renderCache1024.GetWidth() > kLargestCacheSide);
 }

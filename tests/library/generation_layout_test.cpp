@@ -61,8 +61,12 @@ TEST(GenerationLayout, ImagesAtAClientSize) {
          64, 4, {194, 71}, {342, 135}, 199},
         {"stacked in a tall pane", 300, 800, 32, 16, true, true, false, 1.0, PreviewNote::kNone, true, true, 250,
          125, 0, {25, 182}, {87, 482}, 607},
+        // With its title above and the name below, the image takes less than the room for two
+        // (the overlays of a family of one's own have small files, its icons none).
         {"small file missing: one image in the room for two", 600, 300, 32, 16, true, false, false, 1.0,
-         PreviewNote::kNone, false, false, 250, 0, 0, {175, 25}, {0, 0}, 260},
+         PreviewNote::kNone, false, false, 217, 0, 0, {191, 44}, {0, 0}, 246},
+        {"small file missing, on the grid", 346, 221, 24, 0, true, false, true, 1.0, PreviewNote::kNone, false, false,
+         120, 0, 5, {113, 50}, {0, 0}, 155},
         {"no room inside the margins", 100, 100, 32, 0, false, false, false, 1.0, PreviewNote::kTooSmall, false,
          false, 0, 0, 0, {0, 0}, {0, 0}, 0},
         {"unknown set: no size", 400, 300, 0, 0, true, true, true, 1.0, PreviewNote::kNoSize, true, false, 0, 0, 0,
@@ -94,7 +98,9 @@ TEST(GenerationLayout, ImagesAtAClientSize) {
                 EXPECT_EQ(p.small, c.S * p.cell);
             }
         }
-        // Every image lies inside the control.
+        // Every image lies inside the control, and so do the titles above and the name below.
+        EXPECT_GE(p.largeTitles.y, 0);
+        EXPECT_LE(p.bottom + 50, c.h);
         EXPECT_GE(p.largeAt.x, 0);
         EXPECT_LE(p.largeAt.x + p.large, c.w);
         EXPECT_LE(p.largeAt.y + p.large, c.h);

@@ -290,24 +290,29 @@ TEST_F(BrowseTest, FamiliesOfOnesOwnBesideStockOnesAreListedOnceWithTheirOverlay
     for (const char* corner : {"1", "4"}) Touch(custom / (std::string("Bootstrap/Overlays/large/pin.") + corner + ".vmvi"));
     Touch(custom / "Bootstrap/Icons/bell.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 16 16\"/>");
     Touch(custom / "Aaa/Set/bell-ring.svg");
+    // A family whose overlays folder is spelled in lower case: its overlays, not a set of its own.
+    Touch(custom / "Feather/overlays/large/pin.4.vmvi");
+    Touch(custom / "Feather/Icons/feather.svg");
     for (const char* name : {"Doodles/abacus-doodle.svg", "Line/large/abacus.svg", "Tabler/large/abacus-2.svg"})
         Touch(custom / "Quill Basics" / name);
 
     const std::vector<IconFamilyEntry> families =
         ScanIconSetFamilies(gStockIconsRoot, wxDateTime::UNow(), gCustomIconsRoot);
     const std::string shown = FamiliesAsText(families);
-    EXPECT_EQ(shown, "[Aaa: Set][Bootstrap: Icons][Quill Basics: Doodles Line Tabler]") << "each once, in name order";
-    ASSERT_EQ(families.size(), 3u);
+    EXPECT_EQ(shown, "[Aaa: Set][Bootstrap: Icons][Feather: Icons][Quill Basics: Doodles Line Tabler]")
+        << "each once, in name order";
+    ASSERT_EQ(families.size(), 4u);
     EXPECT_EQ(families[0].overlaysFolder, (custom / "Aaa/Overlays").string());
     EXPECT_EQ(families[1].overlaysFolder, (custom / "Bootstrap/Overlays").string());
-    EXPECT_EQ(families[2].overlaysFolder, Stock("Quill Basics/Overlays").string());
+    EXPECT_EQ(families[2].overlaysFolder, (custom / "Feather/overlays").string());
+    EXPECT_EQ(families[3].overlaysFolder, Stock("Quill Basics/Overlays").string());
 
     // The overlays of each family: its own folder's, none for a family without one (and nothing
     // made for it), the stock family's for a set of one's own inside it.
     const struct {
         int family;
         const char* overlays;
-    } overlayCases[] = {{1, "large/pin.vmvi"}, {0, ""}, {2, "large/pin.vmvi"}};
+    } overlayCases[] = {{1, "large/pin.vmvi"}, {0, ""}, {2, "large/pin.vmvi"}, {3, "large/pin.vmvi"}};
     for (const auto& c : overlayCases) {
         gCurrentOverlaysFolder = families[size_t(c.family)].overlaysFolder;
         LoadOverlayFiles();

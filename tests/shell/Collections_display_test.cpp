@@ -12,6 +12,8 @@
 #include "generation/ExternalPrograms.h"
 #include "library/BrowsingViews.h"
 #include "library/CollectionClipboard.h"
+#include "controls/FlatButtons.h"
+#include "library/GenerationPanel.h"
 #include "library/IconSetLists.h"
 #include "library/VmIconCollectionView.h"
 #include "packtool/PackWriter.h"
@@ -25,6 +27,7 @@
 #include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 
 #include "ModalHook.h"
 #include "Settle.h"
@@ -521,5 +524,51 @@ TEST(Collections, EditWithStelvaneRecommendsTheEditorWhenItIsMissing) {
     // The recommendation, not a plain question; "Close" opens nothing.
     wxTEST_DIALOG(Command(frame, cmd::kEditWithStelvane),
                   wxExpectDismissableModal<vmEditWithStelvaneDialog>(wxID_OK));
+    Stop(frame);
+}
+
+// Undo of "Add To Collection", as the user does it (clicks on the icons, the button, Ctrl+Z): the
+// added items go and the selection the user had before the add comes back, not every item.
+TEST(Collections, UndoOfAnAddGivesBackTheSelectionBeforeIt) {
+    Library library;
+    MainFrame* frame = Start(&library);
+    frame->SetSize(0, 0, 1300, 1000);
+    Settle(300);
+    VmIconCollectionView* view = frame->GetActiveCollectionView();
+    ASSERT_NE(view, nullptr);
+    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    ASSERT_TRUE(SettleUntil([&] { return icons && icons->GetCount() == 2; }));
+    wxUIActionSimulator sim;
+    const auto click = [&](wxWindow* window, wxPoint point) {
+        sim.MouseMove(window->ClientToScreen(point));
+        Settle(80);
+        sim.MouseClick();
+        Settle(150);
+    };
+    const auto centre = [](wxThumbnailCtrl* grid, int index) {
+        wxRect rect;
+        grid->GetItemRect(index, rect);
+        return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
+    };
+    const auto add = [&](int icon, size_t count) {
+        click(icons, centre(icons, icon));
+        ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+        click(gGenAddToCollectionButton, wxPoint(20, 10));
+        ASSERT_TRUE(SettleUntil([&] { return size_t(view->GetCount()) == count; }));
+    };
+    add(0, 1);
+    add(1, 2);
+    add(0, 3);
+    EXPECT_EQ(view->GetSelections(), (std::vector<int>{2}));
+    // The user picks the first item, adds another icon (it goes before the pick), and undoes.
+    click(view, centre(view, 0));
+    ASSERT_EQ(view->GetSelections(), (std::vector<int>{0}));
+    add(1, 4);
+    EXPECT_EQ(view->GetSelections(), (std::vector<int>{0}));
+    EXPECT_EQ(view->GetCollectionItem(1)->GetData().name, "arrow");
+    sim.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(SettleUntil([&] { return view->GetCount() == 3; }));
+    EXPECT_EQ(view->GetSelections(), (std::vector<int>{0})) << "the item the user had picked";
+    EXPECT_EQ(view->GetCollectionItem(0)->GetData().name, "arrow");
     Stop(frame);
 }

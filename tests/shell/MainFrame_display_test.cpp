@@ -36,6 +36,7 @@
 #include "Settle.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -420,6 +421,50 @@ bool OverflowClickOpensMenu(wxAuiToolBar* bar) {
     simulator.MouseClick();
     Settle(1200);
     return *opened;
+}
+
+// The overflow menu of a narrow window names each tool once and its shortcut once, in the
+// shortcut column: "Help" with F1 (GTK adds the stock shortcut of Help by itself), never
+// "Help (F1)" beside "F1".
+TEST(MainWindow, TheOverflowMenuShowsEachShortcutOnce) {
+    MainFrame* frame = Start();
+    wxAuiToolBar* bar = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+    ASSERT_NE(bar, nullptr);
+    frame->SetSize(0, 0, 560, 500);
+    frame->Manager().Update();
+    frame->Raise();
+    Settle(400);
+    ASSERT_FALSE(bar->GetToolFits(cmd::kHelp));
+    std::map<int, std::pair<wxString, wxString>> entries;  // id: label text, shortcut
+    bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        if (wxMenu* menu = event.GetMenu())
+            for (const wxMenuItem* item : menu->GetMenuItems()) {
+                std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+                entries[item->GetId()] = {item->GetItemLabelText(), accel ? accel->ToString() : wxString()};
+            }
+        event.Skip();
+    });
+    wxTimer closer;
+    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!entries.empty()) wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    closer.Start(300);
+    const wxSize size = bar->GetClientSize();
+    wxUIActionSimulator simulator;
+    simulator.MouseMove(bar->ClientToScreen(wxPoint(size.x - 5, size.y / 2)));
+    Settle(100);
+    simulator.MouseClick();
+    EXPECT_TRUE(SettleUntil([&] { return !entries.empty(); }, 200)) << "no overflow menu";
+    Settle(400);
+    closer.Stop();
+    ASSERT_TRUE(entries.count(cmd::kHelp));
+    EXPECT_EQ(entries[cmd::kHelp].first, "Help");
+    EXPECT_EQ(entries[cmd::kHelp].second, "F1");
+    for (const auto& [id, entry] : entries)
+        EXPECT_FALSE(!entry.second.empty() && entry.first.Contains("(" + entry.second + ")")) << entry.first;
+    Stop(frame);
 }
 
 /// True when the bar's art draws anything for the overflow arrow in the bar's present state.

@@ -14,13 +14,21 @@
 #include "controls/ThumbnailCtrl.h"
 #include "dialogs/FindDialog.h"
 #include "library/BrowsingViews.h"
+#include "library/GenerationPanel.h"
 #include "library/GenerationPreview.h"
+#include "library/IconPanel.h"
+#include "controls/ToggleButton.h"
 #include "library/IconSetLists.h"
 #include "platform/Folders.h"
 #include "sheets/IconsetInfoPropertySheet.h"
 #include "utilities/CommandIds.h"
+#include "utilities/Dpi.h"
 #include "utilities/Globals.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/tglbtn.h>
 #include <wx/fileconf.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
@@ -64,9 +72,11 @@ public:
     void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
                      wxAuiPaneInfo& pane) override {
         drawn[pane.name] = text;
+        captions[pane.name] = rect;
         VelmoraDockArtProvider::DrawCaption(dc, window, text, rect, pane);
     }
     std::map<wxString, wxString> drawn;
+    std::map<wxString, wxRect> captions;  ///< where each title bar was last drawn, in the window
 };
 
 /// The children of a tree node whose text is `text`.
@@ -178,6 +188,7 @@ protected:
         // sample family's overlays folder, laid out as the stock family has it.
         WriteIcons(custom / "Bootstrap/Icons");
         fs::copy(stock / "Quill Basics/Overlays", custom / "Bootstrap/Overlays", fs::copy_options::recursive);
+        WriteIcons(custom / "Feather/Outline");  // a family without overlays or dark-mode colours
         WriteIcons(custom / "Quill Basics/Tabler/large");
         WriteIcons(custom / "Quill Basics/Line/large");
         WriteIcons(custom / "Quill Basics/Line/small");
@@ -355,4 +366,118 @@ TEST_F(OwnIcons, SetPropertiesShowTheSampleDateAndFamiliesHaveNone) {
             ExpectSetSheet(&texts));
     }
     EXPECT_TRUE(texts.Contains("December 13, 2026")) << texts;
+}
+
+// Run on three screens (shell_preview_heading_*): the window fills the screen's work area in its
+// built-in layout. With an icon and an overlay chosen, the preview's headings ("Icon Image" for a
+// set of one icon size, "Large Image" and "Small Image" for the sample set) lie inside the preview
+// and below the generation pane's title bar, whatever the size of the icons' grid.
+TEST_F(OwnIcons, ThePreviewKeepsItsHeadingsInViewOnEveryScreen) {
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    SCOPED_TRACE(testing::Message() << "work area " << work.width << "x" << work.height);
+    frame->SetSize(work);
+    frame->Manager().Update();
+    Settle(300);
+    const wxTreeItemId root = gIconSetTree->GetRootItem();
+    const struct {
+        const char* family;
+        const char* set;
+        bool two;  // large and small image
+    } places[] = {{"Bootstrap", "Icons", false}, {"Quill Basics", "Line", true}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::string(place.family) + "/" + place.set);
+        const wxTreeItemId family = Children(root, place.family).at(0);
+        gIconSetTree->Expand(family);
+        gIconSetTree->EnsureVisible(Children(family, place.set).at(0));
+        Settle(100);
+        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ASSERT_TRUE(SettleUntil([&] {
+            return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && IconIndex("cube.svg") >= 0 &&
+                   Icons()->GetCount() == int(gIconFiles.size());
+        }, 200));
+        Settle(200);
+        Icons()->EnsureVisible(IconIndex("cube.svg"));
+        Settle(100);
+        Click(Icons(), CellCentre(Icons(), IconIndex("cube.svg")));
+        ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+        Click(Overlays(), CellCentre(Overlays(), 0));
+        ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
+        Settle(300);
+        auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+        ASSERT_NE(preview, nullptr);
+        preview->Refresh();
+        preview->Update();
+        frame->Manager().Update();
+        Settle(300);
+        const PreviewLayout layout = preview->LastLayout();
+        ASSERT_EQ(int(layout.note), int(PreviewNote::kNone)) << preview->GetClientSize().x << "x" << preview->GetClientSize().y;
+        EXPECT_EQ(layout.two, place.two);
+        SCOPED_TRACE(testing::Message() << "layout: margin " << layout.margin << " side " << layout.side << " large "
+                                        << layout.large << " small " << layout.small << " cell " << layout.cell
+                                        << " at " << layout.largeAt.x << "," << layout.largeAt.y << " vertical "
+                                        << layout.vertical);
+        ASSERT_TRUE(art->captions.count("generation"));
+        const wxRect caption = art->captions["generation"];
+        const int captionBottom = frame->ClientToScreen(caption.GetBottomLeft()).y;
+        const wxRect client(wxPoint(0, 0), preview->GetClientSize());
+        for (const wxRect& band : place.two ? std::vector<wxRect>{layout.largeTitles, layout.smallTitles}
+                                            : std::vector<wxRect>{layout.largeTitles}) {
+            EXPECT_TRUE(client.Contains(band)) << "heading band " << band.x << "," << band.y << " " << band.width << "x"
+                                               << band.height << " in a preview of " << client.width << "x"
+                                               << client.height;
+            EXPECT_GT(preview->ClientToScreen(band.GetTopLeft()).y, captionBottom) << "under the title bar";
+        }
+        // The name below the images stays inside the preview too.
+        EXPECT_LE(layout.bottom + ScaleByDpi(50), client.height);
+    }
+}
+
+// A family without overlays shows neither the overlay position nor the overlay colour, and with
+// "Dark Mode Icons" on, a family without dark-mode colours says that its icons keep their own
+// colours; a family with its copy of the sample overlays (and their colours) shows both and says
+// nothing.
+TEST_F(OwnIcons, AFamilyWithoutOverlaysOrDarkColoursShowsWhatApplies) {
+    const wxTreeItemId root = gIconSetTree->GetRootItem();
+    const struct {
+        const char* family;
+        const char* set;
+        bool overlays;
+        bool darkNote;
+    } places[] = {{"Feather", "Outline", false, true}, {"Bootstrap", "Icons", true, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.family);
+        const wxTreeItemId family = Children(root, place.family).at(0);
+        gIconSetTree->Expand(family);
+        Settle(100);
+        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ASSERT_TRUE(SettleUntil([&] {
+            return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && IconIndex("cube.svg") >= 0;
+        }, 200));
+        Settle(200);
+        Click(Icons(), CellCentre(Icons(), IconIndex("cube.svg")));
+        ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
+        Settle(100);
+        EXPECT_TRUE(gGenColorizeIconsCheck->IsShownOnScreen());
+        const std::vector<wxWindow*> overlayControls = {gGenOverlayPositionLabel, gGenOverlayTopLeftToggle,
+                                                        gGenNoOverlayButton, gGenColorizeOverlaysCheck,
+                                                        gGenOverlayColourButton};
+        for (wxWindow* control : overlayControls)
+            EXPECT_EQ(control->IsShownOnScreen(), place.overlays) << control->GetLabel();
+
+        // Dark Mode Icons switched on and off by clicks on the switch.
+        ASSERT_FALSE(gIconPanelDarkMode);
+        for (const bool on : {true, false}) {
+            Click(gIconPanelDarkToggle, wxPoint(gIconPanelDarkToggle->GetClientSize().x - 10,
+                                                gIconPanelDarkToggle->GetClientSize().y / 2));
+            ASSERT_TRUE(SettleUntil([&] { return gIconPanelDarkMode == on; }));
+            Settle(100);
+            EXPECT_EQ(gIconPanelDarkNote->IsShownOnScreen(), on && place.darkNote);
+            if (on && place.darkNote) {
+                EXPECT_EQ(gIconPanelDarkNote->GetLabel(),
+                          "This icon family has no dark mode colors: icons keep their own.");
+                EXPECT_TRUE(Icons()->GetScreenRect().GetBottom() < gIconPanelDarkNote->GetScreenRect().y)
+                    << "below the icons";
+            }
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #include "TestSupport.h"
 #include "controls/MessageBox.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/InfoPageDialogs.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
 
@@ -20,6 +21,7 @@
 #include <wx/aui/auibar.h>
 #include <wx/fileconf.h>
 #include <wx/hyperlink.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/webview.h>
@@ -270,4 +272,53 @@ TEST(WebPages, AFailedOpenShowsTheAddressAndASuccessfulOneNothing) {
     EXPECT_TRUE(seen.empty()) << seen[0];
     EXPECT_EQ(opener.Opened(), Line(kSuggestUrl));
     StopMainWindow(frame);
+}
+
+// Escape closes What's New wherever the keyboard is: after a click beside the page (the dialog
+// itself has it), and after a click into its page has given the page the keyboard (the dialog has
+// no Cancel button for the toolkit to press).
+TEST(WebPages, EscapeClosesWhatsNewAlsoAfterAClickIntoItsPage) {
+    unsetenv("QUILLORA_NO_WEBVIEW");
+    testsupport::ScopedEnv software("WEBKIT_DISABLE_COMPOSITING_MODE", "1");
+    ConfigureProgram(1);
+    std::string page = "<html><body style='background: #fafafb;'>";
+    for (int i = 0; i < 40; ++i) page += "<p>A new thing, number " + std::to_string(i) + ".</p>";
+    ASSERT_TRUE(testsupport::WriteFile(fs::path(gUserDataFolder.utf8_string()) / "whatsnew.html", page + "</body></html>"));
+    for (const bool intoPage : {false, true}) {
+        SCOPED_TRACE(intoPage ? "after a click into the page" : "after a click beside the page");
+        vmWhatsNewDialog dialog(nullptr);
+        wxWebView* view = dialog.GetWebView();
+        if (!view) ShutDownProgram();
+        QUILLORA_SKIP_OR_FAIL_UNLESS(view, "no web engine");
+        // The user's steps, from a timer inside the dialog's loop; a last step ends a dialog that
+        // would otherwise stay open, so that the test reports instead of waiting.
+        int ticks = 0;
+        bool clicked = false, pressed = false;
+        wxTimer script;
+        script.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            ++ticks;
+            if (ticks > 400) {
+                if (dialog.IsModal()) dialog.EndModal(wxID_ABORT);
+                return;
+            }
+            if (!dialog.IsShownOnScreen() || view->IsBusy() || ticks < 10) return;
+            wxUIActionSimulator sim;
+            if (!clicked) {
+                sim.MouseMove(intoPage ? view->ClientToScreen(wxPoint(view->GetClientSize().x / 2, view->GetClientSize().y / 2))
+                                       : dialog.ClientToScreen(wxPoint(10, dialog.GetClientSize().y - 10)));
+                sim.MouseClick();
+                clicked = true;
+                ticks = 10;
+            } else if (!pressed && ticks > 30) {
+                sim.Char(WXK_ESCAPE);
+                pressed = true;
+            }
+        });
+        script.Start(25);
+        const int result = dialog.ShowModal();
+        script.Stop();
+        EXPECT_TRUE(pressed) << "Escape was never pressed";
+        EXPECT_EQ(result, wxID_CANCEL) << (result == wxID_ABORT ? "the dialog stayed open" : "");
+    }
+    ShutDownProgram();
 }

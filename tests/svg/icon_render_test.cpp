@@ -375,7 +375,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<path d='M12 1a11 11 0 1 0 0 22a11 11 0 1 0 0-22zm0 4a7 7 0 1 1 0 14a7 7 0 1 1 0-14z' fill='#1f6feb'/>"
          "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#d73a49' fill-opacity='0.7'/>"
          "<path d='M2 20L12 3L22 20zM6 18L12 8L18 18z' fill='#2ea043' opacity='0.5'/>",
-         {"ef90a2300bce4561b89988987a2e4f05b534e5221eb34897ef57395db10d3af6",
+         {"7ba7f4f151a31dac5ce1e46bbf9abcd8b772b7225cdf2be90d80775fe75ddda7",
           "aa4ece599f18e6ab01ef0d33a264b6de285ab5e37e191973537ad5d7246f5638",
           "5588bc5feea8b4d55f536e99e293e398c82510196d1ca3da7179b026f05b40e7",
           "d0cc894a696cc8d806fb45cad9c2305a9c126a31c379262aeae148a447fdb172"}},
@@ -384,7 +384,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<circle cx='23' cy='23' r='5' fill='#f66a0a'/>"
          "<path d='M0 12h24v0.3H0zM11.9 0v24h0.2V0z' fill='#000'/>"
          "<rect x='3.3' y='14.7' width='5.4' height='5.4' rx='1.2' fill='#0366d6'/>",
-         {"f7ff3bd792bc50500d4df6053325b911d39ce3e4d04a2db58aadc67fbf1534d4",
+         {"dfd657e6e6633b39eb2852935825073515f5ec6dad547b201d01798aba985151",
           "f48b68693f1abb07a87b6c8cb6aca9814dbd2c4be11ffc9a3d362c3566d9695a",
           "c8453bc4acb8b1ba4c7c2465ebaa6e597d2da99002e6c257ea27dfc05c71571a",
           "1978392068ed5e22bd783b95f71179bbf460e7282f01dd261430db8b895eb2a2"}},
@@ -394,7 +394,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "stroke-dasharray='3 1.5' stroke-opacity='0.8'/>"
          "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#28a745' stroke-width='0.6' fill='none' "
          "stroke-linejoin='round'/>",
-         {"efb8a9c154ccc685481f9ea3fa5fda17c376897b1181552681ab42e56aea68e9",
+         {"d73244be7b8ebca4644d11c304ce87f7ba10954bc46aa77003a5b96e1f088e17",
           "2f3a76cd4efe748bb9bfa1bd2d3015b243869f2bc4171cf858e1b879d8ff9766",
           "93a8393a7e76451b53a6c394be9ca1a681c6941a8f38e511226e70ef4b03d58c",
           "354eb012aa923807313b16a42eb01955ec7190ce5310778b45d9263b15477d19"}},
@@ -406,7 +406,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "</radialGradient></defs>"
          "<rect x='1' y='1' width='22' height='22' rx='4' fill='url(#a)'/>"
          "<ellipse cx='12' cy='12' rx='8' ry='5' transform='rotate(30 12 12)' fill='url(#b)'/>",
-         {"540d70016197d105d19df51e499272f413bba9d149227328b03934d88ca0d085",
+         {"ef0412f8b5e852196e027c36846f3755b418980ac72a1f7f8a4c2e6eaa0f42f7",
           "8482a9eb226509d49e11ff02707ccbe3045dd650a1f8e3c63242bb136cbd7596",
           "26172564fa3176b9720af4afea1c604ccf33d11fd69d842a5dd78529fdd1fd57",
           "8350eb524f377cc796460cf29f8142b0b922922a965511c133b6da44a6af0e0b"}},
@@ -416,7 +416,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<rect x='-3' y='15' width='30' height='4' fill-opacity='0.6'/>"
          "<path d='M3 6h18M4 21L12 3L20 21' stroke='#000' stroke-width='1.5' stroke-linecap='round' fill='none' "
          "stroke-opacity='0.5'/>",
-         {"ee3a81d782d88cb571f785434e1d7b27095fb132cb08a70ff4e2bf7652ac2c62",
+         {"2ed0b2192bb1d75b4d08ccef92cd4575473358377a9cd4445fc642321d025025",
           "c010a8dd66330ea34aa288ff9498772ec623a5758fa824035395d7fb0b7d6dee",
           "7044eb90300ef9d3dcee16ca79ec8f5456e600a9405cd4b8ec605ce016989aff",
           "5e7579ec88472d4645b6dd576c593d6ea8feb39c39a04b62ecb81d78ccf8a372"}},
@@ -427,7 +427,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<rect x='-3' y='15' width='30' height='4' fill='#336699' fill-opacity='0.6'/>"
          "<path d='M3 6h18M4 21L12 3L20 21' stroke='#336699' stroke-width='1.5' stroke-linecap='round' fill='none' "
          "stroke-opacity='0.5'/>",
-         {"5e2e1913ff0488a349bd96631dfb50bb05912f3057ba34b07c89f5ef88f7bc12",
+         {"e7c3b24fe6e9b1ddba7ae879ecdeebd9261bb1854a3978eb0dd860c9446e16c0",
           "a45e033f343b4bde9e389d37cc765387e0c8bd5939e3c3f23fb3f58448bc4929",
           "aa37e54c7e6cd03fdfd31b3af83c6fcd3b274a94f4759b51edba042a8280b13f",
           "556002d807e70dd2294a7a48ac6bf6e6f2d45a9f288beed32235cc777260c8fa"}},
@@ -435,7 +435,7 @@ TEST_F(IconRender, RenderingsKeepTheirPixels) {
          "<path fill-rule='evenodd' d='M4 4h10v10H4zM8 8h10v10H8z' fill='#fff'/>"
          "<circle cx='23' cy='23' r='5' fill='white' opacity='0.4'/>"
          "<polyline points='2,2 7,9 12,2 17,9 22,2' stroke='#ffffff' stroke-width='0.6' fill='none'/>",
-         {"a889da76f761bc19efc4a218eb83c75159b56b87eef3c4913a50c7fe2ddeb9b5",
+         {"dcb90bdbbce4fb0b70779f6cae9b5a16fa8e91a252a98e5574b5934a460363f1",
           "e0ca097639fbbc0ba2304a566d8c3540117def532c027a06c5193c60b8a54260",
           "1aebbd9f71e43372718bcf7be2ff5c2084956b352567d3db53bafb5c7e4975c2",
           "30e80f17660d26602bacd3b5bc0cbbb63201ea9a3c84b3b366dfb0f9be3a5a2c"}},

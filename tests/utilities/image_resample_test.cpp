@@ -54,7 +54,27 @@ wxImage ReferenceResample(const wxImage& image, int wn, int hn) {
                     }
                 for (int c = 0; c < 3; ++c) p[c] = n ? int(s[c] / n) : 0;
             }
-        const long long div = (long long)(sx * 1000 * sy);
+        // Each destination pixel is divided by its own area: the thousandths its columns and its
+        // rows gather, multiplied, over 1000; rounded.
+        auto shares = [](int n, int nd, double sl) {
+            std::vector<long long> total(size_t(nd) + 3, 0);
+            double b = sl - 1;
+            int k = 0;
+            for (int i = 0; i < n && k <= nd; ++i) {
+                if (i < b) { total[size_t(k)] += 1000; continue; }
+                const int f = int((i - b) * 1000);
+                total[size_t(k)] += 1000 - f;
+                total[size_t(k) + 1] += f;
+                ++k;
+                b += sl;
+            }
+            return total;
+        };
+        const std::vector<long long> colShares = shares(W, Wd, sx), rowShares = shares(H, Hd, sy);
+        auto quotient = [&](long long sum, int k, int r) {
+            const long long area = colShares[size_t(k)] * rowShares[size_t(r)];
+            return int(std::min<long long>(255, (sum * 1000 + area / 2) / area));
+        };
         std::vector<std::array<long long, 4>> cur(Wd + 1), nxt(Wd + 1);
         int r = 0;
         double yb = sy - 1;
@@ -77,7 +97,7 @@ wxImage ReferenceResample(const wxImage& image, int wn, int hn) {
                         cur[k + 1][c] += (long long)fx * p[c];
                     } else {
                         cur[k][c] += (long long)p[c] * (1000 - fx) * (1000 - fy) / 1000;
-                        D[size_t(r) * Wd + k][c] = int(std::min<long long>(255, cur[k][c] / div));
+                        D[size_t(r) * Wd + k][c] = quotient(cur[k][c], k, r);
                         nxt[k][c] += (long long)p[c] * (1000 - fx) * fy / 1000;
                         cur[k + 1][c] += (long long)p[c] * (1000 - fy) * fx / 1000;
                         nxt[k + 1][c] = (long long)p[c] * fy * fx / 1000;
@@ -87,7 +107,7 @@ wxImage ReferenceResample(const wxImage& image, int wn, int hn) {
             }
             if (straddle) {
                 if (k < Wd)
-                    for (int c = 0; c < 4; ++c) D[size_t(r) * Wd + k][c] = int(std::min<long long>(255, cur[k][c] / div));
+                    for (int c = 0; c < 4; ++c) D[size_t(r) * Wd + k][c] = quotient(cur[k][c], k, r);
                 std::swap(cur, nxt);
                 nxt[0] = {0, 0, 0, 0};
                 ++r;
@@ -96,7 +116,7 @@ wxImage ReferenceResample(const wxImage& image, int wn, int hn) {
         }
         if (r < Hd)
             for (int k = 0; k < Wd; ++k)
-                for (int c = 0; c < 4; ++c) D[size_t(r) * Wd + k][c] = int(std::min<long long>(255, cur[k][c] / div));
+                for (int c = 0; c < 4; ++c) D[size_t(r) * Wd + k][c] = quotient(cur[k][c], k, r);
     } else {
         for (int v = 0; v < Hd; ++v)
             for (int u = 0; u < Wd; ++u) {
@@ -154,14 +174,14 @@ TEST(Resample, BoxPathAveragesBlocksBilinearPathSamples) {
     const wxImage src = Make(16, 16, [&](int, int) {
         return std::array<int, 4>{int(rng() % 256), int(rng() % 256), int(rng() % 256), 255};
     });
-    // 16 -> 8: exact 2 x 2 means, truncated.
+    // 16 -> 8: exact 2 x 2 means, rounded.
     wxImage box = ResampleImage(src, 8, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             for (int c = 0; c < 3; ++c) {
                 auto ch = [&](int xx, int yy) { return c == 0 ? src.GetRed(xx, yy) : c == 1 ? src.GetGreen(xx, yy) : src.GetBlue(xx, yy); };
                 const int sum = ch(2 * x, 2 * y) + ch(2 * x + 1, 2 * y) + ch(2 * x, 2 * y + 1) + ch(2 * x + 1, 2 * y + 1);
-                ASSERT_EQ(At(box, x, y)[c], sum / 4) << x << "," << y;
+                ASSERT_EQ(At(box, x, y)[c], (sum + 2) / 4) << x << "," << y;
             }
     // 16 -> 24 x 8: bilinear; rows are sampled at 0, 2, 4, ... exactly.
     wxImage bil = ResampleImage(src, 24, 8);
@@ -312,4 +332,25 @@ TEST(Resample, OneColourImagesMatchLiteralRules) {
     // Not a shrink both ways: no image.
     const uint8_t alpha[4] = {255, 0, 0, 255}, ink[3] = {1, 2, 3};
     EXPECT_FALSE(ShrinkOneColourImage(alpha, 2, 2, ink, 2, 1).IsOk());
+}
+
+TEST(Resample, FullyCoveredPixelsKeepTheirExactColourAtEveryRatio) {
+    // The render caches of 16- to 48-unit icons (160 to 480 pixels) and of large canvases (1024)
+    // shrunk to every fixed size, whole ratios or not: a pixel inside a filled area has the very
+    // colour and opacity of the area (#2E5EAA at 48 pixels once came out as 45, 93, 169, 254). An
+    // icon of one colour takes the one-colour path, one of two colours the general one.
+    const std::array<int, 4> ink{0x2E, 0x5E, 0xAA, 255}, other{200, 40, 40, 255};
+    for (const int side : {160, 240, 320, 480, 1024}) {
+        const wxImage one = Make(side, side, [&](int, int) { return ink; });
+        const wxImage two = Make(side, side, [&](int x, int) { return x < side / 2 ? ink : other; });
+        for (const int to : {16, 20, 24, 32, 40, 48, 60, 64, 80, 96, 128}) {
+            if (to >= side) continue;
+            const wxImage a = ResampleImage(one, to, to), b = ResampleImage(two, to, to);
+            for (int y = 0; y < to; ++y) {
+                for (int x = 0; x < to; ++x) ASSERT_EQ(At(a, x, y), ink) << side << " to " << to << " at " << x << "," << y;
+                ASSERT_EQ(At(b, 0, y), ink) << side << " to " << to << " (two colours) row " << y;
+                ASSERT_EQ(At(b, to - 1, y), other) << side << " to " << to << " (two colours) row " << y;
+            }
+        }
+    }
 }

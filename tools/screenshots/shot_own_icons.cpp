@@ -37,9 +37,11 @@ void WriteIcons(const fs::path& folder) {
 
 /// The icons of one's own in their three places, and a family of one's own without overlays,
 /// below a custom root of the shots' home; `set` is selected.
-MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString()) {
+MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString(), bool darkIcons = false,
+                          bool screenLayout = false) {
     shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
+    gIconPanelDarkMode = darkIcons;
     shots::UseSampleStockIcons("Quill Basics/Line");
     const char* home = std::getenv("HOME");
     const fs::path base = home ? home : "/tmp";
@@ -57,7 +59,7 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
     gConfig->Write("Folders/CustomIconsRootPathname", wxString::FromUTF8(custom.string()));
     gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((base / "Sample Stock Icons" / set).string()));
     MainFrame* frame = CreateMainWindow();
-    frame->SetSize(0, 0, 1100, 760);
+    if (!screenLayout) frame->SetSize(0, 0, 1100, 760);
     if (!search.empty()) frame->ShowSearchResults(search);
     // Once the views list their items: the icon and the first overlay selected, as for a preview.
     auto* timer = new wxTimer;
@@ -82,8 +84,19 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
 
 QUILLORA_SCREENSHOT_SETTLE(own_family_preview, wxSize(1100, 760), 2000) { return OwnIconsWindow("Bootstrap/Icons", 1); }
 
+// The family of one's own with an overlay chosen, in the built-in layout of the screen the shots
+// run on (run them on 1920x1080, 1280x720 and 1024x700 screens): the preview's heading in view.
+QUILLORA_SCREENSHOT_SETTLE(own_family_preview_screen_layout, wxDefaultSize, 2500) {
+    return OwnIconsWindow("Bootstrap/Icons", 1, wxString(), false, true);
+}
+
 QUILLORA_SCREENSHOT_SETTLE(own_family_without_overlays, wxSize(1100, 760), 2000) {
     return OwnIconsWindow("Feather/Outline", 2);
+}
+
+// The same with "Dark Mode Icons" on: the family gives no dark-mode colours, and the bar says so.
+QUILLORA_SCREENSHOT_SETTLE(own_family_dark_mode_note, wxSize(1100, 760), 2000) {
+    return OwnIconsWindow("Feather/Outline", 2, wxString(), true);
 }
 
 QUILLORA_SCREENSHOT_SETTLE(own_set_in_sample_family, wxSize(1100, 760), 2000) {
