@@ -1,8 +1,10 @@
 #include "svg/XamlComposition.h"
 
+#include "geometry/VectorPath.h"
 #include "svg/IconComposition.h"
 #include "svg/SvgNumber.h"
 #include "svg/SvgScale.h"
+#include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
 #include "svg/XamlDrawing.h"
 #include "utilities/Globals.h"
@@ -25,7 +27,15 @@ bool MaskClipData(const wxXmlDocument& mask, wxString& data) {
     const wxXmlNode* root = mask.GetRoot();
     for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path") {
-            data = ScaleSvgPathData(child->GetAttribute("d"), kCompositionOutputScale);
+            wxString d = child->GetAttribute("d");
+            // A mask brought onto an icon's canvas carries its move as a transform.
+            if (const wxString transform = child->GetAttribute("transform"); !transform.empty()) {
+                VectorPath path;
+                ParseSvgPathData(path, d.utf8_str());
+                ApplySvgMatrix(&path, ParseSvgMatrix(transform));
+                d = wxString::FromUTF8(path.ToSvgPathData());
+            }
+            data = ScaleSvgPathData(d, kCompositionOutputScale);
             return true;
         }
     }
