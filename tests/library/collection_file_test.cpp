@@ -420,6 +420,13 @@ TEST_F(RootsFixture, ItemPathsFollowTheRootsAndSizeFolders) {
         EXPECT_EQ(rel(item.GetIconFilePath(false)), k.small) << k.what;
         EXPECT_EQ(rel(item.GetOverlayFilePath(true)), k.overlayLarge) << k.what;
     }
+    // A family of one's own keeps its overlays below the custom root, as the browser finds them.
+    fs::create_directories(dir_ / "custom" / "Own" / "Overlays" / "large");
+    IconCompositionSettings s;
+    s.overlayPosition = 2;
+    const CollectionItem own("n", "bell.svg", "Own", "Set", "star.vmvi", s);
+    EXPECT_EQ(rel(own.GetOverlayFilePath(true)), "custom/Own/Overlays/large/star.2.vmvi");
+    EXPECT_EQ(rel(own.GetOverlayFilePath(false)), "custom/Own/Overlays/star.2.vmvi");
 }
 
 // One long value in each kind of document the library reads: a collection file (16 MB), a
