@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <wx/colour.h>
 
@@ -239,15 +240,16 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
 }
 
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
-                        std::vector<wxString>* flattenLater) {
+                        std::vector<wxString>* flattenLater, bool twoSizes) {
     const auto flatten = [flattenLater](const wxString& path) {
         if (!flattenLater) return FlattenGlyphFile(path);
         flattenLater->push_back(path);
         return true;
     };
     const bool hasSmall = item.HasSmallVersion();
-    const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
-    if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
+    twoSizes = twoSizes || hasSmall;
+    const wxString largeFolder = twoSizes ? platform::JoinPath(workFolder, "large") : workFolder;
+    if (twoSizes && !MakeOutputFolder(largeFolder)) return false;
     const IconCompositionSettings kept = item.settings;
     item.settings.colorize = true;
     item.settings.colorizeColor = wxColour(0, 0, 0);
@@ -268,17 +270,38 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
         ok = WriteSvgIconFile(item, fileName, item.largeIconPath, item.largeOverlayPath, largeFolder,
                               &item.largeOutputPath, true) &&
              flatten(item.largeOutputPath);
-        if (ok && hasSmall) {
+        if (ok && twoSizes) {
+            // An item without small icons gives the small font its large glyph.
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
+            wxString largeAsSmall;
+            wxString* output = hasSmall ? &item.smallOutputPath : &largeAsSmall;
             ok = MakeOutputFolder(smallFolder) &&
-                 WriteSvgIconFile(item, fileName, item.smallIconPath, item.smallOverlayPath, smallFolder,
-                                  &item.smallOutputPath, true) &&
-                 flatten(item.smallOutputPath);
+                 WriteSvgIconFile(item, fileName, hasSmall ? item.smallIconPath : item.largeIconPath,
+                                  hasSmall ? item.smallOverlayPath : item.largeOverlayPath, smallFolder, output, true) &&
+                 flatten(*output);
         }
     }
     item.settings = kept;
     gCreateTransparentAreasWhenColorizing = keptTransparentAreas;
     return ok;
+}
+
+bool GlyphFileHasOutline(const wxString& path) {
+    wxLogNull quiet;
+    wxXmlDocument document;
+    if (!document.Load(path) || !document.GetRoot()) return false;
+    // A glyph too detailed to flatten keeps its shapes, in groups.
+    const std::function<bool(const wxXmlNode*)> drawn = [&drawn](const wxXmlNode* parent) {
+        for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() == "defs") continue;
+            const wxString name = child->GetName();
+            const bool shape = name == "circle" || name == "ellipse" || name == "rect" || name == "line" ||
+                               name == "polygon" || name == "polyline";
+            if (name == "path" ? !child->GetAttribute("d").empty() : shape || drawn(child)) return true;
+        }
+        return false;
+    };
+    return drawn(document.GetRoot());
 }
 
 void FontConfig::AddGlyph(uint32_t codePoint, const wxString& fileName, int width) {
