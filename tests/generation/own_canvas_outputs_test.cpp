@@ -148,6 +148,9 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
         bool viewBoxOnly;
     } canvases[] = {{"c16", 16, false}, {"c24", 24, false}, {"c32", 32, false},
                     {"c960", 960, false}, {"c2048", 2048, false}, {"vb24", 24, true}};
+    for (int corner = 1; corner <= 4; ++corner)
+        ASSERT_TRUE(fs::exists(fixtures::SampleFamily().utf8_string() + "/Overlays/large/star." + std::to_string(corner) +
+                               ".vmvi"));
     GenerationItemList list;
     std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
     for (const auto& canvas : canvases) {
