@@ -206,13 +206,20 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
         GenerationReport report;
         ASSERT_EQ(Run(list, out, report), GenerationOutcome::Completed);
         EXPECT_TRUE(report.failures.empty()) << report.failures.front();
-        for (const char* size : {"large", "small"}) {
+        // The sample items' small icons give the font a large and a small form, not one font.
+        EXPECT_FALSE(fs::exists(out / "font/Icons.ttf"));
+        for (const char* size : {"", "large", "small"}) {
+            const fs::path font = out / "font" / size / "Icons.ttf";
+            if (!fs::exists(font)) {
+                if (*size) ADD_FAILURE() << "no " << size << " font";
+                continue;
+            }
             std::string outside;
-            const std::vector<int> counts = ContourCounts(out / "font" / size / "Icons.ttf", list.size(), &outside);
+            const std::vector<int> counts = ContourCounts(font, list.size(), &outside);
             std::string listing;
             for (size_t i = 0; i < counts.size(); ++i)
                 listing += " " + list[i]->name.utf8_string() + ":" + std::to_string(counts[i]);
-            std::printf("%s, %s font, contours:%s\n", ownFirst ? "own first" : "sample first", size, listing.c_str());
+            std::printf("%s, font/%s, contours:%s\n", ownFirst ? "own first" : "sample first", size, listing.c_str());
             ASSERT_EQ(counts.size(), list.size()) << size;
             for (size_t i = 0; i < counts.size(); ++i) EXPECT_GT(counts[i], 0) << size << listing;
             EXPECT_TRUE(outside.empty()) << size << outside;
