@@ -95,7 +95,7 @@ for code in range(0xE000, 0xE000 + int(sys.argv[2])):
     slack = em / 50
     box = bounds.bounds
     inside = box is None or (box[0] >= -slack and box[2] <= advance + slack and box[1] >= descent - slack and box[3] <= ascent + slack)
-    print(sum(1 for op, _ in pen.value if op == "closePath"), "in" if inside else "out:%s/advance %d/em %d" % (str(box).replace(" ", ""), advance, em))
+    print(sum(1 for op, _ in pen.value if op == "closePath"), "in" if inside else "out:%s/advance:%d/em:%d" % (str(box).replace(" ", ""), advance, em))
 )PY";
     const testsupport::RunResult result =
         testsupport::Run({"/usr/bin/python3", "-c", script, font.string(), std::to_string(count)});
