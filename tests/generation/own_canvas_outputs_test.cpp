@@ -185,7 +185,7 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
     const std::map<std::string, double> differences = Differences(rows);
     ASSERT_EQ(differences.size(), rows.size() / 3);
     for (size_t n = 0; n < rows.size(); n += 3)
-        EXPECT_LT(differences.at(rows[n + 1]), 0.08) << rows[n] << " " << rows[n + 1];
+        EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
 }
 
 // Sample items (small icons in "small" folders) beside an own 24-unit item with the star, in
