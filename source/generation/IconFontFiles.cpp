@@ -7,6 +7,7 @@
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "svg/OverlayClip.h"
+#include "svg/SvgNumber.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
@@ -162,7 +163,24 @@ bool FlattenGlyphFile(const wxString& path) {
     wxLogNull quiet;
     wxXmlDocument document;
     if (!document.Load(path) || !document.GetRoot()) return false;
-    FlattenGlyphShapes(document.GetRoot());
+    wxXmlNode* root = document.GetRoot();
+    // FontForge places a glyph by its viewBox's size alone: a canvas whose corner is not at the
+    // origin is moved there first.
+    const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
+    if (view.size() == 4 && (view[0] != 0 || view[1] != 0)) {
+        auto* move = new wxXmlNode(wxXML_ELEMENT_NODE, "g");
+        move->AddAttribute("transform",
+                           "translate(" + FormatSvgNumber(-view[0]) + " " + FormatSvgNumber(-view[1]) + ")");
+        while (wxXmlNode* child = root->GetChildren()) {
+            root->RemoveChild(child);
+            move->AddChild(child);
+        }
+        root->AddChild(move);
+        const wxString moved = "0 0 " + FormatSvgNumber(view[2]) + " " + FormatSvgNumber(view[3]);
+        root->DeleteAttribute("viewBox");
+        root->AddAttribute("viewBox", moved);
+    }
+    FlattenGlyphShapes(root);
     wxStringOutputStream text;
     return document.Save(text, 2) && WriteTextFileWhole(path, text.GetString());
 }

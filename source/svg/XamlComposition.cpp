@@ -73,6 +73,13 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
     canvas->AddAttribute("Height", FormatSvgNumber(parts.height));
     canvas->AddAttribute("Canvas.Left", "0");
     canvas->AddAttribute("Canvas.Top", "0");
+    // A canvas whose corner is not at the origin (viewBox "10 10 24 24") is moved onto the panel.
+    if (parts.x != 0 || parts.y != 0) {
+        wxXmlNode* move = AddElement(AddElement(AddElement(canvas, "Canvas.RenderTransform"), "TransformGroup"),
+                                     "TranslateTransform");
+        move->AddAttribute("X", FormatSvgNumber(-parts.x));
+        move->AddAttribute("Y", FormatSvgNumber(-parts.y));
+    }
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(canvas, "Canvas");
@@ -111,7 +118,8 @@ wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overla
     bounds->AddAttribute("Brush", "#00FFFFFF");
     wxXmlNode* rect = AddElement(AddElement(AddElement(bounds, "GeometryDrawing.Geometry"), "GeometryGroup"),
                                  "RectangleGeometry");
-    rect->AddAttribute("Rect", "0,0," + FormatSvgNumber(parts.width) + "," + FormatSvgNumber(parts.height));
+    rect->AddAttribute("Rect", FormatSvgNumber(parts.x) + "," + FormatSvgNumber(parts.y) + "," +
+                                   FormatSvgNumber(parts.width) + "," + FormatSvgNumber(parts.height));
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(outer, "DrawingGroup");

@@ -26,16 +26,18 @@ wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
 
 constexpr int kSize = 96;  // a whole multiple of the 16, 24 and 32-unit canvases, below the large ones
 
-/// A square frame with a square hole on a canvas of `units`, drawn with the canvas's numbers so
-/// that an overlay in any corner lies over it; with `viewBoxOnly` the root states no size.
-std::string FrameIcon(int units, bool viewBoxOnly) {
-    const auto at = [units](double f) { return std::to_string(f * units); };
+/// A square frame with a square hole on a canvas of `units` whose corner is at (origin, origin),
+/// drawn with the canvas's numbers so that an overlay in any corner lies over it; with
+/// `viewBoxOnly` the root states no size.
+std::string FrameIcon(int units, bool viewBoxOnly, int origin = 0) {
+    const auto at = [units, origin](double f) { return std::to_string(origin + f * units); };
     const std::string size =
         viewBoxOnly ? "" : " width=\"" + std::to_string(units) + "\" height=\"" + std::to_string(units) + "\"";
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"0 0 " + std::to_string(units) + " " +
-           std::to_string(units) + "\"><path fill-rule=\"evenodd\" d=\"M" + at(0.0625) + " " + at(0.0625) + "H" +
-           at(0.9375) + "V" + at(0.9375) + "H" + at(0.0625) + "Z M" + at(0.375) + " " + at(0.375) + "H" + at(0.625) +
-           "V" + at(0.625) + "H" + at(0.375) + "Z\"/></svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + std::to_string(origin) + " " +
+           std::to_string(origin) + " " + std::to_string(units) + " " + std::to_string(units) +
+           "\"><path fill-rule=\"evenodd\" d=\"M" + at(0.0625) + " " + at(0.0625) + "H" + at(0.9375) + "V" +
+           at(0.9375) + "H" + at(0.0625) + "Z M" + at(0.375) + " " + at(0.375) + "H" + at(0.625) + "V" + at(0.625) +
+           "H" + at(0.375) + "Z\"/></svg>";
 }
 
 /// Black icon and black overlay: the colours every output (the font's glyph too) can show alike.
@@ -146,8 +148,10 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
         const char* name;
         int units;
         bool viewBoxOnly;
-    } canvases[] = {{"c16", 16, false}, {"c24", 24, false}, {"c32", 32, false},
-                    {"c960", 960, false}, {"c2048", 2048, false}, {"vb24", 24, true}};
+        int origin;
+    } canvases[] = {{"c16", 16, false, 0},    {"c24", 24, false, 0},   {"c32", 32, false, 0},
+                    {"c960", 960, false, 0},  {"c2048", 2048, false, 0}, {"vb24", 24, true, 0},
+                    {"at10", 24, false, 10}};  // a canvas whose corner is not at the origin
     for (int corner = 1; corner <= 4; ++corner)
         ASSERT_TRUE(fs::exists(fixtures::SampleFamily().utf8_string() + "/Overlays/large/star." + std::to_string(corner) +
                                ".vmvi"));
@@ -156,7 +160,7 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
     for (const auto& canvas : canvases) {
         const fs::path icon = dir / "own" / (std::string(canvas.name) + ".svg");
         fs::create_directories(icon.parent_path());
-        ASSERT_TRUE(testsupport::WriteFile(icon, FrameIcon(canvas.units, canvas.viewBoxOnly)));
+        ASSERT_TRUE(testsupport::WriteFile(icon, FrameIcon(canvas.units, canvas.viewBoxOnly, canvas.origin)));
         for (int corner = 0; corner <= 4; ++corner) {
             const wxString overlay = corner == 0 ? wxString() : StarOverlay();
             list.push_back(std::make_unique<GenerationItem>(wxString::Format("%s-%d", canvas.name, corner), W(icon),
