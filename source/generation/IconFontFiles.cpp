@@ -7,11 +7,13 @@
 #include "generation/WorkFiles.h"
 #include "platform/Paths.h"
 #include "svg/OverlayClip.h"
+#include "svg/SvgNumber.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <wx/colour.h>
 
@@ -161,7 +163,24 @@ bool FlattenGlyphFile(const wxString& path) {
     wxLogNull quiet;
     wxXmlDocument document;
     if (!document.Load(path) || !document.GetRoot()) return false;
-    FlattenGlyphShapes(document.GetRoot());
+    wxXmlNode* root = document.GetRoot();
+    // FontForge places a glyph by its viewBox's size alone: a canvas whose corner is not at the
+    // origin is moved there first.
+    const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
+    if (view.size() == 4 && (view[0] != 0 || view[1] != 0)) {
+        auto* move = new wxXmlNode(wxXML_ELEMENT_NODE, "g");
+        move->AddAttribute("transform",
+                           "translate(" + FormatSvgNumber(-view[0]) + " " + FormatSvgNumber(-view[1]) + ")");
+        while (wxXmlNode* child = root->GetChildren()) {
+            root->RemoveChild(child);
+            move->AddChild(child);
+        }
+        root->AddChild(move);
+        const wxString moved = "0 0 " + FormatSvgNumber(view[2]) + " " + FormatSvgNumber(view[3]);
+        root->DeleteAttribute("viewBox");
+        root->AddAttribute("viewBox", moved);
+    }
+    FlattenGlyphShapes(root);
     wxStringOutputStream text;
     return document.Save(text, 2) && WriteTextFileWhole(path, text.GetString());
 }
@@ -239,15 +258,16 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
 }
 
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
-                        std::vector<wxString>* flattenLater) {
+                        std::vector<wxString>* flattenLater, bool twoSizes) {
     const auto flatten = [flattenLater](const wxString& path) {
         if (!flattenLater) return FlattenGlyphFile(path);
         flattenLater->push_back(path);
         return true;
     };
     const bool hasSmall = item.HasSmallVersion();
-    const wxString largeFolder = hasSmall ? platform::JoinPath(workFolder, "large") : workFolder;
-    if (hasSmall && !MakeOutputFolder(largeFolder)) return false;
+    twoSizes = twoSizes || hasSmall;
+    const wxString largeFolder = twoSizes ? platform::JoinPath(workFolder, "large") : workFolder;
+    if (twoSizes && !MakeOutputFolder(largeFolder)) return false;
     const IconCompositionSettings kept = item.settings;
     item.settings.colorize = true;
     item.settings.colorizeColor = wxColour(0, 0, 0);
@@ -268,17 +288,38 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
         ok = WriteSvgIconFile(item, fileName, item.largeIconPath, item.largeOverlayPath, largeFolder,
                               &item.largeOutputPath, true) &&
              flatten(item.largeOutputPath);
-        if (ok && hasSmall) {
+        if (ok && twoSizes) {
+            // An item without small icons gives the small font its large glyph.
             const wxString smallFolder = platform::JoinPath(workFolder, "small");
+            wxString largeAsSmall;
+            wxString* output = hasSmall ? &item.smallOutputPath : &largeAsSmall;
             ok = MakeOutputFolder(smallFolder) &&
-                 WriteSvgIconFile(item, fileName, item.smallIconPath, item.smallOverlayPath, smallFolder,
-                                  &item.smallOutputPath, true) &&
-                 flatten(item.smallOutputPath);
+                 WriteSvgIconFile(item, fileName, hasSmall ? item.smallIconPath : item.largeIconPath,
+                                  hasSmall ? item.smallOverlayPath : item.largeOverlayPath, smallFolder, output, true) &&
+                 flatten(*output);
         }
     }
     item.settings = kept;
     gCreateTransparentAreasWhenColorizing = keptTransparentAreas;
     return ok;
+}
+
+bool GlyphFileHasOutline(const wxString& path) {
+    wxLogNull quiet;
+    wxXmlDocument document;
+    if (!document.Load(path) || !document.GetRoot()) return false;
+    // A glyph too detailed to flatten keeps its shapes, in groups.
+    const std::function<bool(const wxXmlNode*)> drawn = [&drawn](const wxXmlNode* parent) {
+        for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext()) {
+            if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() == "defs") continue;
+            const wxString name = child->GetName();
+            const bool shape = name == "circle" || name == "ellipse" || name == "rect" || name == "line" ||
+                               name == "polygon" || name == "polyline";
+            if (name == "path" ? !child->GetAttribute("d").empty() : shape || drawn(child)) return true;
+        }
+        return false;
+    };
+    return drawn(document.GetRoot());
 }
 
 void FontConfig::AddGlyph(uint32_t codePoint, const wxString& fileName, int width) {

@@ -37,9 +37,14 @@ wxString PostScriptFontName(const wxString& fontName);
 /// icon cut geometrically under the overlay. The paths go into the item's output paths; the
 /// item's settings are the same afterwards. Sets gGenerationErrorCode to 1 when a sub-folder
 /// cannot be made. With flattenLater the files are written as composed and their paths appended
-/// there, for FlattenGlyphFiles to turn them into glyph outlines together.
+/// there, for FlattenGlyphFiles to turn them into glyph outlines together. With twoSizes (a font
+/// built in a large and a small form) an item without small icons writes its large glyph into both
+/// sub-folders.
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
-                        std::vector<wxString>* flattenLater = nullptr);
+                        std::vector<wxString>* flattenLater = nullptr, bool twoSizes = false);
+
+/// Whether a flattened glyph file holds an outline (a glyph with nothing drawn holds none).
+bool GlyphFileHasOutline(const wxString& path);
 
 /// Turns composed glyph files into the single outline a glyph holds, in place, on several
 /// threads; false when any file could not be read or written.

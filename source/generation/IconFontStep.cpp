@@ -118,14 +118,19 @@ public:
         if (m_em <= 0) return Fail(2, wxString::Format("The first icon cannot be measured: %s", firstIcon));
         m_config = BeginFontConfig(platform::JoinPath(w, "default.json"), m_fontName, m_em);
         if (!m_config) return Fail(2, "The icon font's configuration cannot be written");
-        m_two = list.front()->HasSmallVersion();
+        // One item with small icons gives the font its small form; the others lend it their large glyphs.
+        m_two = std::any_of(list.begin(), list.end(), [](const auto& item) { return item->HasSmallVersion(); });
         return true;
     }
 
     void WriteItem(GenerationItem& item, const wxString&, size_t index, size_t) override {
         if (!m_config) return;
         const wxString name = UniqueGlyphName(item.name);
-        WriteGlyphSvgFiles(item, m_work->Path(), name, &m_unflattened);
+        const size_t before = m_unflattened.size();
+        if (!WriteGlyphSvgFiles(item, m_work->Path(), name, &m_unflattened, m_two))
+            ReportFailure(wxString::Format("The icon font has no glyph for \"%s\": it cannot be composed", item.name));
+        else
+            m_glyphFiles.push_back({item.name, {m_unflattened.begin() + before, m_unflattened.end()}});
         const wxString glyph = item.largeOutputPath.empty() ? name : FileNamePart(item.largeOutputPath);
         m_config->AddGlyph(m_first + uint32_t(index), glyph, m_em);
         m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
@@ -155,6 +160,7 @@ private:
         m_glyphs.clear();
         m_glyphNames.clear();
         m_unflattened.clear();
+        m_glyphFiles.clear();
     }
 
     // The item's name made a file name, followed by "-2", "-3"... when an earlier glyph of the
@@ -173,6 +179,11 @@ private:
         // The glyphs' outlines are made together, on several threads.
         FlattenGlyphFiles(m_unflattened);
         m_unflattened.clear();
+        // A glyph that draws nothing would stand in the font as a blank: the item is named.
+        for (const auto& [item, files] : m_glyphFiles)
+            if (!std::all_of(files.begin(), files.end(), GlyphFileHasOutline))
+                ReportFailure(wxString::Format("The icon font's glyph for \"%s\" is empty", item));
+        m_glyphFiles.clear();
         // Several FontForge runs import the glyphs together and save their outlines; then one run
         // generates the OpenType font (its hinting takes longest) while another makes the others.
         const auto batches = ImportBatches(m_config->GlyphCount(), std::thread::hardware_concurrency());
@@ -306,6 +317,7 @@ private:
     std::vector<wxString> m_glyphs;
     std::set<wxString> m_glyphNames;  // lower-case work-file names given so far
     std::vector<wxString> m_unflattened;  // glyph files written as composed
+    std::vector<std::pair<wxString, std::vector<wxString>>> m_glyphFiles;  // item name, its glyph files
     wxString m_fontName, m_fileName;
     uint32_t m_first = 0;
     int m_em = 0;

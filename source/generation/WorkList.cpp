@@ -176,7 +176,11 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
             overlayFolder = existingChild(overlaysFolder, "large");
         } else if (DirExists(setFolder)) {
             largeFolder = setFolder;
-            overlayFolder = DirExists(overlaysFolder) ? overlaysFolder : wxString();
+            // A set without size folders takes the overlays' "large" folder where there is one, as
+            // the preview does (GetOverlayFilePath): a family of one's own beside a copy of the
+            // sample overlays has them there.
+            overlayFolder = existingChild(overlaysFolder, "large");
+            if (overlayFolder.empty()) overlayFolder = DirExists(overlaysFolder) ? overlaysFolder : wxString();
         }
         if (largeFolder.empty() || (overlayFolder.empty() && (!custom || !item.overlayName.empty()))) {
             ++skipped;

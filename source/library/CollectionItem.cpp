@@ -114,8 +114,10 @@ wxString CollectionItem::GetIconFilePath(bool large) const {
 }
 
 wxString CollectionItem::GetOverlayFilePath(bool large) const {
-    if (overlayName.empty() || !HasValidNames() || gStockIconsRoot.empty()) return wxString();
-    wxString folder = platform::ResolvePathNoCase(gStockIconsRoot, family + "/Overlays");
+    if (overlayName.empty() || !HasValidNames()) return wxString();
+    // The family's overlays: the stock family's, or those of a family of one's own.
+    wxString folder = FamilyOverlaysFolder(family, gStockIconsRoot, gCustomIconsRoot);
+    if (folder.empty()) return wxString();
     const wxString sized = platform::FindChildNoCase(folder, large ? "large" : "small");
     if (DirExists(sized)) folder = sized;
     wxString path = platform::JoinPath(folder, overlayName);

@@ -68,8 +68,9 @@ public:
     /// taken when it exists, a missing "small" folder gives empty text. The file itself is not
     /// tested. Empty for an item whose names cannot form a path.
     wxString GetIconFilePath(bool large) const;
-    /// gStockIconsRoot/family/Overlays[/large|small]/overlay name with the position's corner
-    /// suffix; empty without overlay or when the names cannot form a path.
+    /// The family's "Overlays" folder (FamilyOverlaysFolder: the stock family's, else that of the
+    /// family of one's own)[/large|small]/overlay name with the position's corner suffix; empty
+    /// without overlay or when the names cannot form a path.
     wxString GetOverlayFilePath(bool large) const;
 
     /// The composed SVG, or XAML canvas, of the large or small image, with the colorization of

@@ -60,6 +60,38 @@ void ScaleUserSpaceGradients(SvgGradientList& list, double factor) {
     }
 }
 
+// The view of an overlay or mask document: its viewBox, else its width and height, else the
+// square of the grid (320 working units for a vector icon file, 32 for a plain SVG file).
+void ReadDocumentView(const wxXmlNode* root, bool vector, double (&view)[4]) {
+    if (ReadViewBox(root, view)) return;
+    const double grid = vector ? 320 : 32;
+    const std::vector<double> width = ParseSvgNumberList(root ? root->GetAttribute("width") : wxString(), 1);
+    const std::vector<double> height = ParseSvgNumberList(root ? root->GetAttribute("height") : wxString(), 1);
+    view[0] = view[1] = 0;
+    view[2] = !width.empty() && width[0] > 0 ? width[0] : grid;
+    view[3] = !height.empty() && height[0] > 0 ? height[0] : view[2];
+}
+
+// Brings a document drawn over `from` onto `to`, as the raster composition draws the overlay and
+// its mask over the icon's canvas: scaled by the ratio of the widths, then moved to its origin.
+// The move goes into the transform of each element below the root, where the SVG and XAML
+// writers and the geometric cut all read it. The factor, 1 when nothing changes.
+double FitDocumentToView(wxXmlDocument& document, const double (&from)[4], const double (&to)[4]) {
+    if (!document.GetRoot() || !(from[2] > 0) || !(to[2] > 0)) return 1;
+    const double factor = to[2] / from[2];
+    if (std::fabs(factor - 1) > 1e-9) RescaleSvgDocument(document, factor);
+    const double tx = to[0] - from[0] * factor, ty = to[1] - from[1] * factor;
+    if (std::fabs(tx) < 1e-9 && std::fabs(ty) < 1e-9) return factor;
+    const wxString move = "translate(" + FormatSvgNumber(tx) + " " + FormatSvgNumber(ty) + ")";
+    for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        const wxString own = child->GetAttribute("transform");
+        child->DeleteAttribute("transform");
+        child->AddAttribute("transform", own.empty() ? move : move + " " + own);
+    }
+    return factor;
+}
+
 wxXmlNode* AddGroup(wxXmlNode* parent, const wxString& id) {
     auto* group = new wxXmlNode(wxXML_ELEMENT_NODE, "g");
     group->AddAttribute("id", id);
@@ -159,19 +191,53 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
     CollectSvgGradients(parts.icon, parts.gradients, "", useRect ? &rect : nullptr);
     if (!vector && !useRect) ScaleUserSpaceGradients(parts.gradients, 10);
 
+    SvgGradientList overlayGradients;
     if (parts.hasOverlay) {
         if (!LoadIconDocument(overlayPath, parts.overlay)) return false;
-        CollectSvgGradients(parts.overlay, parts.gradients, "_OV");
-        ApplyColourPasses(parts.overlay, s, strokeFactor, s.colorizeOverlay, s.overlayColor, resolvedMode);
+        CollectSvgGradients(parts.overlay, overlayGradients, "_OV");
+        // The overlay's strokes are set in its own units, as the raster composition sets them.
+        const double overlayStrokeFactor = GetImageFileType(overlayPath) == IMAGE_FILE_VMVI ? 10.0 : 1.0;
+        ApplyColourPasses(parts.overlay, s, overlayStrokeFactor, s.colorizeOverlay, s.overlayColor, resolvedMode);
         if (parts.hasMask && !LoadIconDocument(maskPath, parts.mask)) return false;
     }
 
     if (!vector) RescaleSvgDocument(parts.icon, 10);
 
+    // The overlay's grid covers the icon's canvas, whatever the canvas: the stock icons share the
+    // overlays' 32-unit grid, icons of one's own bring 16, 24 or 960 units.
+    if (parts.hasOverlay) {
+        double canvas[4] = {0, 0, 320, 320};
+        ReadViewBox(parts.icon.GetRoot(), canvas);
+        double from[4];
+        ReadDocumentView(parts.overlay.GetRoot(), GetImageFileType(overlayPath) == IMAGE_FILE_VMVI, from);
+        ScaleUserSpaceGradients(overlayGradients, FitDocumentToView(parts.overlay, from, canvas));
+        if (parts.hasMask) {
+            ReadDocumentView(parts.mask.GetRoot(), GetImageFileType(maskPath) == IMAGE_FILE_VMVI, from);
+            FitDocumentToView(parts.mask, from, canvas);
+        }
+    }
+    for (auto& gradient : overlayGradients) parts.gradients.push_back(std::move(gradient));
+
     parts.cut = false;
     if (s.forceClipping || (clipWithMask && parts.hasOverlay && parts.hasMask)) {
-        parts.cut = ClipIconByOverlayMask(&parts.icon, &parts.mask, 1, static_cast<int>(std::trunc(parts.dx * 10)),
-                                          static_cast<int>(std::trunc(parts.dy * 10)), 0, 0);
+        // A canvas larger than the overlays' 320-unit grid is cut on that grid, the scale the cut's
+        // curve fitting is made for: at thousands of units its straight edges would come back bent.
+        double canvas[4] = {0, 0, 320, 320};
+        ReadViewBox(parts.icon.GetRoot(), canvas);
+        const double grid = canvas[2] > 320 ? 320 / canvas[2] : 1;
+        const bool regrid = grid < 1;
+        wxXmlDocument gridMask;
+        if (regrid) {
+            RescaleSvgDocument(parts.icon, grid);
+            if (parts.mask.GetRoot()) {
+                gridMask = parts.mask;
+                RescaleSvgDocument(gridMask, grid);
+            }
+        }
+        parts.cut = ClipIconByOverlayMask(&parts.icon, regrid ? &gridMask : &parts.mask, 1,
+                                          static_cast<int>(std::trunc(parts.dx * 10 * grid)),
+                                          static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0);
+        if (regrid) RescaleSvgDocument(parts.icon, 1 / grid);
     }
 
     parts.x = 0, parts.y = 0, parts.width = 32, parts.height = 32;

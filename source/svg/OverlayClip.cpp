@@ -72,9 +72,16 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
     return size;
 }
 
-// Glyph areas are computed at this multiple of the document's units, where the one-unit flattening
-// tolerance of the shape areas is fine enough.
+// Glyph areas of a 32-unit document are computed at this multiple of its units, where the one-unit
+// flattening tolerance of the shape areas is fine enough; other canvases at the multiple that
+// brings them to the same 320 units (the outline's curve fitting is made for that scale: a
+// canvas of 2048 units at ten times would come back with its edges bulging).
 constexpr double kGlyphWorkScale = 10.0;
+
+double GlyphWorkScale(const wxXmlNode* root) {
+    const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
+    return view.size() == 4 && view[2] > 0 ? kGlyphWorkScale * 32 / view[2] : kGlyphWorkScale;
+}
 
 bool IsNearWhitePaint(const wxString& paint) {
     const wxColour c = ReadPaintColour(paint);
@@ -117,7 +124,8 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     }
     PolygonGraph glyph;
     bool hasArea = false;
-    float start[6] = {(float)kGlyphWorkScale, 0, 0, (float)kGlyphWorkScale, 0, 0};
+    const double workScale = GlyphWorkScale(root);
+    float start[6] = {(float)workScale, 0, 0, (float)workScale, 0, 0};
     // Each level: the next child to visit and the matrix of its parent.
     struct Level {
         wxXmlNode* next;
@@ -185,7 +193,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     const wxString d = GraphToSvgPathData(&glyph, 0.25, 1.0);
     if (d.empty()) return;
     auto* path = new wxXmlNode(wxXML_ELEMENT_NODE, "path");
-    path->AddAttribute("d", ScaleSvgPathData(d, 1.0 / kGlyphWorkScale));
+    path->AddAttribute("d", ScaleSvgPathData(d, 1.0 / workScale));
     path->AddAttribute("fill", "#000000");
     root->AddChild(path);
 }

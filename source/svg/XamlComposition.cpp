@@ -1,8 +1,10 @@
 #include "svg/XamlComposition.h"
 
+#include "geometry/VectorPath.h"
 #include "svg/IconComposition.h"
 #include "svg/SvgNumber.h"
 #include "svg/SvgScale.h"
+#include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
 #include "svg/XamlDrawing.h"
 #include "utilities/Globals.h"
@@ -25,7 +27,15 @@ bool MaskClipData(const wxXmlDocument& mask, wxString& data) {
     const wxXmlNode* root = mask.GetRoot();
     for (const wxXmlNode* child = root ? root->GetChildren() : nullptr; child; child = child->GetNext()) {
         if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "path") {
-            data = ScaleSvgPathData(child->GetAttribute("d"), kCompositionOutputScale);
+            wxString d = child->GetAttribute("d");
+            // A mask brought onto an icon's canvas carries its move as a transform.
+            if (const wxString transform = child->GetAttribute("transform"); !transform.empty()) {
+                VectorPath path;
+                ParseSvgPathData(path, d.utf8_str());
+                ApplySvgMatrix(&path, ParseSvgMatrix(transform));
+                d = wxString::FromUTF8(path.ToSvgPathData());
+            }
+            data = ScaleSvgPathData(d, kCompositionOutputScale);
             return true;
         }
     }
@@ -63,6 +73,13 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
     canvas->AddAttribute("Height", FormatSvgNumber(parts.height));
     canvas->AddAttribute("Canvas.Left", "0");
     canvas->AddAttribute("Canvas.Top", "0");
+    // A canvas whose corner is not at the origin (viewBox "10 10 24 24") is moved onto the panel.
+    if (parts.x != 0 || parts.y != 0) {
+        wxXmlNode* move = AddElement(AddElement(AddElement(canvas, "Canvas.RenderTransform"), "TransformGroup"),
+                                     "TranslateTransform");
+        move->AddAttribute("X", FormatSvgNumber(-parts.x));
+        move->AddAttribute("Y", FormatSvgNumber(-parts.y));
+    }
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(canvas, "Canvas");
@@ -101,7 +118,8 @@ wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overla
     bounds->AddAttribute("Brush", "#00FFFFFF");
     wxXmlNode* rect = AddElement(AddElement(AddElement(bounds, "GeometryDrawing.Geometry"), "GeometryGroup"),
                                  "RectangleGeometry");
-    rect->AddAttribute("Rect", "0,0," + FormatSvgNumber(parts.width) + "," + FormatSvgNumber(parts.height));
+    rect->AddAttribute("Rect", FormatSvgNumber(parts.x) + "," + FormatSvgNumber(parts.y) + "," +
+                                   FormatSvgNumber(parts.width) + "," + FormatSvgNumber(parts.height));
 
     if (parts.hasOverlay) {
         wxXmlNode* icon = AddElement(outer, "DrawingGroup");

@@ -169,6 +169,28 @@ TEST(WorkList, CollectionMapsFoldersSkipsMissingAndMakesNamesUnique) {
     EXPECT_EQ(list[2]->largeIconPath, W(custom / "A" / "Flat" / "mine.vmvi")) << "mapped to the custom root";
 }
 
+// A flat set of one's own whose family keeps a copy of the sample overlays (in "large" and
+// "small") gets its overlay from "large", where the preview finds it.
+TEST(WorkList, FlatOwnSetTakesItsFamilysLargeOverlays) {
+    GlobalsGuard guard;
+    testsupport::TempDir dir;
+    const fs::path stock = dir / "stock", custom = dir / "custom";
+    fs::create_directories(stock);
+    Touch(custom / "Own" / "Flat" / "bell.svg");
+    Touch(custom / "Own" / "Overlays" / "large" / "star.2.vmvi");
+    Touch(custom / "Own" / "Overlays" / "small" / "star.2.vmvi");
+    gStockIconsRoot = W(stock);
+    gCustomIconsRoot = W(custom);
+    IconCollection collection;
+    CollectionItem item = Item("bell-star", "Own", "Flat", "bell.svg", "star.vmvi", 2);
+    item.customIcon = true;  // as an SVG file's item is made
+    collection.InsertItem(item, -1);
+    GenerationItemList list;
+    EXPECT_EQ(BuildGenerationItemsFromCollection(collection, list), 0u);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->largeOverlayPath, W(custom / "Own" / "Overlays" / "large" / "star.2.vmvi"));
+}
+
 TEST(WorkList, RunWideColourOptionsApplyOnlyWhileRunning) {
     GlobalsGuard guard;
     gSaveAsMonochromeIcons = true;

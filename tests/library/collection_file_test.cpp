@@ -420,6 +420,40 @@ TEST_F(RootsFixture, ItemPathsFollowTheRootsAndSizeFolders) {
         EXPECT_EQ(rel(item.GetIconFilePath(false)), k.small) << k.what;
         EXPECT_EQ(rel(item.GetOverlayFilePath(true)), k.overlayLarge) << k.what;
     }
+    // A family of one's own keeps its overlays below the custom root, as the browser finds them.
+    fs::create_directories(dir_ / "custom" / "Own" / "Overlays" / "large");
+    IconCompositionSettings s;
+    s.overlayPosition = 2;
+    const CollectionItem own("n", "bell.svg", "Own", "Set", "star.vmvi", s);
+    EXPECT_EQ(rel(own.GetOverlayFilePath(true)), "custom/Own/Overlays/large/star.2.vmvi");
+    EXPECT_EQ(rel(own.GetOverlayFilePath(false)), "custom/Own/Overlays/star.2.vmvi");
+}
+
+// An item of a family of one's own with one of the family's overlays shows it: in its thumbnail
+// and in the SVG code it copies, drawn over the icon's own 24-unit canvas.
+TEST_F(RootsFixture, OwnFamilyItemShowsItsOverlay) {
+    const fs::path overlays = dir_ / "custom/Own/Overlays/large";
+    fs::create_directories(overlays);
+    fs::copy_file(testsupport::SampleStockRoot() / "Quill Basics/Overlays/large/star.2.vmvi", overlays / "star.2.vmvi");
+    fs::create_directories(dir_ / "custom/Own/Set");
+    ASSERT_TRUE(testsupport::WriteFile(dir_ / "custom/Own/Set/bell.svg",
+                                       "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\">"
+                                       "<rect x=\"2\" y=\"2\" width=\"20\" height=\"20\"/></svg>"));
+    IconCompositionSettings s;
+    s.overlayPosition = 2;
+    CollectionItem plain("p", "bell.svg", "Own", "Set", "", s), starred("s", "bell.svg", "Own", "Set", "star.vmvi", s);
+    const bool cache = gUseImageCache;
+    gUseImageCache = false;
+    ASSERT_TRUE(LoadCollectionThumbnail(plain, 48, false));
+    ASSERT_TRUE(LoadCollectionThumbnail(starred, 48, false));
+    gUseImageCache = cache;
+    EXPECT_FALSE(starred.image.IsSameAs(plain.image));
+    // The star's yellow near the top right corner.
+    EXPECT_GT(starred.image.GetRed(38, 10), 200);
+    EXPECT_LT(starred.image.GetBlue(38, 10), 100);
+    const wxString code = starred.GetSvgCode(true);
+    EXPECT_TRUE(code.Contains("viewBox=\"0 0 24 24\"")) << code;
+    EXPECT_TRUE(code.Contains("<g id=\"overlay\">")) << code;
 }
 
 // One long value in each kind of document the library reads: a collection file (16 MB), a

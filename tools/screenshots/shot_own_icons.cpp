@@ -9,6 +9,8 @@
 #include "MainFrame.h"
 #include "controls/ThumbnailCtrl.h"
 #include "library/BrowsingViews.h"
+#include "library/VmIconCollectionView.h"
+#include "sheets/IconCollectionPropertySheet.h"
 #include "utilities/Globals.h"
 
 #include <wx/fileconf.h>
@@ -38,7 +40,7 @@ void WriteIcons(const fs::path& folder) {
 /// The icons of one's own in their three places, and a family of one's own without overlays,
 /// below a custom root of the shots' home; `set` is selected.
 MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString(), bool darkIcons = false,
-                          bool screenLayout = false) {
+                          bool screenLayout = false, bool addToCollection = false) {
     shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
     gIconPanelDarkMode = darkIcons;
@@ -63,7 +65,7 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
     if (!search.empty()) frame->ShowSearchResults(search);
     // Once the views list their items: the icon and the first overlay selected, as for a preview.
     auto* timer = new wxTimer;
-    timer->Bind(wxEVT_TIMER, [frame, timer, icon](wxTimerEvent&) {
+    timer->Bind(wxEVT_TIMER, [frame, timer, icon, addToCollection](wxTimerEvent&) {
         for (wxWindow* window : {gIconsView, gOverlaysView}) {
             auto* view = wxDynamicCast(window, wxThumbnailCtrl);
             const int index = window == gIconsView ? icon : 0;
@@ -74,6 +76,11 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
         UpdateSelectedOverlays();
         UpdateSelectionCounts();
         frame->RefreshGenerationPanel();
+        if (addToCollection) {
+            // The icon with its overlay goes into a new collection, as Add To Collection puts it.
+            wxCommandEvent add(wxEVT_MENU, cmd::kAddGeneratedIconsToCollection);
+            frame->GetEventHandler()->ProcessEvent(add);
+        }
         delete timer;
     });
     timer->StartOnce(900);
@@ -109,4 +116,23 @@ QUILLORA_SCREENSHOT_SETTLE(own_icons_beside_sample_set, wxSize(1100, 760), 2000)
 
 QUILLORA_SCREENSHOT_SETTLE(own_family_search, wxSize(1100, 760), 2000) {
     return OwnIconsWindow("Bootstrap/Icons", 0, "bell");
+}
+
+// An icon of a family of one's own with one of the family's own overlays, added to a collection:
+// the collection's thumbnail shows the overlay as the preview does.
+QUILLORA_SCREENSHOT_SETTLE(own_family_collection, wxSize(1100, 760), 3000) {
+    return OwnIconsWindow("Bootstrap/Icons", 1, wxString(), false, false, true);
+}
+
+// The Collection Icon Properties sheet of that item: its preview carries the overlay too.
+QUILLORA_SCREENSHOT(own_family_collection_sheet, wxDefaultSize) {
+    OwnIconsWindow("Bootstrap/Icons", 1)->Destroy();  // makes the icons of one's own and their roots
+    gCustomIconsRoot = gConfig->Read("Folders/CustomIconsRootPathname");
+    gStockIconsRoot = gConfig->Read("Folders/StockIconsRootPathname");
+    auto* view = new VmIconCollectionView(host);
+    IconCompositionSettings settings;
+    settings.overlayPosition = 2;
+    view->AddIcon("bell-star", "bell.svg", "star.vmvi", "Bootstrap", "Icons", false, settings, -1);
+    view->Select(0);
+    return new IconCollectionPropertySheet(host, view);
 }

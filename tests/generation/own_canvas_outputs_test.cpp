@@ -1,0 +1,241 @@
+// Icons of one's own on canvases other than the stock 32-unit grid, with and without an overlay,
+// through every vector output: each file, drawn by an outside reader (rsvg-convert for SVG and
+// for XAML written as SVG, Ghostscript for PS and EPS, pdftoppm for PDF, fontTools for the font's
+// glyph), covers what the composed PNG of the same size covers. And a font of a collection that
+// mixes an own item with sample items (which have small icons) has every glyph, drawn to its em,
+// whichever item comes first; a glyph that would be empty is named among the failures.
+#include "ExternalFixtures.h"
+#include "GenerationFixtures.h"
+#include "generation/ExternalPrograms.h"
+#include "generation/GenerationOptions.h"
+#include "generation/IconFontStep.h"
+#include "svg/IconRender.h"
+#include "utilities/Globals.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+constexpr int kSize = 96;  // a whole multiple of the 16, 24 and 32-unit canvases, below the large ones
+
+/// A square frame with a square hole on a canvas of `units` whose corner is at (origin, origin),
+/// drawn with the canvas's numbers so that an overlay in any corner lies over it; with
+/// `viewBoxOnly` the root states no size.
+std::string FrameIcon(int units, bool viewBoxOnly, int origin = 0) {
+    const auto at = [units, origin](double f) { return std::to_string(origin + f * units); };
+    const std::string size =
+        viewBoxOnly ? "" : " width=\"" + std::to_string(units) + "\" height=\"" + std::to_string(units) + "\"";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"" + size + " viewBox=\"" + std::to_string(origin) + " " +
+           std::to_string(origin) + " " + std::to_string(units) + " " + std::to_string(units) +
+           "\"><path fill-rule=\"evenodd\" d=\"M" + at(0.0625) + " " + at(0.0625) + "H" + at(0.9375) + "V" +
+           at(0.9375) + "H" + at(0.0625) + "Z M" + at(0.375) + " " + at(0.375) + "H" + at(0.625) + "V" + at(0.625) +
+           "H" + at(0.375) + "Z\"/></svg>";
+}
+
+/// Black icon and black overlay: the colours every output (the font's glyph too) can show alike.
+IconCompositionSettings BlackSettings(int corner) {
+    IconCompositionSettings settings;
+    settings.overlayPosition = corner;
+    settings.colorize = true;
+    settings.colorizeColor = wxColour(0, 0, 0);
+    settings.colorizeOverlay = true;
+    settings.overlayColor = wxColour(0, 0, 0);
+    settings.colorizeMode = 0;
+    return settings;
+}
+
+wxString StarOverlay(bool large = true) {
+    return fixtures::SampleFamily() + (large ? "/Overlays/large/star.vmvi" : "/Overlays/small/star.vmvi");
+}
+
+/// "<difference> <output>" lines of output_coverage.py, by output.
+std::map<std::string, double> Differences(const std::vector<std::string>& rows) {
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/generation/output_coverage.py").string(),
+                                     std::to_string(kSize)};
+    argv.insert(argv.end(), rows.begin(), rows.end());
+    const testsupport::RunResult result = testsupport::Run(argv);
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::map<std::string, double> differences;
+    std::istringstream lines(result.output);
+    double difference = 0;
+    for (std::string output; lines >> difference >> output;) differences[output] = difference;
+    return differences;
+}
+
+/// The contour count of every glyph of the font from the first code point on, in order; -1 for a
+/// code point without glyph. With `outside`, every glyph whose box leaves its advance or the em (a
+/// glyph spilling into its neighbours) is described there.
+std::vector<int> ContourCounts(const fs::path& font, size_t count, std::string* outside = nullptr) {
+    const char* script = R"PY(
+import sys
+from fontTools.ttLib import TTFont
+from fontTools.pens.recordingPen import RecordingPen
+from fontTools.pens.boundsPen import BoundsPen
+font = TTFont(sys.argv[1])
+cmap = font.getBestCmap()
+glyphs = font.getGlyphSet()
+em, ascent, descent = font["head"].unitsPerEm, font["OS/2"].sTypoAscender, font["OS/2"].sTypoDescender
+for code in range(0xE000, 0xE000 + int(sys.argv[2])):
+    name = cmap.get(code)
+    if name is None:
+        print(-1, "none")
+        continue
+    pen = RecordingPen()
+    glyphs[name].draw(pen)
+    bounds = BoundsPen(glyphs)
+    glyphs[name].draw(bounds)
+    advance = font["hmtx"][name][0]
+    slack = em / 50
+    box = bounds.bounds
+    inside = box is None or (box[0] >= -slack and box[2] <= advance + slack and box[1] >= descent - slack and box[3] <= ascent + slack)
+    print(sum(1 for op, _ in pen.value if op == "closePath"), "in" if inside else "out:%s/advance:%d/em:%d" % (str(box).replace(" ", ""), advance, em))
+)PY";
+    const testsupport::RunResult result =
+        testsupport::Run({"/usr/bin/python3", "-c", script, font.string(), std::to_string(count)});
+    EXPECT_EQ(result.status, 0) << result.output;
+    std::vector<int> counts;
+    std::istringstream lines(result.output);
+    int contours = 0;
+    for (std::string where; lines >> contours >> where;) {
+        counts.push_back(contours);
+        if (outside && where != "in") *outside += " glyph " + std::to_string(counts.size() - 1) + " " + where;
+    }
+    return counts;
+}
+
+class OwnCanvasOutputs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"rsvg-convert", "gs", "pdftoppm"}) QUILLORA_REQUIRE_PROGRAM(tool);
+        QUILLORA_SKIP_OR_FAIL_UNLESS(FindInkscape(gInkscapeExePathname), "Inkscape is not installed");
+        gFontForgeExePathname = FindFontForge();
+        gFontForgeAvailable = !gFontForgeExePathname.empty();
+        QUILLORA_SKIP_OR_FAIL_UNLESS(gFontForgeAvailable, "FontForge is not installed");
+        fixtures::EnsureImageHandlers();
+        fixtures::ResetOptions();
+        gFontName = "Icons";
+        gFontCharStartIndex = "xE000";
+        gCreateCss = false;
+        gUserDataFolder = W(dir / "data/");
+    }
+    void TearDown() override { fixtures::ResetOptions(); }
+
+    GenerationOutcome Run(GenerationItemList& list, const fs::path& out, GenerationReport& report) {
+        FormatStepSet steps = MakeStandardFormatSteps();
+        AddExternalProgramSteps(steps, false);
+        HeadlessGenerationObserver observer;
+        return RunFormatSteps(list, W(out), observer, true, steps, &report);
+    }
+
+    testsupport::TempDir dir;
+};
+
+}  // namespace
+
+// Canvases of 16, 24, 32, 960 and 2048 units and one stating only its viewBox, each without
+// overlay and with the star in every corner, in one run of every vector format.
+TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
+    const struct {
+        const char* name;
+        int units;
+        bool viewBoxOnly;
+        int origin;
+    } canvases[] = {{"c16", 16, false, 0},    {"c24", 24, false, 0},   {"c32", 32, false, 0},
+                    {"c960", 960, false, 0},  {"c2048", 2048, false, 0}, {"vb24", 24, true, 0},
+                    {"at10", 24, false, 10}};  // a canvas whose corner is not at the origin
+    for (int corner = 1; corner <= 4; ++corner)
+        ASSERT_TRUE(fs::exists(fixtures::SampleFamily().utf8_string() + "/Overlays/large/star." + std::to_string(corner) +
+                               ".vmvi"));
+    GenerationItemList list;
+    std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
+    for (const auto& canvas : canvases) {
+        const fs::path icon = dir / "own" / (std::string(canvas.name) + ".svg");
+        fs::create_directories(icon.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(icon, FrameIcon(canvas.units, canvas.viewBoxOnly, canvas.origin)));
+        for (int corner = 0; corner <= 4; ++corner) {
+            const wxString overlay = corner == 0 ? wxString() : StarOverlay();
+            list.push_back(std::make_unique<GenerationItem>(wxString::Format("%s-%d", canvas.name, corner), W(icon),
+                                                            overlay, "", "", BlackSettings(corner)));
+            sources.emplace_back(W(icon), overlay);
+        }
+    }
+    gVectorSvgIcons = gVectorXamlIcons = gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = gVectorFontIcons = true;
+    const fs::path out = dir / "out";
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out, report), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string name = list[i]->name.utf8_string();
+        const wxImage composed = RenderIconImage(sources[i].first, sources[i].second, kSize, list[i]->settings);
+        ASSERT_TRUE(composed.IsOk()) << name;
+        const fs::path reference = dir / ("ref-" + name + ".png");
+        ASSERT_TRUE(composed.SaveFile(W(reference), wxBITMAP_TYPE_PNG));
+        for (const char* kind : {"svg", "xaml", "ps", "eps", "pdf"})
+            rows.insert(rows.end(), {kind, (out / kind / (name + "." + kind)).string(), reference.string()});
+        rows.insert(rows.end(), {"glyph:" + (out / "font/Icons.ttf").string() + ":" + std::to_string(0xE000 + i),
+                                 "glyph-" + name, reference.string()});
+    }
+    const std::map<std::string, double> differences = Differences(rows);
+    ASSERT_EQ(differences.size(), rows.size() / 3);
+    for (size_t n = 0; n < rows.size(); n += 3)
+        EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
+}
+
+// Sample items (small icons in "small" folders) beside an own 24-unit item with the star, in
+// both orders: every glyph of the large and the small font has its outline inside its advance and
+// the em; an own icon that draws nothing is named as a failure, never a blank glyph.
+TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
+    const fs::path own = dir / "own/bell.svg", blank = dir / "own/blank.svg";
+    fs::create_directories(own.parent_path());
+    ASSERT_TRUE(testsupport::WriteFile(own, FrameIcon(24, false)));
+    ASSERT_TRUE(testsupport::WriteFile(blank, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"/>)"));
+    gVectorFontIcons = true;
+    for (const bool ownFirst : {true, false}) {
+        SCOPED_TRACE(ownFirst ? "own item first" : "sample items first");
+        GenerationItemList list = fixtures::SampleItems(6, true);
+        auto ownItem = std::make_unique<GenerationItem>("bell-star", W(own), StarOverlay(), "", "", BlackSettings(2));
+        list.insert(ownFirst ? list.begin() : list.end(), std::move(ownItem));
+        const fs::path out = dir / (ownFirst ? "own-first" : "sample-first");
+        GenerationReport report;
+        ASSERT_EQ(Run(list, out, report), GenerationOutcome::Completed);
+        EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+        // The sample items' small icons give the font a large and a small form, not one font.
+        EXPECT_FALSE(fs::exists(out / "font/Icons.ttf"));
+        for (const char* size : {"", "large", "small"}) {
+            const fs::path font = out / "font" / size / "Icons.ttf";
+            if (!fs::exists(font)) {
+                if (*size) ADD_FAILURE() << "no " << size << " font";
+                continue;
+            }
+            std::string outside;
+            const std::vector<int> counts = ContourCounts(font, list.size(), &outside);
+            std::string listing;
+            for (size_t i = 0; i < counts.size(); ++i)
+                listing += " " + list[i]->name.utf8_string() + ":" + std::to_string(counts[i]);
+            std::printf("%s, font/%s, contours:%s\n", ownFirst ? "own first" : "sample first", size, listing.c_str());
+            ASSERT_EQ(counts.size(), list.size()) << size;
+            for (size_t i = 0; i < counts.size(); ++i) EXPECT_GT(counts[i], 0) << size << listing;
+            EXPECT_TRUE(outside.empty()) << size << outside;
+        }
+    }
+
+    GenerationItemList list = fixtures::SampleItems(2, true);
+    list.push_back(std::make_unique<GenerationItem>("blank", W(blank), "", "", "", BlackSettings(0)));
+    GenerationReport report;
+    Run(list, dir / "blank", report);
+    ASSERT_FALSE(report.failures.empty());
+    bool named = false;
+    for (const wxString& failure : report.failures) named = named || failure.Contains("\"blank\"");
+    EXPECT_TRUE(named) << report.failures.front();
+}
