@@ -7,7 +7,7 @@
 # tests are skipped.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-dest=${1:-$here/build/test-icons}
+dest=$(realpath -m -- "${1:-$here/build/test-icons}")
 sets=(bootstrap-icons@1.13.2 @mdi/svg@7.4.47 @tabler/icons@3.56.0)
 source "$here/tests/support/tools-required.sh"
 missing() {
