@@ -2215,11 +2215,21 @@ void FlushLayers(SvgRasterizer* r, float tx, float ty, float scale) {
         r->bitmap = r->ring;
         r->ringRows = r->height;
     }
-    for (int i = 0; i < r->layerCount; ++i) {
-        if (r->subsamples == kFineSubsamples)
-            ScanRows<kFineSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
-        else
-            ScanRows<kCoarseSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
+    // Band by band, as PaintBands does: a band's rows stay in the cache while every layer that
+    // reaches them paints them, where painting each layer over all its rows in turn read every
+    // pixel of a large picture from memory for each of many small shapes. Each pixel still gets
+    // the layers in the image's order.
+    const int h = r->height;
+    for (int y0 = 0; y0 < h; y0 += r->bandRows) {
+        const int y1 = std::min(h, y0 + r->bandRows);
+        for (int i = 0; i < r->layerCount; ++i) {
+            Layer& layer = r->layers[i];
+            if (layer.done || layer.nextRow >= y1) continue;
+            if (r->subsamples == kFineSubsamples)
+                ScanRows<kFineSubsamples>(r, layer, r->paints[i], y1, tx, ty, scale);
+            else
+                ScanRows<kCoarseSubsamples>(r, layer, r->paints[i], y1, tx, ty, scale);
+        }
     }
     r->edgeCount = 0;
     r->layerCount = 0;
