@@ -186,8 +186,12 @@ std::pair<double, double> RunMeasured(const std::vector<std::string>& argv, cons
 /// at ten times the icon's 320 pixels and resampled), beside rsvg-convert -w 256 -h 256 on the same
 /// file, one after the other: wall time and peak memory of each process, the ratios, and the load
 /// average before the runs. The aim is at most 1.5 times librsvg's time and twice its memory.
-/// Figures (one run each, /usr/bin/time -v, a loaded 8-core machine): before, 25.5 s and 233 MB
-/// against librsvg's 7.8 s and 109 MB (load 21); after, see the note of the change.
+/// Figures for 40,000 circles (one run each, /usr/bin/time -v, an 8-core machine at load 31 to 33,
+/// the older and the newer program back to back): before, 13.1 and 15.1 s and 233 MB, after, 7.4
+/// and 6.7 s and 183 MB, librsvg 4.0 to 4.6 s and 109 MB. The large picture's layers are now
+/// painted band by band, edge pixels blended four channels at once and the rasteriser's grown
+/// arrays given back; what is left is the pixel work of a picture of 3200 x 3200 pixels, where
+/// librsvg draws 256 x 256.
 void BM_DashedCirclesBesideLibrsvg(benchmark::State& state) {
     const int count = int(state.range(0));
     std::string pattern = (fs::temp_directory_path() / "quillora-bench-circles.XXXXXX").string();
