@@ -217,7 +217,10 @@ void BM_FineDashes(benchmark::State& state) {
 
 // 40,000 dashed circles of radius 20 with random centres and colours, drawn at 320 pixels (the
 // document's size, as rsvg-convert draws it). Before the edges of a dash stroke were kept in
-// their final form only, this peaked at 397 MB (rsvg-convert: 105 MB).
+// their final form only, this peaked at 397 MB (rsvg-convert: 105 MB). Before layers painted early
+// were painted band by band and the rasteriser gave back the arrays such a picture grows, 1840 ms
+// and 126 MiB; after, 1212 ms and 93 MiB (load 30). The command-line run of it at 256 pixels
+// beside rsvg-convert is BM_DashedCirclesBesideLibrsvg in bench_cli_generation.
 void BM_DashedCircles(benchmark::State& state) {
     std::string shapes;
     uint32_t seed = 1;

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,14 +24,34 @@ bool IsRegularFile(const wxString& path) {
     return !path.empty() && ::stat(path.fn_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-/// The running instance refused the hand-over because one of its dialogs waits for an answer.
-void TellRunningInstanceBusy(const wxString& document) {
-    const wxString busy = _("The running Quillora is busy: a message waits for an answer there.");
-    SayAtSecondStart(document.empty() ? busy
-                                      : busy + "\n" +
-                                            wxString::Format(_("\"%s\" was not opened. Answer the message, then "
-                                                               "open the document again."),
-                                                             document));
+/// What a second start tells its user when the running instance did not take its request: why,
+/// and, with a document, that it was not opened and what to do.
+wxString HandOverRefusal(platform::InstanceReply reply, int error, const wxString& document) {
+    using platform::InstanceReply;
+    const wxString reason = error ? wxString::FromUTF8(std::strerror(error)) : wxString();
+    wxString why;
+    switch (reply) {
+        case InstanceReply::Accepted: return wxString();
+        case InstanceReply::Busy: {
+            why = _("The running Quillora is busy: a message waits for an answer there.");
+            if (document.empty()) return why;
+            return why + "\n" +
+                   wxString::Format(_("\"%s\" was not opened. Answer the message, then open the document again."),
+                                    document);
+        }
+        case InstanceReply::Refused: why = _("The running Quillora refused the request."); break;
+        case InstanceReply::TooLong: why = _("The document's path is too long to hand to the running Quillora."); break;
+        case InstanceReply::NotReached: why = wxString::Format(_("The running Quillora cannot be reached: %s."), reason); break;
+        case InstanceReply::NoAnswer:
+            why = _("The running Quillora did not answer in time: it may be stopped or hanging.");
+            break;
+        case InstanceReply::Failed:
+            why = reason.empty() ? _("The running Quillora ended the exchange without an answer.")
+                                 : wxString::Format(_("The request to the running Quillora failed: %s."), reason);
+            break;
+    }
+    if (document.empty()) return why;
+    return why + "\n" + wxString::Format(_("\"%s\" was not opened. Open it from the running Quillora."), document);
 }
 
 }  // namespace
@@ -54,7 +75,9 @@ bool StartSingleInstance(platform::SingleInstance& instance, const wxString& doc
         wxFileName path(document);
         if (!document.empty()) path.MakeAbsolute();
         const wxString handed = document.empty() ? document : path.GetFullPath();
-        if (platform::SendToRunningInstance(handed) == platform::InstanceReply::Busy) TellRunningInstanceBusy(handed);
+        int error = 0;
+        const platform::InstanceReply reply = platform::SendToRunningInstance(handed, 3000, &error);
+        if (reply != platform::InstanceReply::Accepted) SayAtSecondStart(HandOverRefusal(reply, error, handed));
         return false;
     }
     instance.Serve(OpenHandedOverDocument);

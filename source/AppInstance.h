@@ -11,8 +11,9 @@ class SingleInstance;
 
 /// Decides whether this start is the running instance. The first start serves the exchange and
 /// gets true; a later start hands the document to the running instance and gets false (the
-/// caller then ends start-up). When the running instance refuses it because one of its dialogs
-/// waits for an answer, this start says so on the error output and in a message before it ends.
+/// caller then ends start-up). When the running instance does not take it (busy with a dialog
+/// that waits for an answer, refused, not reached, no answer in time, a broken exchange), this
+/// start says why on the error output and in a message before it ends.
 /// When no lock can be made the start runs as the first one.
 bool StartSingleInstance(platform::SingleInstance& instance, const wxString& document);
 

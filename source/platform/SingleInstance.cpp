@@ -71,10 +71,12 @@ struct SingleInstance::ServerHolder {
         clients.remove_if([client](const std::unique_ptr<Client>& c) { return c.get() == client; });
     }
 
-    /// Answers a client with one byte (never waiting for it to read) and ends it.
-    void Answer(Client* client, char answer) {
-        [[maybe_unused]] const ssize_t sent = ::send(client->fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    /// Answers a client with one byte (never waiting for it to read) and ends it. False when the
+    /// answer could not be delivered: the client is gone.
+    bool Answer(Client* client, char answer) {
+        const ssize_t sent = ::send(client->fd, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         Drop(client);
+        return sent == 1;
     }
 
     static gboolean OnAccept(gint, GIOCondition, gpointer data) {
@@ -130,18 +132,19 @@ struct SingleInstance::ServerHolder {
         }
         const std::string text = client->data.substr(0, end);
         const wxString document = wxString::FromUTF8(text.data(), text.size());
-        // A request is empty (raise the window) or an absolute path in UTF-8 without control
-        // characters; anything else is no request of a second start. A request behind a modal
-        // dialog is refused.
-        const bool plausible =
-            text.empty() || (text[0] == '/' && !document.empty() &&
-                             std::none_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20; }));
+        // A request is empty (raise the window) or an absolute path in valid UTF-8; anything else
+        // is no request of a second start. A file name may hold any character but the zero byte
+        // (line breaks and tabs too), and the path only ever reaches the file functions. A request
+        // behind a modal dialog is refused.
+        const bool plausible = text.empty() || (text[0] == '/' && !document.empty());
         const bool busy = self->handler && plausible && IsModalDialogShown();
         const bool accepted = self->handler && plausible && !busy;
         const InstanceRequestHandler handler = accepted ? self->handler : InstanceRequestHandler();
-        self->Answer(client, accepted ? '1' : busy ? 'b' : '0');
+        // A client that no longer waits for its answer has told its user that nothing was opened
+        // (it gave up, for instance while this program was stopped): its request is dropped.
+        const bool delivered = self->Answer(client, accepted ? '1' : busy ? 'b' : '0');
         // The client is gone; the handler may show a message box and run a loop of its own.
-        if (handler) handler(document);
+        if (handler && delivered) handler(document);
         return G_SOURCE_REMOVE;
     }
 };
@@ -214,45 +217,64 @@ bool SingleInstance::Serve(InstanceRequestHandler handler) {
     return true;
 }
 
-InstanceReply SendToRunningInstance(const wxString& document, int waitMs) {
+InstanceReply SendToRunningInstance(const wxString& document, int waitMs, int* error) {
+    int ignored = 0;
+    int& failure = error ? *error : ignored;
+    failure = 0;
     const wxString path = InstanceSocketPath();
     sockaddr_un address;
-    if (path.empty() || !SocketAddress(path, address)) return InstanceReply::Refused;
+    if (path.empty() || !SocketAddress(path, address)) {
+        failure = path.empty() ? EACCES : ENAMETOOLONG;
+        return InstanceReply::NotReached;
+    }
     const wxScopedCharBuffer text = document.utf8_str();
     const size_t size = text.length() + 1;  // with its zero byte
-    if (size > kMaxInstanceRequestBytes) return InstanceReply::Refused;
+    if (size > kMaxInstanceRequestBytes) return InstanceReply::TooLong;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     int fd = -1;
     for (;;) {
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return InstanceReply::Refused;
+        if (fd < 0) {
+            failure = errno;
+            return InstanceReply::Failed;
+        }
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        failure = errno;
         ::close(fd);
         // The first instance is still starting (no socket yet, or a killed run's socket that
         // nobody serves until it replaces it).
-        if (std::chrono::steady_clock::now() >= deadline) return InstanceReply::Refused;
+        if (std::chrono::steady_clock::now() >= deadline) return InstanceReply::NotReached;
         wxMilliSleep(100);
     }
+    failure = 0;
     // The server answers within its own time limit; never wait much longer than that.
     timeval limit{(kInstanceClientTimeoutMs + 1000) / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    bool sent = true;
-    for (size_t done = 0; sent && done < size;) {
+    for (size_t done = 0; done < size;) {
         const ssize_t n = ::send(fd, text.data() + done, size - done, MSG_NOSIGNAL);
-        if (n > 0)
+        if (n > 0) {
             done += size_t(n);
-        else if (n < 0 && errno == EINTR)
             continue;
-        else
-            sent = false;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        const int sendError = n < 0 ? errno : 0;
+        ::close(fd);
+        if (sendError == EAGAIN || sendError == EWOULDBLOCK) return InstanceReply::NoAnswer;
+        failure = sendError;
+        return InstanceReply::Failed;
     }
     char answer = 0;
     ssize_t got;
     do got = ::recv(fd, &answer, 1, 0);
     while (got < 0 && errno == EINTR);
+    const int receiveError = got < 0 ? errno : 0;
     ::close(fd);
-    if (!sent || got != 1) return InstanceReply::Refused;
+    if (got < 0 && (receiveError == EAGAIN || receiveError == EWOULDBLOCK)) return InstanceReply::NoAnswer;
+    if (got != 1) {
+        failure = receiveError;  // 0: the running instance hung up without an answer
+        return InstanceReply::Failed;
+    }
     return answer == '1' ? InstanceReply::Accepted : answer == 'b' ? InstanceReply::Busy : InstanceReply::Refused;
 }
 

@@ -2,7 +2,8 @@
 // One running instance per user. The first instance holds a lock (wxSingleInstanceChecker) and
 // serves a local stream socket; a second start connects to that socket, sends its document path
 // as UTF-8 text ended by a zero byte, reads a one-byte answer ('1' accepted, '0' refused, 'b'
-// refused because a modal dialog is shown) and ends. Both the lock and the socket live in a
+// refused because a modal dialog is shown) and ends. A request whose answer cannot be delivered
+// (the second start gave up waiting and told its user so) is dropped. Both the lock and the socket live in a
 // private folder (mode 0700) that only the user can enter, and the server also refuses peers of
 // another user, so no other user can reach the running instance. The server reads without
 // blocking from the GUI thread's loop: requests are capped in size, slow clients are dropped after
@@ -58,8 +59,9 @@ public:
     bool IsAnotherRunning() const;
     /// Serves the socket (a stale socket left by a killed run is replaced). Requests reach the
     /// handler on the GUI thread from its event loop (GLib's default context). Only an empty
-    /// request or an absolute UTF-8 path without control characters reaches it; a request that
-    /// arrives while a modal dialog is shown is refused. False when the socket cannot be served.
+    /// request or an absolute UTF-8 path reaches it (any character but the zero byte, so also a
+    /// name with a line break or a tab); a request that arrives while a modal dialog is shown is
+    /// refused. False when the socket cannot be served.
     bool Serve(InstanceRequestHandler handler);
 
 private:
@@ -71,12 +73,17 @@ private:
 /// How the running instance answered a second start.
 enum class InstanceReply {
     Accepted,
-    Busy,     ///< refused: a modal dialog of the running instance waits for an answer
-    Refused,  ///< refused, not reached, or a document path longer than the server reads
+    Busy,        ///< refused: a modal dialog of the running instance waits for an answer
+    Refused,     ///< refused by the running instance (a request it does not take)
+    TooLong,     ///< not sent: the document path is longer than the running instance reads
+    NotReached,  ///< no connection within the wait (error: the last connect's errno)
+    NoAnswer,    ///< connected, but no answer within the time limit
+    Failed,      ///< the exchange broke off (error: its errno, 0 when the instance hung up)
 };
 
 /// The second start's side: connects to the running instance (retrying for up to waitMs while it
-/// is still starting) and sends the document as UTF-8 text with its terminating zero byte.
-InstanceReply SendToRunningInstance(const wxString& document, int waitMs = 3000);
+/// is still starting) and sends the document as UTF-8 text with its terminating zero byte. For
+/// NotReached and Failed, *error (when given) receives the system's error number.
+InstanceReply SendToRunningInstance(const wxString& document, int waitMs = 3000, int* error = nullptr);
 
 }  // namespace platform

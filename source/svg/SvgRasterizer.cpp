@@ -1037,6 +1037,55 @@ inline void BlendPixel(uint8_t* dst, uint32_t v, uint32_t c) {
     dst[3] = (uint8_t)(alpha + Div255(beta * dst[3]));
 }
 
+// BlendPixel over n pixels from dst on, all of coverage v under the colour c (its channels as
+// sixteen-bit lanes in colour, twice, the alpha lane 255: see ColourLanes).
+#ifdef __SSE2__
+[[gnu::always_inline]] inline void BlendPixels(uint8_t* dst, int n, uint32_t v, uint32_t c, __m128i colour) {
+    const uint32_t alpha = Div255(v * (c >> 24));
+    // Div255(x) for x up to 255 * 255 is ((y + (y >> 8)) >> 8) with y = x + 1, in sixteen bits;
+    // the paint's share of each channel is Div255(channel * alpha) (alpha itself for the alpha
+    // lane), the pixel's Div255(beta * d), and their sums wrap to a byte as BlendPixel's do.
+    const __m128i one = _mm_set1_epi16(1);
+    const auto div255 = [one](__m128i x) {
+        const __m128i y = _mm_add_epi16(x, one);
+        return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+    };
+    const __m128i paint = div255(_mm_mullo_epi16(colour, _mm_set1_epi16((short)alpha)));
+    if (alpha == 255) {
+        const __m128i solid = _mm_packus_epi16(paint, paint);
+        for (; n >= 2; n -= 2, dst += 8) _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), solid);
+        if (n == 1) {
+            const int32_t word = _mm_cvtsi128_si32(solid);
+            std::memcpy(dst, &word, 4);
+        }
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i beta = _mm_set1_epi16((short)(255 - alpha));
+    const __m128i lowByte = _mm_set1_epi16(255);
+    const auto blend = [&](__m128i pixels) {
+        const __m128i own = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), beta));
+        const __m128i sum = _mm_and_si128(_mm_add_epi16(own, paint), lowByte);
+        return _mm_packus_epi16(sum, sum);
+    };
+    for (; n >= 2; n -= 2, dst += 8)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), blend(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst))));
+    if (n == 1) {
+        int32_t word;
+        std::memcpy(&word, dst, 4);
+        word = _mm_cvtsi128_si32(blend(_mm_cvtsi32_si128(word)));
+        std::memcpy(dst, &word, 4);
+    }
+}
+
+// The colour's red, green and blue and 255 as sixteen-bit lanes, for two pixels.
+inline __m128i ColourLanes(uint32_t c) {
+    const __m128i bytes = _mm_cvtsi32_si128((int)((c & 0xFFFFFFu) | 0xFF000000u));
+    const __m128i lanes = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+    return _mm_unpacklo_epi64(lanes, lanes);
+}
+#endif
+
 // Stores n copies of one pixel from dst on.
 inline void FillPixels(uint8_t* dst, int n, const uint8_t pixel[4]) {
 #ifdef __SSE2__
@@ -1144,14 +1193,28 @@ void BlendRow(SvgRasterizer* r, int y, int xmin, int xmax, const PaintCache& cac
         const uint32_t c = cache.colour;
         const bool opaque = (c >> 24) == 255;
         const uint8_t solid[4] = {(uint8_t)(c & 255), (uint8_t)((c >> 8) & 255), (uint8_t)((c >> 16) & 255), 255};
+#ifdef __SSE2__
+        const __m128i colour = ColourLanes(c);
+        // The pixels of the row after next, where this layer is painted soon: a stroke moves little
+        // from row to row, and small shapes painted over a large picture find their pixels in
+        // memory, not in the cache, which stalled the blending of their edge pixels.
+        const uint8_t* ahead = y + 2 < r->height ? Row(r, y + 2) : nullptr;
+#endif
         ForEachRun(r, xmin, xmax, [&](int a, int b, uint32_t v) {
             if (v == 0) return;
             uint8_t* dst = row + (size_t)a * 4;
+#ifdef __SSE2__
+            if (ahead) _mm_prefetch(reinterpret_cast<const char*>(ahead + (size_t)a * 4), _MM_HINT_T0);
+#endif
             if (v == 255 && opaque) {
                 FillPixels(dst, b - a + 1, solid);
                 return;
             }
+#ifdef __SSE2__
+            BlendPixels(dst, b - a + 1, v, c, colour);
+#else
             for (int x = a; x <= b; ++x, dst += 4) BlendPixel(dst, v, c);
+#endif
         });
         return;
     }
@@ -1362,7 +1425,10 @@ void ScanRows(SvgRasterizer* r, Layer& layer, const PaintCache& cache, int rowEn
         if (xmin <= xmax) {
             // The final passes look at most two pixels and rows around what shapes touch.
             const int a = std::max(0, xmin - 2), b = std::min(width - 1, xmax + 2);
-            for (int k = std::max(0, y - 2); k <= std::min(r->height - 1, y + 2); ++k) EnsureCleared(r, k, a, b);
+            for (int k = std::max(0, y - 2); k <= std::min(r->height - 1, y + 2); ++k) {
+                const int* c = &r->cleared[k * 2];
+                if (a < c[0] || b > c[1]) EnsureCleared(r, k, a, b);
+            }
             BlendRow(r, y, xmin, xmax, cache, tx, ty, scale);
             int* range = &r->rowRange[y * 2];
             range[0] = std::min(range[0], xmin);
@@ -2197,7 +2263,7 @@ int BandRows(int width) { return (int)std::max<size_t>(8, kBandBytes / ((size_t)
 // Edges the layers built so far may hold before they are painted, so that an image of very many
 // pieces (tens of thousands of dashed shapes) keeps its edges and active edges within some tens
 // of megabytes rather than holding them all at once.
-constexpr int kFlushEdges = 1 << 20;
+constexpr int kFlushEdges = 1 << 18;
 // The largest picture whose rows a ring grows to hold all of, so that its layers can be painted
 // before the last ones are built.
 constexpr size_t kMaxFlushBytes = size_t(64) << 20;
@@ -2215,11 +2281,21 @@ void FlushLayers(SvgRasterizer* r, float tx, float ty, float scale) {
         r->bitmap = r->ring;
         r->ringRows = r->height;
     }
-    for (int i = 0; i < r->layerCount; ++i) {
-        if (r->subsamples == kFineSubsamples)
-            ScanRows<kFineSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
-        else
-            ScanRows<kCoarseSubsamples>(r, r->layers[i], r->paints[i], r->height, tx, ty, scale);
+    // Band by band, as PaintBands does: a band's rows stay in the cache while every layer that
+    // reaches them paints them, where painting each layer over all its rows in turn read every
+    // pixel of a large picture from memory for each of many small shapes. Each pixel still gets
+    // the layers in the image's order.
+    const int h = r->height;
+    for (int y0 = 0; y0 < h; y0 += r->bandRows) {
+        const int y1 = std::min(h, y0 + r->bandRows);
+        for (int i = 0; i < r->layerCount; ++i) {
+            Layer& layer = r->layers[i];
+            if (layer.done || layer.nextRow >= y1) continue;
+            if (r->subsamples == kFineSubsamples)
+                ScanRows<kFineSubsamples>(r, layer, r->paints[i], y1, tx, ty, scale);
+            else
+                ScanRows<kCoarseSubsamples>(r, layer, r->paints[i], y1, tx, ty, scale);
+        }
     }
     r->edgeCount = 0;
     r->layerCount = 0;
@@ -2303,7 +2379,7 @@ bool Paint(SvgRasterizer* r, const SvgImage* image, float tx, float ty, float sc
 // or colour waits for the next band) while they are in the cache.
 void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb, uint8_t* alpha) {
     const int h = r->height;
-    const int band = r->bandRows;
+    const int band = 8;
     int straight = 0, finished = 0;
     for (int y0 = 0; y0 < h; y0 = h - y0 > band ? y0 + band : h) {
         const int y1 = h - y0 > band ? y0 + band : h;
@@ -2335,7 +2411,41 @@ void PaintBands(SvgRasterizer* r, float tx, float ty, float scale, uint8_t* rgb,
     FlushClear(r);
 }
 
+// Arrays kept between calls above this size were grown by an exceptional picture (tens of
+// thousands of shapes, or a very large one): they are given back after it, where keeping them
+// for the next icon held a hundred megabytes and more through the rest of a run, on top of the
+// images made from the picture. What ordinary icons need stays.
+constexpr size_t kKeptArrayBytes = size_t(4) << 20;
+
+template <typename T>
+void ReleaseIfLarge(T*& items, int& capacity) {
+    if (sizeof(T) * (size_t)capacity <= kKeptArrayBytes) return;
+    std::free(items);
+    items = nullptr;
+    capacity = 0;
+}
+
+void ReleaseLargeArrays(SvgRasterizer* r) {
+    ReleaseIfLarge(r->edges, r->edgeCapacity);
+    ReleaseIfLarge(r->edgeScratch, r->edgeScratchCapacity);
+    ReleaseIfLarge(r->joinCounts, r->joinCountCapacity);  // zero again when grown afresh
+    ReleaseIfLarge(r->points, r->pointCapacity);
+    ReleaseIfLarge(r->points2, r->pointCapacity2);
+    ReleaseIfLarge(r->actives, r->activeCapacity);
+    ReleaseIfLarge(r->sortList, r->sortCapacity);
+    ReleaseIfLarge(r->joinList, r->joinCapacity);
+    ReleaseIfLarge(r->layers, r->layerCapacity);
+    ReleaseIfLarge(r->paints, r->paintCapacity);
+    ReleaseIfLarge(r->ramps, r->rampCapacity);
+    if (r->ringBytes > kKeptArrayBytes) {
+        std::free(r->ring);
+        r->ring = nullptr;
+        r->ringBytes = 0;
+    }
+}
+
 void EndPaint(SvgRasterizer* r) {
+    ReleaseLargeArrays(r);
     r->clearLength = 0;  // (PaintBands has cleared them)
     r->bitmap = nullptr;
     r->cleared = nullptr;

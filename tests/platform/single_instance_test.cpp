@@ -1,7 +1,8 @@
 // The first instance's socket under hostile same-user clients: a client that announces a huge
 // request or streams without end is cut off at the size cap, a client that trickles one byte at a
 // time is dropped after the time limit, and meanwhile the loop stays responsive, memory stays flat
-// and a normal second start still hands its document over.
+// and a normal second start still hands its document over. A second start learns why a hand-over
+// failed.
 #include "platform/SingleInstance.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST(SingleInstance, RequestsAreAcceptedOrRefusedByContent) {
         {"a path with its zero byte", std::string("/tmp/doc.vmicp\0", 15), true, {"/tmp/doc.vmicp"}},
         {"text that is not UTF-8", std::string("/tmp/\xff\xfe.vmicp\0", 15), false, {}},
         {"a relative path", std::string("doc.vmicp\0", 10), false, {}},
-        {"a path with a control character", std::string("/tmp/a\nb.vmicp\0", 15), false, {}},
+        {"a path with a line break and a tab", std::string("/tmp/a\nb\tc.vmicp\0", 17), true, {"/tmp/a\nb\tc.vmicp"}},
         {"another protocol's frame", std::string("\x0a\x08\x00\x00\x00quillora", 13), false, {}},
         {"a path just past the cap", pastCap, false, {}},
     };
@@ -173,9 +174,60 @@ TEST(SingleInstance, RequestsAreAcceptedOrRefusedByContent) {
     // The second start never sends what the first would refuse for its size.
     auto tooLong = std::async(std::launch::async, [] {
         return platform::SendToRunningInstance("/" + wxString('a', platform::kMaxInstanceRequestBytes)) ==
-               platform::InstanceReply::Accepted;
+               platform::InstanceReply::TooLong;
     });
     served.requests.clear();
-    EXPECT_FALSE(PumpUntil(tooLong, longest));
+    EXPECT_TRUE(PumpUntil(tooLong, longest));
     EXPECT_TRUE(served.requests.empty());
+    // What the second start learns of a refusal.
+    auto refused = std::async(std::launch::async, [] { return platform::SendToRunningInstance("doc.vmicp"); });
+    EXPECT_EQ(PumpUntil(refused, longest), platform::InstanceReply::Refused);
+}
+
+// Every way a hand-over can fail reaches the second start as its own reply (with the system's
+// error where there is one), so that it can say why: nobody serves the socket; a program that
+// holds the socket but does not answer (stopped, hanging); one that hangs up without an answer.
+TEST(SingleInstance, TheSecondStartLearnsWhyAHandOverFailed) {
+    const wxString path = platform::InstanceSocketPath();
+    ASSERT_FALSE(path.empty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.utf8_str(), sizeof address.sun_path - 1);
+    struct Case {
+        const char* name;
+        bool listening;
+        bool hangUp;  // accept the connection and close it at once
+        platform::InstanceReply reply;
+        int withError;  // 1 with the system's error, 0 without, -1 either (a reset or a plain end)
+    };
+    const Case cases[] = {
+        {"nobody serves the socket", false, false, platform::InstanceReply::NotReached, 1},
+        {"the socket is served but never answered", true, false, platform::InstanceReply::NoAnswer, 0},
+        {"the program hangs up without an answer", true, true, platform::InstanceReply::Failed, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.fn_str());
+        int listener = -1;
+        if (c.listening) {
+            listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(listener, 4), 0);
+        }
+        std::thread hangUp;
+        if (c.hangUp)
+            hangUp = std::thread([listener] {
+                const int fd = ::accept(listener, nullptr, nullptr);
+                if (fd >= 0) ::close(fd);
+            });
+        int error = -1;
+        const auto start = Clock::now();
+        EXPECT_EQ(platform::SendToRunningInstance("/tmp/doc.vmicp", 300, &error), c.reply);
+        if (c.withError >= 0) EXPECT_EQ(error != 0, c.withError == 1) << "error " << error;
+        // Never much longer than the server's own time limit.
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(platform::kInstanceClientTimeoutMs + 5000));
+        if (hangUp.joinable()) hangUp.join();
+        if (listener >= 0) ::close(listener);
+        ::unlink(path.fn_str());
+    }
 }

@@ -12,6 +12,9 @@
 #   5. hostile clients of the same user (one announces a 4 GiB request and streams without end,
 #      one sends a byte a second): both are cut off, the program's memory stays flat, and a normal
 #      second start meanwhile still hands over its document at once.
+#   6. names with a line break or a tab are handed over like any other; while the first instance
+#      is stopped, a second start says on its error output and in a message that it got no answer,
+#      and the first instance, once it runs again, does not open that document behind its back.
 # The documents an instance opened are read back from its recent-file list at exit.
 # Usage: single_instance.sh QUILLORA WM_CLOSE
 set -u
@@ -185,4 +188,23 @@ after=$(rss)
 echo "single_instance: hostile clients: $flooded bytes taken before the cut, slow client dropped after ${trickled} s, hand-over $elapsed ms ($baseline ms without), RSS $before -> $after KiB"
 close_first
 recent_has "$work/e.vmicp" || fail "the hand-over beside hostile clients failed"
+
+# 6: control characters in the name; a first instance that does not answer
+for name in $'new\nline' $'tab\tname' f; do cp "$work/a.vmicp" "$work/$name.vmicp"; done
+start_first
+for name in $'new\nline' $'tab\tname'; do
+  timeout 60 env QUILLORA_NO_WEBVIEW=1 "$program" "$work/$name.vmicp" 2> "$work/control.err"
+  rc=$?
+  [[ $rc == 255 ]] || fail "a second start with ${name@Q} ended with $rc, not 255: $(cat "$work/control.err")"
+  grep -q '^Quillora:' "$work/control.err" && fail "a second start with ${name@Q} was not handed over: $(cat "$work/control.err")"
+done
+kill -STOP "$pid"
+second_told "a second start while the first instance is stopped" "did not answer in time" \
+  "\"$work/f.vmicp\" was not opened" "$work/f.vmicp"
+kill -CONT "$pid"
+close_first
+# The recent-file list keeps a line break and a tab as \n and \t.
+recent_has "$work/new\\nline.vmicp" || fail "a name with a line break was not opened"
+recent_has "$work/tab\\tname.vmicp" || fail "a name with a tab was not opened"
+recent_has "$work/f.vmicp" && fail "a document whose second start got no answer was opened later"
 echo "single_instance: ok"
