@@ -398,8 +398,8 @@ TEST(SvgGradientDefs, StopOffsetsAreLengthsAgainstOne) {
     const struct {
         const char* text;
         float offset;
-    } cases[] = {{"0.25", 0.25f}, {"40%", 0.4f},      {"1.5", 1.5f},      {"-0.5", -0.5f},  {"5mm", 18.897638f},
-                 {"0.1px", 0.1f}, {"1in", 96.0f},     {"3pt", 4.0f},      {"garbage", 0.0f}, {"2 px", 0.0f}};
+    } cases[] = {{"0.25", 0.25f}, {"40%", 0.4f},  {"1.5", 1.5f}, {"-0.5", -0.5f},   {"5mm", 18.897638f},
+                 {"0.1px", 0.1f}, {"1in", 96.0f}, {"3pt", 4.0f}, {"garbage", 0.0f}, {"2 px", 0.0f}};
     for (const auto& c : cases) {
         auto p = MakeParser(24, 24);
         EXPECT_TRUE(ApplySvgAttribute(*p, "offset", c.text)) << c.text;
