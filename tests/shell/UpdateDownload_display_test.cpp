@@ -79,6 +79,10 @@ protected:
         if (expected) hook.AddExpectation(*expected);
         wxCommandEvent command(wxEVT_MENU, cmd::kDownloadUpdates);
         frame->GetEventHandler()->ProcessEvent(command);
+        // The download's progress window is deleted at idle time, and with it the event loop it
+        // made for itself (no main loop runs here): it goes before the events are run, never
+        // while they run on that loop.
+        wxTheApp->ProcessIdle();
         Settle(30);
         hook.CheckUnmetExpectations();
         EXPECT_EQ(log.text, "");
