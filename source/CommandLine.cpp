@@ -222,6 +222,16 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t size) {
     return length;
 }
 
+bool IsValidUtf8(const char* text) {
+    const size_t size = std::strlen(text);
+    for (size_t at = 0; at < size;) {
+        const size_t length = Utf8SequenceLength(reinterpret_cast<const unsigned char*>(text) + at, size - at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<wxString> CommandLine::UnreadableArguments(int argc, char** argv) {
@@ -253,6 +263,23 @@ wxString CommandLine::UnreadableArgumentMessage(const wxString& shown) {
     return wxString::Format(_("The name \"%s\" cannot be read: it is not valid UTF-8, the encoding of file "
                               "names here. Nothing was opened under it; rename the file to open it."),
                             shown);
+}
+
+int CommandLine::CheckReadableArguments(int argc, char** argv, const MessageSink& sink) {
+    const std::vector<wxString> unreadable = UnreadableArguments(argc, argv);
+    if (unreadable.empty()) return -1;
+    for (const wxString& shown : unreadable) sink("Error: " + UnreadableArgumentMessage(shown));
+    // The collection's value follows its option, or its long name and "=".
+    const std::string joined = "--generate-collection=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--") break;
+        const char* value = nullptr;
+        if ((arg == "-g" || arg == "--generate-collection") && i + 1 < argc) value = argv[i + 1];
+        else if (arg.starts_with(joined)) value = argv[i] + joined.size();
+        if (value && !IsValidUtf8(value)) return kExitUsageError;
+    }
+    return kExitBadArguments;
 }
 
 bool CommandLine::WantsConsole(int argc, char** argv) {
@@ -298,15 +325,16 @@ const std::vector<CommandLine::ExitCode>& CommandLine::ExitCodes() {
         {kExitSuccess, "The run ended normally, or the usage was shown."},
         {kExitGenerationFailed, "A step of the run failed, some files were not written, or icons of the collection were not found."},
         {kExitBadArguments,
-         "A value that cannot be used (a colour), or a start without a display that asks for no generation."},
+         "A value that cannot be used (a colour, or a name that is not valid UTF-8 other than the collection), or a "
+         "start without a display that asks for no generation."},
         {kExitCollectionUnreadable, "The collection file is there but cannot be read."},
         {kExitDestinationFailed, "The destination folder cannot be created."},
         {kExitNoFormat, "No format was chosen, or none of the chosen formats can be written."},
         {kExitNothingWritten, "The collection has nothing to generate, or no file was written."},
         {kExitUsageError,
          "The command line cannot be read (a switch the program does not know, an option without its "
-         "value), no collection or no destination folder was given, the collection file does not exist, "
-         "or a running Quillora received the document."},
+         "value), no collection or no destination folder was given, the collection file does not exist (or "
+         "its name is not valid UTF-8), or a running Quillora received the document."},
     };
     return codes;
 }
@@ -334,11 +362,9 @@ int RunConsoleCommandLine(int argc, char** argv) {
     wxInitAllImageHandlers();
 
     // The toolkit would read such a name as Latin-1 and look for a file that does not exist.
-    const std::vector<wxString> unreadable = CommandLine::UnreadableArguments(argc, argv);
-    if (!unreadable.empty()) {
-        for (const wxString& shown : unreadable) WriteLine(stderr, "Error: " + CommandLine::UnreadableArgumentMessage(shown));
-        return kExitBadArguments;
-    }
+    const int unreadable =
+        CommandLine::CheckReadableArguments(argc, argv, [](const wxString& line) { WriteLine(stderr, line); });
+    if (unreadable != -1) return unreadable;
 
     wxString text;
     const int parsed = CommandLine::ParseInto(argc, argv, text);

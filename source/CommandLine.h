@@ -5,6 +5,8 @@
 // variants and colours). Switches use "-" (short names) and "--" (long names); a leading "/" is
 // a path.
 
+#include "generation/CommandLineRun.h"
+
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
@@ -37,6 +39,11 @@ public:
     static std::vector<wxString> UnreadableArguments(int argc, char** argv);
     /// What the program says about such an argument.
     static wxString UnreadableArgumentMessage(const wxString& shown);
+    /// Says through sink what the program says about each such argument and gives the exit code of
+    /// the run: -1 when every argument can be read; kExitUsageError when the collection's name is
+    /// among them (no file can be found under it, as for a missing file); kExitBadArguments
+    /// otherwise.
+    static int CheckReadableArguments(int argc, char** argv, const MessageSink& sink);
 
     /// Parses argv with the program's entries into the globals. Returns -1 after a successful
     /// parse, else the exit code for help (0) or a parse error (255); usage and errors go to the

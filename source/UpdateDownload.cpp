@@ -173,25 +173,8 @@ bool UpdateIconSets(const UpdatePlan& plan, UpdateUi& ui) {
     return true;
 }
 
-/// True when the started name holds an executable copy left by an earlier run that matches the
-/// published digest and signature.
-bool KeptProgramMatches(const UpdateProgramFiles& files, const wxString& digest, const FileSignature& signature) {
-    struct stat st {};
-    if (::lstat(Utf8(files.started).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 07777) != 0700)
-        return false;
-    return FileDigest(files.started) == digest.Lower() &&
-           VerifyFileSignature(files.started, kUpdateProgramName, signature, UpdatePublicKey()) == SignatureCheck::Valid;
-}
-
-/// Starts the verified program: at once in automatic mode, after the user's Yes in manual mode. A
-/// declined copy stays for the next run, which uses it while no newer program is published.
+/// Starts the verified program and asks the main window to close.
 UpdateEnd StartUpdateProgram(const UpdatePlan& plan, const UpdateProgramFiles& files, UpdateUi& ui) {
-    if (!plan.automatic &&
-        ui.Message(_("The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close "
-                     "while it runs."),
-                   kQuestion) != kMessageBoxYes)
-        return UpdateEnd::Declined;
     if (!platform::StartDetachedProcess(UpdateProgramArguments(files, plan.executablePath))) {
         ui.Message(_("The update program could not be started."), kErrorStyle);
         return UpdateEnd::Failed;
@@ -222,10 +205,6 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
         ui.Message(notVerified, kErrorStyle);
         return UpdateEnd::Failed;
     }
-
-    // A copy the user declined earlier is the published program as long as nothing newer is
-    // published: it is checked again and used without a second download.
-    if (KeptProgramMatches(files, digest, signature)) return StartUpdateProgram(plan, files, ui);
 
     const bool windows = ui.DownloadWindows();
     const wxString caption = windows ? _("Updating Quillora...") : wxString();

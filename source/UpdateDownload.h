@@ -2,9 +2,8 @@
 // Downloading and installing what an update check found: icon-set archives unpacked into the
 // stock icons root, and the application's update program. Whatever comes from the server is
 // installed or started only when its signature holds against the public key built into the
-// program (UpdatePublicKey); in manual mode the update program starts only once the user agreed in
-// the window. The run talks to the user through UpdateUi, so it runs the same under the main window
-// and in tests without a display.
+// program (UpdatePublicKey). The run talks to the user through UpdateUi, so it runs the same under
+// the main window and in tests without a display.
 //
 // Files of the update server (below kUpdateServerFolder, fetched over https only; every reply is
 // capped: texts at gHttpTextMaxBytes, archives and the program at gHttpDownloadMaxBytes):
@@ -105,8 +104,7 @@ public:
 
 /// What to download and where things are.
 struct UpdatePlan {
-    bool automatic = false;     ///< started by the automatic check: failures stay silent, a verified
-                                ///< update program starts without a question
+    bool automatic = false;     ///< started by the automatic check: failures stay silent
     bool iconSets = false;
     bool application = false;
     std::vector<wxString> folders;   ///< "family\set" of each set to update
@@ -119,13 +117,11 @@ struct UpdatePlan {
 };
 
 /// How an update run ended.
-enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted, Declined };
+enum class UpdateEnd { Done, Cancelled, Failed, ProgramStarted };
 
 /// Carries out the plan: each icon set downloaded, its signature checked and installed (a failed
-/// or unsigned set is skipped), then the update program downloaded and checked (a copy kept from an
-/// earlier run is used instead while it matches what is published); in manual mode the user is asked
-/// whether to start it (Declined when not: the copy is kept), and once started the main window is
-/// asked to close.
+/// or unsigned set is skipped), then the update program downloaded and checked, started, and the
+/// main window asked to close.
 UpdateEnd RunUpdateDownload(const UpdatePlan& plan, UpdateUi& ui);
 
 /// Removes a download of the update program left by an earlier run (at start-up, once the local

@@ -143,7 +143,7 @@ vmCmdLineUsageDialog::vmCmdLineUsageDialog(wxWindow* parent)
 }
 
 vmWhatsNewDialog::vmWhatsNewDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, _("Velmora Quillora - What's New"), wxDefaultPosition, wxDefaultSize,
+    : wxDialog(parent, wxID_ANY, _("Velmora Quillora - What's New?"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE) {
     static wxFont headingFont;
     FrameParts parts = BuildFrame(this, "button_info", wxTRANSLATE("What's New in Quillora"), headingFont);

@@ -27,7 +27,7 @@ private:
     wxWebView* m_webView = nullptr;
 };
 
-/// "Velmora Quillora - What's New".
+/// "Velmora Quillora - What's New?".
 class vmWhatsNewDialog : public wxDialog {
 public:
     explicit vmWhatsNewDialog(wxWindow* parent);

@@ -64,12 +64,19 @@ struct RunningFlag {
 
 int RunCommandLineGeneration(const MessageSink& sink) {
     gGenerationErrorCode = 0;
+    // The start-up checks, in this order: a collection given, its file there, a destination given.
     if (gCommandLineCollectionFile.empty()) {
-        sink("Error: no collection given (use -g <collection.vmicp>).");
+        sink("Command Line Error: You must specify an icon collection file (*.VMICP).");
+        return kExitUsageError;
+    }
+    const wxString collectionPath = wxFileName(gCommandLineCollectionFile).GetAbsolutePath();
+    if (!FileExists(collectionPath)) {
+        sink(wxString::Format("Command Line Error: Icon collection file not found (\"%s\").",
+                              gCommandLineCollectionFile));
         return kExitUsageError;
     }
     if (gCommandLineDestinationFolder.empty()) {
-        sink("Error: no destination folder given (use -d <folder>).");
+        sink("Command Line Error: You must specify a destination folder to generate icons in a collection.");
         return kExitUsageError;
     }
     if (gSaveAsMonochromeIcons && !gColourMonochromeIcons.IsOk()) {
@@ -82,13 +89,10 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     }
 
     IconCollection collection;
-    const wxString collectionPath = wxFileName(gCommandLineCollectionFile).GetAbsolutePath();
-    const bool found = FileExists(collectionPath);
-    if (!found || !LoadCollectionFile(collection, collectionPath)) {
+    if (!LoadCollectionFile(collection, collectionPath)) {
         sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\").",
                               gCommandLineCollectionFile));
-        // A missing file fails the start-up checks, as a missing collection option does.
-        return found ? kExitCollectionUnreadable : kExitUsageError;
+        return kExitCollectionUnreadable;
     }
 
     // The outside programs are looked for again by every run; a format that needs a missing one

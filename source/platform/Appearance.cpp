@@ -30,11 +30,13 @@ void ReplaceRules(GtkWidget* widget, GtkCssProvider* provider) {
             provider);
 }
 
-}  // namespace
+/// What the program asked for: -1 nothing yet, 0 light, 1 dark.
+int gRequestedDark = -1;
+/// The request is being applied: changes of the setting meanwhile are its own.
+bool gApplying = false;
 
-void RequestDarkAppearance(bool dark) {
-    GtkSettings* settings = gtk_settings_get_default();
-    if (!settings) return;
+void ApplyRequest(GtkSettings* settings, bool dark) {
+    gApplying = true;
     // A theme named in GTK_THEME without a variant pins the light one: GTK then ignores the
     // preference. The dark variant is named while the theme loads again (GTK reads the variable
     // at each load), and the variable is put back for the programs this one starts.
@@ -47,6 +49,35 @@ void RequestDarkAppearance(bool dark) {
     }
     g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
     if (rename) g_setenv("GTK_THEME", named.c_str(), TRUE);
+    gApplying = false;
+}
+
+/// The setting changed: a change the program did not make (the web engine's libraries, loaded
+/// with the first web view, reset it) gives way to the program's request again.
+void OnPreferenceChanged(GtkSettings* settings, GParamSpec*, gpointer) {
+    if (gApplying || gRequestedDark < 0) return;
+    gboolean dark = FALSE;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
+    if (bool(dark) != bool(gRequestedDark)) ApplyRequest(settings, gRequestedDark != 0);
+}
+
+}  // namespace
+
+void RequestDarkAppearance(bool dark) {
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings) return;
+    static bool watching = false;
+    if (!watching) {
+        g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(OnPreferenceChanged),
+                         nullptr);
+        watching = true;
+    }
+    gRequestedDark = dark ? 1 : 0;
+    ApplyRequest(settings, dark);
+}
+
+void KeepRequestedAppearance() {
+    if (GtkSettings* settings = gtk_settings_get_default()) OnPreferenceChanged(settings, nullptr, nullptr);
 }
 
 void AlwaysShowMenuItemImage(wxMenuItem* item) {

@@ -1,5 +1,7 @@
 #include "SafeWebView.h"
 
+#include "Appearance.h"
+
 #include <gdk/gdk.h>
 
 #include <wx/webview.h>
@@ -120,6 +122,8 @@ wxWebView* CreateSafeWebView(wxWindow* parent, const wxString& url, const wxSize
     if (!WebViewWanted()) return nullptr;
     // Made blank first, so nothing runs before the settings are in force.
     wxWebView* view = NewWebView(parent, "about:blank", size, style);
+    // The engine, set up with its first view, must not change the program's light or dark request.
+    KeepRequestedAppearance();
     if (!view) return nullptr;
     if (!LockDown(view)) {
         view->Destroy();

@@ -445,10 +445,10 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
     } else if (std::strcmp(name, "stop-opacity") == 0) {
         st.stopOpacity = ParseSvgOpacity(value);
     } else if (std::strcmp(name, "offset") == 0) {
-        // A number or a percentage; anything else (a length with a unit) is invalid and reads as 0.
+        // A length against 1: a percentage gives a fraction, a unit converts as any length does
+        // (the stop clamps the result); text that is no length reads as 0.
         SvgLength offset;
-        const bool valid = ReadSvgLength(value, &offset) && (offset.unit == SvgUnitUser || offset.unit == SvgUnitPercent);
-        st.stopOffset = valid ? SvgLengthToPixels(parser, offset, 0.0f, 1.0f) : 0.0f;
+        st.stopOffset = ReadSvgLength(value, &offset) ? SvgLengthToPixels(parser, offset, 0.0f, 1.0f) : 0.0f;
     } else if (std::strcmp(name, "id") == 0) {
         CopyId(st.id, value, 63);
     } else {

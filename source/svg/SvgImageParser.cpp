@@ -226,22 +226,21 @@ void BuildEllipse(SvgParser& p, float cx, float cy, float rx, float ry) {
     p.AddShape();
 }
 
+// Radii are taken by their absolute value; a radius of 0, or one not given, draws nothing.
 void ReadCircle(SvgParser& p, const char** attr) {
     float cx = 0, cy = 0, r = 0;
     ReadLengths(p, attr, {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"r", LengthKind::Diagonal, &r}});
-    if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);  // a negative radius disables the circle
+    r = std::fabs(r);
+    if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);
 }
 
 void ReadEllipse(SvgParser& p, const char** attr) {
-    // A radius not given or "auto" takes the other one's value; a negative radius disables the
-    // ellipse.
-    float cx = 0, cy = 0, rx = NAN, ry = NAN;
+    float cx = 0, cy = 0, rx = 0, ry = 0;
     ReadLengths(p, attr,
                 {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"rx", LengthKind::Width, &rx},
                  {"ry", LengthKind::Height, &ry}});
-    if (rx < 0.0f || ry < 0.0f) return;
-    if (std::isnan(rx)) rx = ry;
-    if (std::isnan(ry)) ry = rx;
+    rx = std::fabs(rx);
+    ry = std::fabs(ry);
     if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
 }
 

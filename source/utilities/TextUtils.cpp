@@ -127,35 +127,41 @@ bool IsValidIconName(const wxString& name) {
 wxString TranslateText(const wxString& text) { return wxGetTranslation(text); }
 
 wxString FormatLongDate(const wxString& dayMonthYear) {
-    // Three runs of decimal digits separated by blanks, nothing else: "2026-12-13" or "13.12.2026"
-    // are not dates of this form, whatever a number scan would make of them.
+    // Three decimal integers separated by blanks, nothing else: "2026-12-13" or "13.12.2026" are
+    // not dates of this form, whatever a number scan would make of them. Values out of their
+    // calendar range are normalised as mktime does ("32 1 2026" is February 1).
     long values[3] = {0, 0, 0};
     size_t count = 0;
     const std::wstring text = dayMonthYear.ToStdWstring();
+    const auto isBlank = [&](size_t at) { return text[at] == L' ' || text[at] == L'\t'; };
+    const auto isDigit = [&](size_t at) { return at < text.size() && text[at] >= L'0' && text[at] <= L'9'; };
     size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == L' ' || text[i] == L'\t') {
+        if (isBlank(i)) {
             ++i;
             continue;
         }
-        if (count == 3 || text[i] < L'0' || text[i] > L'9') return wxString();
+        if (count == 3) return wxString();
+        const bool negative = text[i] == L'-';
+        if (text[i] == L'-' || text[i] == L'+') ++i;
+        if (!isDigit(i)) return wxString();
         long value = 0;
-        for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
+        for (; isDigit(i); ++i) {
             value = value * 10 + (text[i] - L'0');
-            if (value > 99999) return wxString();
+            if (value > 99999) return wxString();  // far past any date the fields can name
         }
-        values[count++] = value;
+        if (i < text.size() && !isBlank(i)) return wxString();
+        values[count++] = negative ? -value : value;
     }
-    const long day = values[0], month = values[1], year = values[2];
-    if (count != 3 || day < 1 || day > 31 || month < 1 || month > 12 || year < 1 || year > 9999) return wxString();
+    if (count != 3) return wxString();
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    tm.tm_mday = int(day);
-    tm.tm_mon = int(month) - 1;
-    tm.tm_year = int(year) - 1900;
+    tm.tm_mday = int(values[0]);
+    tm.tm_mon = int(values[1]) - 1;
+    tm.tm_year = int(values[2]) - 1900;
     tm.tm_isdst = -1;
-    if (std::mktime(&tm) == std::time_t(-1)) return wxString();
+    if (std::mktime(&tm) == std::time_t(-1) || tm.tm_year + 1900 < 1 || tm.tm_year + 1900 > 9999) return wxString();
     char out[128];
     const size_t n = std::strftime(out, sizeof out, "%B %d, %Y", &tm);
     return wxString(out, wxConvLibc, n);

@@ -42,9 +42,9 @@ bool IsValidIconName(const wxString& name);
 /// The text's translation in the loaded message catalogues, or the text itself.
 wxString TranslateText(const wxString& text);
 /// "day month year" as "%B %d, %Y" in the C library's time locale, normalised like mktime
-/// (a day beyond the month's end moves on into the next month). The text must be three runs of
-/// decimal digits separated by blanks, a day of 1 to 31, a month of 1 to 12 and a year of 1 to
-/// 9999; anything else gives an empty text.
+/// (a day beyond the month's end moves on into the next month, a month 0 or 13 into the year
+/// before or after). The text must be three decimal integers separated by blanks, none beyond
+/// 99999 either way, naming a date of the years 1 to 9999; anything else gives an empty text.
 wxString FormatLongDate(const wxString& dayMonthYear);
 /// The HTML with the marked sections named section kept (without their markers) and every other
 /// marked section dropped; markers are "<!-- START:name-->" and "<!-- END:name -->".

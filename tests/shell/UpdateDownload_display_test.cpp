@@ -1,5 +1,6 @@
 // The main window's download command against a local HTTPS server: a set installed and shown in
-// the rebuilt tree, and a manual update refused while a collection is modified.
+// the rebuilt tree, a manual update refused while a collection is modified, and the verified update
+// program started.
 #include <gtest/gtest.h>
 
 #include "HttpsTestServer.h"
@@ -78,6 +79,10 @@ protected:
         if (expected) hook.AddExpectation(*expected);
         wxCommandEvent command(wxEVT_MENU, cmd::kDownloadUpdates);
         frame->GetEventHandler()->ProcessEvent(command);
+        // The download's progress window is deleted at idle time, and with it the event loop it
+        // made for itself (no main loop runs here): it goes before the events are run, never
+        // while they run on that loop.
+        wxTheApp->ProcessIdle();
         Settle(30);
         hook.CheckUnmetExpectations();
         EXPECT_EQ(log.text, "");
@@ -124,9 +129,9 @@ TEST_F(UpdateDownloadWindow, ManualUpdateRefusedWhileACollectionIsModified) {
     frame->GetActiveCollectionView()->SetModified(false);
 }
 
-// After a manual check a verified update program is started only when the user says so in the
-// window; a declined program stays for the next run.
-TEST_F(UpdateDownloadWindow, ProgramStartsOnlyWhenTheUserAgrees) {
+// After a manual check the verified update program starts without a further question and the
+// main window is asked to close (not forced: its close handling may still keep it open).
+TEST_F(UpdateDownloadWindow, VerifiedProgramStartsAndTheWindowIsAskedToClose) {
     const fs::path updates = files / "quillora/updates";
     const fs::path marker = files / "started";
     testsupport::WriteFile(updates / "update_linux_x64", "#!/bin/sh\ntouch '" + marker.string() + "'\n");
@@ -134,17 +139,21 @@ TEST_F(UpdateDownloadWindow, ProgramStartsOnlyWhenTheUserAgrees) {
     testsupport::WriteFile(updates / "update_linux_x64.sha256", sum);
     ASSERT_TRUE(testsupport::SignWithTool(updates / "update_linux_x64", testsupport::UseNewUpdateKey()));
 
-    const AnswerMessage question(
-        "The update of Quillora has been downloaded and verified.\nStart it now? Quillora will close while it runs.",
-        kMessageBoxNo);
+    bool closeAsked = false;
+    const auto keepOpen = [&](wxCloseEvent& event) {
+        closeAsked = event.CanVeto();
+        event.Veto();
+    };
+    frame->Bind(wxEVT_CLOSE_WINDOW, keepOpen);
     ResetUpdateState();
     gUpdateApplication = true;
-    Download(&question);
-    EXPECT_TRUE(frame->IsShown());
+    Download(nullptr);  // a question would fail the modal hook
+    frame->Unbind(wxEVT_CLOSE_WINDOW, keepOpen);
+    EXPECT_TRUE(closeAsked);
+    for (int i = 0; i < 500 && !fs::exists(marker); ++i) wxMilliSleep(20);
+    EXPECT_TRUE(fs::exists(marker));
     const fs::path folder = fs::path(gLocalDataFolder.utf8_string()) / "updates";
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(folder)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"quillora-update"});
-    wxMilliSleep(200);
-    EXPECT_FALSE(fs::exists(marker));
 }

@@ -67,8 +67,6 @@ public:
 const char kCantConnect[] = "Can't connect to server.";
 const char kNoUpdateFile[] = "Can't connect to server or unable to find\nthe update file on the server.";
 const char kNotVerified[] = "The downloaded update could not be verified and was not started.";
-const char kStartQuestion[] = "The update of Quillora has been downloaded and verified.\nStart it now? Quillora will "
-                              "close while it runs.";
 
 class UpdateDownloadTest : public ::testing::Test {
 protected:
@@ -229,18 +227,25 @@ TEST_F(UpdateDownloadTest, ProgramStartedOnlyWithTheRightDigest) {
     EXPECT_FALSE(ui.closed);
     EXPECT_TRUE(fs::is_empty(home / "updates"));
 
-    ui = FakeUi();
-    ui.answer = 2;  // Yes, start it
+    // Verified, the program starts in both modes without a question, in place of a copy left by an
+    // earlier update (which may be read-only), and the main window is asked to close.
     PublishProgram(true);
-    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{kStartQuestion});
-    EXPECT_EQ(ui.styles, std::vector<long>{wxYES_NO | wxICON_QUESTION});
-    EXPECT_TRUE(ui.closed);
-    ASSERT_TRUE(WaitForLog());
     const fs::path started = home / "updates/quillora-update";
-    EXPECT_EQ(testsupport::ReadFile(Log()), started.string() + "\n/opt/Quillora/quillora\n");
-    EXPECT_FALSE(fs::exists(home / "updates/quillora-update.download"));
-    EXPECT_EQ(fs::status(home / "updates").permissions() & fs::perms::all, fs::perms(0700));
+    for (bool automatic : {false, true}) {
+        testsupport::WriteFile(started, "earlier");
+        fs::permissions(started, fs::perms(0400));
+        fs::remove(Log());
+        ui = FakeUi();
+        ui.answer = 8;  // a question answered No would keep it from starting
+        plan.automatic = automatic;
+        EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted) << automatic;
+        EXPECT_TRUE(ui.messages.empty()) << automatic;
+        EXPECT_TRUE(ui.closed) << automatic;
+        ASSERT_TRUE(WaitForLog()) << automatic;
+        EXPECT_EQ(testsupport::ReadFile(Log()), started.string() + "\n/opt/Quillora/quillora\n");
+        EXPECT_FALSE(fs::exists(home / "updates/quillora-update.download"));
+        EXPECT_EQ(fs::status(home / "updates").permissions() & fs::perms::all, fs::perms(0700));
+    }
 }
 
 TEST_F(UpdateDownloadTest, UnreachableServerEndsWithAMessage) {
@@ -337,14 +342,13 @@ TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
         bool rightDigest;
         Signed sign;
         int64_t limit;
-        int answer;
         UpdateEnd end;
         std::vector<std::string> messages;
     } cases[] = {
-        {"signed with another key", true, Signed::OtherKey, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
-        {"signature missing", true, Signed::Missing, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
-        {"digest wrong", false, Signed::Right, kDownloadLimit, 2, UpdateEnd::Failed, {kNotVerified}},
-        {"too large", true, Signed::Right, 64, 2, UpdateEnd::Failed,
+        {"signed with another key", true, Signed::OtherKey, kDownloadLimit, UpdateEnd::Failed, {kNotVerified}},
+        {"signature missing", true, Signed::Missing, kDownloadLimit, UpdateEnd::Failed, {kNotVerified}},
+        {"digest wrong", false, Signed::Right, kDownloadLimit, UpdateEnd::Failed, {kNotVerified}},
+        {"too large", true, Signed::Right, 64, UpdateEnd::Failed,
          {"\"update_linux_x64\" is larger than 64 bytes and was not downloaded."}},
     };
     for (const Case& c : cases) {
@@ -353,7 +357,6 @@ TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
             gHttpDownloadMaxBytes = c.limit;
             server->TakeRequests();
             ui = FakeUi();
-            ui.answer = c.answer;
             plan.automatic = automatic;
             plan.application = true;
             EXPECT_EQ(RunUpdateDownload(plan, ui), c.end) << c.what;
@@ -368,48 +371,4 @@ TEST_F(UpdateDownloadTest, HostileProgramNeverStarted) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_FALSE(fs::exists(Log()));
-}
-
-TEST_F(UpdateDownloadTest, AutomaticModeStartsWithoutAQuestionManualModeAsks) {
-    PublishProgram(true);
-    plan.application = true;
-    const fs::path kept = home / "updates/quillora-update";
-    const auto programFetches = [&] {
-        const std::vector<std::string> asked = server->TakeRequests();
-        return std::count(asked.begin(), asked.end(), "/quillora/updates/update_linux_x64");
-    };
-
-    // Manual mode: No keeps the verified copy, and the next run asks again without fetching it again.
-    server->TakeRequests();
-    for (int run = 0; run < 2; ++run) {
-        ui = FakeUi();
-        ui.answer = 8;
-        EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Declined) << run;
-        EXPECT_EQ(ui.messages, std::vector<std::string>{kStartQuestion}) << run;
-        EXPECT_FALSE(ui.closed) << run;
-        EXPECT_TRUE(fs::exists(kept)) << run;
-        EXPECT_EQ(programFetches(), run == 0 ? 1 : 0) << run;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_FALSE(fs::exists(Log()));
-
-    // A kept copy that no longer matches what is published (a newer program, or a copy changed on
-    // disk) is replaced by a fresh download.
-    testsupport::WriteFile(kept, "#!/bin/sh\nexit 0\n");
-    fs::permissions(kept, fs::perms(0700));
-    ui = FakeUi();
-    ui.answer = 8;
-    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::Declined);
-    EXPECT_EQ(programFetches(), 1);
-    EXPECT_NE(testsupport::ReadFile(kept), "#!/bin/sh\nexit 0\n");
-
-    // Automatic mode: the verified program starts at once.
-    ui = FakeUi();
-    ui.answer = 8;
-    plan.automatic = true;
-    EXPECT_EQ(RunUpdateDownload(plan, ui), UpdateEnd::ProgramStarted);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_TRUE(ui.closed);
-    ASSERT_TRUE(WaitForLog());
-    EXPECT_EQ(testsupport::ReadFile(Log()), kept.string() + "\n/opt/Quillora/quillora\n");
 }

@@ -281,3 +281,48 @@ TEST(CommandLine, ArgumentsThatAreNotUtf8AreFoundAndShownEscaped) {
         }
     }
 }
+
+// The start-up checks of a run, in their order: a collection given, its file there, a destination
+// given. A collection whose name is not valid UTF-8 fails the file check (it is said plainly, never
+// looked for under another name); another such name is a bad value.
+TEST(CommandLine, StartupChecksComeInOrderWithTheirMessages) {
+    testsupport::TempDir dir;
+    const std::string there = (dir / "there.vmicp").string(), missing = (dir / "missing.vmicp").string();
+    const std::string out = (dir / "out").string(), latin1 = (dir / "caf\xE9.vmicp").string();
+    const std::string latin1Out = (dir / "caf\xE9").string();
+    testsupport::WriteFile(there, "<VelmoraIconCollection/>");
+    testsupport::WriteFile(latin1, "<VelmoraIconCollection/>");
+    const std::string joined = "--generate-collection=" + latin1;
+    const std::string unreadable = "Error: The name \"" + (dir / "caf\\xE9").string();
+    const struct {
+        Args args;
+        int code;
+        std::string message;  // the start of the one line said
+    } cases[] = {
+        {{"-d", out.c_str(), "-png"}, kExitUsageError,
+         "Command Line Error: You must specify an icon collection file (*.VMICP)."},
+        {{"-g", missing.c_str()}, kExitUsageError,
+         "Command Line Error: Icon collection file not found (\"" + missing + "\")."},
+        {{"-g", missing.c_str(), "-d", out.c_str(), "-png"}, kExitUsageError,
+         "Command Line Error: Icon collection file not found (\"" + missing + "\")."},
+        {{"-g", there.c_str(), "-png"}, kExitUsageError,
+         "Command Line Error: You must specify a destination folder to generate icons in a collection."},
+        {{"-g", latin1.c_str(), "-d", out.c_str(), "-png"}, kExitUsageError, unreadable + ".vmicp\" cannot be read"},
+        {{joined.c_str(), "-png"}, kExitUsageError,
+         "Error: The name \"--generate-collection=" + (dir / "caf\\xE9.vmicp").string() + "\" cannot be read"},
+        {{"-g", there.c_str(), "-d", latin1Out.c_str(), "-png"}, kExitBadArguments, unreadable + "\" cannot be read"},
+    };
+    for (auto c : cases) {
+        std::vector<wxString> said;
+        const MessageSink sink = [&](const wxString& line) { said.push_back(line); };
+        int code = CommandLine::CheckReadableArguments(c.args.argc(), c.args.argv(), sink);
+        if (code == -1) {
+            ASSERT_EQ(Parse(c.args), -1) << c.message;
+            code = RunCommandLineGeneration(sink);
+        }
+        EXPECT_EQ(code, c.code) << c.message;
+        ASSERT_EQ(said.size(), 1u) << c.message;
+        EXPECT_TRUE(said[0].utf8_string().starts_with(c.message)) << said[0] << "\n" << c.message;
+    }
+    ResetCommandLineState();
+}

@@ -391,3 +391,28 @@ TEST(SvgGradientDefs, DefaultsSlotsAndStops) {
     EXPECT_FLOAT_EQ(r->coords[1].value, 50);
     EXPECT_EQ(r->units, 1);
 }
+
+// A stop's offset is a length against 1 (origin 0): percentages give fractions and units convert
+// as for any length; the stop clamps the value to [0, 1] afterwards.
+TEST(SvgGradientDefs, StopOffsetsAreLengthsAgainstOne) {
+    const struct {
+        const char* text;
+        float offset;
+    } cases[] = {{"0.25", 0.25f}, {"40%", 0.4f},  {"1.5", 1.5f}, {"-0.5", -0.5f},   {"5mm", 18.897638f},
+                 {"0.1px", 0.1f}, {"1in", 96.0f}, {"3pt", 4.0f}, {"garbage", 0.0f}, {"2 px", 0.0f}};
+    for (const auto& c : cases) {
+        auto p = MakeParser(24, 24);
+        EXPECT_TRUE(ApplySvgAttribute(*p, "offset", c.text)) << c.text;
+        EXPECT_NEAR(p->Style().stopOffset, c.offset, 1e-4) << c.text;
+    }
+    auto p = MakeParser();
+    const char* linear[] = {"id", "g", nullptr, nullptr};
+    ReadSvgGradientDef(*p, linear, SvgPaintLinearGradient);
+    for (const char* offset : {"0.1px", "5mm"}) {
+        const char* stop[] = {"offset", offset, nullptr, nullptr};
+        ReadSvgGradientStop(*p, stop);
+    }
+    ASSERT_EQ(p->gradients->stopCount, 2);
+    EXPECT_FLOAT_EQ(p->gradients->stops[0].offset, 0.1f);
+    EXPECT_FLOAT_EQ(p->gradients->stops[1].offset, 1.0f);
+}

@@ -100,14 +100,10 @@ TEST(SvgReferenceCases, InvalidColoursAreAsIfNotGiven) {
     ExpectAgreement(cases);
 }
 
-TEST(SvgReferenceCases, InvalidGeometryIsDisabledAndAutomaticGeometryResolved) {
+TEST(SvgReferenceCases, InvalidGeometryIsDisabled) {
     ExpectAgreement({
         {"rect of negative width", "<rect x='12' y='2' width='-10' height='20'/><rect x='14' y='2' width='8' height='8'/>"},
         {"rect of negative height", "<rect x='2' y='12' width='20' height='-10'/>"},
-        {"circle of negative radius", "<circle cx='12' cy='12' r='-8'/><rect x='2' y='2' width='4' height='4'/>"},
-        {"ellipse without ry", "<ellipse cx='12' cy='12' rx='8'/>"},
-        {"ellipse without rx", "<ellipse cx='12' cy='12' ry='6' fill='#00f'/>"},
-        {"ellipse with rx auto", "<ellipse cx='12' cy='12' rx='auto' ry='10'/>"},
         {"arc large-arc flag 2", "<path d='M2 2H22V22A10 10 0 2 1 2 12L2 22Z'/>"},
         {"arc sweep flag 5", "<path d='M2 2H22V22A10 10 0 0 5 2 12L2 22Z'/>"},
         {"arc flag -1", "<path d='M2 2H22V22A10 10 0 -1 1 2 12L2 22Z'/>"},
@@ -117,17 +113,30 @@ TEST(SvgReferenceCases, InvalidGeometryIsDisabledAndAutomaticGeometryResolved) {
     });
 }
 
-// An ellipse needs two radii above 0: a negative one disables it, as a negative radius disables a
-// circle (librsvg takes the other radius instead). The shapes after it are drawn.
-TEST(SvgReferenceCases, EllipsesWithANegativeRadiusAreDisabled) {
-    for (const char* radii : {"rx='-8' ry='6'", "rx='8' ry='-6'", "rx='-8' ry='-6'", "rx='-8'", "ry='-6'",
-                              "rx='auto' ry='-6'"}) {
-        const std::vector<uint8_t> ours =
-            RenderOurs(Document(std::string("<ellipse cx='12' cy='12' ") + radii + "/><rect x='0' y='0' width='2' "
-                                "height='2'/>"), 48);
-        EXPECT_EQ(ours[(24 * 48 + 24) * 4 + 3], 0) << radii;  // the centre
-        EXPECT_EQ(ours[(1 * 48 + 1) * 4 + 3], 255) << radii;  // the square after it
-    }
+// Radii are taken by their absolute value, drawn as librsvg draws the positive radii; a radius of
+// 0, missing or unreadable draws nothing (librsvg takes the other radius for a missing one), and
+// the square after the shape is drawn in every case.
+TEST(SvgReferenceCases, RadiiTakeTheirAbsoluteValue) {
+    const std::string square = "<rect x='0' y='0' width='2' height='2' fill='#0a0'/>";
+    std::vector<Case> cases;
+    const struct {
+        const char* shape;
+        const char* drawnAs;  // empty: nothing
+    } radii[] = {
+        {"<circle cx='12' cy='12' r='-8'/>", "<circle cx='12' cy='12' r='8'/>"},
+        {"<ellipse cx='12' cy='12' rx='-5' ry='10'/>", "<ellipse cx='12' cy='12' rx='5' ry='10'/>"},
+        {"<ellipse cx='12' cy='12' rx='8' ry='-6'/>", "<ellipse cx='12' cy='12' rx='8' ry='6'/>"},
+        {"<ellipse cx='12' cy='12' rx='-8' ry='-6'/>", "<ellipse cx='12' cy='12' rx='8' ry='6'/>"},
+        {"<rect x='4' y='4' width='16' height='16' rx='-4'/>", "<rect x='4' y='4' width='16' height='16' rx='4'/>"},
+        {"<circle cx='12' cy='12' r='0'/>", ""},
+        {"<circle cx='12' cy='12'/>", ""},
+        {"<ellipse cx='12' cy='12' rx='0' ry='6'/>", ""},
+        {"<ellipse cx='12' cy='12' rx='8'/>", ""},
+        {"<ellipse cx='12' cy='12' ry='-6'/>", ""},
+        {"<ellipse cx='12' cy='12' rx='auto' ry='10'/>", ""},
+    };
+    for (const auto& r : radii) cases.push_back({r.shape, r.shape + square, r.drawnAs + square});
+    ExpectAgreement(cases);
 }
 
 TEST(SvgReferenceCases, LengthsWithUnknownUnitsOrTrailingTextAreInvalid) {
@@ -233,13 +242,13 @@ TEST(SvgReferenceCases, StopOffsetsKeepDocumentOrder) {
                                               "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
         {"equal offsets at the end", linear("<stop offset='0' stop-color='#f00'/><stop offset='1' "
                                             "stop-color='#0f0'/><stop offset='1' stop-color='#00f'/>")},
-        // Offsets are numbers or percentages: a length is invalid and reads as 0 (librsvg leaves
-        // such a stop out, so it draws the offset written as 0).
+        // Offsets with a unit are lengths against 1 (5mm is 18.9, clamped to 1; 0.1px is 0.1);
+        // librsvg leaves such a stop out, so it draws the clamped offsets written as numbers.
         {"offsets with units",
-         linear("<stop offset='0.2' stop-color='#f00'/><stop offset='5mm' stop-color='#0f0'/>"
-                "<stop offset='0.6' stop-color='#00f'/><stop offset='0.5px' stop-color='#000'/>"),
-         linear("<stop offset='0.2' stop-color='#f00'/><stop offset='0' stop-color='#0f0'/>"
-                "<stop offset='0.6' stop-color='#00f'/><stop offset='0' stop-color='#000'/>")},
+         linear("<stop offset='0.1px' stop-color='#f00'/><stop offset='5mm' stop-color='#0f0'/>"
+                "<stop offset='0.6' stop-color='#00f'/>"),
+         linear("<stop offset='0.1' stop-color='#f00'/><stop offset='1' stop-color='#0f0'/>"
+                "<stop offset='1' stop-color='#00f'/>")},
         {"radial hard edge", "<radialGradient id='g'><stop offset='0.5' stop-color='#f00'/><stop offset='0.5' "
                              "stop-color='#00f'/></radialGradient><rect x='2' y='2' width='20' height='20' "
                              "fill='url(#g)'/>"},

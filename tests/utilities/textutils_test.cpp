@@ -80,14 +80,36 @@ TEST(TextUtils, SmallTextHelpers) {
 }
 
 TEST(TextUtils, LongDate) {
-    EXPECT_EQ(FormatLongDate("17 3 2025"), "March 17, 2025");
-    EXPECT_EQ(FormatLongDate("5 11 2024"), "November 05, 2024");
-    EXPECT_EQ(FormatLongDate("31 4 2024"), "May 01, 2024");  // normalised like mktime
-    EXPECT_EQ(FormatLongDate("  13\t12 2026 "), "December 13, 2026");
-    // Texts of another form give nothing rather than a made-up date.
-    for (const char* other : {"2026-12-13", "13.12.2026", "13 12", "13 12 2026 1", "-13 12 2026", "0 12 2026",
-                              "13 0 2026", "13 13 2026", "32 1 2026", "13 12 0", "13 12 99999999999", "x", ""})
-        EXPECT_EQ(FormatLongDate(other), "") << other;
+    // Fields out of their calendar range are normalised as mktime does.
+    const struct {
+        const char* text;
+        const char* date;  // empty: not a date of this form
+    } cases[] = {
+        {"17 3 2025", "March 17, 2025"},
+        {"5 11 2024", "November 05, 2024"},
+        {"  13\t12 2026 ", "December 13, 2026"},
+        {"31 4 2024", "May 01, 2024"},
+        {"32 1 2026", "February 01, 2026"},
+        {"0 12 2026", "November 30, 2026"},
+        {"29 2 2025", "March 01, 2025"},
+        {"13 0 2026", "December 13, 2025"},
+        {"13 13 2026", "January 13, 2027"},
+        {"-1 3 2024", "February 28, 2024"},
+        {"+5 11 2024", "November 05, 2024"},
+        {"366 1 2024", "December 31, 2024"},
+        // Texts of another form give nothing rather than a made-up date.
+        {"2026-12-13", ""},
+        {"13.12.2026", ""},
+        {"13 12", ""},
+        {"13 12 2026 1", ""},
+        {"13 12-2026", ""},
+        {"13 12 99999999999", ""},
+        {"1 1 0", ""},
+        {"- 1 2026", ""},
+        {"x", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatLongDate(c.text), c.date) << c.text;
 }
 
 TEST(TextUtils, FilterHtmlSections) {
