@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "Startup.h"
 
+#include "App.h"
 #include "CommandLine.h"
 #include "controls/MessageBox.h"
 #include "utilities/CommandIds.h"
@@ -41,12 +42,16 @@ void MainFrame::StartupTimerTick() {
         gStartupDocuments.clear();
         int opened = 0;
         for (const wxString& document : documents) {
-            if (OpenCollection(document))
+            wxString why;
+            if (OpenCollection(document, &why))
                 ++opened;
             else
-                ShowMessageBox(wxGetTranslation("File not found or Error while parsing the document.") + "\n" +
-                                   document,
-                               wxOK | wxICON_ERROR, "", "", this);
+                ShowMessageBox(UnreadableDocumentMessage(why) + "\n" + document, wxOK | wxICON_ERROR, "", "", this);
+        }
+        if (!gSettingsProblem.empty()) {
+            const wxString problem = gSettingsProblem;
+            gSettingsProblem.clear();
+            ShowMessageBox(problem, wxOK | wxICON_WARNING, "", "", this);
         }
         const std::vector<wxString> unreadable = std::move(gUnreadableArguments);
         gUnreadableArguments.clear();

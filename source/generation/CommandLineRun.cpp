@@ -84,9 +84,10 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     IconCollection collection;
     const wxString collectionPath = wxFileName(gCommandLineCollectionFile).GetAbsolutePath();
     const bool found = FileExists(collectionPath);
-    if (!found || !LoadCollectionFile(collection, collectionPath)) {
-        sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\").",
-                              gCommandLineCollectionFile));
+    wxString why;
+    if (!found || !LoadCollectionFile(collection, collectionPath, &why)) {
+        sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\")%s.",
+                              gCommandLineCollectionFile, why.empty() ? wxString() : ": " + why));
         // A missing file fails the start-up checks, as a missing collection option does.
         return found ? kExitCollectionUnreadable : kExitUsageError;
     }

@@ -9,6 +9,7 @@
 #include "svg/OverlayClip.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
+#include "utilities/XmlText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -160,7 +161,7 @@ if __name__ == '__main__':
 bool FlattenGlyphFile(const wxString& path) {
     wxLogNull quiet;
     wxXmlDocument document;
-    if (!document.Load(path) || !document.GetRoot()) return false;
+    if (!LoadXmlFile(path, document)) return false;
     FlattenGlyphShapes(document.GetRoot());
     wxStringOutputStream text;
     return document.Save(text, 2) && WriteTextFileWhole(path, text.GetString());

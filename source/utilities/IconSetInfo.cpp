@@ -168,8 +168,9 @@ bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info) {
     if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes)) return false;
     const std::string xml = XmlAsUtf8(platform::DecodeText(bytes.data(), bytes.size()));
     wxXmlDocument doc;
-    if (!ParseXmlText(xml.data(), xml.size(), doc)) {
-        wxLogWarning("'%s' does not hold a readable XML document.", infoPath);
+    wxString why;
+    if (!ParseXmlText(xml.data(), xml.size(), doc, nullptr, &why)) {
+        wxLogWarning("'%s' does not hold a readable XML document: %s.", infoPath, why);
         return false;
     }
     const wxXmlNode* root = doc.GetRoot();
