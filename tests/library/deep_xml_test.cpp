@@ -127,28 +127,33 @@ TEST(DeepXml, EveryReaderRefusesAMillionLevelsClosedOrOpen) {
              return Outcome{!LoadXmlFile(inFile(folder, "deep.xml", text), document, &why), why.utf8_string()};
          }},
     };
-    // The closed form is read by the plain reader; the open one, with an encoding the plain
-    // reader leaves alone, by the full parser.
+    // The closed form is read by the plain reader; in the open one an entity reference hands the
+    // text to the full parser. Both start with the declaration pasted and dropped text carries.
     struct Form {
         const char* name;
-        const char* declaration;
+        const char* afterRoot;
         bool closed;
-    } forms[] = {{"closed", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", true},
-                 {"unclosed", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false}};
+    } forms[] = {{"closed", "", true}, {"unclosed", "&amp;", false}};
     for (const Form& form : forms) {
-        for (const Reader& reader : readers) {
-            SCOPED_TRACE(std::string(reader.name) + ", " + form.name);
-            const std::string open = std::string("<") + reader.nested + ">";
-            const std::string close = std::string("</") + reader.nested + ">";
-            const std::string text = std::string(form.declaration) + "<" + reader.root + ">" + Repeat(open, kLevels) +
-                                     (form.closed ? Repeat(close, kLevels) + "</" + reader.root + ">" : "");
-            const fs::path folder = dir / (std::string(form.name) + "-" + reader.name);
-            fs::create_directories(folder);
-            const Outcome outcome = reader.read(text, folder);
-            EXPECT_TRUE(outcome.refused);
-            // The readers that give a message say why; the clipboard and a drop refuse silently.
-            const std::string says = reader.says == kTooDeep ? tooDeep : reader.says;
-            EXPECT_NE(outcome.message.find(says), std::string::npos) << outcome.message;
+        // The closed form also at the limit, which every reader reads: the refusal is the depth's.
+        for (const size_t levels : {kLevels, size_t(kMaxXmlElementDepth - 1)}) {
+            if (!form.closed && levels != kLevels) continue;
+            for (const Reader& reader : readers) {
+                SCOPED_TRACE(std::string(reader.name) + ", " + form.name + ", " + std::to_string(levels) + " levels");
+                const std::string open = std::string("<") + reader.nested + ">";
+                const std::string close = std::string("</") + reader.nested + ">";
+                std::string text = kXmlDeclaration;
+                text.append("<").append(reader.root).append(">").append(form.afterRoot).append(Repeat(open, levels));
+                if (form.closed) text.append(Repeat(close, levels)).append("</").append(reader.root).append(">");
+                const fs::path folder = dir / (std::string(form.name) + std::to_string(levels) + "-" + reader.name);
+                fs::create_directories(folder);
+                const Outcome outcome = reader.read(text, folder);
+                EXPECT_EQ(outcome.refused, levels == kLevels) << outcome.message;
+                if (!outcome.refused) continue;
+                // The readers that give a message say why; the clipboard and a drop refuse silently.
+                const std::string says = reader.says == kTooDeep ? tooDeep : reader.says;
+                EXPECT_NE(outcome.message.find(says), std::string::npos) << outcome.message;
+            }
         }
     }
 }
