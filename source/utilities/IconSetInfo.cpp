@@ -60,6 +60,10 @@ struct CachedSet {
 };
 
 constexpr size_t kMaxCachedSets = 256;
+// Largest icon-set information text read (inflated): it holds a few short fields, a kilobyte or
+// so. A larger one is refused from its stated length, before it is inflated; it is read again
+// for every icon of the set that asks, so it must cost little.
+constexpr size_t kMaxIconSetInfo = size_t(1) << 20;
 std::mutex gCacheMutex;
 std::map<wxString, CachedSet> gCache;
 // Folders found without an information file, with their stamps: the case-blind search for it
@@ -165,7 +169,7 @@ std::string XmlAsUtf8(const wxString& text) {
 
 bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info) {
     std::string bytes;
-    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes)) return false;
+    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes, kMaxIconSetInfo)) return false;
     const std::string xml = XmlAsUtf8(platform::DecodeText(bytes.data(), bytes.size()));
     wxXmlDocument doc;
     wxString why;

@@ -88,7 +88,8 @@ TEST(DeepXml, EveryReaderRefusesAMillionLevelsClosedOrOpen) {
              const bool loaded = LoadXmlPalette(palette, inFile(folder, "deep.vmpal", text), &why);
              return Outcome{!loaded, why.utf8_string()};
          }},
-        {"icon-set information", "IconSet", "IconSet", kTooDeep,
+        // Refused by its size before it is inflated: the information is a kilobyte or so.
+        {"icon-set information", "IconSet", "IconSet", "bytes allowed",
          [&](const std::string& text, const fs::path& folder) {
              const fs::path set = folder / "Set";
              fs::create_directories(set);
