@@ -60,10 +60,11 @@ struct CachedSet {
 };
 
 constexpr size_t kMaxCachedSets = 256;
-// Largest icon-set information text read (inflated): it holds a few short fields, a kilobyte or
-// so. A larger one is refused from its stated length, before it is inflated; it is read again
-// for every icon of the set that asks, so it must cost little.
-constexpr size_t kMaxIconSetInfo = size_t(1) << 20;
+// Largest icon-set information text read (inflated): a few short fields and the list of the
+// set's icon names, a kilobyte for most sets and about a megabyte for 100,000 names. A larger one
+// is refused from its stated length, before it is inflated; a refused one is read again for
+// every icon of the set that asks, so it must cost little.
+constexpr size_t kMaxIconSetInfo = size_t(2) << 20;
 std::mutex gCacheMutex;
 std::map<wxString, CachedSet> gCache;
 // Folders found without an information file, with their stamps: the case-blind search for it
