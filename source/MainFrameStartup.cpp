@@ -35,6 +35,14 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
 
 void MainFrame::StartupTimerTick() {
     if (gStartupTimerBusy) return;
+    // What was done to a damaged settings file is said once, before anything else.
+    if (!gSettingsProblem.empty()) {
+        gStartupTimerBusy = true;
+        const wxString problem = gSettingsProblem;
+        gSettingsProblem.clear();
+        ShowMessageBox(problem, wxOK | wxICON_WARNING, "", "", this);
+        gStartupTimerBusy = false;
+    }
     if (gOpenStartupDocuments) {
         gStartupTimerBusy = true;
         gOpenStartupDocuments = false;
@@ -47,11 +55,6 @@ void MainFrame::StartupTimerTick() {
                 ++opened;
             else
                 ShowMessageBox(UnreadableDocumentMessage(why) + "\n" + document, wxOK | wxICON_ERROR, "", "", this);
-        }
-        if (!gSettingsProblem.empty()) {
-            const wxString problem = gSettingsProblem;
-            gSettingsProblem.clear();
-            ShowMessageBox(problem, wxOK | wxICON_WARNING, "", "", this);
         }
         const std::vector<wxString> unreadable = std::move(gUnreadableArguments);
         gUnreadableArguments.clear();

@@ -106,11 +106,12 @@ std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nu
         const wxString aside = platform::JoinPath(folder, kSetAsideName);
         const bool moved = ::rename(path.fn_str(), aside.fn_str()) == 0;
         if (setAside)
-            *setAside = moved ? wxString::Format(_("The list of recovered collections '%s' cannot be read (%s); it "
-                                                   "was set aside as '%s'."),
-                                                 path, why, aside)
-                              : wxString::Format(_("The list of recovered collections '%s' cannot be read (%s)."),
-                                                 path, why);
+            *setAside = moved ? wxString::Format(_("The list of recovered collections cannot be read (%s): it was set "
+                                                   "aside:"),
+                                                 why) +
+                                    "\n" + aside
+                              : wxString::Format(_("The list of recovered collections cannot be read (%s):"), why) +
+                                    "\n" + path;
         return list;
     }
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {

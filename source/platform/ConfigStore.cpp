@@ -119,35 +119,34 @@ wxFileConfig* CreateConfigStore(wxString* problem) {
             TemporaryFile file(local);
             if (file.IsOk() && file.Write(text.data(), text.size()) && ::rename(local.fn_str(), aside.fn_str()) == 0) {
                 file.Commit(0600);  // when this fails there is no file: the default settings are used
-                say(wxString::Format(wxPLURAL("The settings file '%s' held %zu line that cannot be read: it was left "
-                                              "out, and the file as it was is kept as '%s'.",
-                                              "The settings file '%s' held %zu lines that cannot be read: they were "
-                                              "left out, and the file as it was is kept as '%s'.",
+                say(wxString::Format(wxPLURAL("%zu line of the settings file cannot be read: it was left out, and "
+                                              "the file as it was is kept beside it:",
+                                              "%zu lines of the settings file cannot be read: they were left out, "
+                                              "and the file as it was is kept beside it:",
                                               dropped),
-                                     local, dropped, aside));
+                                     dropped) +
+                    "\n" + local + "\n" + aside);
             } else {
                 readLocal = false;
-                say(wxString::Format(_("The settings file '%s' holds lines that cannot be read and cannot be "
-                                       "mended: the default settings are used."),
-                                     local));
+                say(_("The settings file holds lines that cannot be read and cannot be mended: the default settings "
+                      "are used:") +
+                    "\n" + local);
             }
         }
     } else if (tooLarge) {
         readLocal = ::rename(local.fn_str(), aside.fn_str()) == 0;
-        say(readLocal
-                ? wxString::Format(_("The settings file '%s' is larger than settings are: it was set aside as '%s', "
-                                     "and the default settings are used."),
-                                   local, aside)
-                : wxString::Format(_("The settings file '%s' is larger than settings are: the default settings are "
-                                     "used."),
-                                   local));
+        say(readLocal ? _("The settings file is larger than settings are: it was set aside, and the default "
+                          "settings are used:") +
+                            "\n" + local + "\n" + aside
+                      : _("The settings file is larger than settings are: the default settings are used:") + "\n" +
+                            local);
     }
     // The machine-wide file is only read: it is left out when it cannot be read as it stands.
     const wxString global = GlobalConfigFile();
     std::string globalText;
     const bool readGlobal = ReadConfigFile(global, globalText, tooLarge) && CleanConfigText(globalText) == 0;
     if (!readGlobal && (tooLarge || wxFileName::FileExists(global)))
-        say(wxString::Format(_("The machine-wide settings file '%s' cannot be read: it is not used."), global));
+        say(_("The machine-wide settings file cannot be read: it is not used:") + "\n" + global);
     auto* config = new wxFileConfig("Quillora", "Velmora", readLocal ? local : wxString(),
                                     readGlobal ? global : wxString(),
                                     (readLocal ? wxCONFIG_USE_LOCAL_FILE : 0) | (readGlobal ? wxCONFIG_USE_GLOBAL_FILE : 0));

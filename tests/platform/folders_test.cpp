@@ -102,8 +102,8 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
         const char* value;    // the value of key, "" when it is not read
         const char* key;
     } cases[] = {
-        {"empty names", damaged, "held 5 lines that cannot be read", "/", "CustomIconsRootPathname"},
-        {"groups 200,000 deep", deepGroups, "held 1 line that cannot be read", "1", "kept"},
+        {"empty names", damaged, "5 lines of the settings file cannot be read", "/", "CustomIconsRootPathname"},
+        {"groups 200,000 deep", deepGroups, "1 line of the settings file cannot be read", "1", "kept"},
         {"8 MB on one line", "a=" + std::string(8 << 20, 'x'), "larger than settings are", "", "a"},
     };
     static int failedChecks = 0;
