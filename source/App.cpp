@@ -26,6 +26,7 @@ QuilloraApp* gApp = nullptr;
 wxString gExecutablePath;
 int gScreenWidth = 0;
 int gScreenHeight = 0;
+wxString gSettingsProblem;
 
 void ConfigureProgram(int colorMode) {
     gScreenWidth = wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
@@ -38,7 +39,7 @@ void ConfigureProgram(int colorMode) {
 
     // The toolkit's window persistence uses this store, and never one it would make on its own.
     wxConfigBase::DontCreateOnDemand();
-    if (!gConfig) gConfig = platform::CreateConfigStore();
+    if (!gConfig) gConfig = platform::CreateConfigStore(&gSettingsProblem);
     wxConfigBase::Set(gConfig);
     LoadOptions(*gConfig);
     ChooseInterfaceLanguage(*gConfig);

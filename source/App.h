@@ -46,6 +46,10 @@ extern int gScreenHeight;
 /// follows "Options/InterfaceColorRequestedMode" and the desktop.
 void ConfigureProgram(int colorMode = 0);
 
+/// What the configuration store said of a damaged settings file it mended or set aside while
+/// ConfigureProgram made it (empty when nothing); the main window shows it once it is up.
+extern wxString gSettingsProblem;
+
 /// Builds the main window ("Velmora Quillora", 800 x 600 until its stored geometry is applied);
 /// gMainFrame points to it. Not shown.
 MainFrame* CreateMainWindow();

@@ -92,12 +92,11 @@ void OpenHandedOverDocument(const wxString& document) {
     // A relative path means nothing to this instance (its working folder differs): only an
     // absolute path to an existing regular file is opened.
     bool opened = false;
+    wxString why;
     if (wxIsAbsolutePath(document) && IsRegularFile(document)) {
         wxAuiNotebook* notebook = gMainFrame->DocumentsNotebook();
-        opened = (notebook && SelectDocumentByPath(notebook, document)) || gMainFrame->OpenCollection(document);
+        opened = (notebook && SelectDocumentByPath(notebook, document)) || gMainFrame->OpenCollection(document, &why);
         if (opened) gMainFrame->Manager().Update();
     }
-    if (!opened)
-        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString(),
-                       gMainFrame);
+    if (!opened) ShowMessageBox(UnreadableDocumentMessage(why), 0x204, wxString(), wxString(), gMainFrame);
 }

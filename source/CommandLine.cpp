@@ -390,7 +390,11 @@ int RunCommandLineWithStore() {
     // the run changes (an icon set's line stroke) stays in memory.
     SetDefaultFolderGlobals();
     const bool ownStore = gConfig == nullptr;
-    if (ownStore) gConfig = platform::CreateReadOnlyConfigStore();
+    if (ownStore) {
+        wxString problem;
+        gConfig = platform::CreateReadOnlyConfigStore(&problem);
+        if (!problem.empty()) WriteLine(stderr, "Warning: " + problem);
+    }
     ReadFolderGlobals();
     const int code = RunCommandLineGeneration([](const wxString& line) { WriteLine(stderr, line); });
     if (ownStore) {

@@ -78,8 +78,9 @@ public:
     /// when it has none yet. True when it was written.
     bool SaveCollection(int page);
     /// Opens a collection file into a new documents page, which becomes the selected one, and
-    /// adds it to the recent files. False (nothing added) when it cannot be read.
-    bool OpenCollection(const wxString& path);
+    /// adds it to the recent files. False (nothing added) when it cannot be read, why (when given)
+    /// saying why when the reader tells.
+    bool OpenCollection(const wxString& path, wxString* why = nullptr);
     /// Saves a documents page (-1: the selected one) under the path; the page takes the file's
     /// name. A failure is shown and gives false.
     bool SaveCollectionAs(int page, const wxString& path);

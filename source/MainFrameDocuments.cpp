@@ -94,7 +94,7 @@ void MainFrame::NewCollection() {
     notebook->Thaw();
 }
 
-bool MainFrame::OpenCollection(const wxString& path) {
+bool MainFrame::OpenCollection(const wxString& path, wxString* why) {
     wxAuiNotebook* notebook = DocumentsNotebook();
     if (!notebook || path.empty()) return false;
     // A document already open is brought to the front rather than opened twice: two pages of one
@@ -109,7 +109,7 @@ bool MainFrame::OpenCollection(const wxString& path) {
     wxBusyCursor busy;
     // Taken before reading, so a change made while the file is read counts as a change on disk.
     const DocumentFileStamp stamp = ReadDocumentFileStamp(path);
-    if (!LoadCollectionFile(view->GetModel(), path)) {
+    if (!LoadCollectionFile(view->GetModel(), path, why)) {
         view->Destroy();
         return false;
     }
@@ -218,8 +218,8 @@ void MainFrame::OnOpenCollection(wxCommandEvent&) {
     const wxFileName chosen(path);
     m_openExtension = chosen.GetExt();
     gCurrentOpenSaveDir = chosen.GetPath();
-    if (!OpenCollection(path))
-        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString());
+    wxString why;
+    if (!OpenCollection(path, &why)) ShowMessageBox(UnreadableDocumentMessage(why), 0x204, wxString(), wxString());
 }
 
 void MainFrame::OnRecentFile(wxCommandEvent& event) {
@@ -228,8 +228,8 @@ void MainFrame::OnRecentFile(wxCommandEvent& event) {
     if (index >= m_fileHistory->GetCount()) return;
     const wxString path = m_fileHistory->GetHistoryFile(index);
     if (path.empty()) return;
-    if (!OpenCollection(path))
-        ShowMessageBox(_("File not found or Error while parsing the document."), 0x204, wxString(), wxString());
+    wxString why;
+    if (!OpenCollection(path, &why)) ShowMessageBox(UnreadableDocumentMessage(why), 0x204, wxString(), wxString());
 }
 
 void MainFrame::OnSaveCollection(wxCommandEvent&) {

@@ -96,7 +96,9 @@ void MainFrame::ContinueTermination() {
 
 void MainFrame::OfferRecoveredDocuments() {
     const wxString folder = RecoveryFolder();
-    const std::vector<RecoveryEntry> entries = ReadRecoveryList(folder);
+    wxString setAside;
+    const std::vector<RecoveryEntry> entries = ReadRecoveryList(folder, &setAside);
+    if (!setAside.empty()) ShowMessageBox(setAside, wxOK | wxICON_WARNING, wxString(), wxString());
     if (entries.empty()) return;
     wxString names;
     for (const RecoveryEntry& entry : entries)

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "Startup.h"
 
+#include "App.h"
 #include "CommandLine.h"
 #include "controls/MessageBox.h"
 #include "utilities/CommandIds.h"
@@ -34,6 +35,14 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
 
 void MainFrame::StartupTimerTick() {
     if (gStartupTimerBusy) return;
+    // What was done to a damaged settings file is said once, before anything else.
+    if (!gSettingsProblem.empty()) {
+        gStartupTimerBusy = true;
+        const wxString problem = gSettingsProblem;
+        gSettingsProblem.clear();
+        ShowMessageBox(problem, wxOK | wxICON_WARNING, "", "", this);
+        gStartupTimerBusy = false;
+    }
     if (gOpenStartupDocuments) {
         gStartupTimerBusy = true;
         gOpenStartupDocuments = false;
@@ -41,12 +50,11 @@ void MainFrame::StartupTimerTick() {
         gStartupDocuments.clear();
         int opened = 0;
         for (const wxString& document : documents) {
-            if (OpenCollection(document))
+            wxString why;
+            if (OpenCollection(document, &why))
                 ++opened;
             else
-                ShowMessageBox(wxGetTranslation("File not found or Error while parsing the document.") + "\n" +
-                                   document,
-                               wxOK | wxICON_ERROR, "", "", this);
+                ShowMessageBox(UnreadableDocumentMessage(why) + "\n" + document, wxOK | wxICON_ERROR, "", "", this);
         }
         const std::vector<wxString> unreadable = std::move(gUnreadableArguments);
         gUnreadableArguments.clear();

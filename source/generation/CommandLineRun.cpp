@@ -89,9 +89,10 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     }
 
     IconCollection collection;
-    if (!LoadCollectionFile(collection, collectionPath)) {
-        sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\").",
-                              gCommandLineCollectionFile));
+    wxString why;
+    if (!LoadCollectionFile(collection, collectionPath, &why)) {
+        sink(wxString::Format("File not found or Error while parsing the icon collection document (\"%s\")%s.",
+                              gCommandLineCollectionFile, why.empty() ? wxString() : ": " + why));
         return kExitCollectionUnreadable;
     }
 

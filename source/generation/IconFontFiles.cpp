@@ -10,6 +10,7 @@
 #include "svg/SvgNumber.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
+#include "utilities/XmlText.h"
 
 #include <algorithm>
 #include <atomic>
@@ -162,7 +163,7 @@ if __name__ == '__main__':
 bool FlattenGlyphFile(const wxString& path) {
     wxLogNull quiet;
     wxXmlDocument document;
-    if (!document.Load(path) || !document.GetRoot()) return false;
+    if (!LoadXmlFile(path, document) || !document.GetRoot()) return false;
     wxXmlNode* root = document.GetRoot();
     // FontForge places a glyph by its viewBox's size alone: a canvas whose corner is not at the
     // origin is moved there first.

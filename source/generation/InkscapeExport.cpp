@@ -18,6 +18,7 @@
 #include "svg/SvgScale.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
+#include "utilities/XmlText.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -55,7 +56,7 @@ void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxStrin
     wxXmlDocument svg;
     {
         wxLogNull quiet;
-        if (!svg.Load(svgPath) || !svg.GetRoot()) return;
+        if (!LoadXmlFile(svgPath, svg)) return;
     }
     const double width = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("width"), 0.75));
     const double height = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("height"), 0.75));

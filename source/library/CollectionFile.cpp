@@ -86,13 +86,20 @@ DocumentSaveCheck CheckDocumentSave(const wxString& target, const DocumentFileSt
     return DocumentSaveCheck::Allowed;
 }
 
-bool LoadCollectionFile(IconCollection& collection, const wxString& path) {
+bool LoadCollectionFile(IconCollection& collection, const wxString& path, wxString* error) {
     wxXmlDocument doc;
     {
         wxLogNull quiet;
-        if (!FileExists(path) || !LoadXmlFile(path, doc)) return false;
+        if (!FileExists(path)) {
+            if (error) *error = "the file does not exist";
+            return false;
+        }
+        if (!LoadXmlFile(path, doc, error)) return false;
     }
-    if (doc.GetRoot()->GetName() != kIconCollectionRoot) return false;
+    if (doc.GetRoot()->GetName() != kIconCollectionRoot) {
+        if (error) *error = "the root element is not " + wxString(kIconCollectionRoot);
+        return false;
+    }
     std::set<wxString> checkedSets, checkedOverlays;
     for (const wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;

@@ -53,5 +53,6 @@ DocumentSaveCheck CheckDocumentSave(const wxString& target, const DocumentFileSt
 /// packs beside the items' existing icon and overlay files are unpacked (and removed once the
 /// unpack is complete); items whose names are not single path components become error items and
 /// nothing is looked up for them. False, collection unchanged, when the file cannot be read or
-/// parsed or its root is not VelmoraIconCollection.
-bool LoadCollectionFile(IconCollection& collection, const wxString& path);
+/// parsed (elements nested deeper than kMaxXmlElementDepth included) or its root is not
+/// VelmoraIconCollection; error (when given) then says why.
+bool LoadCollectionFile(IconCollection& collection, const wxString& path, wxString* error = nullptr);

@@ -167,11 +167,11 @@ bool ReadWholeFile(const wxString& path, std::string& data, wxString& error) {
 
 }  // namespace
 
-bool LoadXmlPalette(ColorPalette& palette, const wxString& path) {
+bool LoadXmlPalette(ColorPalette& palette, const wxString& path, wxString* error) {
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !LoadXmlFile(path, document)) return false;
+        if (!wxFileName::FileExists(path) || !LoadXmlFile(path, document, error)) return false;
     }
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "VelmoraPalette") return false;
@@ -242,7 +242,7 @@ void LoadColorPalettes() {
     const auto load = [](const wxString& path, bool aco) {
         ColorPalette palette;
         wxString error = "the file is not a palette";
-        const bool loaded = aco ? LoadAcoPalette(palette, path, &error) : LoadXmlPalette(palette, path);
+        const bool loaded = aco ? LoadAcoPalette(palette, path, &error) : LoadXmlPalette(palette, path, &error);
         if (!loaded) {
             wxLogVerbose("Color palette \"%s\" left out: %s.", path, error);
             return;

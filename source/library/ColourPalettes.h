@@ -45,9 +45,10 @@ constexpr size_t kMaxRecentColours = 44;
 void LoadColorPalettes();
 
 /// Fills the palette from a ".vmpal" file (root `VelmoraPalette`; `Name`, `Swatch` with `Name`
-/// and `Color` children, `Break`). False when the file cannot be read as XML or has another root;
+/// and `Color` children, `Break`). False when the file cannot be read as XML (elements nested
+/// deeper than kMaxXmlElementDepth included) or has another root, error (when given) saying why;
 /// true also for a palette without entries.
-bool LoadXmlPalette(ColorPalette& palette, const wxString& path);
+bool LoadXmlPalette(ColorPalette& palette, const wxString& path, wxString* error = nullptr);
 
 /// Fills the palette from a colour-swatch ".aco" file: version 1 (unnamed entries, "Color %d"),
 /// version 2 (named entries), or a version-1 section followed by a version-2 section (whose

@@ -4,6 +4,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace {
 
@@ -24,6 +25,11 @@ bool SamePath(const wxString& a, const wxString& b) {
 }
 
 }  // namespace
+
+wxString UnreadableDocumentMessage(const wxString& why) {
+    const wxString message = _("File not found or Error while parsing the document.");
+    return why.empty() ? message : message + "\n" + why;
+}
 
 bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path) {
     if (!notebook) return false;

@@ -13,6 +13,10 @@ class wxWindow;
 /// normalised form; case counts); false when none has (or there is no notebook).
 bool SelectDocumentByPath(wxAuiNotebook* notebook, const wxString& path);
 
+/// "File not found or Error while parsing the document." (translated), with why on a line of its
+/// own when given.
+wxString UnreadableDocumentMessage(const wxString& why);
+
 /// The view of the selected page; null without notebook, pages or selection.
 VmIconCollectionView* GetActiveCollectionView(wxAuiNotebook* notebook);
 

@@ -9,6 +9,7 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kListName = "recovery.xml";
 constexpr const char* kListRoot = "QuilloraRecovery";
+constexpr const char* kSetAsideName = "recovery.xml.unreadable";
 constexpr const char* kLockName = "recovery.lock";
 constexpr const char* kCopyPrefix = "collection-";
 constexpr const char* kCopySuffix = ".vmicp";
@@ -89,12 +91,29 @@ private:
     int m_fd = -1;
 };
 
-std::vector<ListedCopy> ReadList(const wxString& folder) {
+// The list; one that cannot be read (damaged, refused, another root) is renamed to
+// kSetAsideName, replacing an earlier one, so that it stops no later start and can still be
+// looked at; setAside (when given) then says so and why.
+std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nullptr) {
     std::vector<ListedCopy> list;
     const wxString path = platform::JoinPath(folder, kListName);
     wxLogNull quiet;
     wxXmlDocument doc;
-    if (!IsOwnFile(path) || !LoadXmlFile(path, doc) || doc.GetRoot()->GetName() != kListRoot) return list;
+    if (!IsOwnFile(path)) return list;
+    wxString why;
+    if (!LoadXmlFile(path, doc, &why) || doc.GetRoot()->GetName() != kListRoot) {
+        if (why.empty()) why = wxString("the root element is not ") + kListRoot;
+        const wxString aside = platform::JoinPath(folder, kSetAsideName);
+        const bool moved = ::rename(path.fn_str(), aside.fn_str()) == 0;
+        if (setAside)
+            *setAside = moved ? wxString::Format(_("The list of recovered collections cannot be read (%s): it was set "
+                                                   "aside:"),
+                                                 why) +
+                                    "\n" + aside
+                              : wxString::Format(_("The list of recovered collections cannot be read (%s):"), why) +
+                                    "\n" + path;
+        return list;
+    }
     for (const wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext()) {
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "Document") continue;
         ListedCopy copy{node->GetAttribute("copy"), node->GetAttribute("path"), node->GetAttribute("name")};
@@ -158,12 +177,12 @@ size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections
     return added.size();
 }
 
-std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder) {
+std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* setAside) {
     std::vector<RecoveryEntry> entries;
     if (!FolderUsable(folder)) return entries;
     const ListLock lock(folder);
     if (!lock.IsOk()) return entries;
-    for (const ListedCopy& copy : ReadList(folder)) {
+    for (const ListedCopy& copy : ReadList(folder, setAside)) {
         const wxString path = platform::JoinPath(folder, copy.copyName);
         if (IsOwnFile(path)) entries.push_back({path, copy.originalPath, copy.documentName});
     }

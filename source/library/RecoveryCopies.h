@@ -28,8 +28,11 @@ size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections
 
 /// The entries of the folder's list whose copies exist, in the order they were written. Only copies
 /// named as the program names them, regular files of the user, count; a folder refused as by
-/// WriteRecoveryCopies has none.
-std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder);
+/// WriteRecoveryCopies has none. A list that cannot be read (damaged, or refused as any XML
+/// document nested too deeply) is renamed to "recovery.xml.unreadable" in the folder, so that
+/// it stops no later start; setAside (when given) then receives a message saying so and why, and
+/// there are no entries.
+std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* setAside = nullptr);
 
 /// Removes the given entries' copies and their lines of the list (the list with its last line);
 /// entries added since they were read stay.

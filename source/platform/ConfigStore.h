@@ -2,18 +2,47 @@
 // The configuration store: a wxFileConfig over the user's file (UserConfigFile, created with
 // mode 0600) with the machine-wide file (GlobalConfigFile) as a read-only fallback. Keys are
 // group paths and value names joined by "/", e.g. "Options/ApplicationLanguage".
+//
+// The toolkit's store stops on a failed check at a value without a name, reports other lines it
+// cannot read one by one, frees nested groups by recursion and reads a long file slowly; the
+// files are looked at before it reads them, so a damaged file never stops a start.
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 class wxFileConfig;
 
 namespace platform {
 
+/// Largest settings file read; a larger one is no settings file (real ones are a few kilobytes).
+inline constexpr size_t kMaxConfigFile = size_t(1) << 20;
+/// Deepest group path a settings line may name ("[a/b/c]" is 3 deep).
+inline constexpr int kMaxConfigGroupDepth = 16;
+
+/// Whether the store reads the line (no line break in it) as it stands: a blank or comment line,
+/// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, or "name=value" with a
+/// name that is not empty once trimmed and unescaped.
+bool IsReadableConfigLine(std::string_view line);
+
+/// Leaves out of text the lines IsReadableConfigLine refuses (lines end at "\n", "\r\n" or "\r";
+/// the text is rewritten with "\n" when any is left out); how many were left out.
+size_t CleanConfigText(std::string& text);
+
 /// A new configuration store; the caller owns it (the program keeps it in gConfig). The user's
 /// configuration folder is created when missing. Write values the program stores "at once" and
-/// then call Flush().
-wxFileConfig* CreateConfigStore();
+/// then call Flush(). A user's file holding lines the store cannot read is rewritten without
+/// them, the file as it was kept beside it with ".unreadable" added to its name; one larger than
+/// kMaxConfigFile is renamed so and not read; a machine-wide file that cannot be read as it stands
+/// is not used. problem (when given) receives a message saying what was done, empty when nothing
+/// was.
+wxFileConfig* CreateConfigStore(wxString* problem = nullptr);
 
 /// A store with the values of both files that writes nothing back: changes stay in memory
-/// (command-line runs, which must leave the user's settings as they are).
-wxFileConfig* CreateReadOnlyConfigStore();
+/// (command-line runs, which must leave the user's settings as they are). Lines the store cannot
+/// read, and files larger than kMaxConfigFile, are left out; problem (when given) says so.
+wxFileConfig* CreateReadOnlyConfigStore(wxString* problem = nullptr);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // Loading of icon files (".vmvi" vector icon files and plain ".svg" files) into XML documents in
 // the engine's normal form.
 
+#include "utilities/XmlTree.h"
+
 #include <wx/string.h>
 
 #include <cstddef>
@@ -9,8 +11,6 @@
 
 class wxXmlDocument;
 class wxXmlNode;
-class XmlTree;
-struct XmlNode;
 
 /// Largest icon document the engine reads: the bytes of an ".svg" file or the inflated text of a
 /// ".vmvi" file. Real icons are a few kilobytes; a larger file is refused, not drawn for seconds.
@@ -25,7 +25,7 @@ bool IconDocumentTooLarge(const wxString& path, unsigned long long size);
 bool ReadVmviIconText(const wxString& path, std::string& data);
 
 /// Deepest nesting of elements an icon document may have (the root counts as 1).
-inline constexpr int kMaxIconElementDepth = 256;
+inline constexpr int kMaxIconElementDepth = kMaxXmlElementDepth;
 
 /// Loads the icon at path into document: style sheets and style attributes become presentation
 /// attributes, the paint the root element sets is handed down to its children, "currentColor"

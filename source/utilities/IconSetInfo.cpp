@@ -60,6 +60,11 @@ struct CachedSet {
 };
 
 constexpr size_t kMaxCachedSets = 256;
+// Largest icon-set information text read (inflated): a few short fields and the list of the
+// set's icon names, a kilobyte for most sets and about a megabyte for 100,000 names. A larger one
+// is refused from its stated length, before it is inflated; a refused one is read again for
+// every icon of the set that asks, so it must cost little.
+constexpr size_t kMaxIconSetInfo = size_t(2) << 20;
 std::mutex gCacheMutex;
 std::map<wxString, CachedSet> gCache;
 // Folders found without an information file, with their stamps: the case-blind search for it
@@ -165,11 +170,12 @@ std::string XmlAsUtf8(const wxString& text) {
 
 bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info) {
     std::string bytes;
-    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes)) return false;
+    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes, kMaxIconSetInfo)) return false;
     const std::string xml = XmlAsUtf8(platform::DecodeText(bytes.data(), bytes.size()));
     wxXmlDocument doc;
-    if (!ParseXmlText(xml.data(), xml.size(), doc)) {
-        wxLogWarning("'%s' does not hold a readable XML document.", infoPath);
+    wxString why;
+    if (!ParseXmlText(xml.data(), xml.size(), doc, nullptr, &why)) {
+        wxLogWarning("'%s' does not hold a readable XML document: %s.", infoPath, why);
         return false;
     }
     const wxXmlNode* root = doc.GetRoot();

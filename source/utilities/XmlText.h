@@ -17,8 +17,9 @@ class wxXmlDocument;
 /// Parses the text into document (replacing what it held). encoding names the text's encoding
 /// when it is known ("UTF-8" for text decoded already); null follows the XML declaration, as a
 /// file read from disk needs (UTF-8 without one; single-byte encodings the toolkit knows are
-/// supported). False with the parser's message in error (when given) on a parse error; the
-/// document must not be used then.
+/// supported). False with the parser's message in error (when given) on a parse error, and when
+/// an element nests deeper than kMaxXmlElementDepth (XmlTree.h), which stops the reading there;
+/// the document must not be used then.
 bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, const char* encoding = nullptr,
                   wxString* error = nullptr);
 

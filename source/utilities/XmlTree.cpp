@@ -504,6 +504,7 @@ void XmlTree::SetAttribute(XmlNode* element, std::string_view name, std::string_
 bool XmlTree::Parse(const char* data, size_t length, const char* encoding, std::string* error, int maxDepth) {
     Clear();
     tooDeep_ = false;
+    if (maxDepth <= 0 || maxDepth > kMaxXmlElementDepth) maxDepth = kMaxXmlElementDepth;
     if (length > size_t(INT_MAX)) {
         if (error) *error = "the text is too long";
         return false;

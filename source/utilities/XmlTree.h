@@ -14,6 +14,12 @@
 
 class wxXmlDocument;
 
+/// Deepest nesting of elements a document read by Parse (and so by ParseXmlText and LoadXmlFile)
+/// may have, the root counting as 1. The toolkit's tree frees its nodes, and the program's passes
+/// walk them, by recursion: a deeper document would exhaust the stack. The reading stops at the
+/// first element deeper than this, closed or not, so a refused document costs little.
+inline constexpr int kMaxXmlElementDepth = 256;
+
 enum class XmlKind : uint8_t { kDocument, kElement, kText, kCdata, kComment, kInstruction };
 
 /// An attribute; name and value are NUL-terminated (data()[size()] == 0).
@@ -54,10 +60,11 @@ public:
     /// Parses the text, replacing what the tree held, with the rules of ParseXmlText (encoding
     /// names the text's encoding when known, null follows the XML declaration). False with the
     /// parser's message in error (when given) on a parse error; the tree must not be used then.
-    /// With maxDepth above 0, an element nested deeper (the root being at depth 1) ends the
-    /// reading there as a failure, and TooDeep() tells so.
+    /// An element nested deeper than maxDepth (the root being at depth 1) ends the reading there
+    /// as a failure, with a message saying so, and TooDeep() tells so; maxDepth is at most
+    /// kMaxXmlElementDepth (a larger or non-positive one counts as that).
     bool Parse(const char* data, size_t length, const char* encoding = nullptr, std::string* error = nullptr,
-               int maxDepth = 0);
+               int maxDepth = kMaxXmlElementDepth);
     /// Whether the last Parse stopped at an element nested deeper than its limit.
     bool TooDeep() const { return tooDeep_; }
 

@@ -39,6 +39,7 @@ struct CentralDirectoryScan {
     uint64_t entries = 0;
     uint64_t inflated = 0;  // the sum of the sizes the directory states
     uint64_t largest = 0;   // the largest size it states for one entry
+    std::map<wxString, uint64_t> claimed;  // internal name -> the largest size stated for it
 };
 
 CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
@@ -79,6 +80,8 @@ CentralDirectoryScan ScanCentralDirectory(const wxString& zipPath) {
         ++scan.entries;
         scan.inflated += Le(&dir[p + 24], 4);
         scan.largest = std::max<uint64_t>(scan.largest, Le(&dir[p + 24], 4));
+        uint64_t& claim = scan.claimed[internal];
+        claim = std::max<uint64_t>(claim, Le(&dir[p + 24], 4));
         const wxString stored = platform::FromStoredPath(name);
         if (stored.StartsWith("/") || (stored.length() >= 2 && stored[1] == ':')) scan.absolute[internal] = name;
         p = next;
@@ -172,15 +175,23 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder,
             return false;
         }
         wxFileOutputStream out(fd);
-        // Copied in pieces and counted: the directory's sizes may lie.
+        // Copied in pieces and counted: the directory's sizes may lie. An entry stops one byte
+        // past the size its directory states (the entry's own header when the directory names it
+        // not), so a lying entry costs no more than it claims.
+        const auto stated = scan.claimed.find(entry->GetInternalName());
+        const uint64_t claim = std::min<uint64_t>(
+            limits.maxEntryInflated, stated != scan.claimed.end() ? stated->second
+                                     : entry->GetSize() >= 0  ? uint64_t(entry->GetSize())
+                                                              : limits.maxEntryInflated);
         bool written = true;
         uint64_t entryInflated = 0;
         for (;;) {
-            const size_t got = zip.Read(buffer.data(), buffer.size()).LastRead();
+            const size_t want = size_t(std::min<uint64_t>(buffer.size(), claim + 1 - entryInflated));
+            const size_t got = zip.Read(buffer.data(), want).LastRead();
             if (got == 0) break;
             inflated += got;
             entryInflated += got;
-            if (inflated > bound || entryInflated > limits.maxEntryInflated) {
+            if (inflated > bound || entryInflated > claim) {
                 out.Close();
                 {
                     wxLogNull quiet;
@@ -189,6 +200,10 @@ bool ExtractZipFiles(const wxString& zipPath, const wxString& destinationFolder,
                 if (inflated > bound)
                     wxLogError("Refusing the rest of the zip archive '%s': '%s' makes it unpack to more than %s.",
                                zipPath, name, Bytes(bound));
+                else if (claim < limits.maxEntryInflated)
+                    wxLogError("Refusing the rest of the zip archive '%s': '%s' unpacks to more than the %llu bytes "
+                               "its directory states.",
+                               zipPath, name, static_cast<unsigned long long>(claim));
                 else
                     wxLogError("Refusing the rest of the zip archive '%s': '%s' unpacks to more than %s.", zipPath,
                                name, Bytes(limits.maxEntryInflated));

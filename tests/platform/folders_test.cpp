@@ -1,16 +1,20 @@
 #include "platform/ConfigStore.h"
 #include "platform/Folders.h"
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 #include <wx/fileconf.h>
+#include <wx/sstream.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 // The test launcher sets HOME and the XDG variables to a fresh folder.
 TEST(Folders, FollowXdgVariables) {
@@ -53,4 +57,83 @@ TEST(ConfigStore, UserFileIsPrivateAndNumbersAreLocaleFree) {
     double value = 0;
     EXPECT_TRUE(config->Read("IconSets/Fam/LineStroke", &value));
     EXPECT_DOUBLE_EQ(value, 1.5);
+}
+
+// The lines the store is given are the lines the toolkit's store reads without a failed check or
+// a complaint; the toolkit itself is the judge of each line (a deep group path it reads, but
+// frees by recursion, is refused by depth alone).
+TEST(ConfigStore, LinesKeptAreTheLinesTheToolkitReadsQuietly) {
+    static int failedChecks = 0;
+    const wxAssertHandler_t saved = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++failedChecks; });
+    std::string deep = "[";
+    for (int i = 0; i < platform::kMaxConfigGroupDepth; ++i) deep += i ? "/a" : "a";
+    const std::string lines[] = {"",       "; comment", "# comment", "[Folders]", "[Folders", "[[[[",   "]]]]",
+                                 "=",      "==",        " = x",      "\t=v",      "\\ =x",    "\\=x",   "a=b",
+                                 "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",
+                                 "a\\",    "[]",        "x",         deep + "]",  deep + "/b]"};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        failedChecks = 0;
+        testsupport::LogCapture log;
+        wxStringInputStream stream(wxString::FromUTF8(line + "\n"));
+        { wxFileConfig store(stream); }
+        const bool deeper = line == deep + "/b]";
+        EXPECT_EQ(platform::IsReadableConfigLine(line), failedChecks == 0 && log.text.empty() && !deeper)
+            << log.text;
+    }
+    wxSetAssertHandler(saved);
+}
+
+// A damaged settings file starts the program: the lines that can be read are read, the rest left
+// out with the file as it was kept beside it, and a plain message says so. A file too large to be
+// settings is set aside unread. The command line's store changes no file.
+TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
+    const std::string file = platform::UserConfigFile().utf8_string();
+    const std::string aside = file + ".unreadable";
+    const std::string damaged = "[Folders\nCustomIconsRootPathname=/\n[[[[\n]]]]\n=\n==\n";
+    std::string deepGroups = "[";
+    for (int i = 0; i < 200000; ++i) deepGroups += "a/";
+    deepGroups += "]\nkept=1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;  // part of the message of the store the window uses
+        const char* value;    // the value of key, "" when it is not read
+        const char* key;
+    } cases[] = {
+        {"empty names", damaged, "5 lines of the settings file cannot be read", "/", "CustomIconsRootPathname"},
+        {"groups 200,000 deep", deepGroups, "1 line of the settings file cannot be read", "1", "kept"},
+        {"8 MB on one line", "a=" + std::string(8 << 20, 'x'), "larger than settings are", "", "a"},
+    };
+    static int failedChecks = 0;
+    const wxAssertHandler_t saved = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++failedChecks; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failedChecks = 0;
+        std::remove(aside.c_str());
+        ASSERT_TRUE(testsupport::WriteFile(file, c.text));
+        wxString problem;
+        std::unique_ptr<wxFileConfig> readOnly(platform::CreateReadOnlyConfigStore(&problem));
+        EXPECT_FALSE(problem.empty());
+        EXPECT_EQ(readOnly->Read(c.key, wxString()), c.value);
+        EXPECT_EQ(testsupport::ReadFile(file), c.text);
+        readOnly.reset();
+
+        std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+        EXPECT_NE(problem.utf8_string().find(c.message), std::string::npos) << problem;
+        EXPECT_EQ(config->Read(c.key, wxString()), c.value);
+        EXPECT_EQ(testsupport::ReadFile(aside), c.text);
+        // What the program writes lands in the user's file.
+        ASSERT_TRUE(config->Write("Options/Written", 7L));
+        ASSERT_TRUE(config->Flush());
+        EXPECT_NE(testsupport::ReadFile(file).find("Written=7"), std::string::npos);
+        config.reset(platform::CreateConfigStore(&problem));
+        EXPECT_EQ(problem, "");
+        EXPECT_EQ(failedChecks, 0);
+    }
+    wxSetAssertHandler(saved);
+    std::remove(file.c_str());
+    std::remove(aside.c_str());
 }

@@ -143,7 +143,7 @@ TEST(ZipExtract, NeverWritesThroughLinkedFolders) {
 
 // Archives that inflate far beyond their size, or list too many entries, are refused with an
 // error: before anything is written when their directory says so, and while unpacking (the file
-// being written removed) when the directory understates the sizes.
+// being written removed) once an entry passes the size its directory states.
 TEST(ZipExtract, BombsAreRefusedWithinTheLimits) {
     QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/python3"), "/usr/bin/python3 is not installed");
     // zip path, entry count, MiB of zeros per entry, stated size (-1: the real one).
@@ -181,9 +181,12 @@ if stated >= 0:
         {"128 MiB from a small archive", 1, 128, -1, ZipLimits(), false, "it unpacks to 128"},
         {"within the limits", 2, 1, -1, ZipLimits(), true, nullptr},
         {"too many entries", 5, 0, -1, fewEntries, false, "it lists 5 entries, more than 3"},
-        {"understated sizes", 1, 3, 1000, small, false, "makes it unpack to more than"},
+        {"understated sizes beyond the bound", 1, 3, 1000, small, false, "'f0' unpacks to more than the 1000 bytes"},
         {"an entry beyond the entry cap", 2, 3, -1, smallEntries, false, "an entry unpacks to 3"},
-        {"an entry understating its size", 1, 3, 1000, smallEntries, false, "'f0' unpacks to more than 2"},
+        {"an entry understating its size", 1, 3, 1000, smallEntries, false, "'f0' unpacks to more than the 1000 bytes"},
+        // Within every bound, but stopped where its claim ends, not after inflating it all.
+        {"an entry claiming 100 bytes", 1, 8, 100, ZipLimits(), false,
+         "'f0' unpacks to more than the 100 bytes its directory states"},
         {"entries at the entry cap", 2, 2, -1, smallEntries, true, nullptr},
     };
     for (const Case& c : cases) {

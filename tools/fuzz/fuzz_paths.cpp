@@ -54,6 +54,12 @@ void CheckPolylineBound(const VectorPath& path, bool even)
     if (path.points.size() > bound) __builtin_trap();
 }
 
+// The operations after a flattening go over its points. A path that flattens to more (up to the
+// million points of the flattening's own bound, checked first) costs seconds a run under the
+// sanitizers and finds nothing a shorter one does not: it ends there, and the campaign's time
+// goes to new inputs.
+constexpr std::size_t kMostWorkPoints = std::size_t(1) << 14;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -84,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)path.ToSvgPathData();
     path.Flatten(0.25);
     CheckPolylineBound(path, false);
+    if (path.points.size() > kMostWorkPoints) return 0;
     path.FlattenEvenly(0.5);
     CheckPolylineBound(path, true);
+    if (path.points.size() > kMostWorkPoints) return 0;
 
     VectorPath outline;
     path.StrokeOutline(&outline, w, static_cast<JoinType>(join), static_cast<CapType>(cap), w * 4);
