@@ -192,7 +192,8 @@ void ReadRect(SvgParser& p, const char** attr) {
     if (ry < 0.0f && rx > 0.0f) ry = rx;
     rx = std::fmin(std::fmax(rx, 0.0f), w / 2.0f);
     ry = std::fmin(std::fmax(ry, 0.0f), h / 2.0f);
-    if (!(w > 0.0f) || !(h > 0.0f)) return;  // an empty or negative size disables the rectangle
+    // A width or height of 0 draws nothing; a negative size is drawn, from x (or y) backwards.
+    if (w == 0.0f || h == 0.0f || std::isnan(w) || std::isnan(h)) return;
     p.Reset();
     if (rx < 0.00001f || ry < 0.0001f) {
         p.MoveTo(x, y);

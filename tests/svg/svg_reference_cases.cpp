@@ -102,8 +102,6 @@ TEST(SvgReferenceCases, InvalidColoursAreAsIfNotGiven) {
 
 TEST(SvgReferenceCases, InvalidGeometryIsDisabled) {
     ExpectAgreement({
-        {"rect of negative width", "<rect x='12' y='2' width='-10' height='20'/><rect x='14' y='2' width='8' height='8'/>"},
-        {"rect of negative height", "<rect x='2' y='12' width='20' height='-10'/>"},
         {"arc large-arc flag 2", "<path d='M2 2H22V22A10 10 0 2 1 2 12L2 22Z'/>"},
         {"arc sweep flag 5", "<path d='M2 2H22V22A10 10 0 0 5 2 12L2 22Z'/>"},
         {"arc flag -1", "<path d='M2 2H22V22A10 10 0 -1 1 2 12L2 22Z'/>"},
@@ -115,7 +113,8 @@ TEST(SvgReferenceCases, InvalidGeometryIsDisabled) {
 
 // Radii are taken by their absolute value, drawn as librsvg draws the positive radii; a radius of
 // 0, missing or unreadable draws nothing (librsvg takes the other radius for a missing one), and
-// the square after the shape is drawn in every case.
+// the square after the shape is drawn in every case. A rectangle's negative width or height is
+// drawn too (librsvg leaves it out), as the rectangle it spans.
 TEST(SvgReferenceCases, RadiiTakeTheirAbsoluteValue) {
     const std::string square = "<rect x='0' y='0' width='2' height='2' fill='#0a0'/>";
     std::vector<Case> cases;
@@ -134,6 +133,11 @@ TEST(SvgReferenceCases, RadiiTakeTheirAbsoluteValue) {
         {"<ellipse cx='12' cy='12' rx='8'/>", ""},
         {"<ellipse cx='12' cy='12' ry='-6'/>", ""},
         {"<ellipse cx='12' cy='12' rx='auto' ry='10'/>", ""},
+        // A rectangle's negative size is drawn backwards from its corner; a size of 0 draws nothing.
+        {"<rect x='12' y='2' width='-10' height='20'/>", "<rect x='2' y='2' width='10' height='20'/>"},
+        {"<rect x='2' y='12' width='20' height='-10'/>", "<rect x='2' y='2' width='20' height='10'/>"},
+        {"<rect x='22' y='22' width='-12' height='-12' rx='2'/>", "<rect x='10' y='10' width='12' height='12'/>"},
+        {"<rect x='2' y='2' width='0' height='20'/>", ""},
     };
     for (const auto& r : radii) cases.push_back({r.shape, r.shape + square, r.drawnAs + square});
     ExpectAgreement(cases);
