@@ -213,19 +213,18 @@ wxString PostScriptFontName(const wxString& fontName) {
     return out.empty() ? wxString("Icons") : out.Left(60);
 }
 
-bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
+bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed) {
     // Colour names are looked up in a table that fills itself on first use: filled here, before
     // the threads read it.
     wxColour probe;
     probe.Set("white");
     std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
+    std::vector<char> flattened(paths.size(), 0);
     const auto work = [&] {
         for (size_t i; (i = next++) < paths.size();) {
             try {
-                if (!FlattenGlyphFile(paths[i])) ok = false;
+                flattened[i] = FlattenGlyphFile(paths[i]);
             } catch (...) {
-                ok = false;
             }
         }
     };
@@ -235,6 +234,12 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (std::thread& thread : pool) thread.join();
+    bool ok = true;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (flattened[i]) continue;
+        ok = false;
+        if (failed) failed->push_back(paths[i]);
+    }
     return ok;
 }
 

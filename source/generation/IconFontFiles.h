@@ -42,8 +42,8 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
                         std::vector<wxString>* flattenLater = nullptr);
 
 /// Turns composed glyph files into the single outline a glyph holds, in place, on several
-/// threads; false when any file could not be read or written.
-bool FlattenGlyphFiles(const std::vector<wxString>& paths);
+/// threads; false when any file could not be read or written (those are appended to *failed).
+bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed = nullptr);
 
 /// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
 /// closing part from EndFontConfig. Lines end with CR LF.
