@@ -129,7 +129,7 @@ for format in "${formats[@]}"; do
     { fail "$format: the roomy run failed: $(head -3 "$HOME/err")"; continue; }
   mapfile -t written < <(cd "$HOME/roomy" && find . -type f | sed 's|^\./||' | sort)
   mapfile -t sizes < <(cd "$HOME/roomy" && find . -type f -printf '%s\n' | sort -n)
-  small=${sizes[0]} middle=${sizes[${#sizes[@]} / 2]} large=${sizes[-1]}
+  small=${sizes[0]} middle=${sizes[${#sizes[@]} * 3 / 4]} large=${sizes[-1]}
   # File-size limits in KiB: below the smallest file, between the files, above the largest.
   run_case "$format" below limit $((small / 1024 > 0 ? small / 1024 - (small % 1024 == 0) : 0))
   ((middle / 1024 > small / 1024)) && run_case "$format" between limit $((middle / 1024))
