@@ -88,8 +88,19 @@ def setProperties(font, config):
         font.appendSFNTName(str(t[0]), str(t[1]), unicode(t[2]))
 
 
-def addGlyphs(font, config):
-    for k, v in config['glyphs'].items():
+def reportProgress(filename, done):
+    # How many glyphs are imported, for the progress display; a write that fails costs nothing.
+    try:
+        with open(filename, 'w') as f:
+            f.write('%d\n' % done)
+    except Exception:
+        pass
+
+
+def addGlyphs(font, config, progress=None):
+    for done, (k, v) in enumerate(config['glyphs'].items()):
+        if progress and done % 20 == 0:
+            reportProgress(progress, done)
         g = font.createMappedChar(int(k, 0))
         src = '%s.svg' % k
         if not isinstance(v, dict):
@@ -139,7 +150,7 @@ def main(config_file):
     os.chdir(os.path.dirname(config_file) or '.')
     font = fontforge.font()
     setProperties(font, config)
-    addGlyphs(font, config)
+    addGlyphs(font, config, os.path.basename(config_file) + '.progress')
     addParts(font, config)
     if 'outlines' in config:
         saveOutlines(font, config, config['outlines'])

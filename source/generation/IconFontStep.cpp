@@ -22,6 +22,7 @@
 #include "utilities/Globals.h"
 
 #include <algorithm>
+#include <fstream>
 #include <atomic>
 #include <map>
 #include <set>
@@ -61,20 +62,48 @@ struct FontForgeRun {
 
 /// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
 /// all of them while the run shows how many have ended. False when the run stopped them.
+/// The glyphs a FontForge run has imported, as its script reports them beside its configuration.
+size_t GlyphsImported(const FontForgeRun& run) {
+    std::ifstream in((platform::JoinPath(run.folder, run.config) + ".progress").utf8_string());
+    size_t done = 0;
+    return in >> done ? done : 0;
+}
+
 /// The share of the step's FontForge work done is `from` plus `part` times the share of these
-/// runs that have ended.
-bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, double from, double part) {
+/// runs' work done: of the glyphs to import (`glyphs` for each run) or, without glyphs, of the
+/// runs ended.
+bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, double from, double part,
+                  const std::vector<size_t>& glyphs = {}) {
     const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
-    std::atomic<size_t> ended{0};
+    std::vector<std::atomic<bool>> ended(runs.size());
+    size_t total = 0;
+    for (size_t g : glyphs) total += g;
+    const auto share = [&] {
+        double done = 0;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (total == 0) done += ended[i] ? 1.0 : 0.0;
+            else done += ended[i] ? double(glyphs[i]) : double(std::min(GlyphsImported(runs[i]), glyphs[i]));
+        }
+        // The share before them (FontForge's start, the glyphs' outlines made) counts from the
+        // first glyph on.
+        if (done == 0) return 0.0;
+        return from + part * done / double(total > 0 ? total : std::max<size_t>(runs.size(), 1));
+    };
     return RunOutsideProgramJobs(runs.size(), GenerationWorkerCount(), progress, "FontForge",
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;
                                      argv.push_back(runs[i].config);
                                      runs[i].result = platform::RunProcess(argv, runs[i].folder, false, &stop);
-                                     ++ended;
+                                     ended[i] = true;
                                  },
-                                 [&] { return from + part * double(ended) / double(std::max<size_t>(runs.size(), 1)); });
+                                 share);
 }
+
+// Shares of the step's work after its items, measured with 2,000 icons on 8 processors, quiet
+// and loaded: the glyphs' outlines made and FontForge started about a tenth, FontForge importing
+// the glyphs apart a sixth, its runs generating the fonts three fifths, and making the EOT and
+// WOFF fonts, moving the fonts and removing the work files the rest.
+constexpr double kBeforeShare = 0.1, kImportShare = 0.15, kFontsShare = 0.6;
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
@@ -286,9 +315,14 @@ private:
         for (const wxString& size : sizes)
             for (size_t b = 0; b < importConfigs.size(); ++b)
                 runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
-        // The runs that import the glyphs apart take about half the work, the fonts the rest.
-        const double imports = runs.empty() ? 0.0 : 0.5;
-        if (!RunFontForge(runs, progress, 0.0, imports) || platform::TerminationSignal() != 0) return true;
+        std::vector<size_t> glyphs;
+        for (size_t s = 0; s < sizes.size(); ++s)
+            for (const auto& batch : batches)
+                if (!importConfigs.empty()) glyphs.push_back(batch.second);
+        const double imports = kBeforeShare + (runs.empty() ? 0.0 : kImportShare);
+        if (!RunFontForge(runs, progress, kBeforeShare, imports - kBeforeShare, glyphs) ||
+            platform::TerminationSignal() != 0)
+            return true;
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
@@ -303,7 +337,13 @@ private:
             else
                 fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
-        if (!RunFontForge(fontRuns, progress, imports, 1.0 - imports) || platform::TerminationSignal() != 0) return true;
+        // A single run of the whole imports the glyphs too: its glyphs tell its progress.
+        std::vector<size_t> whole;
+        for (const FontForgeRun& run : fontRuns) whole.push_back(run.config == "default.json" ? m_glyphs.size() : 0);
+        if (std::count(whole.begin(), whole.end(), 0) > 0) whole.clear();
+        if (!RunFontForge(fontRuns, progress, imports, kBeforeShare + kImportShare + kFontsShare - imports, whole) ||
+            platform::TerminationSignal() != 0)
+            return true;
         for (const FontForgeRun& run : fontRuns)
             if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));

@@ -49,7 +49,14 @@ void ProgressEstimate::EndDone(size_t phase, double share, double now) {
     if (phase >= m_phases.size()) return;
     Phase& p = m_phases[phase];
     if (p.itemsEnded < 0) ItemsEnded(phase, now);
-    p.endShare = std::clamp(share, p.endShare, 1.0);
+    // The time of the latest news: a share reported again tells nothing new.
+    if (share <= p.endShare) return;
+    if (p.endShare <= 0) {
+        // The first news: the program's start (which writes nothing) is behind it.
+        p.firstShare = std::min(share, 1.0);
+        p.firstShareAt = now;
+    }
+    p.endShare = std::min(share, 1.0);
     p.endShareAt = now;
 }
 
@@ -88,9 +95,10 @@ double ProgressEstimate::EndPace(int program) const {
         if (p.ended >= 0) {
             spent = p.ended - p.itemsEnded;
             share = 1;
-        } else if (p.endShare >= kEndShareToMeasure) {
-            spent = p.endShareAt - p.itemsEnded;
-            share = p.endShare;
+        } else if (p.endShare - p.firstShare >= kEndShareToMeasure) {
+            // Since the program's first news: its start, which writes nothing, left out.
+            spent = p.endShareAt - p.firstShareAt;
+            share = p.endShare - p.firstShare;
         } else {
             continue;
         }
@@ -112,10 +120,12 @@ double ProgressEstimate::EndPace(int program) const {
 
 double ProgressEstimate::EndRemaining(const Phase& p, double now) const {
     const double spent = now - p.itemsEnded;
-    if (p.endShare >= kEndShareToMeasure) {
-        // The program's own pace: its files done per second so far.
-        const double perShare = (p.endShareAt - p.itemsEnded) / p.endShare;
-        return std::max(perShare * (1.0 - p.endShare) - (now - p.endShareAt), 0.0);
+    if (p.endShare - p.firstShare >= kEndShareToMeasure) {
+        // The program's own pace: its files done per second since its first news (its start
+        // left out). Past that with no news, it is taken to need a quarter of the time since
+        // again.
+        const double perShare = (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
+        return std::max(perShare * (1.0 - p.endShare) - (now - p.endShareAt), (now - p.endShareAt) / 4);
     }
     const double expected = p.expectedEnd * EndPace(p.program);
     // Past its expectation with nothing measured yet, the program is taken to need a quarter of

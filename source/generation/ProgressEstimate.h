@@ -44,7 +44,8 @@ private:
         double began = -1, itemsEnded = -1, ended = -1;
         size_t done = 0;
         double lastDone = 0;  // time of the last ItemsDone
-        double endShare = 0, endShareAt = 0;  // the latest EndDone
+        double endShare = 0, endShareAt = 0;      // the latest EndDone
+        double firstShare = 0, firstShareAt = 0;  // the first that told of work done
     };
     /// Measured over expected time of the work finished so far (1 before anything is measured):
     /// of the items, and of the work of one outside program (any outside program for 0).
