@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 #include <wx/colour.h>
 
@@ -224,12 +226,13 @@ wxString PostScriptFontName(const wxString& fontName) {
     return out.empty() ? wxString("Icons") : out.Left(60);
 }
 
-bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed) {
+bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed,
+                       const std::function<void(double)>& progress) {
     // Colour names are looked up in a table that fills itself on first use: filled here, before
     // the threads read it.
     wxColour probe;
     probe.Set("white");
-    std::atomic<size_t> next{0};
+    std::atomic<size_t> next{0}, done{0};
     std::vector<char> flattened(paths.size(), 0);
     const auto work = [&] {
         for (size_t i; (i = next++) < paths.size();) {
@@ -237,13 +240,23 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>
                 flattened[i] = FlattenGlyphFile(paths[i]);
             } catch (...) {
             }
+            ++done;
         }
     };
     const size_t threads =
         std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), size_t(8), (paths.size() + 15) / 16});
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    if (progress && !pool.empty()) {
+        // This thread tells how far the others are, every quarter second.
+        pool.emplace_back(work);
+        while (done < paths.size()) {
+            progress(double(done) / double(paths.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    } else {
+        work();
+    }
     for (std::thread& thread : pool) thread.join();
     bool ok = true;
     for (size_t i = 0; i < paths.size(); ++i) {

@@ -100,10 +100,10 @@ bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, do
 }
 
 // Shares of the step's work after its items, measured with 2,000 icons on 8 processors, quiet
-// and loaded: the glyphs' outlines made and FontForge started about a tenth, FontForge importing
+// and loaded: the glyphs' outlines made and FontForge started an eighth, FontForge importing
 // the glyphs apart a sixth, its runs generating the fonts three fifths, and making the EOT and
 // WOFF fonts, moving the fonts and removing the work files the rest.
-constexpr double kBeforeShare = 0.1, kImportShare = 0.15, kFontsShare = 0.6;
+constexpr double kBeforeShare = 0.12, kImportShare = 0.15, kFontsShare = 0.6;
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
@@ -245,7 +245,7 @@ private:
         const wxString w = m_work->Path();
         // The glyphs' outlines are made together, on several threads.
         std::vector<wxString> notFlattened;
-        FlattenGlyphFiles(m_unflattened, &notFlattened);
+        FlattenGlyphFiles(m_unflattened, &notFlattened, [&](double done) { progress.WorkDone(kBeforeShare * done); });
         for (const wxString& file : notFlattened)
             if (std::find(m_missing.begin(), m_missing.end(), m_glyphItems[file]) == m_missing.end())
                 m_missing.push_back(m_glyphItems[file]);

@@ -11,7 +11,7 @@ size_t ItemsToMeasure(size_t items) { return std::max<size_t>(3, items / 50); }
 
 /// The share of an outside program's work it must have reported before its pace counts: a few
 /// files of a long run (its start, which writes nothing, would weigh too much before).
-constexpr double kEndShareToMeasure = 0.04;
+constexpr double kEndShareToMeasure = 0.015;
 
 }  // namespace
 

@@ -54,10 +54,12 @@ double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from,
         }
         estimate.ItemsEnded(i, now);
         // Nothing is reported while an outside program works; the display asks all the same.
-        for (int step = 1; step <= 10; ++step) {
-            now += p.actualEnd / 10;
-            if (whilePrograms == WhilePrograms::Counting && p.expectedEnd > 0) estimate.EndDone(i, step / 10.0, now);
-            if (whilePrograms != WhilePrograms::Silent) check();
+        // Counted work is reported often (every quarter second); the display asks ten times.
+        const int steps = whilePrograms == WhilePrograms::Counting ? 100 : 10;
+        for (int step = 1; step <= steps; ++step) {
+            now += p.actualEnd / steps;
+            if (whilePrograms == WhilePrograms::Counting && p.expectedEnd > 0) estimate.EndDone(i, double(step) / steps, now);
+            if (whilePrograms != WhilePrograms::Silent && step % (steps / 10) == 0) check();
         }
         estimate.PhaseEnds(i, now);
     }
@@ -113,6 +115,22 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
           {2000, 2.0, 0.4, 0.05, 0.05},
           {2000, 4.0, 14.0, 0.5, 13.2},
           {2000, 10.68, 0, 3.3, 0}}},
+        // The same on 8 processors under a load of 17 to 20, as recorded: the outside programs
+        // ran two to three times slower than expected, and the run counted their work (Inkscape's
+        // files written, FontForge's glyphs imported and runs ended).
+        {"every format, 8 processors under load, the programs' work counted",
+         {{2000, 0.29, 0, 0.8, 0},
+          {2000, 2.0, 3.08, 0.3, 6.1},
+          {2000, 2.0, 0.4, 0.1, 1.8},
+          {2000, 2.0, 0.4, 0.1, 1.4},
+          {2000, 4.0, 8.0, 0.5, 16.7},
+          {2000, 2.67, 0, 2.7, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
+        {"every format but PostScript, 8 processors under load, the programs' work counted",
+         {{2000, 0.29, 0, 0.8, 0}, {2000, 4.0, 8.0, 1.2, 16.2}, {2000, 2.67, 0, 3.1, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
         {"every format but PostScript, 2 processors",
          {{2000, 1.18, 0, 0.6, 0}, {2000, 4.0, 14.0, 0.5, 13.8}, {2000, 10.68, 0, 2.9, 0}}},
     };
