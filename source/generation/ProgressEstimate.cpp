@@ -111,10 +111,11 @@ double ProgressEstimate::EndPace(int program) const {
     }
     if (ends > 0 && expected > 0) return ends / expected;
     // Outside programs run at a pace of their own (their processes, the load on the machine).
-    // Until this one has been measured, the others tell of the machine. Before any, slow items
-    // tell of a slow or loaded machine, which slows them too; quick items (many processors
-    // writing them) say nothing of the programs, which are then taken to run as expected.
-    if (anyEnds > 0 && anyExpected > 0) return anyEnds / anyExpected;
+    // Until this one has been measured, the others tell of the machine when they ran slower than
+    // expected (a loaded machine slows them all); quicker, they say nothing of this one, which is
+    // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine the same
+    // way; quick items (many processors writing them) say nothing of the programs either.
+    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
     return std::max(1.0, ItemsPace());
 }
 
