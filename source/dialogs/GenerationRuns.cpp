@@ -103,6 +103,8 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
     case GenerationOutcome::NothingWritten:
     case GenerationOutcome::Completed: break;
     }
+    // A run that wrote nothing ends its report with that; the heading says it once.
+    if (outcome == GenerationOutcome::NothingWritten && !report.failures.empty()) report.failures.pop_back();
     if (!report.failures.empty() || outcome == GenerationOutcome::NothingWritten) {
         // A run that left outputs unwritten says which, never that it succeeded.
         wxString text = outcome == GenerationOutcome::NothingWritten

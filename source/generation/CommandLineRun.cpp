@@ -146,10 +146,14 @@ int RunCommandLineGeneration(const MessageSink& sink) {
         return 128 + signal;
     }
     for (const wxString& note : report.notes) sink(note);
-    for (const wxString& failure : report.failures) sink("Not written: " + failure);
+    // A run that wrote nothing ends its report with that: said once, as the last line.
+    const size_t named = report.failures.size() - (outcome == GenerationOutcome::NothingWritten && !report.failures.empty());
+    for (size_t i = 0; i < named; ++i) sink("Not written: " + report.failures[i]);
     switch (outcome) {
     case GenerationOutcome::Failed: sink(GenerationErrorMessage(gGenerationErrorCode)); return kExitGenerationFailed;
-    case GenerationOutcome::NothingWritten: sink("No file was written."); return kExitNothingWritten;
+    case GenerationOutcome::NothingWritten:
+        sink(named < report.failures.size() ? report.failures.back() : wxString("No file was written."));
+        return kExitNothingWritten;
     case GenerationOutcome::Cancelled: sink("Icon generation was cancelled."); return kExitGenerationFailed;
     case GenerationOutcome::Completed: break;
     }

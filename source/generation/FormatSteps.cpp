@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "generation/GenerationOptions.h"
@@ -131,13 +132,28 @@ public:
         const int files = gBitmapHotAndDisabled ? 3 : 1;
         return files * kFileSeconds + RasterSeconds(entries, width, files);
     }
+    bool Begin(GenerationItemList&, const wxString&) override {
+        m_leftOut.clear();
+        return true;
+    }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
-        if (m_ico) WriteIcoIconFile(item, folder);
-        else WriteIcnsIconFile(item, folder);
+        std::set<int> leftOut;
+        if (m_ico) WriteIcoIconFile(item, folder, &leftOut);
+        else WriteIcnsIconFile(item, folder, &leftOut);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_leftOut.insert(leftOut.begin(), leftOut.end());
+    }
+    // The sizes left out of every item's file, in one note.
+    bool End(GenerationItemList&, const wxString&, bool, StepEndProgress&) override {
+        ReportSizesLeftOut(m_ico, m_leftOut);
+        m_leftOut.clear();
+        return true;
     }
 
 private:
     bool m_ico;
+    std::mutex m_mutex;  // items are written on several threads
+    std::set<int> m_leftOut;
 };
 
 /// Restores the report pointer and the strips when a run ends on any path.
@@ -177,7 +193,8 @@ int CountFormatSteps(const FormatStepSet& steps) {
 unsigned GenerationWorkerCount() { return platform::AvailableProcessors(); }
 
 bool RunOutsideProgramJobs(size_t count, size_t threads, StepEndProgress& progress, const wxString& program,
-                           const std::function<void(size_t, const platform::ProcessStop&)>& job) {
+                           const std::function<void(size_t, const platform::ProcessStop&)>& job,
+                           const std::function<double()>& share) {
     if (count == 0) return true;
     platform::ProcessStop stop;
     std::mutex mutex;
@@ -206,6 +223,7 @@ bool RunOutsideProgramJobs(size_t count, size_t threads, StepEndProgress& progre
     while (ended < threads) {
         const size_t shown = done;
         lock.unlock();
+        if (share) progress.WorkDone(share());
         // Reported on after a stop too, so the display goes on until the programs have ended.
         if (!progress.Report(program, shown, count) && !stopped) {
             stopped = true;
@@ -383,13 +401,15 @@ private:
         for (const std::vector<size_t>& phase : phases) {
             const bool together = m_workers > 1 && m_steps[phase[0]]->WritesItemsIndependently();
             double items = 0, end = 0;
+            OutsideProgram program = OutsideProgram::None;
             for (size_t s : phase) {
                 items += m_steps[s]->ExpectedItemSeconds(width) * double(count);
                 end += m_steps[s]->ExpectedEndSeconds(count, m_workers);
+                if (m_steps[s]->EndProgram() != OutsideProgram::None) program = m_steps[s]->EndProgram();
             }
             // Items written together share the workers, less what waiting and reporting cost.
             if (together) items /= 0.85 * double(std::min<size_t>(m_workers, std::max<size_t>(count, 1)));
-            m_estimate.AddPhase(count, items, end);
+            m_estimate.AddPhase(count, items, end, int(program));
         }
     }
 
@@ -426,6 +446,8 @@ private:
         m_keepGoing = false;
         return false;
     }
+
+    void WorkDone(double share) override { m_estimate.EndDone(m_phase, share, Now()); }
 
     /// Ends the step: its End, with this runner reporting for it.
     bool EndStep(size_t s, const wxString& folder) {

@@ -71,15 +71,23 @@ public:
     /// to stop now: the user confirmed a cancellation, or the process was asked to terminate. A run
     /// already cancelled before the step's End lets it finish the items it has begun.
     virtual bool Report(const wxString& program, size_t done, size_t total) = 0;
+    /// The share (0 to 1) of the step's work after its items that is done (the files the
+    /// program has written of all it writes), for the progress estimate; never going back.
+    virtual void WorkDone(double share) { (void)share; }
 };
 
 /// Runs job(i, stop) for every i below count on up to `threads` threads, each job starting its
 /// outside program with the stop, while this thread reports the finished jobs to `progress`
 /// every quarter second. When `progress` answers false, the stop is requested: the programs that
 /// run end (SIGTERM, then SIGKILL two seconds later), jobs not yet begun are skipped, and this
-/// returns false once every thread has ended. True when every job ran.
+/// returns false once every thread has ended. True when every job ran. With `share`, the share of
+/// the step's work done is reported too (`share` is asked on this thread, between the reports).
 bool RunOutsideProgramJobs(size_t count, size_t threads, StepEndProgress& progress, const wxString& program,
-                           const std::function<void(size_t, const platform::ProcessStop&)>& job);
+                           const std::function<void(size_t, const platform::ProcessStop&)>& job,
+                           const std::function<double()>& share = {});
+
+/// The outside program that does a step's work after its items, whose pace the run learns.
+enum class OutsideProgram { None, Inkscape, FontForge };
 
 /// One format of a run.
 class FormatStep {
@@ -102,6 +110,8 @@ public:
         (void)nominalWidth;
         return 0.0005;
     }
+    /// The outside program that works after the step's last item.
+    virtual OutsideProgram EndProgram() const { return OutsideProgram::None; }
     /// Seconds the step is expected to take after its last item (outside programs) for the items.
     virtual double ExpectedEndSeconds(size_t items, unsigned workers) const {
         (void)items, (void)workers;

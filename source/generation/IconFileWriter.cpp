@@ -114,18 +114,32 @@ wxImage RenderGenerationItemImage(GenerationItem& item, int size, bool small) {
     return ComposeItemImage(item, CompositionMode::IconFile, size, small, 0);
 }
 
-bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
+void ReportSizesLeftOut(bool ico, const std::set<int>& sizes, std::set<int>* collect) {
+    if (sizes.empty()) return;
+    if (collect) {
+        collect->insert(sizes.begin(), sizes.end());
+        return;
+    }
+    wxString list;
+    for (int size : sizes) list += (list.empty() ? "" : ", ") + wxString::Format("%d", size);
+    ReportNoteOnce(ico ? wxString::Format(_("ICO files hold sizes up to %d pixels: %s pixels left out"), kMaxIcoEntrySize, list)
+                       : wxString::Format(_("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: "
+                                            "%s pixels left out"), list));
+}
+
+bool WriteIcoIconFile(GenerationItem& item, const wxString& folder, std::set<int>* sizesLeftOut) {
     int32_t width = 0, smallWidth = 0;
     if (!ItemNominalWidths(item, width, smallWidth)) {
         ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
         return false;
     }
     std::vector<RasterEntry> entries;
+    std::set<int> leftOut;
     for (const RasterEntry& entry : OneEntryPerSize(IcoEntries(width, smallWidth), false)) {
         if (entry.size <= kMaxIcoEntrySize) entries.push_back(entry);
-        else ReportNoteOnce(wxString::Format(_("ICO files hold sizes up to %d pixels: %d pixels left out"),
-                                             kMaxIcoEntrySize, int(entry.size)));
+        else leftOut.insert(entry.size);
     }
+    ReportSizesLeftOut(true, leftOut, sizesLeftOut);
     const wxString fileName = IconFileName(item, ".ico");
     const wxString path = platform::JoinPath(folder, fileName);
     if (entries.empty()) {
@@ -139,18 +153,19 @@ bool WriteIcoIconFile(GenerationItem& item, const wxString& folder) {
     return WriteVariants(item, images, folder, fileName, &WriteIcoFile, true) && written;
 }
 
-bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder) {
+bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder, std::set<int>* sizesLeftOut) {
     int32_t width = 0, smallWidth = 0;
     if (!ItemNominalWidths(item, width, smallWidth)) {
         ReportFailure(wxString::Format("%s: the icon cannot be read", item.largeIconPath));
         return false;
     }
     std::vector<RasterEntry> entries;
+    std::set<int> leftOut;
     for (const RasterEntry& entry : OneEntryPerSize(IcnsEntries(width, smallWidth, item.HasSmallVersion()), true)) {
         if (IsIcnsSize(entry.size)) entries.push_back(entry);
-        else ReportNoteOnce(wxString::Format(_("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: "
-                                               "%d pixels left out"), int(entry.size)));
+        else leftOut.insert(entry.size);
     }
+    ReportSizesLeftOut(false, leftOut, sizesLeftOut);
     std::vector<wxImage> images;
     if (!ComposeAll(item, entries, images)) return false;
     if (images.empty()) return true;

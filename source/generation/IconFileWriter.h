@@ -18,6 +18,7 @@
 
 #include "generation/RasterSizes.h"
 
+#include <set>
 #include <vector>
 
 class GenerationItem;
@@ -29,8 +30,14 @@ std::vector<RasterEntry> OneEntryPerSize(const std::vector<RasterEntry>& entries
 /// Largest side of an ICO entry.
 inline constexpr int kMaxIcoEntrySize = 256;
 
-bool WriteIcoIconFile(GenerationItem& item, const wxString& folder);
-bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder);
+/// Write the item's ICO or ICNS file (and its variants). The sizes the format cannot hold are
+/// left out: added to *sizesLeftOut when given, else named in one note.
+bool WriteIcoIconFile(GenerationItem& item, const wxString& folder, std::set<int>* sizesLeftOut = nullptr);
+bool WriteIcnsIconFile(GenerationItem& item, const wxString& folder, std::set<int>* sizesLeftOut = nullptr);
+
+/// The note of an ICO (ico) or ICNS file's sizes left out, one line naming every size; with
+/// `collect` the sizes are added there instead, for one note of a whole step.
+void ReportSizesLeftOut(bool ico, const std::set<int>& sizes, std::set<int>* collect = nullptr);
 
 /// The item composed at a size for the icon files (a new image; invalid on failure).
 wxImage RenderGenerationItemImage(GenerationItem& item, int size, bool small);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <wx/colour.h>
@@ -91,8 +92,19 @@ def setProperties(font, config):
         font.appendSFNTName(str(t[0]), str(t[1]), unicode(t[2]))
 
 
-def addGlyphs(font, config):
-    for k, v in config['glyphs'].items():
+def reportProgress(filename, done):
+    # How many glyphs are imported, for the progress display; a write that fails costs nothing.
+    try:
+        with open(filename, 'w') as f:
+            f.write('%d\n' % done)
+    except Exception:
+        pass
+
+
+def addGlyphs(font, config, progress=None):
+    for done, (k, v) in enumerate(config['glyphs'].items()):
+        if progress and done % 20 == 0:
+            reportProgress(progress, done)
         g = font.createMappedChar(int(k, 0))
         src = '%s.svg' % k
         if not isinstance(v, dict):
@@ -142,7 +154,7 @@ def main(config_file):
     os.chdir(os.path.dirname(config_file) or '.')
     font = fontforge.font()
     setProperties(font, config)
-    addGlyphs(font, config)
+    addGlyphs(font, config, os.path.basename(config_file) + '.progress')
     addParts(font, config)
     if 'outlines' in config:
         saveOutlines(font, config, config['outlines'])
@@ -233,28 +245,44 @@ wxString PostScriptFontName(const wxString& fontName) {
     return out.empty() ? wxString("Icons") : out.Left(60);
 }
 
-bool FlattenGlyphFiles(const std::vector<wxString>& paths) {
+bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed,
+                       const std::function<void(double)>& progress) {
     // Colour names are looked up in a table that fills itself on first use: filled here, before
     // the threads read it.
     wxColour probe;
     probe.Set("white");
-    std::atomic<size_t> next{0};
-    std::atomic<bool> ok{true};
+    std::atomic<size_t> next{0}, done{0};
+    std::vector<char> flattened(paths.size(), 0);
     const auto work = [&] {
         for (size_t i; (i = next++) < paths.size();) {
             try {
-                if (!FlattenGlyphFile(paths[i])) ok = false;
+                flattened[i] = FlattenGlyphFile(paths[i]);
             } catch (...) {
-                ok = false;
             }
+            ++done;
         }
     };
     const size_t threads =
         std::min({size_t(std::max(1u, std::thread::hardware_concurrency())), size_t(8), (paths.size() + 15) / 16});
     std::vector<std::thread> pool;
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    if (progress && !pool.empty()) {
+        // This thread tells how far the others are, every quarter second.
+        pool.emplace_back(work);
+        while (done < paths.size()) {
+            progress(double(done) / double(paths.size()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    } else {
+        work();
+    }
     for (std::thread& thread : pool) thread.join();
+    bool ok = true;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (flattened[i]) continue;
+        ok = false;
+        if (failed) failed->push_back(paths[i]);
+    }
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,8 +48,10 @@ bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const 
 bool GlyphFileHasOutline(const wxString& path);
 
 /// Turns composed glyph files into the single outline a glyph holds, in place, on several
-/// threads; false when any file could not be read or written.
-bool FlattenGlyphFiles(const std::vector<wxString>& paths);
+/// threads; false when any file could not be read or written (those are appended to *failed).
+/// `progress` is told the share done every quarter second meanwhile.
+bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed = nullptr,
+                       const std::function<void(double)>& progress = {});
 
 /// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
 /// closing part from EndFontConfig. Lines end with CR LF.

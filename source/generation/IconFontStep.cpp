@@ -22,6 +22,9 @@
 #include "utilities/Globals.h"
 
 #include <algorithm>
+#include <fstream>
+#include <atomic>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -30,6 +33,9 @@
 #include <wx/log.h>
 
 namespace {
+
+/// The fonts of the step, each named written or not: FontForge's, then those made from the TTF.
+const std::vector<wxString> kFontOutputs = {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg"};
 
 /// True when a file FontForge wrote is whole: a TrueType or OpenType font whose tables all lie
 /// inside the file with their checksums and whose CFF outlines are all there (sfnt::IsWholeFont),
@@ -56,15 +62,48 @@ struct FontForgeRun {
 
 /// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
 /// all of them while the run shows how many have ended. False when the run stopped them.
-bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress) {
+/// The glyphs a FontForge run has imported, as its script reports them beside its configuration.
+size_t GlyphsImported(const FontForgeRun& run) {
+    std::ifstream in((platform::JoinPath(run.folder, run.config) + ".progress").utf8_string());
+    size_t done = 0;
+    return in >> done ? done : 0;
+}
+
+/// The share of the step's FontForge work done is `from` plus `part` times the share of these
+/// runs' work done: of the glyphs to import (`glyphs` for each run) or, without glyphs, of the
+/// runs ended.
+bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, double from, double part,
+                  const std::vector<size_t>& glyphs = {}) {
     const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
+    std::vector<std::atomic<bool>> ended(runs.size());
+    size_t total = 0;
+    for (size_t g : glyphs) total += g;
+    const auto share = [&] {
+        double done = 0;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (total == 0) done += ended[i] ? 1.0 : 0.0;
+            else done += ended[i] ? double(glyphs[i]) : double(std::min(GlyphsImported(runs[i]), glyphs[i]));
+        }
+        // The share before them (FontForge's start, the glyphs' outlines made) counts from the
+        // first glyph on.
+        if (done == 0) return 0.0;
+        return from + part * done / double(total > 0 ? total : std::max<size_t>(runs.size(), 1));
+    };
     return RunOutsideProgramJobs(runs.size(), GenerationWorkerCount(), progress, "FontForge",
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;
                                      argv.push_back(runs[i].config);
                                      runs[i].result = platform::RunProcess(argv, runs[i].folder, false, &stop);
-                                 });
+                                     ended[i] = true;
+                                 },
+                                 share);
 }
+
+// Shares of the step's work after its items, measured with 2,000 icons on 8 processors, quiet
+// and loaded: the glyphs' outlines made and FontForge started an eighth, FontForge importing
+// the glyphs apart a sixth, its runs generating the fonts three fifths, and making the EOT and
+// WOFF fonts, moving the fonts and removing the work files the rest.
+constexpr double kBeforeShare = 0.12, kImportShare = 0.15, kFontsShare = 0.6;
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
@@ -86,22 +125,26 @@ public:
     wxString Announcement() const override { return wxTRANSLATE("Icon Font..."); }
     wxString FolderName() const override { return "font"; }
     double ExpectedItemSeconds(int32_t) const override { return 0.002; }
+    OutsideProgram EndProgram() const override { return OutsideProgram::FontForge; }
     // FontForge's start, then about 12 ms a glyph, shared by up to four import runs.
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
         return 2.0 + 0.012 * double(items) / double(std::clamp(workers, 1u, 4u));
     }
 
-    bool Begin(GenerationItemList& list, const wxString&) override {
+    bool Begin(GenerationItemList& list, const wxString& folder) override {
         Reset();
         if (list.empty()) return true;
+        m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
+        m_fileName = SanitizeFileName(m_fontName);
+        m_two = list.front()->HasSmallVersion();
+        m_outputs = {folder};
+        if (m_two) m_outputs = {platform::JoinPath(folder, "large"), platform::JoinPath(folder, "small")};
         const int64_t first = ParseFirstCodePoint(gFontCharStartIndex);
         wxString error, advice;
         if (!CheckCodePointRange(first, list.size(), error, &advice)) return Fail(2, error);
         if (!advice.empty()) ReportNote(advice);
         m_first = uint32_t(first);
         m_hexadecimal = gFontCharStartIndex.StartsWith("x") || gFontCharStartIndex.StartsWith("X");
-        m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
-        m_fileName = SanitizeFileName(m_fontName);
 
         // Work folders that killed runs left behind go first; those of live runs stay.
         const wxString scripts = platform::JoinPath(gUserDataFolder, "Script");
@@ -127,21 +170,29 @@ public:
         if (!m_config) return;
         const wxString name = UniqueGlyphName(item.name);
         const size_t before = m_unflattened.size();
-        if (!WriteGlyphSvgFiles(item, m_work->Path(), name, &m_unflattened, m_two))
-            ReportFailure(wxString::Format("The icon font has no glyph for \"%s\": it cannot be composed", item.name));
-        else
-            m_glyphFiles.push_back({item.name, {m_unflattened.begin() + before, m_unflattened.end()}});
+        bool made;
+        {
+            // The glyph files are work files: a font without the glyph is named, with the item,
+            // never the work file.
+            WorkFileReport work;
+            made = WriteGlyphSvgFiles(item, m_work->Path(), name, &m_unflattened, m_two);
+            work.ForgetFailuresNaming(m_work->Path());
+        }
+        const wxString label = item.name.empty() ? FileNamePart(item.largeIconPath) : item.name;
+        if (!made) m_missing.push_back(label);
+        else m_glyphFiles.push_back({label, {m_unflattened.begin() + before, m_unflattened.end()}});
+        for (size_t i = before; i < m_unflattened.size(); ++i) m_glyphItems[m_unflattened[i]] = label;
         const wxString glyph = item.largeOutputPath.empty() ? name : FileNamePart(item.largeOutputPath);
         m_config->AddGlyph(m_first + uint32_t(index), glyph, m_em);
         m_glyphs.push_back(item.largeOutputPath.empty() ? glyph + ".svg" : item.largeOutputPath);
     }
 
-    bool End(GenerationItemList&, const wxString& folder, bool, StepEndProgress& progress) override {
+    bool End(GenerationItemList&, const wxString&, bool, StepEndProgress& progress) override {
         if (!m_config || platform::TerminationSignal() != 0) {
             Reset();
             return true;
         }
-        const bool result = BuildFonts(folder, progress);
+        const bool result = BuildFonts(progress);
         Reset();
         return result;
     }
@@ -150,6 +201,7 @@ private:
     bool Fail(int code, const wxString& message) {
         gGenerationErrorCode = code;
         ReportFailure(message);
+        ReportNoFonts(m_outputs, "the icon font cannot be made");
         Reset();
         return false;
     }
@@ -161,6 +213,25 @@ private:
         m_glyphNames.clear();
         m_unflattened.clear();
         m_glyphFiles.clear();
+        m_glyphItems.clear();
+        m_missing.clear();
+    }
+
+    /// Names every output of the step as not written, and why (the output folder of each size).
+    void ReportNoFonts(const std::vector<wxString>& outputs, const wxString& why) {
+        for (const wxString& out : outputs) {
+            for (const wxString& extension : kFontOutputs)
+                ReportFailure(wxString::Format("File not written: %s (%s)", platform::JoinPath(out, m_fileName + extension), why));
+            if (gCreateCss) ReportPagesNotWritten(out);
+        }
+    }
+
+    /// Names the style sheet and the demo page of the folder as not written: no font they could
+    /// link was written.
+    void ReportPagesNotWritten(const wxString& out) {
+        for (const char* page : {"-stylesheet.css", "-demo.html"})
+            ReportFailure(wxString::Format("File not written: %s (no font was written)",
+                                           platform::JoinPath(out, m_fileName + page)));
     }
 
     // The item's name made a file name, followed by "-2", "-3"... when an earlier glyph of the
@@ -174,11 +245,26 @@ private:
 
     /// Builds the fonts and moves them into the output folder. Stopped by the run, it moves
     /// nothing and returns true: the work folder goes with what FontForge wrote.
-    bool BuildFonts(const wxString& output, StepEndProgress& progress) {
+    bool BuildFonts(StepEndProgress& progress) {
         const wxString w = m_work->Path();
         // The glyphs' outlines are made together, on several threads.
-        FlattenGlyphFiles(m_unflattened);
+        std::vector<wxString> notFlattened;
+        FlattenGlyphFiles(m_unflattened, &notFlattened, [&](double done) { progress.WorkDone(kBeforeShare * done); });
+        for (const wxString& file : notFlattened)
+            if (std::find(m_missing.begin(), m_missing.end(), m_glyphItems[file]) == m_missing.end())
+                m_missing.push_back(m_glyphItems[file]);
         m_unflattened.clear();
+        const std::vector<wxString> outputs = m_outputs;
+        if (!m_missing.empty()) {
+            // A font is built from every item it should hold, or not at all.
+            wxString items;
+            for (size_t i = 0; i < m_missing.size(); ++i)
+                items += (i == 0 ? "" : i + 1 == m_missing.size() ? " and " : ", ") + ("\"" + m_missing[i] + "\"");
+            ReportNoFonts(outputs, wxString::Format(m_missing.size() == 1 ? "the glyph of %s cannot be made"
+                                                                           : "the glyphs of %s cannot be made",
+                                                    items));
+            return true;
+        }
         // A glyph that draws nothing would stand in the font as a blank: the item is named.
         for (const auto& [item, files] : m_glyphFiles)
             if (!std::all_of(files.begin(), files.end(), GlyphFileHasOutline))
@@ -214,11 +300,8 @@ private:
                 outlines.clear();
             }
         }
-        if (!EndFontConfig(std::move(m_config), m_fontName)) {
-            gGenerationErrorCode = 2;
-            ReportFailure("The icon font's configuration cannot be written");
-            return false;
-        }
+        if (!EndFontConfig(std::move(m_config), m_fontName))
+            return Fail(2, "The icon font's configuration cannot be written");
         std::vector<wxString> sizes = {wxString()};
         std::vector<wxString> workFiles = {"svgtofonts", "default.json"};
         if (!importConfigs.empty()) {
@@ -232,11 +315,7 @@ private:
                 bool copied = EnsureDirectory(dir);
                 for (const wxString& file : workFiles)
                     copied = copied && wxCopyFile(platform::JoinPath(w, file), platform::JoinPath(dir, file), true);
-                if (!copied) {
-                    gGenerationErrorCode = 2;
-                    ReportFailure("The icon font's work files cannot be written");
-                    return false;
-                }
+                if (!copied) return Fail(2, "The icon font's work files cannot be written");
             }
         }
         // FontForge runs first for every size, so that nothing is moved when it cannot start.
@@ -245,7 +324,14 @@ private:
         for (const wxString& size : sizes)
             for (size_t b = 0; b < importConfigs.size(); ++b)
                 runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
-        if (!RunFontForge(runs, progress) || platform::TerminationSignal() != 0) return true;
+        std::vector<size_t> glyphs;
+        for (size_t s = 0; s < sizes.size(); ++s)
+            for (const auto& batch : batches)
+                if (!importConfigs.empty()) glyphs.push_back(batch.second);
+        const double imports = kBeforeShare + (runs.empty() ? 0.0 : kImportShare);
+        if (!RunFontForge(runs, progress, kBeforeShare, imports - kBeforeShare, glyphs) ||
+            platform::TerminationSignal() != 0)
+            return true;
         std::vector<FontForgeRun> fontRuns;
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
@@ -260,48 +346,70 @@ private:
             else
                 fontRuns.push_back({folder(size), "default.json", {}, {}});
         }
-        if (!RunFontForge(fontRuns, progress) || platform::TerminationSignal() != 0) return true;
-        for (const FontForgeRun& run : fontRuns) {
+        // A single run of the whole imports the glyphs too: its glyphs tell its progress.
+        std::vector<size_t> whole;
+        for (const FontForgeRun& run : fontRuns) whole.push_back(run.config == "default.json" ? m_glyphs.size() : 0);
+        if (std::count(whole.begin(), whole.end(), 0) > 0) whole.clear();
+        if (!RunFontForge(fontRuns, progress, imports, kBeforeShare + kImportShare + kFontsShare - imports, whole) ||
+            platform::TerminationSignal() != 0)
+            return true;
+        for (const FontForgeRun& run : fontRuns)
             if (!run.result.started) {
                 ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
                 return false;
             }
-            if (!run.result.Succeeded())
-                ReportFailure(run.result.signalled ? wxString("FontForge ended abnormally")
-                                                   : wxString::Format("FontForge ended with status %d",
-                                                                      run.result.exitStatus));
-        }
-        for (const wxString& size : sizes) {
-            const wxString dir = size.empty() ? w : platform::JoinPath(w, size);
-            const wxString out = size.empty() ? output : platform::JoinPath(output, size);
+        for (size_t z = 0; z < sizes.size(); ++z) {
+            const wxString dir = folder(sizes[z]);
+            const wxString& out = outputs[z];
             const wxString base = platform::JoinPath(dir, m_fileName);
+            const auto target = [&](const wxString& extension) { return platform::JoinPath(out, m_fileName + extension); };
+            // How FontForge ended, for the fonts it did not write.
+            wxString why;
+            for (const FontForgeRun& run : fontRuns)
+                if (run.folder == dir && !run.result.Succeeded())
+                    why = run.result.signalled ? wxString(" (FontForge ended abnormally)")
+                                               : wxString::Format(" (FontForge ended with status %d)", run.result.exitStatus);
             // A file FontForge could not finish (a full disk) is removed, never moved into place.
             for (const wxString& extension : FontForgeOutputExtensions()) {
                 if (!NonEmptyFile(base + extension)) {
-                    ReportFailure(wxString::Format("FontForge did not write %s%s", m_fileName, extension));
+                    ReportFailure(wxString::Format("FontForge did not write %s%s", target(extension), why));
                 } else if (!IsWholeFontOutput(base + extension, extension)) {
                     wxRemoveFile(base + extension);
-                    ReportFailure(wxString::Format("FontForge did not write %s%s whole", m_fileName, extension));
+                    ReportFailure(wxString::Format("FontForge did not write %s whole", target(extension)));
                 }
             }
-            if (NonEmptyFile(base + ".ttf") && !WriteEotFile(base + ".ttf", base + ".eot"))
-                ReportFailure(wxString::Format("%s.eot cannot be made from the TrueType font", m_fileName));
-            if (NonEmptyFile(base + ".ttf") && !WriteWoffFile(base + ".ttf", base + ".woff"))
-                ReportFailure(wxString::Format("%s.woff cannot be made from the TrueType font", m_fileName));
-            if (!MakeOutputFolder(out)) return true;
-            for (const char* extension : {".ttf", ".otf", ".woff", ".woff2", ".eot", ".svg", ".afm"}) {
+            // EOT and WOFF are made from the TrueType font.
+            const bool trueType = NonEmptyFile(base + ".ttf");
+            for (const auto& [extension, write] : {std::pair{".eot", &WriteEotFile}, std::pair{".woff", &WriteWoffFile}}) {
+                if (!trueType)
+                    ReportFailure(wxString::Format("File not written: %s (it is made from the TrueType font, which "
+                                                   "was not written)", target(extension)));
+                else if (!write(base + ".ttf", base + extension))
+                    ReportFailure(wxString::Format("File not written: %s", target(extension)));
+            }
+            if (!MakeOutputFolder(out)) continue;
+            std::vector<wxString> written;
+            for (const wxString& extension : kFontOutputs) {
                 const wxString from = base + extension;
                 if (!NonEmptyFile(from)) continue;
-                const wxString to = platform::JoinPath(out, m_fileName + extension);
-                if (MoveFileWhole(from, to)) ReportFileWritten(to);
-                else ReportFailure(wxString::Format("File not written: %s", to));
+                if (MoveFileWhole(from, target(extension))) {
+                    ReportFileWritten(target(extension));
+                    written.push_back(extension);
+                } else {
+                    ReportFailure(wxString::Format("File not written: %s", target(extension)));
+                }
             }
             if (!gCreateCss) continue;
-            const wxString css = platform::JoinPath(out, m_fileName + "-stylesheet.css");
-            const wxString demo = platform::JoinPath(out, m_fileName + "-demo.html");
-            if (WriteFontStylesheet(css, m_fontName, m_glyphs, m_first)) ReportFileWritten(css);
+            // The pages link only the fonts written; without any, they are not written.
+            if (!HasWebFont(written)) {
+                ReportPagesNotWritten(out);
+                continue;
+            }
+            const wxString css = target("-stylesheet.css");
+            const wxString demo = target("-demo.html");
+            if (WriteFontStylesheet(css, m_fontName, m_glyphs, m_first, written)) ReportFileWritten(css);
             else ReportFailure(wxString::Format("File not written: %s", css));
-            if (WriteFontDemoPage(demo, m_fontName, m_glyphs, m_first, m_hexadecimal)) {
+            if (WriteFontDemoPage(demo, m_fontName, m_glyphs, m_first, m_hexadecimal, written)) {
                 ReportFileWritten(demo);
                 if (m_openDemoPage && platform::HaveDisplay()) platform::OpenWithDefaultApplication(demo);
             } else {
@@ -317,8 +425,11 @@ private:
     std::vector<wxString> m_glyphs;
     std::set<wxString> m_glyphNames;  // lower-case work-file names given so far
     std::vector<wxString> m_unflattened;  // glyph files written as composed
-    std::vector<std::pair<wxString, std::vector<wxString>>> m_glyphFiles;  // item name, its glyph files
+    std::vector<std::pair<wxString, std::vector<wxString>>> m_glyphFiles;  // item, its glyph files
+    std::map<wxString, wxString> m_glyphItems;  // glyph file -> the item it is made for
+    std::vector<wxString> m_missing;  // items whose glyph could not be made
     wxString m_fontName, m_fileName;
+    std::vector<wxString> m_outputs;  // the folder of the fonts of each size
     uint32_t m_first = 0;
     int m_em = 0;
     bool m_hexadecimal = true;

@@ -5,6 +5,8 @@
 
 #include <wx/datetime.h>
 
+#include <algorithm>
+
 namespace {
 
 /// The text inside a quoted CSS string.
@@ -55,19 +57,32 @@ wxString IconName(const wxString& glyphPath) {
     return FileNamePart(glyphPath);
 }
 
-/// The two "src" declarations of the font face, the continuation lines indented as given.
-wxString FontFaceSources(const wxString& file, const wxString& svgId, const wxString& indent) {
+/// The "src" declarations of the font face for the fonts written (their extensions), the
+/// continuation lines indented as given: the EOT font on a line of its own first (for browsers
+/// that read only that), then every font in the order browsers should prefer them.
+wxString FontFaceSources(const wxString& file, const wxString& svgId, const wxString& indent,
+                         const std::vector<wxString>& fonts) {
+    const auto has = [&](const char* extension) { return std::find(fonts.begin(), fonts.end(), extension) != fonts.end(); };
+    std::vector<wxString> sources;
+    if (has(".eot")) sources.push_back("url(\"" + file + ".eot?#iefix\") format(\"embedded-opentype\")");
+    if (has(".woff2")) sources.push_back("url(\"" + file + ".woff2\") format(\"woff2\")");
+    if (has(".woff")) sources.push_back("url(\"" + file + ".woff\") format(\"woff\")");
+    if (has(".ttf")) sources.push_back("url(\"" + file + ".ttf\") format(\"truetype\")");
+    if (has(".svg")) sources.push_back("url(\"" + file + ".svg#" + svgId + "\") format(\"svg\")");
     wxString t;
-    t << "    src: url(\"" << file << ".eot\");\n";
-    t << "    src: url(\"" << file << ".eot?#iefix\") format(\"embedded-opentype\"), \n";
-    t << indent << "url(\"" << file << ".woff2\") format(\"woff2\"), \n";
-    t << indent << "url(\"" << file << ".woff\") format(\"woff\"), \n";
-    t << indent << "url(\"" << file << ".ttf\") format(\"truetype\"), \n";
-    t << indent << "url(\"" << file << ".svg#" << svgId << "\") format(\"svg\");\n";
+    if (has(".eot")) t << "    src: url(\"" << file << ".eot\");\n";
+    for (size_t i = 0; i < sources.size(); ++i)
+        t << (i == 0 ? wxString("    src: ") : indent) << sources[i] << (i + 1 < sources.size() ? ", \n" : ";\n");
     return t;
 }
 
 }  // namespace
+
+bool HasWebFont(const std::vector<wxString>& fonts) {
+    for (const char* extension : {".eot", ".woff2", ".woff", ".ttf", ".svg"})
+        if (std::find(fonts.begin(), fonts.end(), extension) != fonts.end()) return true;
+    return false;
+}
 
 wxString IconClassName(const wxString& iconName) {
     wxString out;
@@ -76,7 +91,8 @@ wxString IconClassName(const wxString& iconName) {
 }
 
 bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const std::vector<wxString>& glyphs,
-                         uint32_t firstCode) {
+                         uint32_t firstCode, const std::vector<wxString>& fonts) {
+    if (!HasWebFont(fonts)) return false;
     // File names are URLs here: "#", "?" or "%" in a font name must not cut them short.
     const wxString family = CssString(fontName), file = CssString(UrlSegment(SanitizeFileName(fontName)));
     wxString t;
@@ -86,7 +102,7 @@ bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const s
     t << "    font-weight: normal;\n";
     t << "    font-style: normal;\n";
     t << "    font-display: block;\n";
-    t << FontFaceSources(file, CssString(UrlSegment(SvgFontId(fontName))), "    ");
+    t << FontFaceSources(file, CssString(UrlSegment(SvgFontId(fontName))), "    ", fonts);
     t << "}\n\n";
     t << ".fi {\n";
     t << "  font-family: '" << family << "';\n";
@@ -115,7 +131,8 @@ bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const s
 }
 
 bool WriteFontDemoPage(const wxString& path, const wxString& fontName, const std::vector<wxString>& glyphs,
-                       uint32_t firstCode, bool hexadecimalCodes) {
+                       uint32_t firstCode, bool hexadecimalCodes, const std::vector<wxString>& fonts) {
+    if (!HasWebFont(fonts)) return false;
     const wxString name = EscapeXml(fontName), file = EscapeXml(UrlSegment(SanitizeFileName(fontName)));
     const wxString tab1 = "\t", tab2 = "\t\t", tab3 = "\t\t\t";
     wxString t;
@@ -171,7 +188,7 @@ bool WriteFontDemoPage(const wxString& path, const wxString& fontName, const std
     t << "<code>@font-face {\n";
     t << "    font-family: '" << name << "';\n";
     t << "    font-display: block;\n";
-    t << FontFaceSources(file, EscapeXml(UrlSegment(SvgFontId(fontName))), "         ");
+    t << FontFaceSources(file, EscapeXml(UrlSegment(SvgFontId(fontName))), "         ", fonts);
     t << "}</code>\n";
     t << "        </div>" << tab3 << "\n";
     t << tab2 << "<div class=\"grid-r\">\n";

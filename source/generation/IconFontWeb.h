@@ -12,11 +12,18 @@
 /// The class-name part of an icon ("fi-" + this): the name with white space replaced by "-".
 wxString IconClassName(const wxString& iconName);
 
-/// Writes the style sheet. False when the file cannot be written.
-bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const std::vector<wxString>& glyphs,
-                         uint32_t firstCode);
+/// The fonts a page can link, by extension, in the order of their font face: every one written.
+inline const std::vector<wxString> kWebFonts = {".eot", ".woff2", ".woff", ".ttf", ".svg"};
 
-/// Writes the demo page; the chart shows the codes in hexadecimal when hexadecimalCodes is set
-/// (the first code was given as "x..."), else in decimal. False when the file cannot be written.
+/// True when the fonts written (their extensions) hold one a page can link.
+bool HasWebFont(const std::vector<wxString>& fonts);
+
+/// Writes the style sheet; its font face links the fonts written (their extensions). False when
+/// the file cannot be written, or none of the fonts is one a page can link.
+bool WriteFontStylesheet(const wxString& path, const wxString& fontName, const std::vector<wxString>& glyphs,
+                         uint32_t firstCode, const std::vector<wxString>& fonts = kWebFonts);
+
+/// Writes the demo page the same way; the chart shows the codes in hexadecimal when
+/// hexadecimalCodes is set (the first code was given as "x..."), else in decimal.
 bool WriteFontDemoPage(const wxString& path, const wxString& fontName, const std::vector<wxString>& glyphs,
-                       uint32_t firstCode, bool hexadecimalCodes);
+                       uint32_t firstCode, bool hexadecimalCodes, const std::vector<wxString>& fonts = kWebFonts);

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -80,6 +81,51 @@ void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxStrin
     if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
 }
 
+/// True when the file Inkscape wrote is whole. Inkscape ends normally after a write that failed
+/// (a file-size limit, a full disk) and leaves the part it wrote: PostScript and EPS must end with
+/// their trailer ("%%EOF"), a PDF with "startxref" leading to its cross-reference table or stream
+/// inside the file, then "%%EOF".
+bool IsWholeVectorExport(VectorExportKind kind, const wxString& path) {
+    std::ifstream in(path.utf8_string(), std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    const std::streamoff tailSize = std::min<std::streamoff>(size, 2048);
+    std::string tail(size_t(tailSize), '\0');
+    in.seekg(size - tailSize);
+    if (!in.read(tail.data(), tailSize)) return false;
+    const size_t end = tail.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos || end < 4 || tail.compare(end - 4, 5, "%%EOF") != 0) return false;
+    if (kind != VectorExportKind::Pdf) return true;
+    const size_t at = tail.rfind("startxref");
+    if (at == std::string::npos) return false;
+    const long long offset = std::atoll(tail.c_str() + at + 9);
+    if (offset <= 0 || offset >= size) return false;
+    std::string table(32, '\0');
+    in.seekg(offset);
+    in.read(table.data(), std::streamsize(table.size()));
+    table.resize(size_t(in.gcount()));
+    // A classic table, or a stream: "<number> <generation> obj".
+    static const std::regex object(R"(^\s*(xref|\d+\s+\d+\s+obj))");
+    return std::regex_search(table, object);
+}
+
+/// Names the converted file Inkscape left at the path, when it is not whole (and removes it), or
+/// when there is none; true when it is whole.
+bool CheckConverted(VectorExportKind kind, const wxString& converted, const wxString& target) {
+    if (!NonEmptyFile(converted)) {
+        ReportFailure(wxString::Format("Inkscape did not write %s", target));
+        return false;
+    }
+    if (!IsWholeVectorExport(kind, converted)) {
+        wxRemoveFile(converted);
+        ReportFailure(wxString::Format("Inkscape did not write %s whole", target));
+        return false;
+    }
+    return true;
+}
+
 /// The file of the kind the icon of the item becomes in the folder.
 wxString TargetPath(VectorExportKind kind, const GenerationItem& item, const wxString& iconPath,
                     const wxString& overlayPath, const wxString& folder) {
@@ -119,7 +165,9 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
     const wxString converted = platform::JoinPath(work.Path(), fileName);
     const wxString target = platform::JoinPath(folder, fileName);
     if (!ConvertSvgFile(kind, svgPath, converted)) {
-        ReportFailure(wxString::Format("Inkscape did not write %s", target));
+        const bool cut = NonEmptyFile(converted);
+        if (cut) wxRemoveFile(converted);
+        ReportFailure(wxString::Format(cut ? "Inkscape did not write %s whole" : "Inkscape did not write %s", target));
         return false;
     }
     if (!MoveFileWhole(converted, target)) {
@@ -204,6 +252,7 @@ public:
     // form is only detected when the step begins, after the run's expectations are made: they
     // assume the modern form, which converts in batches.
     double ExpectedItemSeconds(int32_t) const override { return 0.001; }
+    OutsideProgram EndProgram() const override { return OutsideProgram::Inkscape; }
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
         if (items == 0) return 0.0;
         if (EarlierStepConverts(true)) return 0.0002 * double(items);  // files converted ahead are moved
@@ -329,9 +378,9 @@ private:
             const wxString fileName = FileNamePart(svg) + VectorExportExtension(m_kind);
             const wxString converted = platform::JoinPath(work.Path(), fileName);
             const wxString target = platform::JoinPath(folder, fileName);
-            if (NonEmptyFile(converted)) SetEpsPageBox(m_kind, svg, converted);
-            if (!NonEmptyFile(converted)) ReportFailure(wxString::Format("Inkscape did not write %s", target));
-            else if (!MoveFileWhole(converted, target))
+            if (!CheckConverted(m_kind, converted, target)) continue;
+            SetEpsPageBox(m_kind, svg, converted);
+            if (!MoveFileWhole(converted, target))
                 ReportFailure(wxString::Format("File not written: %s", target));
             else ReportFileWritten(target);
         }
@@ -352,10 +401,26 @@ private:
                 start += size;
             }
         }
+        // The share done: the files Inkscape has written, each batch in its order.
+        size_t files = 0;
+        for (const auto& batch : batches) files += batch.size();
+        std::vector<size_t> written(batches.size(), 0);
+        const auto share = [&] {
+            size_t done = 0;
+            for (size_t b = 0; b < batches.size(); ++b) {
+                while (written[b] < batches[b].size() &&
+                       FileExists(wxFileName(batches[b][written[b]]).GetPathWithSep() +
+                                  FileNamePart(batches[b][written[b]]) + VectorExportExtension(kinds.front())))
+                    ++written[b];
+                done += written[b];
+            }
+            return files == 0 ? 1.0 : double(done) / double(files);
+        };
         return RunOutsideProgramJobs(batches.size(), GenerationWorkerCount(), progress, "Inkscape",
                                      [&](size_t b, const platform::ProcessStop& stop) {
                                          ConvertSvgFilesTogether(kinds, batches[b], &stop);
-                                     });
+                                     },
+                                     share);
     }
 
     VectorExportKind m_kind;
@@ -397,7 +462,7 @@ bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxStri
     const InkscapeCommandForm form = gInkscapeNewCommandLine ? InkscapeCommandForm::Modern : InkscapeCommandForm::Legacy;
     const platform::ProcessResult result =
         platform::RunProcess(InkscapeExportArguments(kind, form, gInkscapeExePathname, svgPath, outputPath));
-    if (!result.Succeeded() || !NonEmptyFile(outputPath)) return false;
+    if (!result.Succeeded() || !IsWholeVectorExport(kind, outputPath)) return false;
     SetEpsPageBox(kind, svgPath, outputPath);
     return true;
 }

@@ -29,8 +29,8 @@ std::vector<wxString> InkscapeExportArguments(VectorExportKind kind, InkscapeCom
                                               const wxString& outputPath);
 
 /// Converts the SVG file into the output file with gInkscapeExePathname in the form chosen by
-/// gInkscapeNewCommandLine. True only when Inkscape ended with status 0 and the output file
-/// exists and is not empty.
+/// gInkscapeNewCommandLine. True only when Inkscape ended with status 0 and the output file is
+/// whole (PostScript and EPS end with "%%EOF", a PDF has its cross-reference and trailer).
 bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxString& outputPath);
 /// Converts the SVG file into the file beside it with the kind's extension.
 bool ConvertSvgToPs(const wxString& svgPath);

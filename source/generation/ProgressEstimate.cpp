@@ -9,13 +9,18 @@ namespace {
 /// the caches) do not decide alone.
 size_t ItemsToMeasure(size_t items) { return std::max<size_t>(3, items / 50); }
 
+/// The share of an outside program's work it must have reported before its pace counts: a few
+/// files of a long run (its start, which writes nothing, would weigh too much before).
+constexpr double kEndShareToMeasure = 0.015;
+
 }  // namespace
 
-size_t ProgressEstimate::AddPhase(size_t items, double itemSeconds, double endSeconds) {
+size_t ProgressEstimate::AddPhase(size_t items, double itemSeconds, double endSeconds, int program) {
     Phase phase;
     phase.items = items;
     phase.expectedItems = std::max(0.0, itemSeconds);
     phase.expectedEnd = std::max(0.0, endSeconds);
+    phase.program = program;
     m_phases.push_back(phase);
     return m_phases.size() - 1;
 }
@@ -40,6 +45,21 @@ void ProgressEstimate::ItemsEnded(size_t phase, double now) {
     p.itemsEnded = now;
 }
 
+void ProgressEstimate::EndDone(size_t phase, double share, double now) {
+    if (phase >= m_phases.size()) return;
+    Phase& p = m_phases[phase];
+    if (p.itemsEnded < 0) ItemsEnded(phase, now);
+    // The time of the latest news: a share reported again tells nothing new.
+    if (share <= p.endShare) return;
+    if (p.endShare <= 0) {
+        // The first news: the program's start (which writes nothing) is behind it.
+        p.firstShare = std::min(share, 1.0);
+        p.firstShareAt = now;
+    }
+    p.endShare = std::min(share, 1.0);
+    p.endShareAt = now;
+}
+
 void ProgressEstimate::PhaseEnds(size_t phase, double now) {
     if (phase >= m_phases.size()) return;
     Phase& p = m_phases[phase];
@@ -49,49 +69,83 @@ void ProgressEstimate::PhaseEnds(size_t phase, double now) {
     p.ended = now;
 }
 
-ProgressEstimate::Paces ProgressEstimate::MeasuredPaces() const {
-    double items = 0, itemsExpected = 0, ends = 0, endsExpected = 0;
+double ProgressEstimate::ItemsPace() const {
+    double items = 0, itemsExpected = 0;
     for (const Phase& p : m_phases) {
         if (p.began < 0) break;
         if (p.itemsEnded >= 0) {
             items += p.itemsEnded - p.began;
             itemsExpected += p.expectedItems;
-            if (p.ended >= 0) {
-                // The work after the items; a phase that expected none counts it with its items.
-                if (p.expectedEnd > 0) {
-                    ends += p.ended - p.itemsEnded;
-                    endsExpected += p.expectedEnd;
-                } else {
-                    items += p.ended - p.itemsEnded;
-                }
-            }
+            // A phase that expected no work after its items counts it with them.
+            if (p.ended >= 0 && p.expectedEnd <= 0) items += p.ended - p.itemsEnded;
         } else if (p.done >= ItemsToMeasure(p.items) && p.items > 0) {
             items += p.lastDone - p.began;
             itemsExpected += p.expectedItems * double(p.done) / double(p.items);
         }
     }
-    Paces paces;
-    if (items > 0 && itemsExpected > 0) paces.items = items / itemsExpected;
+    return items > 0 && itemsExpected > 0 ? items / itemsExpected : 1.0;
+}
+
+double ProgressEstimate::EndPace(int program) const {
+    // Each program's work measured so far: whole, or the share it reported of a work in progress.
+    double ends = 0, expected = 0, anyEnds = 0, anyExpected = 0;
+    for (const Phase& p : m_phases) {
+        if (p.itemsEnded < 0 || p.expectedEnd <= 0) continue;
+        double spent = 0, share = 0;
+        if (p.ended >= 0) {
+            spent = p.ended - p.itemsEnded;
+            share = 1;
+        } else if (p.endShare - p.firstShare >= kEndShareToMeasure) {
+            // Since the program's first news: its start, which writes nothing, left out.
+            spent = p.endShareAt - p.firstShareAt;
+            share = p.endShare - p.firstShare;
+        } else {
+            continue;
+        }
+        anyEnds += spent;
+        anyExpected += p.expectedEnd * share;
+        if (p.program == program) {
+            ends += spent;
+            expected += p.expectedEnd * share;
+        }
+    }
+    if (ends > 0 && expected > 0) return ends / expected;
     // Outside programs run at a pace of their own (their processes, the load on the machine).
-    // Until one has been measured, slow items tell of a slow or loaded machine, which slows them
-    // too; quick items (many processors writing them) say nothing of FontForge, which is then
-    // taken to run as expected. Once one has been measured, the others are taken to run as it did.
-    paces.end = ends > 0 && endsExpected > 0 ? ends / endsExpected : std::max(1.0, paces.items);
-    return paces;
+    // Until this one has been measured, the others tell of the machine when they ran slower than
+    // expected (a loaded machine slows them all); quicker, they say nothing of this one, which is
+    // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine the same
+    // way; quick items (many processors writing them) say nothing of the programs either.
+    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
+    return std::max(1.0, ItemsPace());
+}
+
+double ProgressEstimate::EndRemaining(const Phase& p, double now) const {
+    const double spent = now - p.itemsEnded;
+    if (p.endShare - p.firstShare >= kEndShareToMeasure) {
+        // The program's own pace: its files done per second since its first news (its start
+        // left out). Past that with no news, it is taken to need a quarter of the time since
+        // again.
+        const double perShare = (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
+        return std::max(perShare * (1.0 - p.endShare) - (now - p.endShareAt), (now - p.endShareAt) / 4);
+    }
+    const double expected = p.expectedEnd * EndPace(p.program);
+    // Past its expectation with nothing measured yet, the program is taken to need a quarter of
+    // what it spent again: the bar slows rather than runs ahead of it.
+    return std::max(expected - spent, spent / 4);
 }
 
 double ProgressEstimate::RemainingSeconds(double now) const {
-    const Paces pace = MeasuredPaces();
+    const double itemsPace = ItemsPace();
     double remaining = 0;
     for (const Phase& p : m_phases) {
         if (p.ended >= 0) continue;
+        const double end = p.expectedEnd > 0 ? p.expectedEnd * EndPace(p.program) : 0.0;
         if (p.began < 0) {
-            remaining += p.expectedItems * pace.items + p.expectedEnd * pace.end;
+            remaining += p.expectedItems * itemsPace + end;
             continue;
         }
         if (p.itemsEnded >= 0) {
-            // The work after the items: expected, less what has passed of it already.
-            remaining += std::max(p.expectedEnd * pace.end - (now - p.itemsEnded), 0.0);
+            remaining += p.expectedEnd > 0 ? EndRemaining(p, now) : 0.0;
             continue;
         }
         double items;
@@ -99,9 +153,9 @@ double ProgressEstimate::RemainingSeconds(double now) const {
             const double perItem = (p.lastDone - p.began) / double(p.done);
             items = perItem * double(p.items - p.done) - (now - p.lastDone);
         } else {
-            items = p.expectedItems * pace.items - (now - p.began);
+            items = p.expectedItems * itemsPace - (now - p.began);
         }
-        remaining += std::max(items, 0.0) + p.expectedEnd * pace.end;
+        remaining += std::max(items, 0.0) + end;
     }
     return remaining;
 }
@@ -109,6 +163,7 @@ double ProgressEstimate::RemainingSeconds(double now) const {
 double ProgressEstimate::Fraction(double now) const {
     const double spent = std::max(now, 0.0);
     const double remaining = RemainingSeconds(now);
-    if (spent + remaining <= 0) return 0.0;
-    return std::clamp(spent / (spent + remaining), 0.0, 1.0);
+    if (spent + remaining <= 0) return m_shown;
+    m_shown = std::max(m_shown, std::clamp(spent / (spent + remaining), 0.0, 1.0));
+    return m_shown;
 }

@@ -351,14 +351,20 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
     fs::create_directories(out2 / "font");
     gFontName = "../evil/Name";  // becomes one safe file name inside the output folder
     Run(list, out2 / "font", report2);
-    EXPECT_GE(report2.failures.size(), 4u);  // every font FontForge was to write is named
-    const std::set<std::string> files = fixtures::FileTree(out2.path());
-    ASSERT_EQ(files.size(), 2u);
-    for (const std::string& file : files) {
-        EXPECT_EQ(file.rfind("font/", 0), 0u) << file;
-        EXPECT_EQ(file.find('/', 5), std::string::npos) << file;
-        EXPECT_TRUE(file.ends_with("Name-demo.html") || file.ends_with("Name-stylesheet.css")) << file;
-    }
+    // Every font is named, and the style sheet and demo page, which would link none.
+    std::vector<std::string> named;
+    for (const wxString& failure : report2.failures) named.push_back(failure.utf8_string());
+    for (const char* file : {"Name.ttf", "Name.otf", "Name.svg", "Name.woff2", "Name.woff", "Name.eot",
+                             "Name-stylesheet.css", "Name-demo.html"})
+        EXPECT_EQ(std::count_if(named.begin(), named.end(),
+                                [&](const std::string& line) {
+                                    return (line + " ").find((out2 / "font" / "_._evil_").string() + file + " ") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << file;
+    EXPECT_EQ(named.size(), 9u) << testing::PrintToString(named);  // and "No file was written."
+    EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
 }
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {

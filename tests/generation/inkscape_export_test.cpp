@@ -173,6 +173,17 @@ TEST_F(InkscapeSteps, SingleConversionChecksInkscapesResult) {
     testsupport::TempDir out2;
     EXPECT_FALSE(WritePdfIconFiles(*list[0], wxString::FromUTF8(out2.path().string())));
     EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
+    // One that ends normally after its write was cut (a file-size limit) leaves a file without
+    // its trailer: not taken, and named.
+    std::ofstream(fake) << "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --export-filename=*) "
+                           "printf '%%!PS-Adobe-3.0\\n%%%%Pages: 1\\n' > \"${a#--export-filename=}\";; esac; done\n";
+    GenerationReport report;
+    gGenerationReport = &report;
+    EXPECT_FALSE(WritePsIconFiles(*list[0], wxString::FromUTF8(out2.path().string())));
+    gGenerationReport = nullptr;
+    EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_TRUE(report.failures[0].EndsWith(".ps whole")) << report.failures[0];
     gInkscapeExePathname = "/nonexistent/inkscape";
     EXPECT_FALSE(ConvertSvgToPdf(wxString::FromUTF8((out / "x.svg").string())));
     gInkscapeExePathname = kept;
@@ -188,7 +199,9 @@ TEST_F(InkscapeSteps, ConvertsInFewBatchesSharedOverTheProcessors) {
     std::ofstream(fake) << "#!/bin/sh\n"
                            "if [ \"$1\" = --version ]; then echo 'Inkscape 1.2.2 (b0a8486541, 2022-12-01)'; exit 0; fi\n"
                            "n=0\n"
-                           "for f in \"$@\"; do case \"$f\" in *.svg) n=$((n+1)); echo pdf > \"${f%.svg}.pdf\";; esac; done\n"
+                           "for f in \"$@\"; do case \"$f\" in *.svg) n=$((n+1)); printf '%%PDF-1.4\\nxref\\n0 1\\n"
+                           "0000000000 65535 f \\ntrailer\\n<< /Size 1 >>\\nstartxref\\n9\\n%%%%EOF\\n' > \"${f%.svg}.pdf\";; "
+                           "esac; done\n"
                            "echo $n >> '" << log.string() << "'\n";
     fs::permissions(fake, fs::perms::owner_all);
     const wxString kept = gInkscapeExePathname;

@@ -16,25 +16,33 @@ struct PhaseTimes {
     double actualItems, actualEnd;      // what it takes
 };
 
-/// Plays a run through the estimate item by item and returns the worst error of the estimated
-/// total (spent + remaining) against the real total once `from` of the run's time has passed;
-/// while outside programs work at a step's end too, unless `whileProgramsRun` is false (the run
-/// reports nothing then: the display shows what it was told after the last item).
-double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from, bool whileProgramsRun = true) {
+/// How a run reports while outside programs work at a step's end.
+enum class WhilePrograms {
+    Silent,    ///< nothing (the display shows what it was told after the last item)
+    Asked,     ///< the display asks, without news of the programs
+    Counting,  ///< the programs' files done are reported (each phase's `program` told apart)
+};
+
+/// Plays a run through the estimate item by item and returns the worst error of the total the
+/// shown share implies (time spent over the share, the share never going back, as on the bar)
+/// against the real total once `from` of the run's time has passed. The share never falls.
+double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from,
+                       WhilePrograms whilePrograms = WhilePrograms::Asked, const std::vector<int>& programs = {}) {
     ProgressEstimate estimate;
     double total = 0;
-    for (const PhaseTimes& p : phases) {
-        estimate.AddPhase(p.items, p.expectedItems, p.expectedEnd);
+    for (size_t i = 0; i < phases.size(); ++i) {
+        const PhaseTimes& p = phases[i];
+        estimate.AddPhase(p.items, p.expectedItems, p.expectedEnd, i < programs.size() ? programs[i] : 1);
         total += p.actualItems + p.actualEnd;
     }
-    double now = 0, worst = 0;
+    double now = 0, worst = 0, shown = 0;
     const auto check = [&] {
-        if (now < from * total) return;
         const double fraction = estimate.Fraction(now);
-        EXPECT_GE(fraction, 0.0);
+        EXPECT_GE(fraction, shown) << "the share fell at " << now << " s";
+        shown = fraction;
         EXPECT_LE(fraction, 1.0);
-        const double estimated = now + estimate.RemainingSeconds(now);
-        worst = std::max(worst, std::fabs(estimated - total) / total);
+        if (now < from * total || fraction <= 0) return;
+        worst = std::max(worst, std::fabs(now / fraction - total) / total);
     };
     for (size_t i = 0; i < phases.size(); ++i) {
         const PhaseTimes& p = phases[i];
@@ -46,9 +54,12 @@ double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from, bool 
         }
         estimate.ItemsEnded(i, now);
         // Nothing is reported while an outside program works; the display asks all the same.
-        for (int step = 1; step <= 10; ++step) {
-            now += p.actualEnd / 10;
-            if (whileProgramsRun) check();
+        // Counted work is reported often (every quarter second); the display asks ten times.
+        const int steps = whilePrograms == WhilePrograms::Counting ? 100 : 10;
+        for (int step = 1; step <= steps; ++step) {
+            now += p.actualEnd / steps;
+            if (whilePrograms == WhilePrograms::Counting && p.expectedEnd > 0) estimate.EndDone(i, double(step) / steps, now);
+            if (whilePrograms != WhilePrograms::Silent && step % (steps / 10) == 0) check();
         }
         estimate.PhaseEnds(i, now);
     }
@@ -63,7 +74,8 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
     struct Case {
         const char* label;
         std::vector<PhaseTimes> phases;
-        bool whileProgramsRun = true;
+        WhilePrograms whilePrograms = WhilePrograms::Asked;
+        std::vector<int> programs = {};  // each phase's outside program (1 where not given)
     };
     // Expected times from a quicker machine; phases off by up to a fifth from the common pace.
     const Case cases[] = {
@@ -84,7 +96,7 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
           {2000, 2.0, 0.4, 0.5, 7.5},
           {2000, 4.0, 8.0, 4.0, 28.4},
           {2000, 6.0, 0, 6.3, 0}},
-         false},
+         WhilePrograms::Silent},
         {"every format, recorded under load (2)",
          {{2000, 0.3, 0, 0.8, 0},
           {2000, 2.0, 9.5, 0.8, 24.9},
@@ -92,7 +104,7 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
           {2000, 2.0, 0.4, 0.1, 0.1},
           {2000, 4.0, 8.0, 4.0, 26.2},
           {2000, 6.0, 0, 6.0, 0}},
-         false},
+         WhilePrograms::Silent},
         // The same 2,000 icons on 2 processors of a quiet machine, the expectations as the run made
         // them: the items ran three times quicker than expected, Inkscape and FontForge as
         // expected; with every format, and without the three that Inkscape writes.
@@ -103,10 +115,27 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
           {2000, 2.0, 0.4, 0.05, 0.05},
           {2000, 4.0, 14.0, 0.5, 13.2},
           {2000, 10.68, 0, 3.3, 0}}},
+        // The same on 8 processors under a load of 17 to 20, as recorded: the outside programs
+        // ran two to three times slower than expected, and the run counted their work (Inkscape's
+        // files written, FontForge's glyphs imported and runs ended).
+        {"every format, 8 processors under load, the programs' work counted",
+         {{2000, 0.29, 0, 0.8, 0},
+          {2000, 2.0, 3.08, 0.3, 6.1},
+          {2000, 2.0, 0.4, 0.1, 1.8},
+          {2000, 2.0, 0.4, 0.1, 1.4},
+          {2000, 4.0, 8.0, 0.5, 16.7},
+          {2000, 2.67, 0, 2.7, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
+        {"every format but PostScript, 8 processors under load, the programs' work counted",
+         {{2000, 0.29, 0, 0.8, 0}, {2000, 4.0, 8.0, 1.2, 16.2}, {2000, 2.67, 0, 3.1, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
         {"every format but PostScript, 2 processors",
          {{2000, 1.18, 0, 0.6, 0}, {2000, 4.0, 14.0, 0.5, 13.8}, {2000, 10.68, 0, 2.9, 0}}},
     };
-    for (const Case& c : cases) EXPECT_LE(WorstErrorAfter(c.phases, 0.1, c.whileProgramsRun), 0.25) << c.label;
+    for (const Case& c : cases)
+        EXPECT_LE(WorstErrorAfter(c.phases, 0.1, c.whilePrograms, c.programs), 0.25) << c.label;
 }
 
 TEST(ProgressEstimate, CountingItemsAloneWouldMisleadWhereTheTimeShareDoesNot) {

@@ -231,9 +231,11 @@ TEST(GenerationRuns, EndDialogListsTheSizesIcoAndIcnsLeftOut) {
                   ReadEnd(shown));
     EXPECT_TRUE(shown.Contains("Congratulations!")) << shown;
     EXPECT_TRUE(shown.Contains("ICO files hold sizes up to 256 pixels: 320 pixels left out")) << shown;
-    EXPECT_TRUE(shown.Contains("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: 40 pixels "
-                               "left out"))
+    // One line names every size left out (the small and large icons at 1.25x and 10x).
+    EXPECT_TRUE(shown.Contains("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 pixels: 20, 40, 160, "
+                               "320 pixels left out"))
         << shown;
+    EXPECT_EQ(shown.Freq(wxUniChar(0x2022)), 3) << shown;  // one bullet a note
     EXPECT_TRUE(fs::exists(dir / "out" / "ico" / "Home.ico"));
     StopMainWindow(frame);
 }
