@@ -136,7 +136,8 @@ public:
         if (list.empty()) return true;
         m_fontName = gFontName.empty() ? wxString("Icons") : gFontName;
         m_fileName = SanitizeFileName(m_fontName);
-        m_two = list.front()->HasSmallVersion();
+        // One item with small icons gives the font its small form; the others lend it their large glyphs.
+        m_two = std::any_of(list.begin(), list.end(), [](const auto& item) { return item->HasSmallVersion(); });
         m_outputs = {folder};
         if (m_two) m_outputs = {platform::JoinPath(folder, "large"), platform::JoinPath(folder, "small")};
         const int64_t first = ParseFirstCodePoint(gFontCharStartIndex);
@@ -161,8 +162,6 @@ public:
         if (m_em <= 0) return Fail(2, wxString::Format("The first icon cannot be measured: %s", firstIcon));
         m_config = BeginFontConfig(platform::JoinPath(w, "default.json"), m_fontName, m_em);
         if (!m_config) return Fail(2, "The icon font's configuration cannot be written");
-        // One item with small icons gives the font its small form; the others lend it their large glyphs.
-        m_two = std::any_of(list.begin(), list.end(), [](const auto& item) { return item->HasSmallVersion(); });
         return true;
     }
 
