@@ -414,7 +414,8 @@ TEST_F(InstallerControls, HelpDialogSpeaksTheInterfaceLanguage)
 
 TEST_F(InstallerControls, HelpPrintsOnAsManyPagesAsItNeeds)
 {
-    QUILLORA_SKIP_OR_FAIL_UNLESS(HaveProgram("pdfinfo") && HaveProgram("pdftotext"), "pdfinfo or pdftotext is not installed");
+    QUILLORA_REQUIRE_PROGRAM("pdfinfo");
+    QUILLORA_REQUIRE_PROGRAM("pdftotext");
     TempDir dir;
     const std::string help = TextResource("HELP");
     // The help, then the same rows many times over, so the text runs over several pages.

@@ -179,3 +179,40 @@ TEST(SingleInstance, RequestsAreAcceptedOrRefusedByContent) {
     EXPECT_FALSE(PumpUntil(tooLong, longest));
     EXPECT_TRUE(served.requests.empty());
 }
+
+// The socket a run left behind is replaced by the next first instance; a socket some instance still
+// serves (reached by a start that could not make the lock) is never taken from it.
+TEST(SingleInstance, OnlyAStaleSocketIsReplaced) {
+    const wxString path = platform::InstanceSocketPath();
+    ASSERT_FALSE(path.empty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.utf8_str(), sizeof address.sun_path - 1);
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "a socket that is served" : "a socket left by a killed run");
+        ::unlink(address.sun_path);
+        const int other = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(other, 4), 0);
+        if (!live) ::close(other);  // the file stays, nobody accepts on it
+        platform::SingleInstance instance;
+        std::vector<wxString> requests;
+        EXPECT_EQ(instance.Serve([&requests](const wxString& document) { requests.push_back(document); }), !live);
+        if (live) {
+            // The serving instance keeps its socket: a client still reaches it.
+            const int client = Connect();
+            EXPECT_GE(client, 0);
+            if (client >= 0) ::close(client);
+            ::close(other);
+            ::unlink(address.sun_path);
+            continue;
+        }
+        Clock::duration longest{};
+        auto handed = std::async(std::launch::async, [] {
+            return platform::SendToRunningInstance("/tmp/after-a-kill.vmicp") == platform::InstanceReply::Accepted;
+        });
+        EXPECT_TRUE(PumpUntil(handed, longest));
+        EXPECT_EQ(requests, std::vector<wxString>{"/tmp/after-a-kill.vmicp"});
+    }
+}

@@ -172,7 +172,9 @@ class OwnIcons : public testing::Test {
 protected:
     void SetUp() override {
         stock = testsupport::SampleStockRoot();
-        if (!fs::exists(stock / "Quill Basics/Overlays")) GTEST_SKIP() << "the build has no sample family";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists(stock / "Quill Basics/Overlays"),
+                                     "the build has no sample family (" << (stock / "Quill Basics/Overlays").string()
+                                                                        << " is missing)");
         custom = dir / "Custom";
         // One small fixture in the three places; the family of one's own gets a copy of the
         // sample family's overlays folder, laid out as the stock family has it.

@@ -21,14 +21,12 @@ start() {
   pid=$!
   window=$(wait_for_window 'Velmora Quillora' "$pid")
   [[ -n $window ]] || fail "the main window \"Velmora Quillora\" did not appear"
-  sleep 0.5  # let the first idle time pass
 }
 
 # Waits for the program to end; fails unless it ends with exit code 0.
 expect_exit_0() {
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
-  wait "$pid"; local rc=$?
+  wait_exit "$pid" "the program, after $1,"; local rc=$?
+  ((rc != 124)) || fail "the program did not end after $1"
   [[ $rc == 0 ]] || fail "exit code $rc after $1"
   pid=
 }
@@ -45,17 +43,19 @@ wait_quiet() {  # pid
 }
 
 has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
+# The start-up keys are written while the window comes up: wait for each before it counts as missing.
+start_key() { wait_until 10 -- grep -q -- "$1" "$config"; has_key "$1"; }
 
 start
 grep -q 'libwx_gtk3u_webview' "/proc/$pid/maps" || fail "the main window did not load the web view library"
 for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Stock Icons" \
               "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" \
               "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillora Collections"; do
-  [[ -d $folder ]] || fail "missing folder $folder"
+  wait_until 10 -- test -d "$folder" || fail "missing folder $folder"
 done
 [[ $(stat -c %a "$config") == 600 ]] || fail "$config is not private (mode $(stat -c %a "$config"))"
 for key in '^ScreenPPI=' '^perspective4_default=' '^ImageCache=' '^StockIconsRootPathname=' '^CustomIconsRootPathname='; do
-  has_key "$key"
+  start_key "$key"
 done
 if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
 
