@@ -642,7 +642,7 @@ TEST(AnimatedBitmap, FramesCutFromTheStrip) {
         EXPECT_GT(image.GetBlue(side / 2, side / 2), 200);  // the last square is the blue one
         EXPECT_LT(control->GetFrame(0).GetBitmap(wxSize(side, side)).ConvertToImage().GetBlue(side / 2, side / 2), 50);
     }
-    Settle(350);
+    SettleUntil([&] { return control->GetFrameIndex() != 0u; });
     EXPECT_NE(control->GetFrameIndex(), 0u);  // the timer moves on
 
     auto* single = new wxAnimatedBitmapCtrl(host.frame, wxID_ANY,
