@@ -31,12 +31,17 @@ expect_exit_0() {
   pid=
 }
 
-# Waits (at most 20 s) until the process has used no processor time for a quarter of a second.
+# Waits (at most QUILLORA_WAIT_SECONDS) until the process has used no processor time for a second:
+# it has handled every event it had (four looks a quarter of a second apart see the same time).
 wait_quiet() {  # pid
-  local last= now
-  for _ in $(seq 1 80); do
+  local last= now quiet=0 end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     now=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return
-    [[ $now == "$last" ]] && return
+    if [[ $now == "$last" ]]; then
+      ((++quiet >= 4)) && return
+    else
+      quiet=0
+    fi
     last=$now
     sleep 0.25
   done
@@ -61,10 +66,12 @@ if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREEN
 
 xdotool windowmove "$window" 40 30
 xdotool windowsize "$window" 1000 750
-# The toolkit takes the new size in its next layout pass, which a busy program (its start-up work
-# on a loaded machine) holds back: wait until it has been quiet for a while, then a little more.
+# The display has the new place and size; the toolkit takes them in its next layout pass, which a
+# busy program (its start-up work on a loaded machine) holds back: wait until it has handled every
+# event it had.
+moved() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 1000x750'; }
+wait_until -- moved || fail "the display did not take the new size"
 wait_quiet "$pid"
-sleep 1
 "$wm_close" "$window" || fail "could not send the close request"
 expect_exit_0 "the window manager's close request"
 for key in '^IconDisplaySize=72' '^InkscapeExePathname=' '^CurrentOpenSaveDir=' '^perspective4=' \
