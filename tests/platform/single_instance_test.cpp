@@ -88,8 +88,10 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
 
     // A client that announces a 4 GiB request (a length field as a frame header would hold it)
     // and then streams as fast as it can; and one that sends a byte a second and never ends.
-    auto flood = std::async(std::launch::async, [] {
+    std::atomic<int> connected{0};
+    auto flood = std::async(std::launch::async, [&connected] {
         const int fd = Connect();
+        ++connected;
         if (fd < 0) return int64_t(-1);
         const unsigned char header[] = {0xff, 0xff, 0xff, 0xff, 'Q', 'L', 'R', '1'};
         ::send(fd, header, sizeof header, MSG_NOSIGNAL);
@@ -103,8 +105,9 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
         ::close(fd);
         return sent;
     });
-    auto trickle = std::async(std::launch::async, [] {
+    auto trickle = std::async(std::launch::async, [&connected] {
         const int fd = Connect();
+        ++connected;
         if (fd < 0) return -1.0;
         const auto start = Clock::now();
         while (Clock::now() - start < 15s) {
@@ -114,8 +117,8 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
         ::close(fd);
         return std::chrono::duration<double>(Clock::now() - start).count();
     });
-    // A normal second start while both are connected.
-    std::this_thread::sleep_for(300ms);
+    // A normal second start once both are connected.
+    for (const auto end = Clock::now() + 60s; connected < 2 && Clock::now() < end;) std::this_thread::sleep_for(1ms);
     auto normal = std::async(std::launch::async, [] { return platform::SendToRunningInstance(wxString::FromUTF8("/tmp/ä b.vmicp")) == platform::InstanceReply::Accepted; });
 
     EXPECT_TRUE(PumpUntil(normal, longest)) << "the normal request was not accepted";
