@@ -9,14 +9,14 @@
 #      termination writes the copy again); the user's file is still untouched;
 #   4. No drops the copies: the start after asks nothing.
 # Every step builds on the one before: the first failure ends the test.
-# Usage: termination.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT WM_CLOSE CLIPBOARD_OWNER
+# Usage: termination.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT WM_CLOSE CLIPBOARD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
 # The window of an instance that ended a moment ago may stay on the display for a while.
 QUILLORA_WINDOW_OF_PID=1
 wm_close=$4
-clipboard_owner=$5
+clipboard=$5
 cli_config
 title='Velmora Quillora'  # the main window's and the message boxes' title
 recovery=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Recovery
@@ -85,12 +85,18 @@ expect_copy() {
 # question to save is open when the request comes.
 start "$doc"
 # The collection is opened by the start-up timer, which a busy machine may hold back: Ctrl+A and
-# Ctrl+C are sent until the clipboard holds its icons (then it is open and its view takes the
-# keys), and only then Delete; the close request comes after it in the program's queue.
+# Ctrl+C are sent until the clipboard holds the collection's icons, every one of them (then it is
+# open and its view takes the keys; a copy from the icon browser holds its set's icons, without
+# resource ids), and only then Delete; the close request comes after it in the program's queue.
+copied_all() {
+  local text
+  text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
+  [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
+}
 copy_all() {
   xdotool windowfocus --sync "$window" 2>/dev/null
   xdotool key ctrl+a ctrl+c
-  wait_until 2 -- "$clipboard_owner"
+  wait_until 2 -- copied_all
 }
 wait_until -- copy_all || give_up "the opened collection never took Ctrl+A, Ctrl+C (nothing reached the clipboard)"
 xdotool key Delete
