@@ -37,7 +37,8 @@ fi
 # The German locale: the tests check that numbers never follow the process locale under it
 # (tests/utilities/textutils_test.cpp; QUILLORA_TEST_LOCALE=de_DE.UTF-8 runs every test in it).
 # Generated only when it is missing.
-if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+installed_locales=$(locale -a 2>/dev/null || true)
+if ! grep -qix 'de_DE\.utf-\?8' <<<"$installed_locales"; then
   echo "setup: generating the locale de_DE.UTF-8"
   sudo_cmd=()
   [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
