@@ -261,8 +261,8 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
             return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && !gSearchMode &&
                    IconIndex("abacus.svg") >= 0 && Icons()->GetCount() == int(gIconFiles.size());
         }, 200));
-        Settle(200);
         // The family's overlays are offered.
+        SettleUntil([] { return Overlays()->GetCount() > 0 && Overlays()->GetCount() == int(gOverlayFiles.size()); });
         EXPECT_GT(Overlays()->GetCount(), 0);
         EXPECT_EQ(Overlays()->GetCount(), int(gOverlayFiles.size()));
         ExpectCaptionsCountTheViews("the set is shown");
@@ -277,7 +277,7 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
         ASSERT_NE(preview, nullptr);
         preview->Refresh();
         preview->Update();
-        Settle(200);
+        SettleUntil([&] { return preview->LastLayout().cell > 0; });
         const PreviewLayout& layout = preview->LastLayout();
         EXPECT_EQ(int(layout.note), int(PreviewNote::kNone));
         EXPECT_GT(layout.cell, 0);

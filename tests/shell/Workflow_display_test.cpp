@@ -158,7 +158,7 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreenInEveryLanguage) {
         EXPECT_TRUE(preview->IsShownOnScreen());
         preview->Refresh();
         preview->Update();
-        Settle(100);
+        SettleUntil([&] { return preview->LastLayout().large > 0; });
         const wxSize previewSize = preview->GetClientSize();
         EXPECT_EQ(int(preview->LastLayout().note), int(PreviewNote::kNone))
             << "preview " << previewSize.x << "x" << previewSize.y;
