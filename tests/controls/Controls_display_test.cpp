@@ -40,6 +40,18 @@ void Settle(int ms = 150) {
     }
 }
 
+/// Runs pending events until the condition holds, giving up after a minute (a loaded machine holds
+/// the display back for seconds).
+template <typename Condition>
+bool SettleUntil(Condition condition) {
+    const wxLongLong end = wxGetLocalTimeMillis() + 60000;
+    while (!condition()) {
+        if (wxGetLocalTimeMillis() >= end) return condition();
+        Settle(20);
+    }
+    return true;
+}
+
 wxColour Pixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
