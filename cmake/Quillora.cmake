@@ -23,12 +23,16 @@ endfunction()
 # virtual display for tests labelled "display".
 set(QUILLORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh)
 
-# The sanitizer build runs several times slower, and the installer it packs carries programs several
-# times larger: a test's TIMEOUT (the limit after which it counts as hung) grows by this factor there.
+# A test's TIMEOUT is the limit after which it counts as hung: it only catches a hang, so each is
+# set several times above the test's time on a two-core machine loaded by other builds. The
+# sanitizer build runs several times slower, and the installer it packs carries programs several
+# times larger: every TIMEOUT grows by 4 there. A slower machine raises them all at once with
+# QUILLORA_TIMEOUT_SCALE.
+set(QUILLORA_TIMEOUT_SCALE 1 CACHE STRING "Multiplies every test's time limit (a whole number)")
 if(QUILLORA_SANITIZE)
-  set(QUILLORA_TIMEOUT_FACTOR 4)
+  math(EXPR QUILLORA_TIMEOUT_FACTOR "4 * ${QUILLORA_TIMEOUT_SCALE}")
 else()
-  set(QUILLORA_TIMEOUT_FACTOR 1)
+  set(QUILLORA_TIMEOUT_FACTOR ${QUILLORA_TIMEOUT_SCALE})
 endif()
 
 # quillora_gtest(NAME SOURCES ... [LIBS ...] [LABELS ...] [DISPLAY] [TIMEOUT s])

@@ -8,4 +8,6 @@ export QUILLORA_REQUIRE_TOOLS=1
 "$here/scripts/setup.sh"
 "$here/scripts/test-icons.sh" "$build/test-icons"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+# A test without a limit of its own counts as hung after 20 minutes (a loaded two-core machine
+# runs the longest in a few), so a hang cannot take the whole run's time.
+ctest --output-on-failure --timeout 1200 -j "$(nproc)" "$@"

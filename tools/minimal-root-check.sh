@@ -11,6 +11,8 @@
 #                at the end unless QUILLORA_KEEP_ROOT=1, the commands' logs stay beside it.
 #   QUILLORA_ROOT_TIMEOUT  seconds each command may take (default 5400, CI's limit).
 #   QUILLORA_ROOT_MIRROR   Debian mirror (default http://deb.debian.org/debian).
+#   QUILLORA_APT_LOCK_TIMEOUT  seconds to wait for another package installation on this machine to
+#                          release the package lock (default 600).
 # Exit status: 0 when both commands passed; otherwise the first failing step's status.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,7 +24,11 @@ say() { printf '%s minimal-root: %s\n' "$(date +%T)" "$*"; }
 [[ $(id -u) == 0 ]] || { echo "minimal-root: run as root (mmdebstrap and chroot need it)" >&2; exit 2; }
 if ! command -v mmdebstrap >/dev/null; then
   say "installing mmdebstrap"
-  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq mmdebstrap >/dev/null
+  # Another package installation on this machine (an automatic update, another session) holds the
+  # package lock for a while: wait for it, within a bound, instead of failing at once.
+  lock_wait=(-o "DPkg::Lock::Timeout=${QUILLORA_APT_LOCK_TIMEOUT:-600}")
+  apt-get "${lock_wait[@]}" update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get "${lock_wait[@]}" install -y -qq mmdebstrap >/dev/null
 fi
 
 work=${1:-}

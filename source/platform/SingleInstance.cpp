@@ -196,15 +196,23 @@ bool SingleInstance::IsAnotherRunning() const { return m_checker && m_checker->I
 bool SingleInstance::Serve(InstanceRequestHandler handler) {
     const wxString path = InstanceSocketPath();
     if (path.empty()) return false;
-    // Only the holder of the lock gets here, so a socket file that exists was left by a run that
-    // ended without cleaning up: remove it (never a folder or anything that is not ours).
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) return false;
+    // A socket file that exists was left by a run that ended without cleaning up: remove it
+    // (never a folder or anything that is not ours). The holder of the lock normally gets here;
+    // a start that could not make the lock comes here too, and must not take the socket of an
+    // instance that still serves it: only a socket that refuses connections is stale.
     struct stat info {};
     if (::lstat(path.fn_str(), &info) == 0) {
         if (!S_ISSOCK(info.st_mode) || info.st_uid != ::getuid()) return false;
+        const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (probe < 0) return false;
+        const bool live = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                          errno == EAGAIN;  // served, its queue full for the moment
+        ::close(probe);
+        if (live) return false;
         ::unlink(path.fn_str());
     }
-    sockaddr_un address;
-    if (!SocketAddress(path, address)) return false;
     auto holder = std::make_unique<ServerHolder>();
     holder->fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (holder->fd < 0) return false;
@@ -247,8 +255,8 @@ InstanceReply SendToRunningInstance(const wxString& document, int waitMs, int* e
         wxMilliSleep(100);
     }
     failure = 0;
-    // The server answers within its own time limit; never wait much longer than that.
-    timeval limit{(kInstanceClientTimeoutMs + 1000) / 1000, 0};
+    // The server answers once its loop gets to the request; a limit, never for ever.
+    timeval limit{kInstanceAnswerWaitMs / 1000, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     for (size_t done = 0; done < size;) {

@@ -28,6 +28,11 @@ inline constexpr size_t kMaxInstanceRequestBytes = 256 * 1024;
 inline constexpr int kInstanceClientTimeoutMs = 2000;
 /// How many clients are served at once; a further one replaces the one waiting longest.
 inline constexpr size_t kMaxInstanceClients = 8;
+/// How long a second start waits for the running instance's answer. The running instance answers
+/// from its loop, which its own work or a loaded machine may hold back for seconds: a start that
+/// gave up sooner ended as if it had handed over a document the running instance took only later,
+/// or never (when it was closed meanwhile).
+inline constexpr int kInstanceAnswerWaitMs = 30000;
 
 /// The private folder of the instance lock and socket: $XDG_RUNTIME_DIR/quillora/ when that
 /// variable names an absolute folder, else the user data folder + "run/". Created with mode 0700;
@@ -57,7 +62,8 @@ public:
     bool Create(const wxString& name);
     /// True when another live process holds the name.
     bool IsAnotherRunning() const;
-    /// Serves the socket (a stale socket left by a killed run is replaced). Requests reach the
+    /// Serves the socket (a stale socket left by a killed run, one that refuses connections, is
+    /// replaced; one another instance still serves is left alone). Requests reach the
     /// handler on the GUI thread from its event loop (GLib's default context). Only an empty
     /// request or an absolute UTF-8 path reaches it (any character but the zero byte, so also a
     /// name with a line break or a tab); a request that arrives while a modal dialog is shown is

@@ -40,6 +40,18 @@ void Settle(int ms = 150) {
     }
 }
 
+/// Runs pending events until the condition holds, giving up after a minute (a loaded machine holds
+/// the display back for seconds).
+template <typename Condition>
+bool SettleUntil(Condition condition) {
+    const wxLongLong end = wxGetLocalTimeMillis() + 60000;
+    while (!condition()) {
+        if (wxGetLocalTimeMillis() >= end) return condition();
+        Settle(20);
+    }
+    return true;
+}
+
 wxColour Pixel(const wxImage& image, int x, int y) {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
@@ -642,7 +654,7 @@ TEST(AnimatedBitmap, FramesCutFromTheStrip) {
         EXPECT_GT(image.GetBlue(side / 2, side / 2), 200);  // the last square is the blue one
         EXPECT_LT(control->GetFrame(0).GetBitmap(wxSize(side, side)).ConvertToImage().GetBlue(side / 2, side / 2), 50);
     }
-    Settle(350);
+    SettleUntil([&] { return control->GetFrameIndex() != 0u; });
     EXPECT_NE(control->GetFrameIndex(), 0u);  // the timer moves on
 
     auto* single = new wxAnimatedBitmapCtrl(host.frame, wxID_ANY,

@@ -136,7 +136,7 @@ TEST_F(ColourPicker, OpensWithTheColourInEveryViewAndOkKeepsIt) {
     EXPECT_EQ(wxWindow::FindFocus(), dialog->GetHtmlField()->GetInner());
 
     ClickButton(dialog.dialog, wxID_OK);  // the toolkit's OK processing hides a modeless dialog
-    Settle(50);
+    SettleUntil([&] { return !dialog->IsShown(); });
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(dialog->GetCurrentColour(), wxColour(30, 144, 255));
 }
@@ -155,7 +155,7 @@ TEST_F(ColourPicker, TypedHtmlTakesEffectAndEnterNormalisesAndConfirms) {
     PressKey(dialog.dialog, WXK_RETURN);
     EXPECT_EQ(Html(*dialog), "00FF00");
     EXPECT_TRUE(dialog->IsShown());  // ends after the current event
-    Settle(50);
+    SettleUntil([&] { return !dialog->IsShown(); });
     EXPECT_FALSE(dialog->IsShown());
     EXPECT_EQ(dialog->GetReturnCode(), wxID_OK);
     EXPECT_EQ(dialog->GetCurrentColour(), wxColour(0, 255, 0));
@@ -183,7 +183,7 @@ TEST_F(ColourPicker, EscapeAndCloseBoxCancel) {
         else
             dialog->Close();
         EXPECT_TRUE(dialog->IsShown());
-        Settle(50);
+        SettleUntil([&] { return !dialog->IsShown(); });
         EXPECT_FALSE(dialog->IsShown()) << escape;
         EXPECT_EQ(dialog->GetReturnCode(), wxID_CANCEL) << escape;
     }

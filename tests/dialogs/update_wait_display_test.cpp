@@ -45,7 +45,7 @@ TEST(UpdateWait, LooksAsSpecifiedAndGoesWhenTheCheckEnds) {
         EXPECT_LT(picture.GetBottom(), text.GetTop());
         EXPECT_NEAR(picture.GetLeft() + picture.GetWidth() / 2, text.GetLeft() + text.GetWidth() / 2, 2);
         EXPECT_LT(dialog->GetClientSize().y, dialog->FromDIP(250));
-        Settle(50);
+        SettleUntil([&] { return dialog->IsShown(); });
         EXPECT_TRUE(dialog->IsShown());
         EXPECT_TRUE(spinner->IsAnimating());
         // Centred on the main window.

@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kPerSet = 120;
+// A spread of each set: a fault in the font step (an em square, a lost hole, a filled stroke, a
+// glyph in the wrong place) shows in every icon of a kind, so a few dozen per set find it; every
+// icon of the sets made the test run for minutes.
+constexpr size_t kPerSet = 40;
 constexpr int kSize = 48;
 // Glyphs are flattened outlines of the same drawing: they differ along edges only. An em square,
 // a lost hole or a filled stroke differs by far more than these.

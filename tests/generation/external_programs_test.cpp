@@ -110,7 +110,8 @@ TEST(Locators, NothingFoundGivesEmptyPathAndFalse) {
 
 TEST(Locators, FallThroughToTheSystemFolders) {
     // PATH without the programs: the fixed install places still find Debian's Inkscape and FontForge.
-    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/inkscape") && fs::exists("/usr/bin/fontforge"), "Inkscape or FontForge is not installed in /usr/bin");
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/inkscape"), "Inkscape is not installed in /usr/bin");
+    QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists("/usr/bin/fontforge"), "FontForge is not installed in /usr/bin");
     testsupport::TempDir tmp;
     testsupport::ScopedEnv path("PATH", (tmp / "empty").string());
     testsupport::ScopedEnv variable("INKSCAPE_EXE", "");

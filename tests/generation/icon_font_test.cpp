@@ -224,7 +224,9 @@ TEST(IconFontFiles, OnlyWholeFontsAreAccepted) {
         "for name in sys.argv[1:]: f.generate(name)\n";
     const testsupport::RunResult made = testsupport::Run(
         {"/usr/bin/python3", "-c", script, (dir / "whole.otf").string(), (dir / "whole.ttf").string()});
-    if (made.status != 0) GTEST_SKIP() << "FontForge's Python module cannot make fonts: " << made.output;
+    QUILLORA_SKIP_OR_FAIL_UNLESS(made.status == 0, "FontForge's Python module (python3-fontforge for /usr/bin/python3) "
+                                                   "cannot make fonts: "
+                                                       << made.output);
     const std::string otf = testsupport::ReadFile(dir / "whole.otf"), ttf = testsupport::ReadFile(dir / "whole.ttf");
     const struct {
         const char* label;

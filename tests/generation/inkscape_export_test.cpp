@@ -38,7 +38,8 @@ std::vector<double> NumbersAfter(const std::string& text, const std::string& key
 class InkscapeSteps : public ::testing::Test {
 protected:
     void SetUp() override {
-        QUILLORA_SKIP_OR_FAIL_UNLESS(testsupport::HaveProgram("gs") && testsupport::HaveProgram("pdfinfo"), "gs or pdfinfo is not installed");
+        QUILLORA_REQUIRE_PROGRAM("gs");
+        QUILLORA_REQUIRE_PROGRAM("pdfinfo");
         QUILLORA_SKIP_OR_FAIL_UNLESS(FindInkscape(gInkscapeExePathname), "Inkscape is not installed");
         external::UseTestComposer();
         fixtures::ResetOptions();

@@ -262,7 +262,7 @@ TEST_F(HelpCommandsTest, CachePageTextFlowsAndTheSliderShowsItsSize) {
     wxUIActionSimulator sim;
     for (int i = 0; i < 3; ++i) sim.Char(WXK_RIGHT);
     EXPECT_TRUE(SettleUntil([&] { return sheet.CacheSlider()->GetValue() > 250; }));
-    Settle(100);
+    SettleUntil([&] { return sheet.CacheScaleLabel()->GetLabel() == CacheSizeText(sheet.CacheSlider()->GetValue()); });
     EXPECT_EQ(sheet.CacheScaleLabel()->GetLabel(), CacheSizeText(sheet.CacheSlider()->GetValue()));
     sheet.Hide();
 }

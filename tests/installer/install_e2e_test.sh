@@ -102,22 +102,17 @@ window=$(wait_for_window 'Velmora Quillora' "$pid")
 [[ -n $window ]] || fail "the installed program showed no main window"
 shown=
 conf=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
-for _ in $(seq 1 100); do
-  # The program keeps a settings group for the family it loaded, and the thumbnails it draws
-  # land in the image cache.
-  if grep -qF '[IconSets/Quill\ Basics]' "$conf" 2>/dev/null \
-     && [[ -n $(find "$cache/Velmora/Quillora/ImageCache" -type f 2>/dev/null | head -n 1) ]]; then
-    shown=1
-    break
-  fi
-  sleep 0.1
-done
+# The program keeps a settings group for the family it loaded, and the thumbnails it draws land in
+# the image cache.
+family_drawn() {
+  grep -qF '[IconSets/Quill\ Basics]' "$conf" 2>/dev/null &&
+    [[ -n $(find "$cache/Velmora/Quillora/ImageCache" -type f 2>/dev/null | head -n 1) ]]
+}
+wait_until -- family_drawn && shown=1
 if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
 [[ -n $shown ]] || fail "the installed program did not load and draw the sample family"
 kill -TERM "$pid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -9 "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+wait_exit "$pid" "the installed program, sent SIGTERM," >/dev/null 2>&1
 pid=
 
 # 3. Uninstallation: the user's files stay, and so does everything not on the list.

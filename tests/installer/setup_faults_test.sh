@@ -2,7 +2,7 @@
 # quillora-setup under faults, each case in a fresh home folder:
 #   1. a quiet installation and a reinstallation interrupted (SIGINT or SIGTERM, sent by the
 #      installer itself at its N-th step point, a test hook) at every step between its phases
-#      and at spread-out file steps: afterwards either the state before the run is back exactly
+#      and at two file steps: afterwards either the state before the run is back exactly
 #      (nothing, or the earlier installation byte for byte) and the run failed, or the
 #      installation is complete and its uninstaller removes exactly what is there; never a
 #      hidden staging or backup folder left;
@@ -48,11 +48,13 @@ steps_log="$base/steps"
 QUILLORA_SETUP_TEST_STEPS=$steps_log install_quietly || fail "the plain run failed"
 mapfile -t steps < "$steps_log"
 ((${#steps[@]} > 10)) || fail "only ${#steps[@]} step points"
-# Every point that is not a single file's, and a spread of the file points (about 5).
+# Every point that is not a single file's, and two of the file points: one early in the
+# extraction and one among the moves (every file point of a kind leaves the same kind of state;
+# each point costs two whole runs).
 points=()
 files=0
 for i in "${!steps[@]}"; do [[ ${steps[$i]} == extract || ${steps[$i]} == move ]] && files=$((files + 1)); done
-stride=$(( files / 5 + 1 ))
+stride=$(( files / 2 + 1 ))
 n=0
 for i in "${!steps[@]}"; do
   name=${steps[$i]}

@@ -83,15 +83,10 @@ program_starts() {
   pid=$!
   pids+=("$pid")
   window=$(wait_for_window 'Velmora Quillora' "$pid")
-  for _ in $(seq 1 100); do
-    [[ -n $window ]] || break
-    grep -qF '[IconSets/Quill\ Basics]' "$XDG_CONFIG_HOME/Velmora/Quillora.conf" 2>/dev/null && { shown=1; break; }
-    sleep 0.1
-  done
+  [[ -n $window ]] && wait_until -- grep -qF '[IconSets/Quill\ Basics]' "$XDG_CONFIG_HOME/Velmora/Quillora.conf" \
+    2>/dev/null && shown=1
   kill -TERM "$pid" 2>/dev/null
-  for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
+  wait_exit "$pid" "the installed program, sent SIGTERM," >/dev/null 2>&1
   # What the program wrote for itself stays after an uninstallation.
   program_wrote=$(comm -13 <(echo "$before") <(cd "$home" && find . -mindepth 1 | sort))
   [[ -n $window ]] || fail "$1: the installed program showed no window"
@@ -119,11 +114,11 @@ kill_at() {
     env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$target" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
-  local name=${1%%:*} count=1
+  local name=${1%%:*} count=1 end=$((SECONDS + QUILLORA_WAIT_SECONDS))
   [[ $1 == *:* ]] && count=${1##*:}
-  for _ in $(seq 1 600); do
-    (( $(grep -cx "$name" "$log") >= count )) && break
+  until (( $(grep -cx "$name" "$log") >= count )); do
     kill -0 "$pid" 2>/dev/null || fail "the run to kill at $1 ended by itself"
+    ((SECONDS < end)) || { kill -9 "$pid"; fail "the run to kill at $1 did not get there in $QUILLORA_WAIT_SECONDS s"; }
     sleep 0.05
   done
   kill -9 "$pid"
@@ -166,7 +161,8 @@ log="$base/steps-live"
 QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=move:3 "$setup" -q -s -f "$home/Other" >/dev/null 2>&1 &
 live=$!
 pids+=("$live")
-for _ in $(seq 1 600); do (( $(cat "$log" 2>/dev/null | grep -cx move) >= 3 )) && break; sleep 0.05; done
+held() { (( $(cat "$log" 2>/dev/null | grep -cx move) >= 3 )); }
+wait_until -- held || fail "the run to hold did not reach its third move"
 before=$(find "$home/Other" -name '.setup-new-*' -maxdepth 1)
 [[ -n $before ]] || fail "the held run has no work folder"
 out=$("$release" -q -s -f "$home/Other" 2>&1)
@@ -174,7 +170,7 @@ rc=$?
 [[ $rc == 1 && $out == *"another installation"*"is running"* ]] || fail "a run beside a live one: exit code $rc: $out"
 [[ $(find "$home/Other" -name '.setup-new-*' -maxdepth 1) == "$before" ]] || fail "a live run's work folder went"
 kill -INT "$live"
-wait "$live"
+wait_exit "$live" "the held run, interrupted,"
 [[ $? == 1 ]] || fail "the held run, interrupted, did not fail"
 echo "setup_runs: killed runs cleared"
 
@@ -195,9 +191,10 @@ for round in 1 2 3; do
     (use_home "$second_home"; exec env -u DISPLAY "$release" -q -s -f "$other") >"$base/out2" 2>&1 &
     second=$!
     pids+=("$first" "$second")
-    wait "$first"; rc1=$?
-    wait "$second"; rc2=$?
     where="two runs into one $same (round $round)"
+    # Each run has a bound of its own: a hang names the run that hung.
+    wait_exit "$first" "$where: the first run" 300; rc1=$?
+    wait_exit "$second" "$where: the second run" 300; rc2=$?
     [[ "$rc1 $rc2" == "0 1" || "$rc1 $rc2" == "1 0" ]] || fail "$where: exit codes $rc1 $rc2: $(cat "$base/out1" "$base/out2")"
     loser=$base/out2 loser_home=$second_home loser_folder=$other
     if [[ $rc1 == 1 ]]; then

@@ -3,16 +3,17 @@
 # a confirmed Cancel does (exit 1, nothing installed) within a few seconds, instead of waiting on
 # with no window left.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 setup=$1
 work=$(mktemp -d)
 pid=
 trap '[[ -n $pid ]] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The X id of a visible window whose title matches, waiting up to about 10 s.
+# The X id of a visible window whose title matches, waiting up to QUILLORA_WAIT_SECONDS.
 wait_window() {
-  local id
-  for _ in $(seq 1 100); do
+  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [[ -n $id ]] && { echo "$id"; return 0; }
     kill -0 "$pid" 2>/dev/null || return 1
@@ -24,10 +25,10 @@ wait_window() {
 # Presses a key in a window until another window appears (a key sent before the window took the
 # focus is lost).
 press_until() {
-  local window=$1 key=$2 title=$3 id
-  for _ in $(seq 1 20); do
+  local window=$1 key=$2 title=$3 id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$key"
-    for _ in $(seq 1 10); do
+    for _ in $(seq 1 20); do
       id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
       [[ -n $id ]] && { echo "$id"; return 0; }
       sleep 0.1
@@ -45,11 +46,10 @@ for signal in TERM INT; do
     || fail "$signal: Next did not lead on"
   press_until "$page" Escape '^ Exit Installation$' >/dev/null || fail "$signal: the exit question did not show"
   kill -"$signal" "$pid"
-  for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$signal: still running 10 s after the signal, $(xdotool search --onlyvisible --name 'Velmora|Exit' 2>/dev/null | wc -l) windows showing"
+  # The run ends within a few seconds on an idle machine; the bound is for a loaded one.
+  end=$((SECONDS + 30))
+  while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.1; done
+  kill -0 "$pid" 2>/dev/null && fail "$signal: still running 30 s after the signal, $(xdotool search --onlyvisible --name 'Velmora|Exit' 2>/dev/null | wc -l) windows showing"
   wait "$pid"
   code=$?
   pid=

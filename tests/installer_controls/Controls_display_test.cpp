@@ -123,12 +123,18 @@ TEST_F(InstallerControls, PlaceholderBecomesPictureAtScale)
     busy->AdvanceFrame(); // before the first paint nothing moves
     EXPECT_EQ(busy->CurrentFrame(), 0);
     busy->Update();
+    // The frame at each tick of the animation's timer, taken just before the picture handles it: a
+    // poll from the test could miss a frame on a loaded machine, which a tick never does.
     std::vector<int> seen;
-    ASSERT_TRUE(SettleUntil([&] {
-        if (seen.empty() || seen.back() != busy->CurrentFrame())
-            seen.push_back(busy->CurrentFrame());
-        return seen.size() >= 6;
-    }, 200));
+    busy->Bind(wxEVT_TIMER, [&](wxTimerEvent& event) {
+        seen.push_back(busy->CurrentFrame());
+        event.Skip();
+    });
+    ASSERT_TRUE(SettleUntil([&] { return seen.size() >= 8; }, 1500)) << seen.size() << " ticks";
+    // Ticks before the first paint move nothing.
+    while (seen.size() > 1 && seen[0] == 0 && seen[1] == 0)
+        seen.erase(seen.begin());
+    ASSERT_GE(seen.size(), 5u);
     for (size_t i = 1; i < seen.size(); ++i)
         EXPECT_EQ(seen[i], (seen[i - 1] + 1) % 4);
 }
@@ -414,7 +420,8 @@ TEST_F(InstallerControls, HelpDialogSpeaksTheInterfaceLanguage)
 
 TEST_F(InstallerControls, HelpPrintsOnAsManyPagesAsItNeeds)
 {
-    QUILLORA_SKIP_OR_FAIL_UNLESS(HaveProgram("pdfinfo") && HaveProgram("pdftotext"), "pdfinfo or pdftotext is not installed");
+    QUILLORA_REQUIRE_PROGRAM("pdfinfo");
+    QUILLORA_REQUIRE_PROGRAM("pdftotext");
     TempDir dir;
     const std::string help = TextResource("HELP");
     // The help, then the same rows many times over, so the text runs over several pages.

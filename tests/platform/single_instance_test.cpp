@@ -89,8 +89,10 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
 
     // A client that announces a 4 GiB request (a length field as a frame header would hold it)
     // and then streams as fast as it can; and one that sends a byte a second and never ends.
-    auto flood = std::async(std::launch::async, [] {
+    std::atomic<int> connected{0};
+    auto flood = std::async(std::launch::async, [&connected] {
         const int fd = Connect();
+        ++connected;
         if (fd < 0) return int64_t(-1);
         const unsigned char header[] = {0xff, 0xff, 0xff, 0xff, 'Q', 'L', 'R', '1'};
         ::send(fd, header, sizeof header, MSG_NOSIGNAL);
@@ -104,8 +106,9 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
         ::close(fd);
         return sent;
     });
-    auto trickle = std::async(std::launch::async, [] {
+    auto trickle = std::async(std::launch::async, [&connected] {
         const int fd = Connect();
+        ++connected;
         if (fd < 0) return -1.0;
         const auto start = Clock::now();
         while (Clock::now() - start < 15s) {
@@ -115,8 +118,8 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
         ::close(fd);
         return std::chrono::duration<double>(Clock::now() - start).count();
     });
-    // A normal second start while both are connected.
-    std::this_thread::sleep_for(300ms);
+    // A normal second start once both are connected.
+    for (const auto end = Clock::now() + 60s; connected < 2 && Clock::now() < end;) std::this_thread::sleep_for(1ms);
     auto normal = std::async(std::launch::async, [] { return platform::SendToRunningInstance(wxString::FromUTF8("/tmp/ä b.vmicp")) == platform::InstanceReply::Accepted; });
 
     EXPECT_TRUE(PumpUntil(normal, longest)) << "the normal request was not accepted";
@@ -224,10 +227,47 @@ TEST(SingleInstance, TheSecondStartLearnsWhyAHandOverFailed) {
         const auto start = Clock::now();
         EXPECT_EQ(platform::SendToRunningInstance("/tmp/doc.vmicp", 300, &error), c.reply);
         if (c.withError >= 0) EXPECT_EQ(error != 0, c.withError == 1) << "error " << error;
-        // Never much longer than the server's own time limit.
-        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(platform::kInstanceClientTimeoutMs + 5000));
+        // Never much longer than the wait for the running instance's answer.
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(platform::kInstanceAnswerWaitMs + 5000));
         if (hangUp.joinable()) hangUp.join();
         if (listener >= 0) ::close(listener);
         ::unlink(path.fn_str());
+    }
+}
+
+// The socket a run left behind is replaced by the next first instance; a socket some instance still
+// serves (reached by a start that could not make the lock) is never taken from it.
+TEST(SingleInstance, OnlyAStaleSocketIsReplaced) {
+    const wxString path = platform::InstanceSocketPath();
+    ASSERT_FALSE(path.empty());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.utf8_str(), sizeof address.sun_path - 1);
+    for (const bool live : {false, true}) {
+        SCOPED_TRACE(live ? "a socket that is served" : "a socket left by a killed run");
+        ::unlink(address.sun_path);
+        const int other = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(other, 4), 0);
+        if (!live) ::close(other);  // the file stays, nobody accepts on it
+        platform::SingleInstance instance;
+        std::vector<wxString> requests;
+        EXPECT_EQ(instance.Serve([&requests](const wxString& document) { requests.push_back(document); }), !live);
+        if (live) {
+            // The serving instance keeps its socket: a client still reaches it.
+            const int client = Connect();
+            EXPECT_GE(client, 0);
+            if (client >= 0) ::close(client);
+            ::close(other);
+            ::unlink(address.sun_path);
+            continue;
+        }
+        Clock::duration longest{};
+        auto handed = std::async(std::launch::async, [] {
+            return platform::SendToRunningInstance("/tmp/after-a-kill.vmicp") == platform::InstanceReply::Accepted;
+        });
+        EXPECT_TRUE(PumpUntil(handed, longest));
+        EXPECT_EQ(requests, std::vector<wxString>{"/tmp/after-a-kill.vmicp"});
     }
 }

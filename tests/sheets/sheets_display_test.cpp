@@ -353,7 +353,7 @@ TEST_F(SheetsFixture, CollectionSheetColourButtonsOfferThePalettes) {
         });
         pressButton();
         ASSERT_TRUE(SettleUntil([&] { return swatch.Done(); }, 100)) << "the colour button opened no menu";
-        Settle(100);
+        SettleUntil([&] { return sheet->GetItemCopy()->iconColour == wxColour(20, 160, 40); });
         EXPECT_EQ(sheet->GetItemCopy()->iconColour, wxColour(20, 160, 40));
         EXPECT_TRUE(gRecentColors.empty()) << "a palette swatch is not a recent colour";
         EXPECT_TRUE(chooserTitles.empty());
@@ -361,7 +361,7 @@ TEST_F(SheetsFixture, CollectionSheetColourButtonsOfferThePalettes) {
         PopupMenuDriver choose([](wxMenu&) { return 8000; });
         pressButton();
         ASSERT_TRUE(SettleUntil([&] { return choose.Done(); }, 100));
-        Settle(100);
+        SettleUntil([&] { return chooserTitles == std::vector<wxString>{"Colorize Icon"}; });
         EXPECT_EQ(chooserTitles, std::vector<wxString>{"Colorize Icon"});
         EXPECT_EQ(sheet->GetItemCopy()->iconColour, wxColour(10, 20, 90));
         ASSERT_EQ(gRecentColors.size(), 1u);

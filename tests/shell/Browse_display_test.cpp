@@ -131,11 +131,11 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
     Icons()->SelectWithFlags(1, 0);
     Icons()->SelectWithFlags(3, 1);  // Shift: 1 to 3
     Overlays()->SelectWithFlags(0, 0);
-    Settle(50);
+    SettleUntil([&] { return gSelectedIconFiles.size() == 3u; });
     EXPECT_EQ(gSelectedIconFiles.size(), 3u);
     EXPECT_EQ(gCombinationCount, 3) << "one overlay: one combination per icon";
     Overlays()->SelectWithFlags(2, 2);  // Ctrl adds a second overlay
-    Settle(50);
+    SettleUntil([&] { return gSelectedOverlayFiles.size() == 2u; });
     EXPECT_EQ(gSelectedOverlayFiles.size(), 2u);
     EXPECT_EQ(gCombinationCount, 6);
 
@@ -254,7 +254,7 @@ TEST(Browsing, TreeViewsSelectionAndSearchInTheMainWindow) {
 
     // A search that finds nothing reuses the node and shows the grey picture with its text.
     frame->ShowSearchResults("zzz");
-    Settle(200);
+    SettleUntil([&] { return gIconSetTree->GetSelection() == results; });
     EXPECT_EQ(gIconSetTree->GetSelection(), results);
     EXPECT_EQ(gIconSetTree->GetChildrenCount(family, false), 3u) << "one results node per family";
     EXPECT_EQ(Icons()->GetCount(), 0);

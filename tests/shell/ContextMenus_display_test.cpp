@@ -242,7 +242,7 @@ TEST_F(ContextMenus, SelectNoneAndDeleteInTheViewsMenusActOnThatView) {
     ASSERT_NE(collection, nullptr);
     for (const char* name : {"arrow", "star", "plus"})
         collection->AddIcon(name, wxString(name) + ".vmvi", "", "Fam", "Set", false, IconCompositionSettings(), -1);
-    Settle(200);
+    SettleUntil([&] { return collection->GetCount() == 3; });
     ASSERT_EQ(collection->GetCount(), 3);
     UseMenu(collection, CellCentre(collection, 1), [](wxMenu& menu) {
         EXPECT_TRUE(ItemEnabled(menu, cmd::kDelete));

@@ -315,7 +315,7 @@ TEST(GenerationRuns, SelectionRunTakesExplicitListsAndRefusesABadFontIndex) {
     // Without small icons there are no "large" and "small" folders.
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "home-plus.1.png"));
     EXPECT_TRUE(fs::exists(dir / "png" / "1x" / "star-plus.1.png"));
-    Settle(100);
+    SettleUntil([&] { return fs::exists(dir / "ico" / "star-plus.1.ico"); });
     EXPECT_TRUE(fs::exists(dir / "ico" / "star-plus.1.ico"));
     StopMainWindow(frame);
 }
@@ -381,7 +381,7 @@ TEST(GenerationRuns, NewFolderPressedThreeTimesMakesThreeFoldersSideBySide) {
         }
         // The label of the last one is still being edited: Escape keeps its name.
         sim.Char(WXK_ESCAPE);
-        Settle(200);
+        SettleUntil([&] { return fs::is_directory(dir / "NewName"); });
         EXPECT_TRUE(fs::is_directory(dir / "NewName"));
         EXPECT_TRUE(fs::is_directory(dir / "NewName0"));
         EXPECT_TRUE(fs::is_directory(dir / "NewName1"));

@@ -382,7 +382,7 @@ TEST_F(GenerationPane, IconsPaneSwitchesSliderAndPaneToggles) {
     EXPECT_FALSE(pane.IsShown());
     Command(frame, cmd::kToggleGenerationPane);
     EXPECT_TRUE(pane.IsShown());
-    Settle(50);
+    SettleUntil([&] { return gGenerationPanel->GetSize().x == width; });
     EXPECT_EQ(gGenerationPanel->GetSize().x, width);
     // The default layout brings back a pane closed by its button.
     Command(frame, cmd::kToggleCollectionsPane);

@@ -389,13 +389,13 @@ TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
     ASSERT_NE(bar, nullptr);
     frame->SetSize(0, 0, 1800, 700);
     frame->Manager().Update();
-    Settle(300);
+    SettleUntil([&] { return bar->GetToolFits(cmd::kSuggest); });
     EXPECT_TRUE(bar->GetToolFits(cmd::kSuggest)) << "a wide window shows every tool";
     // Narrower than the toolbar's tools (longer labels of other languages do the same): the tools
     // at the end no longer fit, and the overflow button offers them.
     frame->SetSize(560, 500);
     frame->Manager().Update();
-    Settle(300);
+    SettleUntil([&] { return !bar->GetToolFits(cmd::kSuggest); });
     EXPECT_FALSE(bar->GetToolFits(cmd::kSuggest));
     EXPECT_TRUE(bar->GetOverflowVisible()) << "Help and Suggest must stay reachable";
     Stop(frame);
@@ -500,7 +500,7 @@ TEST(WideScreen, TheOverflowArrowShowsAndOpensOnlyWhileAToolIsCutOff) {
         frame->SetSize(0, 0, c.width, 600);
         frame->Manager().Update();
         frame->Raise();
-        Settle(400);
+        SettleUntil([&] { return !bar->GetToolFits(cmd::kSuggest) == c.cutOff; });
         ASSERT_EQ(!bar->GetToolFits(cmd::kSuggest), c.cutOff) << c.width;
         EXPECT_EQ(OverflowArrowDrawn(bar), c.cutOff) << c.width;
         EXPECT_EQ(OverflowClickOpensMenu(bar), c.cutOff) << c.width;
@@ -531,7 +531,7 @@ TEST(MainWindow, DockColoursFollowTheThemeAndComeBackWhenTheToolkitResetsThem) {
     art->SetColour(wxAUI_DOCKART_SASH_COLOUR, wxColour(1, 2, 3));
     art->SetColour(wxAUI_DOCKART_ACTIVE_CAPTION_COLOUR, wxColour(1, 2, 3));
     art->SetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR, wxColour(1, 2, 3));
-    Settle(400);
+    SettleUntil([&] { return art->GetColour(wxAUI_DOCKART_SASH_COLOUR) == gColourBorder; });
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_SASH_COLOUR), gColourBorder);
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_INACTIVE_CAPTION_COLOUR), wxColour(238, 238, 238));
     EXPECT_EQ(Probe(frame, caption), wxColour(238, 238, 238));
@@ -541,7 +541,7 @@ TEST(MainWindow, DockColoursFollowTheThemeAndComeBackWhenTheToolkitResetsThem) {
     ApplyDockArtColours(*art, 2);
     frame->Manager().Update();
     frame->Refresh();
-    Settle(400);
+    SettleUntil([&] { return gColourBorder == wxColour(90, 90, 94); });
     EXPECT_EQ(gColourBorder, wxColour(90, 90, 94));
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_BORDER_COLOUR), wxColour(20, 20, 20));
     EXPECT_EQ(art->GetColour(wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR), wxColour(90, 150, 255));

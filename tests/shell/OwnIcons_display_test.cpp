@@ -182,7 +182,9 @@ class OwnIcons : public testing::Test {
 protected:
     void SetUp() override {
         stock = testsupport::SampleStockRoot();
-        if (!fs::exists(stock / "Quill Basics/Overlays")) GTEST_SKIP() << "the build has no sample family";
+        QUILLORA_SKIP_OR_FAIL_UNLESS(fs::exists(stock / "Quill Basics/Overlays"),
+                                     "the build has no sample family (" << (stock / "Quill Basics/Overlays").string()
+                                                                        << " is missing)");
         custom = dir / "Custom";
         // One small fixture in the three places; the family of one's own gets a copy of the
         // sample family's overlays folder, laid out as the stock family has it.
@@ -270,8 +272,8 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
             return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && !gSearchMode &&
                    IconIndex("abacus.svg") >= 0 && Icons()->GetCount() == int(gIconFiles.size());
         }, 200));
-        Settle(200);
         // The family's overlays are offered.
+        SettleUntil([] { return Overlays()->GetCount() > 0 && Overlays()->GetCount() == int(gOverlayFiles.size()); });
         EXPECT_GT(Overlays()->GetCount(), 0);
         EXPECT_EQ(Overlays()->GetCount(), int(gOverlayFiles.size()));
         ExpectCaptionsCountTheViews("the set is shown");
@@ -286,7 +288,7 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
         ASSERT_NE(preview, nullptr);
         preview->Refresh();
         preview->Update();
-        Settle(200);
+        SettleUntil([&] { return preview->LastLayout().cell > 0; });
         const PreviewLayout& layout = preview->LastLayout();
         EXPECT_EQ(int(layout.note), int(PreviewNote::kNone));
         EXPECT_GT(layout.cell, 0);

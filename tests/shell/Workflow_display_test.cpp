@@ -151,14 +151,14 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreenInEveryLanguage) {
         Settle(50);
         sim.MouseClick();
         ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
-        Settle(300);
+        SettleUntil([&] { return gGenOverlayTopLeftToggle->IsShownOnScreen(); });
         EXPECT_TRUE(gGenOverlayTopLeftToggle->IsShownOnScreen());
         auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->IsShownOnScreen());
         preview->Refresh();
         preview->Update();
-        Settle(100);
+        SettleUntil([&] { return preview->LastLayout().large > 0; });
         const wxSize previewSize = preview->GetClientSize();
         EXPECT_EQ(int(preview->LastLayout().note), int(PreviewNote::kNone))
             << "preview " << previewSize.x << "x" << previewSize.y;
@@ -240,9 +240,11 @@ TEST(Workflow, TheDividerMovesWhenGrabbedBesideItsLine) {
         steps.push_back([&] { sim.MouseUp(); });
         MouseScript script(steps);
         script.Start(60);
-        EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 200));
+        EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 1000));
         script.Stop();
-        Settle(300);
+        // The layout takes the drag from events that may come well after the last one was sent.
+        SettleUntil([&] { return std::abs(frame->Manager().GetPane("icon_sets").rect.width - before.width - shift) <= 2; },
+                    1000);
         const wxRect after = frame->Manager().GetPane("icon_sets").rect;
         EXPECT_NEAR(after.width - before.width, shift, 2) << "before " << before.width << ", after " << after.width;
     }
@@ -277,9 +279,10 @@ TEST(Workflow, APlainDragWithinACollectionMovesTheItem) {
     steps.push_back([&] { sim.MouseUp(); });
     MouseScript script(steps);
     script.Start(60);
-    EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 200));
+    EXPECT_TRUE(SettleUntil([&] { return script.Done(); }, 1000));
     script.Stop();
-    Settle(500);
+    // The drop changes the collection: wait for that (a copy would change its count).
+    SettleUntil([&] { return collection->IsModified() || collection->GetCount() != 5; }, 1000);
 
     ASSERT_EQ(collection->GetCount(), 5) << "the drag copied instead of moving";
     std::vector<wxString> after;
@@ -316,7 +319,7 @@ TEST(Workflow, ArrowKeysAndCaptionFollowIconsAddedOnDisk) {
     for (const char* size : {"small", "large"})
         ASSERT_TRUE(testsupport::WriteFile(custom / "Quill Basics/Line" / size / "aaa-mine.svg", svg));
     ASSERT_TRUE(SettleUntil([&] { return Icons()->GetCount() == count + 1; }, 300));
-    Settle(100);
+    SettleUntil([&] { return frame->Manager().GetPane("thumbnails_icons").caption.EndsWith(wxString::Format("(%d)", count + 1)); });
     EXPECT_TRUE(frame->Manager().GetPane("thumbnails_icons").caption.EndsWith(wxString::Format("(%d)", count + 1)))
         << frame->Manager().GetPane("thumbnails_icons").caption;
     ASSERT_EQ(Icons()->GetSelections(), std::vector<int>{6}) << "the selection stays on its icon";

@@ -8,6 +8,7 @@
 set -u
 set -m  # background runs keep the default handling of SIGINT, as a run started from a terminal
 source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 cli_setup
 
 have_inkscape=0 have_fontforge=0
@@ -17,14 +18,13 @@ formats=(-svg -xaml -png -s1x -s2x -hp)
 ((have_inkscape)) && formats+=(-pdf)
 ((have_fontforge)) && formats+=(-font)
 
-# Waits (up to 60 s) until a path matching the pattern exists; true when it came.
+# Waits (up to QUILLORA_WAIT_SECONDS) until a path matching the pattern exists; true when it came.
 wait_for() {
-  local i
-  for ((i = 0; i < 1200; i++)); do
-    compgen -G "$1" >/dev/null && return 0
+  local end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  until compgen -G "$1" >/dev/null; do
+    ((SECONDS < end)) || return 1
     sleep 0.05
   done
-  return 1
 }
 
 # Stops the run at a moment when one of its temporary files is in the destination: every thread
@@ -57,15 +57,12 @@ stop_while_writing() {  # pid dest
   return "$found"
 }
 
-# Waits for a run that was stopped and continued; its exit status goes to $status.
-wait_continued() {  # pid
-  wait "$1"
+# Waits for a run that was stopped and continued (a whole run, so a bound of several minutes); its
+# exit status goes to $status. wait_exit waits for the process itself to end, never taking the
+# report of its stop for its end.
+wait_continued() {  # pid what
+  wait_exit "$1" "$2" 300
   status=$?
-  # The first wait may report the stop (128 + SIGSTOP) of the job that now runs on.
-  while ((status > 128)) && kill -0 "$1" 2>/dev/null; do
-    wait "$1"
-    status=$?
-  done
 }
 
 # Nothing temporary is left in the destination or the work root, and finished files are whole.
@@ -106,7 +103,7 @@ for c in "${cases[@]}"; do
   fi
   kill -"$sig" "$pid"
   start=$SECONDS
-  wait "$pid"
+  wait_exit "$pid" "$label: the run"
   status=$?
   (( SECONDS - start <= 20 )) || fail "$label: the run took $((SECONDS - start)) s to end"
   want=$((128 + $(kill -l "$sig")))
@@ -147,7 +144,7 @@ if ((have_inkscape && have_fontforge)); then
   [[ -s $HOME/killed/font/large/Icons.ttf && -s $HOME/killed/pdf/large/Home.pdf ]] || fail "the next run is not complete"
 
   kill -CONT "$live"
-  wait_continued "$live"
+  wait_continued "$live" "the stopped run, continued,"
   [[ $status == 0 ]] || fail "the stopped run, continued: exit $status: $(head -c 300 "$HOME/live.err")"
   [[ -s $HOME/live/font/large/Icons.ttf ]] || fail "the stopped run, continued, wrote no font"
   check_clean "after the killed runs" "$HOME/killed"
@@ -198,7 +195,7 @@ if stop_while_writing "$first" "$dest"; then
     [[ -f $part ]] || fail "a run removed the temporary file of a live one: $part"
   done
   kill -CONT "$first"
-  wait_continued "$first"
+  wait_continued "$first" "the stopped run, continued beside another,"
   [[ $status == 0 ]] || fail "the stopped run, continued beside another: exit $status: $(head -c 300 "$HOME/first.err")"
   check_clean "two runs into one destination" "$dest"
   [[ -s "$dest/svg/large/Home 3.svg" ]] || fail "two runs into one destination: not complete"

@@ -19,6 +19,8 @@
 # Usage: single_instance.sh QUILLORA WM_CLOSE
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
+# A killed instance's window may stay on the display for a moment: only the new one counts.
+QUILLORA_WINDOW_OF_PID=1
 program=$1
 wm_close=$2
 config=${XDG_CONFIG_HOME:-$HOME/.config}/Velmora/Quillora.conf
@@ -37,15 +39,15 @@ start_first() {
   window=$(wait_for_window 'Velmora Quillora' "$pid")
   kill -0 "$pid" 2>/dev/null || fail "the first instance ended early"
   [[ -n $window ]] || fail "the main window did not appear"
-  sleep 0.5
 }
 
-# Runs a second start and expects it to end on its own with exit code 255.
+# Runs a second start and expects it to end on its own with exit code 255. It ends once the first
+# instance has answered, and the first instance opens the document in the same step as it answers:
+# a close request sent after this comes to it after the document is open.
 second() {
-  timeout 20 env QUILLORA_NO_WEBVIEW=1 "$program" "$@"
+  timeout 90 env QUILLORA_NO_WEBVIEW=1 "$program" "$@"
   local rc=$?
   [[ $rc == 255 ]] || fail "second start $* ended with $rc, not 255"
-  sleep 1  # the first instance handles the request between two events
 }
 
 # Runs a second start that must say why it did nothing: on its error output and in a message of
@@ -56,27 +58,21 @@ second_told() {
   shift 3
   QUILLORA_NO_WEBVIEW=1 "$program" "$@" 2> "$work/told.err" &
   told=$!
-  for _ in $(seq 1 100); do
-    notice=$(xdotool search --all --onlyvisible --pid "$told" --name '^Velmora Quillora$' 2>/dev/null | head -n 1)
-    [[ -n $notice ]] && break
-    kill -0 "$told" 2>/dev/null || break
-    sleep 0.1
-  done
+  notice=$(wait_for_window 'Velmora Quillora' "$told")
   [[ -n $notice ]] || { kill -9 "$told" 2>/dev/null; fail "$what showed no message"; }
   grep -qF -- "$text1" "$work/told.err" && grep -qF -- "$text2" "$work/told.err" ||
     { kill -9 "$told" 2>/dev/null; fail "$what said nothing of it on its error output: $(cat "$work/told.err")"; }
   xdotool windowfocus --sync "$notice" 2>/dev/null; xdotool key --window "$notice" Return
-  for _ in $(seq 1 50); do kill -0 "$told" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$told" 2>/dev/null && { kill -9 "$told"; fail "$what did not end after its message"; }
-  wait "$told"; rc=$?
+  wait_exit "$told" "$what, after its message was answered,"; rc=$?
   [[ $rc == 255 ]] || fail "$what ended with $rc, not 255"
 }
 
 close_first() {
   "$wm_close" "$window" || fail "could not send the close request"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the first instance did not end"
-  wait "$pid"; pid=
+  wait_exit "$pid" "the first instance, asked to close,"
+  local rc=$?
+  pid=
+  ((rc != 124)) || fail "the first instance did not end"
 }
 
 recent_has() { grep -qF -- "$1" "$config"; }
@@ -100,17 +96,21 @@ recent_has "$work/d ü.vmicp" || fail "a path outside ASCII did not arrive uncha
 
 # 3: refused behind a modal dialog
 start_first
-xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key F2
-sheet=
-for _ in $(seq 1 50); do
-  sheet=$(xdotool search --onlyvisible --name '^Preferences$' 2>/dev/null | head -n 1)
-  [[ -n $sheet ]] && break
-  sleep 0.1
-done
-[[ -n $sheet ]] || fail "F2 did not open the preferences"
+# F2 is pressed again while the preferences have not shown: a key sent before the window took the
+# focus is lost.
+preferences() { xdotool search --all --pid "$pid" --onlyvisible --name '^Preferences$' 2>/dev/null | head -n 1; }
+press_f2() {
+  [[ -n $(preferences) ]] && return 0
+  xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key F2
+  wait_until 3 -- shown
+}
+shown() { [[ -n $(preferences) ]]; }
+gone() { [[ -z $(preferences) ]]; }
+wait_until -- press_f2 || fail "F2 did not open the preferences"
+sheet=$(preferences)
 second_told "a second start behind a modal dialog" "busy" "\"$work/b.vmicp\" was not opened" "$work/b.vmicp"
 "$wm_close" "$sheet" || fail "could not close the preferences"
-sleep 0.5
+wait_until -- gone || fail "the preferences did not close"
 close_first
 recent_has "$work/b.vmicp" && fail "a document was opened behind a modal dialog"
 
@@ -130,13 +130,15 @@ second
 baseline=$(( ($(date +%s%N) - t0) / 1000000 ))
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
 before=$(rss)
-/usr/bin/python3 - "$folder/quillora" > "$work/hostile" <<'PY' &
+/usr/bin/python3 - "$folder/quillora" "$work/hostile.ready" > "$work/hostile" <<'PY' &
 import socket, struct, sys, threading, time
 path = sys.argv[1]
 results = {}
+connected = threading.Barrier(3, timeout=60)
 def flood():
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.connect(path)
+    connected.wait()
     sent = 0
     try:
         # A framed exchange as a generic IPC layer speaks it: connect to the topic, then an
@@ -151,6 +153,7 @@ def flood():
 def trickle():
     s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     s.connect(path)
+    connected.wait()
     start = time.monotonic()
     # A connect frame whose topic length has no zero byte, then one byte a second.
     trickle_bytes = b'\x0a\x08\x01\x01\x01' + b'a' * 20
@@ -170,16 +173,20 @@ def trickle():
     results['trickle'] = time.monotonic() - start
 threads = [threading.Thread(target=flood), threading.Thread(target=trickle)]
 for t in threads: t.start()
+connected.wait()
+with open(sys.argv[2], 'w') as ready:
+    ready.write('connected\n')
 for t in threads: t.join()
 print(results['flood'], '%.1f' % results['trickle'])
 PY
 hostile=$!
-sleep 0.5
+# Both hostile clients are connected before the second start.
+wait_until -- test -s "$work/hostile.ready" || fail "the hostile clients did not connect"
 t0=$(date +%s%N)
 second "$work/e.vmicp"
 elapsed=$(( ($(date +%s%N) - t0) / 1000000 ))
 (( elapsed < baseline + 2500 )) || fail "the hand-over took $elapsed ms beside hostile clients ($baseline ms without)"
-wait "$hostile" || fail "the hostile clients could not connect"
+wait_exit "$hostile" "the hostile clients" || fail "the hostile clients could not connect"
 read -r flooded trickled < "$work/hostile"
 (( flooded < 16 * 1024 * 1024 )) || fail "the program read $flooded bytes of one request"
 [[ ${trickled%.*} -lt 5 ]] || fail "a client sending a byte a second stayed connected ${trickled} s"

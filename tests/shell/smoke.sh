@@ -21,50 +21,57 @@ start() {
   pid=$!
   window=$(wait_for_window 'Velmora Quillora' "$pid")
   [[ -n $window ]] || fail "the main window \"Velmora Quillora\" did not appear"
-  sleep 0.5  # let the first idle time pass
 }
 
 # Waits for the program to end; fails unless it ends with exit code 0.
 expect_exit_0() {
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
-  wait "$pid"; local rc=$?
+  wait_exit "$pid" "the program, after $1,"; local rc=$?
+  ((rc != 124)) || fail "the program did not end after $1"
   [[ $rc == 0 ]] || fail "exit code $rc after $1"
   pid=
 }
 
-# Waits (at most 20 s) until the process has used no processor time for a quarter of a second.
+# Waits (at most QUILLORA_WAIT_SECONDS) until the process has used no processor time for a second:
+# it has handled every event it had (four looks a quarter of a second apart see the same time).
 wait_quiet() {  # pid
-  local last= now
-  for _ in $(seq 1 80); do
+  local last= now quiet=0 end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     now=$(awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null) || return
-    [[ $now == "$last" ]] && return
+    if [[ $now == "$last" ]]; then
+      ((++quiet >= 4)) && return
+    else
+      quiet=0
+    fi
     last=$now
     sleep 0.25
   done
 }
 
 has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
+# The start-up keys are written while the window comes up: wait for each before it counts as missing.
+start_key() { wait_until 10 -- grep -q -- "$1" "$config"; has_key "$1"; }
 
 start
 grep -q 'libwx_gtk3u_webview' "/proc/$pid/maps" || fail "the main window did not load the web view library"
 for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Stock Icons" \
               "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" \
               "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillora Collections"; do
-  [[ -d $folder ]] || fail "missing folder $folder"
+  wait_until 10 -- test -d "$folder" || fail "missing folder $folder"
 done
 [[ $(stat -c %a "$config") == 600 ]] || fail "$config is not private (mode $(stat -c %a "$config"))"
 for key in '^ScreenPPI=' '^perspective4_default=' '^ImageCache=' '^StockIconsRootPathname=' '^CustomIconsRootPathname='; do
-  has_key "$key"
+  start_key "$key"
 done
 if [[ -n ${QUILLORA_SCREENSHOT:-} ]]; then import -window root "$QUILLORA_SCREENSHOT"; fi
 
 xdotool windowmove "$window" 40 30
 xdotool windowsize "$window" 1000 750
-# The toolkit takes the new size in its next layout pass, which a busy program (its start-up work
-# on a loaded machine) holds back: wait until it has been quiet for a while, then a little more.
+# The display has the new place and size; the toolkit takes them in its next layout pass, which a
+# busy program (its start-up work on a loaded machine) holds back: wait until it has handled every
+# event it had.
+moved() { xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 1000x750'; }
+wait_until -- moved || fail "the display did not take the new size"
 wait_quiet "$pid"
-sleep 1
 "$wm_close" "$window" || fail "could not send the close request"
 expect_exit_0 "the window manager's close request"
 for key in '^IconDisplaySize=72' '^InkscapeExePathname=' '^CurrentOpenSaveDir=' '^perspective4=' \

@@ -9,11 +9,14 @@
 #      termination writes the copy again); the user's file is still untouched;
 #   4. No drops the copies: the start after asks nothing.
 # Every step builds on the one before: the first failure ends the test.
-# Usage: termination.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT WM_CLOSE
+# Usage: termination.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT WM_CLOSE CLIPBOARD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+# The window of an instance that ended a moment ago may stay on the display for a while.
+QUILLORA_WINDOW_OF_PID=1
 wm_close=$4
+clipboard=$5
 cli_config
 title='Velmora Quillora'  # the main window's and the message boxes' title
 recovery=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Recovery
@@ -30,14 +33,13 @@ start() {
   pid=$!
   window=$(wait_for_window "$title" "$pid")
   [[ -n $window ]] || give_up "the main window did not appear"
-  sleep 1
 }
 
 # Prints the X id of a visible window with the common title other than the main window: the
-# message box, waiting up to about 10 s.
+# message box, waiting for it as long as the program runs (up to QUILLORA_WAIT_SECONDS).
 message_box() {
-  local id
-  for _ in $(seq 1 100); do
+  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
     [[ -n $id ]] && { echo "$id"; return; }
     kill -0 "$pid" 2>/dev/null || return
@@ -45,26 +47,25 @@ message_box() {
   done
 }
 
-# Answers the message box with a key (again while it stays open) and waits up to about 10 s for
-# the answer to take effect: the list of copies goes.
-answer() {
-  for _ in $(seq 1 20); do
-    if xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; then
-      xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key "$2"
-    fi
-    sleep 0.5
-    [[ -e $recovery/recovery.xml ]] || break
-  done
-  sleep 0.5
+# Answers the message box with a key (again while it stays open: a key sent before the box took
+# the focus is lost) until the answer has taken effect: the list of copies goes once the copies
+# are opened or dropped.
+listed() { [[ -e $recovery/recovery.xml ]]; }
+unlisted() { ! listed; }
+press_answer() {  # box key
+  if xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; then
+    xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key "$2"
+  fi
+  wait_until 3 -- unlisted
 }
+answer() { wait_until -- press_answer "$1" "$2"; }
 
 # Sends SIGTERM and expects a clean end with exit code 0 within 10 s.
 terminate() {
   kill -TERM "$pid"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && give_up "the program did not end after SIGTERM ($1)"
-  wait "$pid"; local rc=$?
+  wait_exit "$pid" "the program, sent SIGTERM ($1),"; local rc=$?
   pid=
+  ((rc != 124)) || give_up "the program did not end after SIGTERM ($1)"
   [[ $rc == 0 ]] || give_up "exit code $rc after SIGTERM ($1): $(cat "$work/stderr")"
   grep -q 'free()\|Aborted\|Segmentation' "$work/stderr" && give_up "abort after SIGTERM ($1): $(cat "$work/stderr")"
   cmp -s "$doc" "$work/original" || give_up "the user's file was changed ($1)"
@@ -83,14 +84,22 @@ expect_copy() {
 # 1. Delete every icon (Ctrl+A, Delete in the collection the start opened), then close: the
 # question to save is open when the request comes.
 start "$doc"
-# The collection is opened by the start-up timer, which a busy machine may hold back: the keys
-# are sent a few times (on an emptied collection they change nothing).
-for _ in 1 2 3; do
-  sleep 1.5
+# The collection is opened by the start-up timer, which a busy machine may hold back: Ctrl+A and
+# Ctrl+C are sent until the clipboard holds the collection's icons, every one of them (then it is
+# open and its view takes the keys; a copy from the icon browser holds its set's icons, without
+# resource ids), and only then Delete; the close request comes after it in the program's queue.
+copied_all() {
+  local text
+  text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
+  [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
+}
+copy_all() {
   xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key ctrl+a; sleep 0.5; xdotool key Delete
-done
-sleep 1
+  xdotool key ctrl+a ctrl+c
+  wait_until 2 -- copied_all
+}
+wait_until -- copy_all || give_up "the opened collection never took Ctrl+A, Ctrl+C (nothing reached the clipboard)"
+xdotool key Delete
 "$wm_close" "$window" || give_up "could not send the close request"
 box=$(message_box)
 [[ -n $box ]] || give_up "closing asked nothing: the deletion did not change the collection"
@@ -126,7 +135,7 @@ answer "$box" n
 left=$(ls -A "$recovery" 2>/dev/null | grep -vx recovery.lock)
 [[ -z $left ]] || give_up "copies stayed: $left"
 "$wm_close" "$window" || give_up "could not send the close request"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && give_up "the program did not end after No and a close"
-wait "$pid"; pid=
+wait_exit "$pid" "the program, closed after No,"; rc=$?
+pid=
+((rc != 124)) || give_up "the program did not end after No and a close"
 finish "termination: ok"

@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/time.h>
@@ -20,12 +22,19 @@ inline void Settle(int ms) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
-/// Runs events until the condition holds, for at most `tries` steps of about 20 ms.
+/// The least time SettleUntil waits for its condition: a machine loaded by other work holds the
+/// display and the program back for seconds, so the bound is far above what an idle one needs.
+inline constexpr int kSettleBoundMs = 60000;
+
+/// Runs events until the condition holds, as soon as it does. It gives up after `tries` steps of
+/// about 20 ms, or after kSettleBoundMs when that is longer: the bound only ends a wait for
+/// something that never comes.
 template <typename Condition>
 bool SettleUntil(Condition condition, int tries = 100) {
-    for (int i = 0; i < tries; ++i) {
-        if (condition()) return true;
+    const wxLongLong end = wxGetLocalTimeMillis() + std::max<wxLongLong>(wxLongLong(tries) * 20, kSettleBoundMs);
+    while (!condition()) {
+        if (wxGetLocalTimeMillis() >= end) return condition();
         Settle(20);
     }
-    return condition();
+    return true;
 }

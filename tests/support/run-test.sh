@@ -13,6 +13,13 @@ mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 # The update check never reaches the outside from a test: a local port where nothing listens.
 export QUILLORA_UPDATE_SERVER=https://127.0.0.1:9
 export LC_ALL=${QUILLORA_TEST_LOCALE:-C.UTF-8}
+# A test asked to run in a locale that is not installed would run in the C locale and pass for the
+# wrong reason.
+if [[ -n ${QUILLORA_TEST_LOCALE:-} ]] && LC_ALL=$QUILLORA_TEST_LOCALE locale 2>&1 >/dev/null | grep -q .; then
+  echo "run-test: the locale $QUILLORA_TEST_LOCALE (QUILLORA_TEST_LOCALE) is not installed" \
+    "(scripts/setup.sh generates de_DE.UTF-8)" >&2
+  exit 1
+fi
 # No GTK accessibility bus or settings daemon under test.
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 # Sanitizer builds: ignore the caches system libraries never free.
@@ -77,11 +84,22 @@ if [[ $mode == display ]]; then
   "$@"
   status=$?
   if (( status != 0 )); then
-    # What the display server said, for a test that could not reach it.
-    kill -0 "$xvfb" 2>/dev/null || echo "run-test: the virtual display has ended" >&2
-    if [[ -s $home/.xvfb-log ]]; then
-      echo "run-test: the virtual display's log:" >&2
-      cat "$home/.xvfb-log" >&2
+    # What the display server said, only where the display itself failed the test: it ended, or
+    # it no longer takes a connection. Otherwise its log holds nothing of the failure, only the
+    # normal trace of the display numbers it skipped ("_XSERVTransSocketUNIXCreateListener ...
+    # failed", "server already running"), which reads as a lost display.
+    lost=
+    if ! kill -0 "$xvfb" 2>/dev/null; then
+      lost="the virtual display has ended"
+    elif ! xdpyinfo -display ":$display" >/dev/null 2>"$home/.xdpyinfo-err"; then
+      lost="the virtual display :$display refuses connections: $(head -c 300 "$home/.xdpyinfo-err")"
+    fi
+    if [[ -n $lost ]]; then
+      echo "run-test: $lost" >&2
+      if [[ -s $home/.xvfb-log ]]; then
+        echo "run-test: the virtual display's log:" >&2
+        cat "$home/.xvfb-log" >&2
+      fi
     fi
   fi
   exit "$status"

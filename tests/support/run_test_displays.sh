@@ -28,8 +28,9 @@ echo "a client still connecting: $(head -n1 "$work/held")"
 
 # 2. Servers in the way, each on the lowest free number at its start.
 wait_number() {
-  for _ in $(seq 1 200); do [[ -s $1 ]] && { head -n1 "$1"; return; }; sleep 0.05; done
-  fail "an X server in the way did not start"
+  local end=$((SECONDS + 60))
+  while ((SECONDS < end)); do [[ -s $1 ]] && { head -n1 "$1"; return; }; sleep 0.05; done
+  fail "an X server in the way did not start within 60 s"
 }
 Xvfb -displayfd 3 -nolisten tcp -ac -screen 0 640x480x24 3>"$work/open" 2>/dev/null &
 others+=($!)
@@ -50,15 +51,18 @@ else
   echo "left out: the X server in a private mount namespace (no mount namespace can be made here)"
 fi
 
-# One launch: a GTK client asks for a screen size of its own while short clients come and go.
+# One launch: a GTK client asks for a screen size of its own while short clients come and go. Each
+# has a bound of its own (a few seconds on an idle machine), so a hung launch is named.
 launch() {
-  local size=$1 out=$work/run.$1
-  QUILLORA_TEST_SCREEN=$size "$runner" display bash -c '
+  local size=$1 out=$work/run.$1 status
+  QUILLORA_TEST_SCREEN=$size timeout 180 "$runner" display bash -c '
     "$1" >"$HOME/probe.out" 2>&1 & probe=$!
     while kill -0 "$probe" 2>/dev/null; do xdpyinfo >/dev/null 2>&1; sleep 0.05; done
     wait "$probe"; status=$?
     cat "$HOME/probe.out"
     exit "$status"' launch "$probe" >"$out" 2>&1
+  status=$?
+  ((status == 124)) && echo "the launch asking for $size did not end within 180 s" >>"$out"
   grep -qx "screen $size" "$out" || { echo "asked for $size:"; cat "$out"; }
 }
 runs=24 parallel=8

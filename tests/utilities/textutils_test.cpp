@@ -1,5 +1,7 @@
 #include "utilities/TextUtils.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -145,5 +147,6 @@ TEST(TextUtils, NumbersIgnoreTheLocale) {
     EXPECT_FALSE(ParseCInteger("px", n));
     EXPECT_EQ(n, -12);
     std::setlocale(LC_NUMERIC, saved.c_str());
-    if (!german) GTEST_SKIP() << "no German locale installed; checked under the C locale only";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(german, "the German locale de_DE.UTF-8 is not installed (scripts/setup.sh generates "
+                                         "it); checked under the C locale only");
 }
