@@ -226,7 +226,9 @@ TEST(SingleInstance, TheSecondStartLearnsWhyAHandOverFailed) {
         int error = -1;
         const auto start = Clock::now();
         EXPECT_EQ(platform::SendToRunningInstance("/tmp/doc.vmicp", 300, &error), c.reply);
-        if (c.withError >= 0) EXPECT_EQ(error != 0, c.withError == 1) << "error " << error;
+        if (c.withError >= 0) {
+            EXPECT_EQ(error != 0, c.withError == 1) << "error " << error;
+        }
         // Never much longer than the wait for the running instance's answer.
         EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(platform::kInstanceAnswerWaitMs + 5000));
         if (hangUp.joinable()) hangUp.join();

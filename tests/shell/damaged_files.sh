@@ -8,10 +8,11 @@
 #   2. with unsaved changes in that document, a second start hands over a collection nested a
 #      million levels deep: the running program refuses it with a message and goes on, and a
 #      termination request then keeps its unsaved changes in a recovery copy.
-# Usage: damaged_files.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT
+# Usage: damaged_files.sh QUILLORA SAMPLE_COLLECTION STOCK_ROOT CLIPBOARD
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/cli_common.sh"
+clipboard=$4
 title='Velmora Quillora'  # the main window's and the message boxes' title
 recovery=${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Recovery
 work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null' EXIT
@@ -32,10 +33,10 @@ deep QuilloraRecovery "$recovery/recovery.xml"
 deep VelmoraIconCollection "$work/deep.vmicp"
 
 # Prints the X id of a visible window with the common title other than the main window (a
-# message box), waiting up to about 10 s.
+# message box), waiting for it as long as the program runs (up to QUILLORA_WAIT_SECONDS).
 message_box() {
-  local id
-  for _ in $(seq 1 100); do
+  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
     id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
     [[ -n $id ]] && { echo "$id"; return; }
     kill -0 "$pid" 2>/dev/null || return
@@ -43,15 +44,15 @@ message_box() {
   done
 }
 
-# Answers the message box with Return (again while it stays open).
-answer() {
-  for _ in $(seq 1 20); do
-    xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1" || return 0
-    xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" Return
-    sleep 0.5
-  done
-  give_up "a message box would not close"
+# Answers the message box with Return (again while it stays open: a key sent before the box took
+# the focus is lost) until it has closed.
+closed() { ! xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; }
+press_return() {
+  closed "$1" && return 0
+  xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --window "$1" Return
+  wait_until 2 -- closed "$1"
 }
+answer() { wait_until -- press_return "$1" || give_up "a message box would not close"; }
 
 alive() { kill -0 "$pid" 2>/dev/null || give_up "the program ended ($1): $(cat "$work/stderr")"; }
 
@@ -75,13 +76,21 @@ grep -qx '=' "$config" && fail "the line without a name stayed in the settings f
 [[ -f $recovery/recovery.xml.unreadable ]] || fail "the deep recovery list is gone instead of set aside"
 
 # 2. Unsaved changes, then a deep document handed over. The collection is opened by the start-up
-# timer, which a busy machine may hold back: the keys are sent a few times.
-for _ in 1 2 3; do
-  sleep 1.5
+# timer, which a busy machine may hold back: Ctrl+A and Ctrl+C are sent until the clipboard holds
+# every icon of the collection (then it is open and its view takes the keys), and only then Delete.
+copied_all() {
+  local text
+  text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
+  [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
+}
+copy_all() {
   xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key ctrl+a; sleep 0.5; xdotool key Delete
-done
-timeout 60 env QUILLORA_NO_WEBVIEW=1 "$program" "$work/deep.vmicp"
+  xdotool key ctrl+a ctrl+c
+  wait_until 2 -- copied_all
+}
+wait_until -- copy_all || give_up "the opened collection never took Ctrl+A, Ctrl+C (nothing reached the clipboard)"
+xdotool key Delete
+timeout 300 env QUILLORA_NO_WEBVIEW=1 "$program" "$work/deep.vmicp"
 rc=$?
 [[ $rc == 255 ]] || fail "the second start ended with $rc, not 255"
 box=$(message_box)
@@ -90,10 +99,9 @@ alive "after the deep document was handed over"
 answer "$box"
 alive "after the refusal was answered"
 kill -TERM "$pid"
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && give_up "the program did not end after SIGTERM"
-wait "$pid"; rc=$?
+wait_exit "$pid" "the program, sent SIGTERM,"; rc=$?
 pid=
+((rc != 124)) || give_up "the program did not end after SIGTERM"
 [[ $rc == 0 ]] || fail "exit code $rc after SIGTERM: $(cat "$work/stderr")"
 copy=$(xmllint --xpath "string(//Document[@path='$doc']/@copy)" "$recovery/recovery.xml" 2>/dev/null)
 [[ -n $copy && -f $recovery/$copy ]] || give_up "no recovery copy holds the unsaved changes"
