@@ -112,8 +112,16 @@ size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
         const int lock = ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (lock < 0) continue;
         if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
+            // An outside program the killed run started may still be writing into the folder, so
+            // a file can appear while it is emptied: it is emptied again.
+            const std::filesystem::path path = std::filesystem::path(folder) / name;
             std::error_code error;
-            if (std::filesystem::remove_all(std::filesystem::path(folder) / name, error) > 0 && !error) ++removed;
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                error.clear();
+                std::filesystem::remove_all(path, error);
+                if (!error) break;
+            }
+            if (!error) ++removed;
         }
         ::close(lock);
     }
