@@ -1,5 +1,5 @@
 # Sourced by the tests that run the program from a script (cli_*.sh QUILLORA SAMPLE_COLLECTION
-# STOCK_ROOT [MORE...], termination.sh): their arguments, the failure count, the configuration
+# STOCK_ROOT [MORE...], termination.sh, damaged_files.sh): their arguments, the failure count, the configuration
 # that names the stock icon root, a run without any display, and the checks and ending they share.
 # shellcheck shell=bash
 
@@ -42,6 +42,43 @@ cli_setup() {  # [extra configuration text]
 # Prints (up to five of) the temporary files and work folders left in the folders and the work root.
 leftovers() {  # folder...
   find "$@" "$work_root" \( -name '*.part' -o -name '.quillora-*' -o -name 'run-*' \) 2>/dev/null | head -5
+}
+
+# The number of icons in a collection file.
+icons() { xmllint --xpath 'count(/VelmoraIconCollection/Icon)' "$1"; }
+
+# For the tests that drive the started program (they set $title, $window and $pid): prints the X id
+# of a visible window with the common title other than the main window, a message box, waiting for
+# it as long as the program runs (up to QUILLORA_WAIT_SECONDS).
+message_box() {
+  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
+  while ((SECONDS < end)); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# Takes every icon out of the collection DOC that the start opened, by cutting them: the start-up
+# timer opens it, which a busy machine may hold back, and a key reaches a command only once the
+# window has enabled it for the selection. So Ctrl+A and Ctrl+X are sent to $window until the
+# clipboard (read by the helper CLIPBOARD) holds every icon of DOC as the collection copies them,
+# with their resource ids (a copy from the icon browser has none): then they have left the
+# collection. False when that never happened.
+cut_opened_collection() {  # CLIPBOARD DOC
+  local clipboard=$1 doc=$2
+  cut_all() {
+    local text
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key ctrl+a ctrl+x
+    cut_taken() {
+      text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
+      [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
+    }
+    wait_until 2 -- cut_taken
+  }
+  wait_until -- cut_all
 }
 
 # Ends the test: exit 1 after failures (counted), else the message.

@@ -19,7 +19,6 @@ work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/
 
 doc=$work/Mine.vmicp
 cp "$collection" "$doc"
-icons() { xmllint --xpath 'count(/VelmoraIconCollection/Icon)' "$1"; }
 [[ $(icons "$doc") -gt 1 ]] || give_up "the sample has too few icons"
 deep() {  # ROOT FILE: a document of that root nested a million levels deep
   "$py" -c "import sys; n = 10**6; open(sys.argv[2], 'w').write(
@@ -31,18 +30,6 @@ cp "$config" "$work/settings"
 mkdir -p "$recovery" && chmod 700 "$recovery"
 deep QuilloraRecovery "$recovery/recovery.xml"
 deep VelmoraIconCollection "$work/deep.vmicp"
-
-# Prints the X id of a visible window with the common title other than the main window (a
-# message box), waiting for it as long as the program runs (up to QUILLORA_WAIT_SECONDS).
-message_box() {
-  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
-  while ((SECONDS < end)); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
-    [[ -n $id ]] && { echo "$id"; return; }
-    kill -0 "$pid" 2>/dev/null || return
-    sleep 0.1
-  done
-}
 
 # Answers the message box with Return (again while it stays open: a key sent before the box took
 # the focus is lost) until it has closed.
@@ -75,21 +62,10 @@ grep -qx '=' "$config" && fail "the line without a name stayed in the settings f
 [[ -e $recovery/recovery.xml ]] && fail "the deep recovery list was not set aside"
 [[ -f $recovery/recovery.xml.unreadable ]] || fail "the deep recovery list is gone instead of set aside"
 
-# 2. Unsaved changes, then a deep document handed over. The collection is opened by the start-up
-# timer, which a busy machine may hold back: Ctrl+A and Ctrl+C are sent until the clipboard holds
-# every icon of the collection (then it is open and its view takes the keys), and only then Delete.
-copied_all() {
-  local text
-  text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
-  [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
-}
-copy_all() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key ctrl+a ctrl+c
-  wait_until 2 -- copied_all
-}
-wait_until -- copy_all || give_up "the opened collection never took Ctrl+A, Ctrl+C (nothing reached the clipboard)"
-xdotool key Delete
+# 2. Unsaved changes, then a deep document handed over: every icon of the opened collection is
+# cut.
+cut_opened_collection "$clipboard" "$doc" ||
+  give_up "the opened collection never took Ctrl+A, Ctrl+X (nothing reached the clipboard)"
 timeout 300 env QUILLORA_NO_WEBVIEW=1 "$program" "$work/deep.vmicp"
 rc=$?
 [[ $rc == 255 ]] || fail "the second start ended with $rc, not 255"

@@ -25,7 +25,6 @@ work=$(mktemp -d); trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/
 doc=$work/Mine.vmicp
 cp "$collection" "$doc"
 cp "$doc" "$work/original"
-icons() { xmllint --xpath 'count(/VelmoraIconCollection/Icon)' "$1"; }
 [[ $(icons "$doc") -gt 1 ]] || give_up "the sample has too few icons"
 
 start() {
@@ -33,18 +32,6 @@ start() {
   pid=$!
   window=$(wait_for_window "$title" "$pid")
   [[ -n $window ]] || give_up "the main window did not appear"
-}
-
-# Prints the X id of a visible window with the common title other than the main window: the
-# message box, waiting for it as long as the program runs (up to QUILLORA_WAIT_SECONDS).
-message_box() {
-  local id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
-  while ((SECONDS < end)); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1)
-    [[ -n $id ]] && { echo "$id"; return; }
-    kill -0 "$pid" 2>/dev/null || return
-    sleep 0.1
-  done
 }
 
 # Answers the message box with a key (again while it stays open: a key sent before the box took
@@ -81,28 +68,14 @@ expect_copy() {
   [[ $(icons "$recovery/$copy") == "$2" ]] || give_up "the copy holds $(icons "$recovery/$copy") icons, not $2 ($1)"
 }
 
-# 1. Delete every icon (Ctrl+A, Delete in the collection the start opened), then close: the
+# 1. Cut every icon (Ctrl+A, Ctrl+X in the collection the start opened), then close: the
 # question to save is open when the request comes.
 start "$doc"
-# The collection is opened by the start-up timer, which a busy machine may hold back: Ctrl+A and
-# Ctrl+C are sent until the clipboard holds the collection's icons, every one of them (then it is
-# open and its view takes the keys; a copy from the icon browser holds its set's icons, without
-# resource ids), and only then Delete; the close request comes after it in the program's queue.
-copied_all() {
-  local text
-  text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
-  [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
-}
-copy_all() {
-  xdotool windowfocus --sync "$window" 2>/dev/null
-  xdotool key ctrl+a ctrl+c
-  wait_until 2 -- copied_all
-}
-wait_until -- copy_all || give_up "the opened collection never took Ctrl+A, Ctrl+C (nothing reached the clipboard)"
-xdotool key Delete
+cut_opened_collection "$clipboard" "$doc" ||
+  give_up "the opened collection never took Ctrl+A, Ctrl+X (nothing reached the clipboard)"
 "$wm_close" "$window" || give_up "could not send the close request"
 box=$(message_box)
-[[ -n $box ]] || give_up "closing asked nothing: the deletion did not change the collection"
+[[ -n $box ]] || give_up "closing asked nothing: the cut did not change the collection"
 terminate "close question open"
 expect_copy "after the first end" 0
 
