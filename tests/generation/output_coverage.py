@@ -135,10 +135,10 @@ def xaml_to_svg(xaml, svg):
     ET.ElementTree(out).write(svg)
 
 
-def glyph_svg(spec, svg, size):
+def glyph_svg(request, svg, size):
     from fontTools.pens.svgPathPen import SVGPathPen
     from fontTools.ttLib import TTFont
-    _, font_file, code = spec.split(":")
+    _, font_file, code = request.split(":")
     font = TTFont(font_file)
     name = font.getBestCmap().get(int(code, 0))
     glyphs = font.getGlyphSet()
