@@ -102,6 +102,15 @@ void Click(wxWindow* window, const wxPoint& point) {
     sim.MouseClick();
 }
 
+// The user opens the family in the icon-set tree and clicks the set.
+void ClickSet(const wxTreeItemId& root, const char* familyName, const char* set) {
+    const wxTreeItemId family = Children(root, familyName).at(0);
+    gIconSetTree->Expand(family);
+    gIconSetTree->EnsureVisible(Children(family, set).at(0));
+    Settle(100);
+    Click(gIconSetTree, NodeCentre(Children(family, set).at(0)));
+}
+
 wxPoint CellCentre(wxThumbnailCtrl* view, int index) {
     wxRect rect;
     view->GetItemRect(index, rect);
@@ -262,12 +271,7 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
     wxUIActionSimulator sim;
     for (const auto& place : places) {
         SCOPED_TRACE(std::string(place.family) + "/" + place.set);
-        // The user opens the family and clicks the set.
-        const wxTreeItemId family = Children(root, place.family).at(0);
-        gIconSetTree->Expand(family);
-        gIconSetTree->EnsureVisible(Children(family, place.set).at(0));
-        Settle(100);
-        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ClickSet(root, place.family, place.set);
         ASSERT_TRUE(SettleUntil([&] {
             return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && !gSearchMode &&
                    IconIndex("abacus.svg") >= 0 && Icons()->GetCount() == int(gIconFiles.size());
@@ -388,11 +392,7 @@ TEST_F(OwnIcons, ThePreviewKeepsItsHeadingsInViewOnEveryScreen) {
     } places[] = {{"Bootstrap", "Icons", false}, {"Quill Basics", "Line", true}};
     for (const auto& place : places) {
         SCOPED_TRACE(std::string(place.family) + "/" + place.set);
-        const wxTreeItemId family = Children(root, place.family).at(0);
-        gIconSetTree->Expand(family);
-        gIconSetTree->EnsureVisible(Children(family, place.set).at(0));
-        Settle(100);
-        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ClickSet(root, place.family, place.set);
         ASSERT_TRUE(SettleUntil([&] {
             return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && IconIndex("cube.svg") >= 0 &&
                    Icons()->GetCount() == int(gIconFiles.size());
@@ -448,10 +448,7 @@ TEST_F(OwnIcons, AFamilyWithoutOverlaysOrDarkColoursShowsWhatApplies) {
     } places[] = {{"Feather", "Outline", false, true}, {"Bootstrap", "Icons", true, false}};
     for (const auto& place : places) {
         SCOPED_TRACE(place.family);
-        const wxTreeItemId family = Children(root, place.family).at(0);
-        gIconSetTree->Expand(family);
-        Settle(100);
-        Click(gIconSetTree, NodeCentre(Children(family, place.set).at(0)));
+        ClickSet(root, place.family, place.set);
         ASSERT_TRUE(SettleUntil([&] {
             return gIconSetTree->GetItemText(gIconSetTree->GetSelection()) == place.set && IconIndex("cube.svg") >= 0;
         }, 200));
