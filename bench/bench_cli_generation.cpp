@@ -13,6 +13,7 @@
 #include "library/IconCollection.h"
 #include "utilities/Globals.h"
 
+#include "FixtureHome.h"
 #include "SampleFamilyNames.h"
 
 #include <benchmark/benchmark.h>
@@ -160,13 +161,7 @@ std::pair<double, double> RunMeasured(const std::vector<std::string>& argv, cons
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        benchdata::UseFixtureHome(home);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -37,6 +37,7 @@
 #include "platform/Process.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
+#include "FixtureHome.h"
 #include "NpmPackage.h"
 
 #include <benchmark/benchmark.h>
@@ -129,15 +130,7 @@ struct Fixture {
             icons.clear();
     }
     ~Fixture() { fs::remove_all(home); }
-    void UseHome() const {
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (home / "Documents").c_str(), 1);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-    }
+    void UseHome() const { benchdata::UseFixtureHome(home); }
 };
 
 Fixture& TheFixture() {
