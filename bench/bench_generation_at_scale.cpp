@@ -22,8 +22,9 @@
 // $QUILLORA_ICON_GEN_DIR name existing ones).
 //
 // Environment: QUILLORA_BENCH_PROGRAM another quillora to measure (figures before a change);
-// QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look. Limit the processors with taskset: the
-// program uses one worker per processor it may run on.
+// QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look; QUILLORA_BENCH_ESTIMATE_TRACE=PREFIX
+// writes every estimate of the memory runs (time, share shown, real share) to PREFIX-<run>.txt.
+// Limit the processors with taskset: the program uses one worker per processor it may run on.
 #include "generation/CommandLineRun.h"
 #include "generation/ExternalPrograms.h"
 #include "generation/FormatSteps.h"
@@ -35,6 +36,7 @@
 #include "library/GeneratedIcon.h"
 #include "library/IconCollection.h"
 #include "platform/Process.h"
+#include "platform/TempFolder.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
 #include "FixtureHome.h"
@@ -129,7 +131,7 @@ struct Fixture {
             !SaveOwnCollection(icons, "Flat", stock, flatCollection))
             icons.clear();
     }
-    ~Fixture() { fs::remove_all(home); }
+    ~Fixture() { platform::RemoveTree(home); }
     void UseHome() const { benchdata::UseFixtureHome(home); }
 };
 
@@ -244,7 +246,7 @@ void BM_Quillora(benchmark::State& state, std::string format) {
     const fs::path out = fixture.home / "out";
     Figures f;
     for (auto _ : state) {
-        fs::remove_all(out);
+        platform::RemoveTree(out);
         const fs::path& document = format == "svg flat set" ? fixture.flatCollection : fixture.collection;
         std::vector<std::string> argv = {Program(), "-g", document.string(), "-d", out.string()};
         for (const std::string& s : FormatSwitches(format)) argv.push_back(s);
@@ -254,7 +256,7 @@ void BM_Quillora(benchmark::State& state, std::string format) {
         if (!f.ok) state.SkipWithError("the run failed");
     }
     Report(state, "quillora " + format, f);
-    fs::remove_all(out);
+    platform::RemoveTree(out);
 }
 
 /// Records the run's own estimate of the share done, as the dialog's bar shows it, with the time.
@@ -270,6 +272,14 @@ public:
         for (const auto& [at, fraction, step] : m_steps)
             std::fprintf(stderr, "  %7.1f s  %5.1f%% estimated (real %5.1f%%)  %s\n", at, fraction * 100,
                          at / total * 100, step.utf8_string().c_str());
+    }
+    /// Every estimate with its time and the real share, one a line, into `path`.
+    void WriteTrace(const char* path, double total) const {
+        std::FILE* out = std::fopen(path, "w");
+        if (!out) return;
+        for (const auto& [at, fraction] : m_points)
+            std::fprintf(out, "%.3f %.4f %.4f\n", at, fraction, at / total);
+        std::fclose(out);
     }
     /// The worst error of the total the estimate implied against the real total, once a tenth of
     /// the run had passed: time spent over the share shown, which (as on the dialog's bar) never
@@ -300,7 +310,7 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
     const fs::path out = fixture.home / "out";
     double figures[5] = {0, 0, 0, 0, 0};
     for (auto _ : state) {
-        fs::remove_all(out);
+        platform::RemoveTree(out);
         int fds[2];
         if (pipe(fds) != 0) return state.SkipWithError("pipe");
         const pid_t pid = fork();
@@ -354,6 +364,8 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
             const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double after = rss("VmRSS:"), peak = rss("VmHWM:");
             recorder.PrintSteps(total);
+            if (const char* trace = std::getenv("QUILLORA_BENCH_ESTIMATE_TRACE"); trace && *trace)
+                recorder.WriteTrace((std::string(trace) + "-" + format + ".txt").c_str(), total);
             if (outcome != GenerationOutcome::Completed) _exit(1);
             char text[160];
             const int n = std::snprintf(text, sizeof text, "%f %f %f %f %f\n", idle, peak, after, total,
@@ -377,7 +389,7 @@ void BM_QuilloraMemory(benchmark::State& state, std::string format) {
     state.counters["after_minus_idle_MiB"] = figures[2] - figures[0];
     state.counters["run_s"] = figures[3];
     state.counters["estimate_worst_error_pct"] = figures[4] * 100;
-    fs::remove_all(out);
+    platform::RemoveTree(out);
 }
 
 // resvg-js: every icon at every size into <out>/<size>px, one node process.
@@ -460,14 +472,14 @@ void BM_Peer(benchmark::State& state, std::string peer) {
     }
     Figures f;
     for (auto _ : state) {
-        fs::remove_all(out);
+        platform::RemoveTree(out);
         if (peer.rfind("fantasticon", 0) == 0) fs::create_directories(out);
         f = Measure(argv, folder, out);
         state.SetIterationTime(f.wall);
         if (!f.ok) state.SkipWithError("the peer failed");
     }
     Report(state, peer, f);
-    fs::remove_all(out);
+    platform::RemoveTree(out);
 }
 
 /// The figures side by side: ours against each peer on the same work.

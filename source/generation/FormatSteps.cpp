@@ -34,21 +34,26 @@ namespace {
 
 // Expected costs on one processor, from the benchmark on 16-pixel icons: creating and writing a
 // file, resampling and encoding a pixel of output, rasterising a pixel of a render cache.
-constexpr double kFileSeconds = 0.0004;
+// Measured with 2,000 16-pixel icons on 6 processors, quiet: PNG alone and the six raster
+// formats together.
+constexpr double kFileSeconds = 0.00008;
 constexpr double kOutputPixelSeconds = 25e-9;
-constexpr double kRenderPixelSeconds = 10e-9;
+constexpr double kRenderSeconds = 0.0002, kRenderPixelSeconds = 10e-9;
 
-/// Seconds of the sizes' files of one item: each file, its pixels, and the caches they come from.
-double RasterSeconds(const std::vector<RasterEntry>& entries, int32_t width, int files) {
+/// Seconds of the pixels of one item's sizes.
+double PixelSeconds(const std::vector<RasterEntry>& entries) {
     double seconds = 0;
-    bool cache1024 = false;
-    for (const RasterEntry& entry : entries) {
-        seconds += double(entry.size) * entry.size * kOutputPixelSeconds * files;
-        cache1024 = cache1024 || entry.size > 10 * width;
-    }
-    const double large = 10.0 * width;
-    seconds += large * large * kRenderPixelSeconds + (cache1024 ? 1024.0 * 1024.0 * kRenderPixelSeconds : 0.0);
+    for (const RasterEntry& entry : entries) seconds += double(entry.size) * entry.size * kOutputPixelSeconds;
     return seconds;
+}
+
+/// Seconds of the render caches the sizes come from: the icon read, drawn ten times its width,
+/// and at 1024 pixels for sizes larger than that.
+double RenderSeconds(const std::vector<RasterEntry>& entries, int32_t width) {
+    bool cache1024 = false;
+    for (const RasterEntry& entry : entries) cache1024 = cache1024 || entry.size > 10 * width;
+    const double large = 10.0 * width;
+    return kRenderSeconds + large * large * kRenderPixelSeconds + (cache1024 ? 1024.0 * 1024.0 * kRenderPixelSeconds : 0.0);
 }
 
 class SvgStep : public FormatStep {
@@ -89,10 +94,11 @@ public:
     // Strips gather every item's image into shared images, in list order.
     bool WritesItemsIndependently() const override { return !gSaveAsImageStrips; }
     double ExpectedItemSeconds(int32_t width) const override {
+        // A file of each size.
         const std::vector<RasterEntry> entries = RasterEntries(width, 0);
-        const int files = gBitmapHotAndDisabled ? 3 : 1;
-        return double(entries.size()) * files * kFileSeconds + RasterSeconds(entries, width, files);
+        return (gBitmapHotAndDisabled ? 3 : 1) * (double(entries.size()) * kFileSeconds + PixelSeconds(entries));
     }
+    double ExpectedRenderSeconds(int32_t width) const override { return RenderSeconds(RasterEntries(width, 0), width); }
     bool Begin(GenerationItemList& list, const wxString&) override {
         if (gSaveAsImageStrips) {
             m_strips = std::make_unique<ImageStrips>(kFirstCustomStripSlot + int(gBitmapCustomSizes.size()),
@@ -128,10 +134,10 @@ public:
     bool UsesRenderCaches() const override { return true; }
     bool WritesItemsIndependently() const override { return true; }
     double ExpectedItemSeconds(int32_t width) const override {
-        const std::vector<RasterEntry> entries = m_ico ? IcoEntries(width, 0) : IcnsEntries(width, 0, false);
-        const int files = gBitmapHotAndDisabled ? 3 : 1;
-        return files * kFileSeconds + RasterSeconds(entries, width, files);
+        // One file of every size.
+        return (gBitmapHotAndDisabled ? 3 : 1) * (kFileSeconds + PixelSeconds(Entries(width)));
     }
+    double ExpectedRenderSeconds(int32_t width) const override { return RenderSeconds(Entries(width), width); }
     bool Begin(GenerationItemList&, const wxString&) override {
         m_leftOut.clear();
         return true;
@@ -151,6 +157,10 @@ public:
     }
 
 private:
+    std::vector<RasterEntry> Entries(int32_t width) const {
+        return m_ico ? IcoEntries(width, 0) : IcnsEntries(width, 0, false);
+    }
+
     bool m_ico;
     std::mutex m_mutex;  // items are written on several threads
     std::set<int> m_leftOut;
@@ -400,13 +410,15 @@ private:
         const size_t count = m_list.size();
         for (const std::vector<size_t>& phase : phases) {
             const bool together = m_workers > 1 && m_steps[phase[0]]->WritesItemsIndependently();
-            double items = 0, end = 0;
+            double items = 0, end = 0, render = 0;
             OutsideProgram program = OutsideProgram::None;
             for (size_t s : phase) {
                 items += m_steps[s]->ExpectedItemSeconds(width) * double(count);
+                render = std::max(render, m_steps[s]->ExpectedRenderSeconds(width) * double(count));
                 end += m_steps[s]->ExpectedEndSeconds(count, m_workers);
                 if (m_steps[s]->EndProgram() != OutsideProgram::None) program = m_steps[s]->EndProgram();
             }
+            items += render;
             // Items written together share the workers, less what waiting and reporting cost.
             if (together) items /= 0.85 * double(std::min<size_t>(m_workers, std::max<size_t>(count, 1)));
             m_estimate.AddPhase(count, items, end, int(program));
@@ -448,6 +460,8 @@ private:
     }
 
     void WorkDone(double share) override { m_estimate.EndDone(m_phase, share, Now()); }
+    void WorkStageBegins(double share) override { m_estimate.EndStageBegins(m_phase, share, Now()); }
+    
 
     /// Ends the step: its End, with this runner reporting for it.
     bool EndStep(size_t s, const wxString& folder) {

@@ -74,6 +74,9 @@ public:
     /// The share (0 to 1) of the step's work after its items that is done (the files the
     /// program has written of all it writes), for the progress estimate; never going back.
     virtual void WorkDone(double share) { (void)share; }
+    /// A stage of that work begins at `share`, done by other processes than the work before it
+    /// (a few where there were many): its pace is measured apart once it has told of some work.
+    virtual void WorkStageBegins(double share) { (void)share; }
 };
 
 /// Runs job(i, stop) for every i below count on up to `threads` threads, each job starting its
@@ -108,7 +111,13 @@ public:
     /// pixels wide), before the run measures it; the progress estimate starts from it.
     virtual double ExpectedItemSeconds(int32_t nominalWidth) const {
         (void)nominalWidth;
-        return 0.0005;
+        return 0.0002;
+    }
+    /// Seconds of the render caches one item's files come from (UsesRenderCaches): made once for
+    /// the steps of a phase, so counted once for them.
+    virtual double ExpectedRenderSeconds(int32_t nominalWidth) const {
+        (void)nominalWidth;
+        return 0.0;
     }
     /// The outside program that works after the step's last item.
     virtual OutsideProgram EndProgram() const { return OutsideProgram::None; }

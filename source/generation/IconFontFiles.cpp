@@ -93,10 +93,12 @@ def setProperties(font, config):
 
 
 def reportProgress(filename, done):
-    # How many glyphs are imported, for the progress display; a write that fails costs nothing.
+    # How many glyphs are imported, or steps done, for the progress display: replaced whole, so
+    # that it is never read half written; a write that fails costs nothing.
     try:
-        with open(filename, 'w') as f:
+        with open(filename + '.part', 'w') as f:
             f.write('%d\n' % done)
+        os.replace(filename + '.part', filename)
     except Exception:
         pass
 
@@ -152,15 +154,22 @@ def addParts(font, config):
 def main(config_file):
     config = loadConfig(config_file)
     os.chdir(os.path.dirname(config_file) or '.')
+    progress = os.path.basename(config_file) + '.progress'
     font = fontforge.font()
     setProperties(font, config)
-    addGlyphs(font, config, os.path.basename(config_file) + '.progress')
+    addGlyphs(font, config, progress)
+    # A run from imported outlines reports its steps: the outlines added, then each font.
+    steps = 'parts' in config and len(config['parts']) > 0
     addParts(font, config)
+    if steps:
+        reportProgress(progress, 1)
     if 'outlines' in config:
         saveOutlines(font, config, config['outlines'])
-    for outfile in config['output']:
+    for done, outfile in enumerate(config['output']):
         sys.stderr.write('Generating %s...\n' % outfile)
         font.generate(outfile)
+        if steps:
+            reportProgress(progress, done + 2)
 
 
 if __name__ == '__main__':

@@ -42,6 +42,7 @@ const std::vector<wxString> kFontOutputs = {".ttf", ".otf", ".woff", ".woff2", "
 /// the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file ending with its
 /// closing line. FontForge may end normally after a write that failed, and builds a font's
 /// directory from what it could write.
+
 bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
     std::string data;
     if (!sfnt::ReadFontFile(path, data)) return false;
@@ -54,41 +55,86 @@ bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
 }
 
 /// One FontForge run: its working folder and configuration, the outline file an import run
-/// saves (empty for the others), and how it ended.
+/// saves (empty for the others), the fonts a run from imported outlines generates, and how it
+/// ended.
 struct FontForgeRun {
     wxString folder, config, outlines;
+    std::vector<wxString> fonts;
     platform::ProcessResult result;
 };
 
-/// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
-/// all of them while the run shows how many have ended. False when the run stopped them.
-/// The glyphs a FontForge run has imported, as its script reports them beside its configuration.
-size_t GlyphsImported(const FontForgeRun& run) {
+/// What a FontForge run has reported beside its configuration: the glyphs it has imported, or,
+/// for a run from imported outlines, its steps done (the outlines added, then each font).
+size_t ReportedProgress(const FontForgeRun& run) {
     std::ifstream in((platform::JoinPath(run.folder, run.config) + ".progress").utf8_string());
     size_t done = 0;
     return in >> done ? done : 0;
 }
 
+/// Seconds of a run from imported outlines, measured with 2,000 glyphs: the outlines added (an
+/// empty extension; 1.2 s on a quiet machine, a fifth more of the run's time on a busy one), then
+/// each font generated.
+double FontRunSeconds(const wxString& extension) {
+    if (extension == ".otf") return 6.3;  // the hints and subroutines of its outlines
+    if (extension == ".woff2") return 1.6;
+    if (extension == ".ttf") return 0.3;
+    if (extension == ".svg") return 0.2;
+    return 1.4;
+}
+
+/// For every run from imported outlines, the share of the time of all of them (running together,
+/// as long as the longest) done once it has reported each of its steps. Only the longest runs
+/// tell it: the fonts of the others slow unlike the OpenType font's on a busy machine (the
+/// WOFF2 font's compression ended at 44 % of that time on a quiet machine, 70 % on a busy one).
+std::vector<std::vector<double>> FontRunMarks(const std::vector<FontForgeRun>& runs) {
+    std::vector<std::vector<double>> marks(runs.size());
+    double longest = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        double seconds = FontRunSeconds(wxString());
+        marks[i].push_back(seconds);
+        for (const wxString& font : runs[i].fonts) marks[i].push_back(seconds += FontRunSeconds(font));
+        longest = std::max(longest, seconds);
+    }
+    for (std::vector<double>& run : marks) {
+        if (run.back() < longest) run.clear();
+        for (double& mark : run) mark /= longest;
+    }
+    return marks;
+}
+
+/// Runs FontForge for every entry, as many at once as the machine has processors, and waits for
+/// all of them while the run shows how many have ended. False when the run stopped them.
 /// The share of the step's FontForge work done is `from` plus `part` times the share of these
-/// runs' work done: of the glyphs to import (`glyphs` for each run) or, without glyphs, of the
-/// runs ended.
+/// runs' work done: of the glyphs to import (`glyphs` for each run), of the time of runs from
+/// imported outlines (their steps), or, without either, of the runs ended. These runs are a stage
+/// of the step's work of their own, whose pace the progress estimate measures apart.
 bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, double from, double part,
                   const std::vector<size_t>& glyphs = {}) {
     const std::vector<wxString> program = {gFontForgeExePathname, "-lang=py", "-script", "svgtofonts"};
     std::vector<std::atomic<bool>> ended(runs.size());
     size_t total = 0;
     for (size_t g : glyphs) total += g;
+    const bool fromOutlines =
+        total == 0 && !runs.empty() && std::all_of(runs.begin(), runs.end(), [](const auto& r) { return !r.fonts.empty(); });
+    const std::vector<std::vector<double>> marks = fromOutlines ? FontRunMarks(runs) : std::vector<std::vector<double>>();
     const auto share = [&] {
         double done = 0;
         for (size_t i = 0; i < runs.size(); ++i) {
-            if (total == 0) done += ended[i] ? 1.0 : 0.0;
-            else done += ended[i] ? double(glyphs[i]) : double(std::min(GlyphsImported(runs[i]), glyphs[i]));
+            if (fromOutlines) {
+                if (marks[i].empty()) continue;
+                const size_t steps = ended[i] ? marks[i].size() : std::min(ReportedProgress(runs[i]), marks[i].size());
+                if (steps > 0) done = std::max(done, marks[i][steps - 1]);
+            } else if (total == 0) {
+                done += ended[i] ? 1.0 / double(runs.size()) : 0.0;
+            } else {
+                done += double(ended[i] ? glyphs[i] : std::min(ReportedProgress(runs[i]), glyphs[i])) / double(total);
+            }
         }
         // The share before them (FontForge's start, the glyphs' outlines made) counts from the
-        // first glyph on.
-        if (done == 0) return 0.0;
-        return from + part * done / double(total > 0 ? total : std::max<size_t>(runs.size(), 1));
+        // first news on.
+        return done == 0 ? 0.0 : from + part * done;
     };
+    progress.WorkStageBegins(from);
     return RunOutsideProgramJobs(runs.size(), GenerationWorkerCount(), progress, "FontForge",
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;
@@ -99,11 +145,16 @@ bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, do
                                  share);
 }
 
-// Shares of the step's work after its items, measured with 2,000 icons on 8 processors, quiet
-// and loaded: the glyphs' outlines made and FontForge started an eighth, FontForge importing
-// the glyphs apart a sixth, its runs generating the fonts three fifths, and making the EOT and
-// WOFF fonts, moving the fonts and removing the work files the rest.
-constexpr double kBeforeShare = 0.12, kImportShare = 0.15, kFontsShare = 0.6;
+// Shares of the step's work after its items, measured with 2,000 icons on 6 processors, quiet
+// and with twice as many busy processes as processors: the glyphs' outlines made 12-19 %,
+// FontForge importing the glyphs apart 15-16 %, its runs generating the fonts 62-69 % (the
+// OpenType font's run the longest), and making the EOT and WOFF fonts, moving the fonts and
+// removing the work files the rest.
+constexpr double kBeforeShare = 0.13, kImportShare = 0.15, kFontsShare = 0.68;
+
+/// The fonts of the two runs that generate them from imported outlines: the OpenType font, whose
+/// hints take longest, alone; the others together.
+std::vector<std::vector<wxString>> FontRunOutputs() { return {{".otf"}, {".ttf", ".svg", ".woff2"}}; }
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
@@ -124,11 +175,14 @@ public:
     bool IsEnabled() const override { return gVectorFontIcons && gFontForgeAvailable; }
     wxString Announcement() const override { return wxTRANSLATE("Icon Font..."); }
     wxString FolderName() const override { return "font"; }
-    double ExpectedItemSeconds(int32_t) const override { return 0.002; }
+    double ExpectedItemSeconds(int32_t) const override { return 0.0002; }
     OutsideProgram EndProgram() const override { return OutsideProgram::FontForge; }
-    // FontForge's start, then about 12 ms a glyph, shared by up to four import runs.
+    // Measured on a quiet machine: two starts of FontForge, then for each glyph its outline made
+    // on the workers (4 ms on one), its import shared by up to four FontForge runs (2 ms), and
+    // the fonts generated, the OpenType font by one run alone (3.7 ms).
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
-        return 2.0 + 0.012 * double(items) / double(std::clamp(workers, 1u, 4u));
+        const double w = std::max(workers, 1u);
+        return 1.0 + double(items) * (0.004 / w + 0.002 / std::min(w, 4.0) + 0.0037);
     }
 
     bool Begin(GenerationItemList& list, const wxString& folder) override {
@@ -285,7 +339,7 @@ private:
                 importConfigs.push_back(wxString::Format("part-%zu.json", b + 1));
                 written = WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, importConfigs.back()), part);
             }
-            const std::vector<std::vector<wxString>> outputs = {{".otf"}, {".ttf", ".svg", ".woff2"}};
+            const std::vector<std::vector<wxString>> outputs = FontRunOutputs();
             for (size_t f = 0; f < outputs.size() && written; ++f) {
                 FontConfigPart part;
                 part.parts = outlines;
@@ -322,7 +376,7 @@ private:
         const auto folder = [&](const wxString& size) { return size.empty() ? w : platform::JoinPath(w, size); };
         for (const wxString& size : sizes)
             for (size_t b = 0; b < importConfigs.size(); ++b)
-                runs.push_back({folder(size), importConfigs[b], outlines[b], {}});
+                runs.push_back({folder(size), importConfigs[b], outlines[b], {}, {}});
         std::vector<size_t> glyphs;
         for (size_t s = 0; s < sizes.size(); ++s)
             for (const auto& batch : batches)
@@ -332,6 +386,7 @@ private:
             platform::TerminationSignal() != 0)
             return true;
         std::vector<FontForgeRun> fontRuns;
+        const std::vector<std::vector<wxString>> fonts = FontRunOutputs();
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
             // whole configuration.
@@ -341,9 +396,9 @@ private:
                     (!run.result.Succeeded() || !NonEmptyFile(platform::JoinPath(run.folder, run.outlines))))
                     imported = false;
             if (imported)
-                for (const wxString& config : fontConfigs) fontRuns.push_back({folder(size), config, {}, {}});
+                for (size_t f = 0; f < fontConfigs.size(); ++f) fontRuns.push_back({folder(size), fontConfigs[f], {}, fonts[f], {}});
             else
-                fontRuns.push_back({folder(size), "default.json", {}, {}});
+                fontRuns.push_back({folder(size), "default.json", {}, {}, {}});
         }
         // A single run of the whole imports the glyphs too: its glyphs tell its progress.
         std::vector<size_t> whole;

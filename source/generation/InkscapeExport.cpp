@@ -248,10 +248,11 @@ public:
                 Compose(item, item.smallIconPath, item.smallOverlayPath, smallFolder, "small");
         }
     }
-    // Composing an item's SVG file is quick; Inkscape converts them all when the step ends. The
-    // form is only detected when the step begins, after the run's expectations are made: they
-    // assume the modern form, which converts in batches.
-    double ExpectedItemSeconds(int32_t) const override { return 0.001; }
+    // Composing an item's SVG file is quick (a step that takes the files an earlier step
+    // converted composes none); Inkscape converts them all when the step ends. The form is only
+    // detected when the step begins, after the run's expectations are made: they assume the
+    // modern form, which converts in batches.
+    double ExpectedItemSeconds(int32_t) const override { return EarlierStepConverts(true) ? 0.00001 : 0.0002; }
     OutsideProgram EndProgram() const override { return OutsideProgram::Inkscape; }
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
         if (items == 0) return 0.0;
@@ -305,10 +306,9 @@ public:
 
 private:
     static constexpr size_t kMinBatch = 100, kMaxBatch = 400;
-    // Inkscape 1.2, one process per processor, 16-pixel icons into one format: about 1 s to start
-    // and 4 ms a file, measured over batches of 100 and 400 files; a little more allowed for
-    // processes sharing the machine.
-    static constexpr double kInkscapeStartSeconds = 1.2, kInkscapeFileSeconds = 0.005;
+    // Inkscape 1.2, one process per processor, 16-pixel icons: under a second to start and 3 ms a
+    // file into one format, measured over batches of 100 to 400 files on a quiet machine.
+    static constexpr double kInkscapeStartSeconds = 0.8, kInkscapeFileSeconds = 0.003;
 
     /// The composed files of one output folder: the place in the step's folder ("", "large" or
     /// "small") and the work folder with the SVG files, which later steps may take over.

@@ -1,6 +1,7 @@
 #include "generation/ProgressEstimate.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -60,6 +61,14 @@ void ProgressEstimate::EndDone(size_t phase, double share, double now) {
     p.endShareAt = now;
 }
 
+void ProgressEstimate::EndStageBegins(size_t phase, double share, double now) {
+    if (phase >= m_phases.size()) return;
+    Phase& p = m_phases[phase];
+    if (p.itemsEnded < 0) ItemsEnded(phase, now);
+    p.stageShare = std::clamp(share, 0.0, 1.0);
+    p.stageAt = now;
+}
+
 void ProgressEstimate::PhaseEnds(size_t phase, double now) {
     if (phase >= m_phases.size()) return;
     Phase& p = m_phases[phase];
@@ -86,11 +95,11 @@ double ProgressEstimate::ItemsPace() const {
     return items > 0 && itemsExpected > 0 ? items / itemsExpected : 1.0;
 }
 
-double ProgressEstimate::EndPace(int program) const {
+double ProgressEstimate::EndPace(int program, const Phase* except) const {
     // Each program's work measured so far: whole, or the share it reported of a work in progress.
     double ends = 0, expected = 0, anyEnds = 0, anyExpected = 0;
     for (const Phase& p : m_phases) {
-        if (p.itemsEnded < 0 || p.expectedEnd <= 0) continue;
+        if (p.itemsEnded < 0 || p.expectedEnd <= 0 || &p == except) continue;
         double spent = 0, share = 0;
         if (p.ended >= 0) {
             spent = p.ended - p.itemsEnded;
@@ -114,21 +123,33 @@ double ProgressEstimate::EndPace(int program) const {
     // Until this one has been measured, the others tell of the machine when they ran slower than
     // expected (a loaded machine slows them all); quicker, they say nothing of this one, which is
     // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine the same
-    // way; quick items (many processors writing them) say nothing of the programs either.
+    // way, but less: items share the processors between all workers and wait for each other, a
+    // program runs as one process or a few. With twice as many busy processes as processors,
+    // items took 3-8 times as long as on a quiet machine, Inkscape and FontForge 2-3 times: about
+    // the square root. Quick items (many processors writing them) say nothing of the programs.
     if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
-    return std::max(1.0, ItemsPace());
+    return std::max(1.0, std::sqrt(ItemsPace()));
 }
 
 double ProgressEstimate::EndRemaining(const Phase& p, double now) const {
     const double spent = now - p.itemsEnded;
+    // What was expected of the work before it told anything: its time on a quiet machine at the
+    // pace the run has measured elsewhere.
+    const double expected = p.expectedEnd * EndPace(p.program, &p);
     if (p.endShare - p.firstShare >= kEndShareToMeasure) {
         // The program's own pace: its files done per second since its first news (its start
-        // left out). Past that with no news, it is taken to need a quarter of the time since
-        // again.
-        const double perShare = (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
-        return std::max(perShare * (1.0 - p.endShare) - (now - p.endShareAt), (now - p.endShareAt) / 4);
+        // left out), or since the latest stage began once that stage has told of some work (a
+        // busy machine slows a stage of many processes more than one of a few). Its stages do
+        // not all slow alike, so it counts by the square root of the share it has told of (a
+        // quarter done, half); the expectation the rest. Past that with no news, it is taken to
+        // need a quarter of the time since again.
+        const bool stage = p.stageAt >= 0 && p.endShare - p.stageShare >= kEndShareToMeasure;
+        const double perShare = stage ? (p.endShareAt - p.stageAt) / (p.endShare - p.stageShare)
+                                      : (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
+        const double weight = std::sqrt(p.endShare);
+        const double rest = (weight * perShare + (1 - weight) * expected) * (1.0 - p.endShare);
+        return std::max(rest - (now - p.endShareAt), (now - p.endShareAt) / 4);
     }
-    const double expected = p.expectedEnd * EndPace(p.program);
     // Past its expectation with nothing measured yet, the program is taken to need a quarter of
     // what it spent again: the bar slows rather than runs ahead of it.
     return std::max(expected - spent, spent / 4);

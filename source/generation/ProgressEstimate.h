@@ -28,6 +28,9 @@ public:
     /// `share` (0 to 1) of the phase's work after its items is done: files the outside program
     /// has written of all it writes.
     void EndDone(size_t phase, double share, double now);
+    /// A stage of the phase's work after its items begins at `share`, done by other processes
+    /// than the work before it: once it has told of some work, its own pace counts for the rest.
+    void EndStageBegins(size_t phase, double share, double now);
     /// The phase is over.
     void PhaseEnds(size_t phase, double now);
 
@@ -46,11 +49,13 @@ private:
         double lastDone = 0;  // time of the last ItemsDone
         double endShare = 0, endShareAt = 0;      // the latest EndDone
         double firstShare = 0, firstShareAt = 0;  // the first that told of work done
+        double stageShare = 0, stageAt = -1;      // the latest stage's beginning
     };
     /// Measured over expected time of the work finished so far (1 before anything is measured):
-    /// of the items, and of the work of one outside program (any outside program for 0).
+    /// of the items, and of the work of one outside program (any outside program for 0), leaving
+    /// out the phase `except`.
     double ItemsPace() const;
-    double EndPace(int program) const;
+    double EndPace(int program, const Phase* except = nullptr) const;
     /// The seconds the work after the items of a phase that is in it is still expected to take.
     double EndRemaining(const Phase& p, double now) const;
 

@@ -10,12 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -58,6 +60,35 @@ std::atomic<RunWorkFolders*> gCurrentRun{nullptr};
 
 }  // namespace
 
+// The files go first, on several threads when there are many: on a file system that discards
+// freed blocks at once (mounted with "discard"), each removal of a file already written to disk
+// waits for the device, and those waits overlap only when several removals run together (a few
+// thousand glyph files took 11 s one by one, 0.4 s sixteen at a time).
+bool RemoveTree(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->symlink_status(ignored).type() != fs::file_type::directory) files.push_back(it->path());
+    }
+    constexpr size_t kFilesPerThread = 32, kMostThreads = 16;
+    const size_t threads = std::min(kMostThreads, files.size() / kFilesPerThread);
+    if (threads > 1) {
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t i; (i = next++) < files.size();) ::unlink(files[i].c_str());
+        };
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+        for (std::thread& thread : pool) thread.join();
+    }
+    // What is left (the folders, any file the threads did not take): one by one.
+    error.clear();
+    fs::remove_all(folder, error);
+    return !error;
+}
+
 TempFolder::TempFolder(const wxString& parent, const wxString& prefix, bool ownedByRun) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(parent.utf8_string()), error);
@@ -78,8 +109,7 @@ TempFolder::TempFolder(const wxString& parent, const wxString& prefix, bool owne
 
 TempFolder::~TempFolder() {
     if (!m_path.empty()) {
-        std::error_code error;  // remove_all does not follow symbolic links inside the folder
-        std::filesystem::remove_all(std::filesystem::path(m_path.utf8_string()), error);
+        RemoveTree(std::filesystem::path(m_path.utf8_string()));
     }
     if (m_lock >= 0) ::close(m_lock);
 }
@@ -115,13 +145,9 @@ size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
             // An outside program the killed run started may still be writing into the folder, so
             // a file can appear while it is emptied: it is emptied again.
             const std::filesystem::path path = std::filesystem::path(folder) / name;
-            std::error_code error;
-            for (int attempt = 0; attempt < 5; ++attempt) {
-                error.clear();
-                std::filesystem::remove_all(path, error);
-                if (!error) break;
-            }
-            if (!error) ++removed;
+            bool gone = false;
+            for (int attempt = 0; attempt < 5 && !gone; ++attempt) gone = RemoveTree(path);
+            if (gone) ++removed;
         }
         ::close(lock);
     }

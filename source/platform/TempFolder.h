@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,10 @@ private:
     wxString m_path;
     int m_lock = -1;
 };
+
+/// Removes the folder with everything in it, links never followed, as quickly as the file system
+/// allows; true when it is gone.
+bool RemoveTree(const std::filesystem::path& folder);
 
 /// Removes the run folders (TempFolder with ownedByRun) that killed runs left in the parent: a
 /// folder of this user named prefix + process id + "-" + six characters whose process no longer

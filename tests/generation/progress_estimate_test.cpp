@@ -10,10 +10,20 @@
 
 namespace {
 
+/// A stage of an outside program's work at a step's end, as the run tells of it: the share of
+/// the end's work done when it is over, the seconds it takes, how many times it tells of its work
+/// on the way (evenly; 0: only once over), and whether it is a stage of its own (other processes).
+struct EndStage {
+    double upTo, seconds;
+    int news;
+    bool ownStage;
+};
+
 struct PhaseTimes {
     size_t items;
     double expectedItems, expectedEnd;  // what the run expects
     double actualItems, actualEnd;      // what it takes
+    std::vector<EndStage> stages = {};  // how the end tells of its work (Counting)
 };
 
 /// How a run reports while outside programs work at a step's end.
@@ -33,6 +43,9 @@ double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from,
     for (size_t i = 0; i < phases.size(); ++i) {
         const PhaseTimes& p = phases[i];
         estimate.AddPhase(p.items, p.expectedItems, p.expectedEnd, i < programs.size() ? programs[i] : 1);
+        double end = 0;
+        for (const EndStage& stage : p.stages) end += stage.seconds;
+        EXPECT_TRUE(p.stages.empty() || std::fabs(end - p.actualEnd) < 1e-6) << "phase " << i;
         total += p.actualItems + p.actualEnd;
     }
     double now = 0, worst = 0, shown = 0;
@@ -53,6 +66,25 @@ double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from,
             check();
         }
         estimate.ItemsEnded(i, now);
+        if (whilePrograms == WhilePrograms::Counting && !p.stages.empty()) {
+            // The display asks every quarter second; the stages tell of their work as they do.
+            double from = 0;
+            for (const EndStage& stage : p.stages) {
+                if (stage.ownStage) estimate.EndStageBegins(i, from, now);
+                const double begin = now;
+                const int ticks = std::max(1, int(stage.seconds / 0.25));
+                for (int tick = 1; tick <= ticks; ++tick) {
+                    now = begin + stage.seconds * tick / ticks;
+                    const int told = stage.news * tick / ticks;
+                    if (tick == ticks) estimate.EndDone(i, stage.upTo, now);
+                    else if (told > 0) estimate.EndDone(i, from + (stage.upTo - from) * told / (stage.news + 1), now);
+                    check();
+                }
+                from = stage.upTo;
+            }
+            estimate.PhaseEnds(i, now);
+            continue;
+        }
         // Nothing is reported while an outside program works; the display asks all the same.
         // Counted work is reported often (every quarter second); the display asks ten times.
         const int steps = whilePrograms == WhilePrograms::Counting ? 100 : 10;
@@ -79,60 +111,90 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
     };
     // Expected times from a quicker machine; phases off by up to a fifth from the common pace.
     const Case cases[] = {
-        {"SVG, font with FontForge, raster formats together (the issue's run, three times slower)",
-         {{2106, 1.0, 0, 3.2, 0}, {2106, 4.2, 26.0, 12.0, 84.0}, {2106, 30.0, 0, 99.0, 0}}},
         {"cheap vector steps first, then a long raster step",
          {{2000, 0.8, 0, 0.9, 0}, {2000, 0.9, 0, 1.0, 0}, {2000, 60.0, 0, 70.0, 0}}},
         {"one phase only, half as fast as expected", {{500, 10.0, 0, 20.0, 0}}},
         {"outside program at the end of the first phase", {{300, 1.0, 20.0, 1.1, 23.0}, {300, 5.0, 0, 5.5, 0}}},
-        // Every format for 2,000 icons on 8 processors under a load of 15 to 20, as recorded: SVG
-        // and XAML together; Inkscape converting for PS, EPS and PDF at the end of the PS step;
-        // the font with FontForge; the raster formats together. The outside programs ran four
-        // to five times slower than expected, the items no slower.
-        {"every format, recorded under load (1)",
-         {{2000, 0.3, 0, 1.0, 0},
-          {2000, 2.0, 9.5, 1.0, 47.9},
-          {2000, 2.0, 0.4, 0.3, 1.3},
-          {2000, 2.0, 0.4, 0.5, 7.5},
-          {2000, 4.0, 8.0, 4.0, 28.4},
-          {2000, 6.0, 0, 6.3, 0}},
-         WhilePrograms::Silent},
-        {"every format, recorded under load (2)",
-         {{2000, 0.3, 0, 0.8, 0},
-          {2000, 2.0, 9.5, 0.8, 24.9},
-          {2000, 2.0, 0.4, 0.2, 0.3},
-          {2000, 2.0, 0.4, 0.1, 0.1},
-          {2000, 4.0, 8.0, 4.0, 26.2},
-          {2000, 6.0, 0, 6.0, 0}},
-         WhilePrograms::Silent},
-        // The same 2,000 icons on 2 processors of a quiet machine, the expectations as the run made
-        // them: the items ran three times quicker than expected, Inkscape and FontForge as
-        // expected; with every format, and without the three that Inkscape writes.
-        {"every format, 2 processors",
-         {{2000, 1.18, 0, 0.4, 0},
-          {2000, 2.0, 12.6, 0.2, 13.4},
-          {2000, 2.0, 0.4, 0.3, 0.2},
-          {2000, 2.0, 0.4, 0.05, 0.05},
-          {2000, 4.0, 14.0, 0.5, 13.2},
-          {2000, 10.68, 0, 3.3, 0}}},
-        // The same on 8 processors under a load of 17 to 20, as recorded: the outside programs
-        // ran two to three times slower than expected, and the run counted their work (Inkscape's
-        // files written, FontForge's glyphs imported and runs ended).
-        {"every format, 8 processors under load, the programs' work counted",
-         {{2000, 0.29, 0, 0.8, 0},
-          {2000, 2.0, 3.08, 0.3, 6.1},
-          {2000, 2.0, 0.4, 0.1, 1.8},
-          {2000, 2.0, 0.4, 0.1, 1.4},
-          {2000, 4.0, 8.0, 0.5, 16.7},
-          {2000, 2.67, 0, 2.7, 0}},
-         WhilePrograms::Counting,
-         {0, 1, 1, 1, 2, 0}},
-        {"every format but PostScript, 8 processors under load, the programs' work counted",
-         {{2000, 0.29, 0, 0.8, 0}, {2000, 4.0, 8.0, 1.2, 16.2}, {2000, 2.67, 0, 3.1, 0}},
+        // The run: 2,106 icons, SVG, the font and the raster formats together on a machine
+        // three times slower than expected, items and FontForge alike, FontForge telling of its work.
+        {"SVG, font with FontForge, raster formats together, three times slower",
+         {{2106, 1.0, 0, 3.2, 0}, {2106, 4.2, 26.0, 12.0, 84.0}, {2106, 30.0, 0, 99.0, 0}},
          WhilePrograms::Counting,
          {0, 2, 0}},
-        {"every format but PostScript, 2 processors",
-         {{2000, 1.18, 0, 0.6, 0}, {2000, 4.0, 14.0, 0.5, 13.8}, {2000, 10.68, 0, 2.9, 0}}},
+        // Every format for 2,000 icons on 6 processors, the expectations as the run makes them, as
+        // recorded: SVG and XAML together; Inkscape converting for PS, EPS and PDF at the end of
+        // the PS step; the font with FontForge; the raster formats together. Quiet, and with
+        // twice as many busy processes as processors (items 3-8 times slower than expected,
+        // Inkscape and FontForge 2-3 times); every format, and all but the three Inkscape writes.
+        {"every format, quiet",
+         {{2000, 0.16, 0, 0.18, 0},
+          {2000, 0.40, 2.30, 0.50, 1.87},
+          {2000, 0.02, 0.40, 0.0, 0.38},
+          {2000, 0.02, 0.40, 0.0, 0.11},
+          {2000, 0.40, 10.73, 0.42, 10.38},
+          {2000, 0.88, 0, 0.78, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
+        {"every format but PostScript, quiet",
+         {{2000, 0.16, 0, 0.19, 0}, {2000, 0.40, 10.73, 0.37, 10.36}, {2000, 0.88, 0, 0.74, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
+        {"every format, loaded (1)",
+         {{2000, 0.16, 0, 1.22, 0},
+          {2000, 0.40, 2.30, 1.06, 5.62},
+          {2000, 0.02, 0.40, 0.01, 0.76},
+          {2000, 0.02, 0.40, 0.01, 0.20},
+          {2000, 0.40, 10.73, 0.99, 20.59},
+          {2000, 0.88, 0, 2.93, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
+        {"every format, loaded (2)",
+         {{2000, 0.16, 0, 1.29, 0},
+          {2000, 0.40, 2.30, 1.65, 5.02},
+          {2000, 0.02, 0.40, 0.01, 0.44},
+          {2000, 0.02, 0.40, 0.01, 0.13},
+          {2000, 0.40, 10.73, 0.67, 21.99},
+          {2000, 0.88, 0, 3.12, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
+        {"every format but PostScript, loaded (1)",
+         {{2000, 0.16, 0, 0.95, 0}, {2000, 0.40, 10.73, 0.82, 29.06}, {2000, 0.88, 0, 3.12, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
+        {"every format but PostScript, loaded (2)",
+         {{2000, 0.16, 0, 0.89, 0}, {2000, 0.40, 10.73, 1.26, 23.79}, {2000, 0.88, 0, 3.62, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
+        // The font's end as FontForge's stages tell of it, recorded: the glyphs' outlines made on
+        // the workers (often), FontForge importing them in four runs (often), the fonts generated
+        // (once the OpenType font's run has added the outlines, then at its end), the fonts moved.
+        {"every format but PostScript, quiet, FontForge's stages",
+         {{2000, 0.16, 0, 0.19, 0},
+          {2000, 0.40, 10.73, 0.37, 11.11,
+           {{0.13, 1.37, 20, false}, {0.28, 1.64, 20, true}, {0.389, 1.2, 0, true}, {0.96, 6.5, 0, false},
+            {1.0, 0.4, 0, false}}},
+          {2000, 0.88, 0, 0.74, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
+        {"every format but PostScript, loaded, FontForge's stages",
+         {{2000, 0.16, 0, 0.95, 0},
+          {2000, 0.40, 10.73, 0.82, 23.2,
+           {{0.13, 3.3, 20, false}, {0.28, 4.0, 20, true}, {0.389, 3.0, 0, true}, {0.96, 12.6, 0, false},
+            {1.0, 0.3, 0, false}}},
+          {2000, 0.88, 0, 3.12, 0}},
+         WhilePrograms::Counting,
+         {0, 2, 0}},
+        {"every format, loaded, FontForge's stages",
+         {{2000, 0.16, 0, 1.30, 0},
+          {2000, 0.40, 2.30, 1.24, 4.94},
+          {2000, 0.02, 0.40, 0.01, 0.77},
+          {2000, 0.02, 0.40, 0.01, 0.20},
+          {2000, 0.40, 10.73, 0.81, 21.57,
+           {{0.13, 3.93, 20, false}, {0.28, 4.0, 20, true}, {0.389, 1.94, 0, true}, {0.96, 11.6, 0, false},
+            {1.0, 0.1, 0, false}}},
+          {2000, 0.88, 0, 2.78, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 1, 1, 2, 0}},
     };
     for (const Case& c : cases)
         EXPECT_LE(WorstErrorAfter(c.phases, 0.1, c.whilePrograms, c.programs), 0.25) << c.label;

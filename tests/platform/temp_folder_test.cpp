@@ -49,6 +49,28 @@ std::set<std::string> Names(const fs::path& folder) {
 
 }  // namespace
 
+TEST(RunFolders, AFolderGoesWithEverythingInItButWhatItsLinksPointAt) {
+    // Few files (removed one by one) and many (removed on several threads), each with links to
+    // a file and a folder outside and to nothing; a folder that is not there is gone already.
+    for (const int files : {3, 700}) {
+        TempDir dir;
+        const fs::path outside = dir.path() / "outside", tree = dir.path() / "tree";
+        fs::create_directories(outside / "kept");
+        WriteFile(outside / "kept.txt", "kept");
+        for (const char* sub : {"sub0", "sub1", "sub2"}) fs::create_directories(tree / sub);
+        for (int i = 0; i < files; ++i)
+            ASSERT_TRUE(WriteFile(tree / ("sub" + std::to_string(i % 3)) / (std::to_string(i) + ".svg"), "<svg/>"));
+        fs::create_symlink(outside / "kept.txt", tree / "file-link");
+        fs::create_directory_symlink(outside / "kept", tree / "sub1" / "folder-link");
+        fs::create_symlink(dir.path() / "missing", tree / "dangling");
+        EXPECT_TRUE(platform::RemoveTree(tree)) << files;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tree))) << files;
+        EXPECT_EQ(ReadFile(outside / "kept.txt"), "kept") << files;
+        EXPECT_TRUE(fs::is_directory(outside / "kept")) << files;
+        EXPECT_TRUE(platform::RemoveTree(tree)) << files;
+    }
+}
+
 TEST(RunFolders, DeadRunsFoldersGoAndLiveOnesStay) {
     TempDir dir;
     const fs::path parent = dir / "Script";
