@@ -65,18 +65,21 @@ message_box() {
 # window has enabled it for the selection. So Ctrl+A and Ctrl+X are sent to $window until the
 # clipboard (read by the helper CLIPBOARD) holds every icon of DOC as the collection copies them,
 # with their resource ids (a copy from the icon browser has none): then they have left the
-# collection. False when that never happened.
+# collection. The clipboard is read again before each new try: a cut the busy program answered
+# late must not be followed by a cut of the collection now empty, which would put nothing on the
+# clipboard. False when that never happened.
 cut_opened_collection() {  # CLIPBOARD DOC
   local clipboard=$1 doc=$2
-  cut_all() {
+  cut_taken() {
     local text
+    text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
+    [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
+  }
+  cut_all() {
+    cut_taken && return 0
     xdotool windowfocus --sync "$window" 2>/dev/null
     xdotool key ctrl+a ctrl+x
-    cut_taken() {
-      text=$("$clipboard" VMQLDataFormat 2>/dev/null) || return 1
-      [[ $(grep -c '<Icon>' <<<"$text") == $(icons "$doc") && $text == *'<ResourceID>'* ]]
-    }
-    wait_until 2 -- cut_taken
+    wait_until 5 -- cut_taken
   }
   wait_until -- cut_all
 }
