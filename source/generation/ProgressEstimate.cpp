@@ -121,13 +121,16 @@ double ProgressEstimate::EndPace(int program, const Phase* except) const {
     if (ends > 0 && expected > 0) return ends / expected;
     // Outside programs run at a pace of their own (their processes, the load on the machine).
     // Until this one has been measured, the others tell of the machine when they ran slower than
-    // expected (a loaded machine slows them all); quicker, they say nothing of this one, which is
-    // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine the same
-    // way, but less: items share the processors between all workers and wait for each other, a
+    // expected (a loaded machine slows them all), but not fully: they run as many processes as
+    // there are processors, this one maybe as a few, which a busy machine slows less (Inkscape
+    // took 2.2-3.4 times as long as on a quiet machine, FontForge 2-2.8 times after it: about
+    // the power of three quarters). Quicker, they say nothing of this one, which is timed on a
+    // quiet machine. Before any, slow items tell of a slow or loaded machine the same way, but
+    // less still: items share the processors between all workers and wait for each other, a
     // program runs as one process or a few. With twice as many busy processes as processors,
     // items took 3-8 times as long as on a quiet machine, Inkscape and FontForge 2-3 times: about
     // the square root. Quick items (many processors writing them) say nothing of the programs.
-    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
+    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, std::pow(anyEnds / anyExpected, 0.75));
     return std::max(1.0, std::sqrt(ItemsPace()));
 }
 
