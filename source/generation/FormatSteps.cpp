@@ -32,10 +32,10 @@
 
 namespace {
 
-// Expected costs on one processor, from the benchmark on 16-pixel icons: creating and writing a
-// file, resampling and encoding a pixel of output, rasterising a pixel of a render cache.
-// Measured with 2,000 16-pixel icons on 6 processors, quiet: PNG alone and the six raster
-// formats together.
+// Expected costs on one processor: creating and writing a file, resampling and encoding a pixel
+// of output, reading an icon for its render caches and rasterising a pixel of them. Measured with
+// 2,000 16-pixel icons on 6 processors of a quiet machine, PNG alone and the six raster formats
+// together.
 constexpr double kFileSeconds = 0.00008;
 constexpr double kOutputPixelSeconds = 25e-9;
 constexpr double kRenderSeconds = 0.0002, kRenderPixelSeconds = 10e-9;
@@ -461,7 +461,6 @@ private:
 
     void WorkDone(double share) override { m_estimate.EndDone(m_phase, share, Now()); }
     void WorkStageBegins(double share) override { m_estimate.EndStageBegins(m_phase, share, Now()); }
-    
 
     /// Ends the step: its End, with this runner reporting for it.
     bool EndStep(size_t s, const wxString& folder) {

@@ -42,7 +42,6 @@ const std::vector<wxString> kFontOutputs = {".ttf", ".otf", ".woff", ".woff2", "
 /// the stated length of a WOFF or WOFF2 file its size, an SVG font or metrics file ending with its
 /// closing line. FontForge may end normally after a write that failed, and builds a font's
 /// directory from what it could write.
-
 bool IsWholeFontOutput(const wxString& path, const wxString& extension) {
     std::string data;
     if (!sfnt::ReadFontFile(path, data)) return false;
@@ -154,7 +153,7 @@ constexpr double kBeforeShare = 0.13, kImportShare = 0.15, kFontsShare = 0.68;
 
 /// The fonts of the two runs that generate them from imported outlines: the OpenType font, whose
 /// hints take longest, alone; the others together.
-std::vector<std::vector<wxString>> FontRunOutputs() { return {{".otf"}, {".ttf", ".svg", ".woff2"}}; }
+const std::vector<std::vector<wxString>> kFontRunOutputs = {{".otf"}, {".ttf", ".svg", ".woff2"}};
 
 /// The glyph ranges of the first FontForge runs that import a font's glyphs together; a single
 /// range when one run is quicker (each run costs FontForge's start, the import of a glyph ~2 ms).
@@ -339,11 +338,10 @@ private:
                 importConfigs.push_back(wxString::Format("part-%zu.json", b + 1));
                 written = WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, importConfigs.back()), part);
             }
-            const std::vector<std::vector<wxString>> outputs = FontRunOutputs();
-            for (size_t f = 0; f < outputs.size() && written; ++f) {
+            for (size_t f = 0; f < kFontRunOutputs.size() && written; ++f) {
                 FontConfigPart part;
                 part.parts = outlines;
-                for (const wxString& extension : outputs[f]) part.outputs.push_back(m_fileName + extension);
+                for (const wxString& extension : kFontRunOutputs[f]) part.outputs.push_back(m_fileName + extension);
                 fontConfigs.push_back(wxString::Format("fonts-%zu.json", f + 1));
                 written = WriteFontConfigPart(*m_config, m_fontName, platform::JoinPath(w, fontConfigs.back()), part);
             }
@@ -386,7 +384,6 @@ private:
             platform::TerminationSignal() != 0)
             return true;
         std::vector<FontForgeRun> fontRuns;
-        const std::vector<std::vector<wxString>> fonts = FontRunOutputs();
         for (const wxString& size : sizes) {
             // A size whose glyphs could not all be imported apart is built by one run of the
             // whole configuration.
@@ -396,7 +393,8 @@ private:
                     (!run.result.Succeeded() || !NonEmptyFile(platform::JoinPath(run.folder, run.outlines))))
                     imported = false;
             if (imported)
-                for (size_t f = 0; f < fontConfigs.size(); ++f) fontRuns.push_back({folder(size), fontConfigs[f], {}, fonts[f], {}});
+                for (size_t f = 0; f < fontConfigs.size(); ++f)
+                    fontRuns.push_back({folder(size), fontConfigs[f], {}, kFontRunOutputs[f], {}});
             else
                 fontRuns.push_back({folder(size), "default.json", {}, {}, {}});
         }

@@ -79,8 +79,14 @@ bool RemoveTree(const std::filesystem::path& folder) {
         const auto work = [&] {
             for (size_t i; (i = next++) < files.size();) ::unlink(files[i].c_str());
         };
+        // This thread works too; a thread the system cannot start leaves its share to the others
+        // (this runs in destructors, where an exception would end the program).
         std::vector<std::thread> pool;
-        for (size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+        try {
+            for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
         for (std::thread& thread : pool) thread.join();
     }
     // What is left (the folders, any file the threads did not take): one by one.
