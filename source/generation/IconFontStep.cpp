@@ -22,8 +22,9 @@
 #include "utilities/Globals.h"
 
 #include <algorithm>
-#include <fstream>
 #include <atomic>
+#include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <thread>
@@ -70,15 +71,33 @@ size_t ReportedProgress(const FontForgeRun& run) {
     return in >> done ? done : 0;
 }
 
-/// Seconds of a run from imported outlines, measured with 2,000 glyphs: the outlines added (an
-/// empty extension; 1.2 s on a quiet machine, a fifth more of the run's time on a busy one), then
-/// each font generated.
+/// Processor seconds of a run from imported outlines, measured with 2,000 glyphs (on a quiet
+/// machine, its seconds too): the outlines added (an empty extension; 1.0-1.7 s, its start
+/// included), then each font generated.
 double FontRunSeconds(const wxString& extension) {
-    if (extension == ".otf") return 6.3;  // the hints and subroutines of its outlines
+    if (extension == ".otf") return 5.4;  // the hints and subroutines of its outlines, 4.8-6.3 s
     if (extension == ".woff2") return 1.6;
     if (extension == ".ttf") return 0.3;
     if (extension == ".svg") return 0.2;
-    return 1.4;
+    return 1.3;
+}
+
+/// The share of a step done after `expected` times its expected processor time: as much up to
+/// four fifths, then ever nearer to the whole without reaching it (a step may take longer).
+double StepShareDone(double expected) {
+    if (expected <= 0.8) return std::max(0.0, expected);
+    return 1.0 - 0.2 * std::exp(-(expected - 0.8) / 0.2);
+}
+
+/// The seconds of the longest of the runs from imported outlines on a quiet machine.
+double LongestFontRunSeconds(const std::vector<FontForgeRun>& runs) {
+    double longest = 0;
+    for (const FontForgeRun& run : runs) {
+        double seconds = FontRunSeconds(wxString());
+        for (const wxString& font : run.fonts) seconds += FontRunSeconds(font);
+        longest = std::max(longest, seconds);
+    }
+    return longest;
 }
 
 /// For every run from imported outlines, the share of the time of all of them (running together,
@@ -87,16 +106,13 @@ double FontRunSeconds(const wxString& extension) {
 /// WOFF2 font's compression ended at 44 % of that time on a quiet machine, 70 % on a busy one).
 std::vector<std::vector<double>> FontRunMarks(const std::vector<FontForgeRun>& runs) {
     std::vector<std::vector<double>> marks(runs.size());
-    double longest = 0;
+    const double longest = LongestFontRunSeconds(runs);
     for (size_t i = 0; i < runs.size(); ++i) {
         double seconds = FontRunSeconds(wxString());
         marks[i].push_back(seconds);
         for (const wxString& font : runs[i].fonts) marks[i].push_back(seconds += FontRunSeconds(font));
-        longest = std::max(longest, seconds);
-    }
-    for (std::vector<double>& run : marks) {
-        if (run.back() < longest) run.clear();
-        for (double& mark : run) mark /= longest;
+        if (seconds < longest) marks[i].clear();
+        for (double& mark : marks[i]) mark /= longest;
     }
     return marks;
 }
@@ -116,13 +132,31 @@ bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, do
     const bool fromOutlines =
         total == 0 && !runs.empty() && std::all_of(runs.begin(), runs.end(), [](const auto& r) { return !r.fonts.empty(); });
     const std::vector<std::vector<double>> marks = fromOutlines ? FontRunMarks(runs) : std::vector<std::vector<double>>();
+    // A step of a run from imported outlines takes seconds and tells nothing until it ends: the
+    // processor time the run has used in it tells how far it is (a busy machine shares the
+    // processors, which that time leaves out). Past its expected time the step goes on ever more
+    // slowly towards its end, which only the run's news reaches.
+    std::vector<platform::ProcessTime> times(runs.size());
+    std::vector<size_t> stepsSeen(runs.size(), 0);
+    std::vector<double> stepBegan(runs.size(), 0.0);
+    const double longest = fromOutlines ? LongestFontRunSeconds(runs) : 0.0;
     const auto share = [&] {
         double done = 0;
         for (size_t i = 0; i < runs.size(); ++i) {
             if (fromOutlines) {
                 if (marks[i].empty()) continue;
                 const size_t steps = ended[i] ? marks[i].size() : std::min(ReportedProgress(runs[i]), marks[i].size());
-                if (steps > 0) done = std::max(done, marks[i][steps - 1]);
+                const double used = times[i].Seconds();
+                if (steps != stepsSeen[i]) {
+                    stepsSeen[i] = steps;
+                    stepBegan[i] = used;
+                }
+                double at = steps > 0 ? marks[i][steps - 1] : 0.0;
+                if (steps < marks[i].size() && used > 0) {
+                    const double step = marks[i][steps] - at;
+                    at += step * StepShareDone((used - stepBegan[i]) / (step * longest));
+                }
+                done = std::max(done, at);
             } else if (total == 0) {
                 done += ended[i] ? 1.0 / double(runs.size()) : 0.0;
             } else {
@@ -138,7 +172,7 @@ bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, do
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;
                                      argv.push_back(runs[i].config);
-                                     runs[i].result = platform::RunProcess(argv, runs[i].folder, false, &stop);
+                                     runs[i].result = platform::RunProcess(argv, runs[i].folder, false, &stop, &times[i]);
                                      ended[i] = true;
                                  },
                                  share);
@@ -178,10 +212,10 @@ public:
     OutsideProgram EndProgram() const override { return OutsideProgram::FontForge; }
     // Measured on a quiet machine: two starts of FontForge, then for each glyph its outline made
     // on the workers (4 ms on one), its import shared by up to four FontForge runs (2 ms), and
-    // the fonts generated, the OpenType font by one run alone (3.7 ms).
+    // the fonts generated, the OpenType font by one run alone (3.4 ms).
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
         const double w = std::max(workers, 1u);
-        return 1.0 + double(items) * (0.004 / w + 0.002 / std::min(w, 4.0) + 0.0037);
+        return 1.0 + double(items) * (0.004 / w + 0.002 / std::min(w, 4.0) + 0.0034);
     }
 
     bool Begin(GenerationItemList& list, const wxString& folder) override {

@@ -144,12 +144,15 @@ double ProgressEstimate::EndRemaining(const Phase& p, double now) const {
         // left out), or since the latest stage began once that stage has told of some work (a
         // busy machine slows a stage of many processes more than one of a few). Its stages do
         // not all slow alike, so it counts by the square root of the share it has told of (a
-        // quarter done, half); the expectation the rest. Past that with no news, it is taken to
-        // need a quarter of the time since again.
+        // quarter done, half); the expectation the rest. A stage's pace counts by the share of
+        // the rest that stage has told of: its first seconds (its programs starting, the
+        // processors shared unevenly at first) tell little of its whole. Past that with no news,
+        // it is taken to need a quarter of the time since again.
         const bool stage = p.stageAt >= 0 && p.endShare - p.stageShare >= kEndShareToMeasure;
         const double perShare = stage ? (p.endShareAt - p.stageAt) / (p.endShare - p.stageShare)
                                       : (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
-        const double weight = std::sqrt(p.endShare);
+        const double weight = stage ? std::sqrt((p.endShare - p.stageShare) / std::max(1e-9, 1.0 - p.stageShare))
+                                    : std::sqrt(p.endShare);
         const double rest = (weight * perShare + (1 - weight) * expected) * (1.0 - p.endShare);
         return std::max(rest - (now - p.endShareAt), (now - p.endShareAt) / 4);
     }

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -66,7 +68,61 @@ void WaitForChildOrTermination(pid_t pid, const ProcessStop* stop) {
     ::close(pidFd);
 }
 
+/// Seconds of processor time /proc gives for the process `pid` (its threads and waited-for
+/// children), or -1 when it cannot be read.
+double ReadProcessSeconds(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    std::FILE* file = std::fopen(path, "r");
+    if (!file) return -1;
+    char text[1024];
+    const size_t n = std::fread(text, 1, sizeof text - 1, file);
+    std::fclose(file);
+    text[n] = 0;
+    // The program's name, in parentheses, may hold anything: the fields follow its last ')'.
+    const char* fields = std::strrchr(text, ')');
+    unsigned long long utime = 0, stime = 0;
+    long long cutime = 0, cstime = 0;
+    // After the name: state, then ten numbers, then the four times.
+    if (!fields || std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu %lld %lld", &utime,
+                               &stime, &cutime, &cstime) != 4)
+        return -1;
+    const long ticks = ::sysconf(_SC_CLK_TCK);
+    return ticks > 0 ? double(utime + stime + std::max(0LL, cutime) + std::max(0LL, cstime)) / double(ticks) : -1;
+}
+
 }  // namespace
+
+/// Gives a ProcessTime its program from its start until it has ended, before it is reaped.
+class ProcessTimeWatch {
+public:
+    ProcessTimeWatch(ProcessTime* time, pid_t pid) : m_time(time) {
+        if (!m_time) return;
+        std::lock_guard<std::mutex> lock(m_time->m_mutex);
+        m_time->m_pid = pid;
+        m_time->m_seconds = 0;
+    }
+    /// The program has ended (and is not reaped): its last reading stays.
+    void Ended() {
+        if (!m_time) return;
+        std::lock_guard<std::mutex> lock(m_time->m_mutex);
+        if (m_time->m_pid < 0) return;
+        if (const double seconds = ReadProcessSeconds(m_time->m_pid); seconds > m_time->m_seconds)
+            m_time->m_seconds = seconds;
+        m_time->m_pid = -1;
+    }
+    ~ProcessTimeWatch() { Ended(); }
+
+private:
+    ProcessTime* m_time;
+};
+
+double ProcessTime::Seconds() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pid >= 0)
+        if (const double seconds = ReadProcessSeconds(m_pid); seconds > m_seconds) m_seconds = seconds;
+    return m_seconds;
+}
 
 ProcessStop::ProcessStop() {
     if (::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK) != 0) m_fds[0] = m_fds[1] = -1;
@@ -88,7 +144,7 @@ void ProcessStop::Request() {
 bool ProcessStop::Requested() const { return m_requested; }
 
 ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder, bool captureOutput,
-                         const ProcessStop* stop) {
+                         const ProcessStop* stop, ProcessTime* time) {
     ProcessResult result;
     if (argv.empty() || argv[0].empty()) return result;
     ArgumentVector args(argv);
@@ -112,6 +168,7 @@ ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& work
         if (captureOutput) close(pipeFds[0]);
         return result;
     }
+    ProcessTimeWatch watch(time, pid);
     if (captureOutput) {
         char buffer[4096];
         for (;;) {
@@ -122,6 +179,13 @@ ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& work
         close(pipeFds[0]);
     }
     WaitForChildOrTermination(pid, stop);
+    if (time) {
+        // Its last reading before the number can be given to another process.
+        siginfo_t info;
+        while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        watch.Ended();
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return result;

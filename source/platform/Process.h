@@ -5,8 +5,11 @@
 
 #include <wx/string.h>
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,12 +48,28 @@ private:
     std::atomic<bool> m_requested{false};
 };
 
+/// The processor time of a program RunProcess waits for, readable from other threads while it
+/// runs: how far a program that tells nothing of its progress has come. One object per program.
+class ProcessTime {
+public:
+    /// Seconds of processor time (user and system, its ended children's included) the program
+    /// has used: 0 before it started, its last reading once it has ended.
+    double Seconds() const;
+
+private:
+    friend class ProcessTimeWatch;
+    mutable std::mutex m_mutex;
+    pid_t m_pid = -1;  // while the program runs or has ended unreaped (its number is not reused)
+    mutable double m_seconds = 0;
+};
+
 /// Runs argv[0] (a full path) with the arguments and waits for it to end. The working folder is
 /// used when not empty. Standard output is collected into the result when captureOutput is set,
 /// else discarded like standard error. With a stop, a request on it ends the program (see
-/// ProcessStop); the result then shows how it ended.
+/// ProcessStop); the result then shows how it ended. With a time, its processor time can be
+/// read meanwhile.
 ProcessResult RunProcess(const std::vector<wxString>& argv, const wxString& workingFolder = wxString(),
-                         bool captureOutput = false, const ProcessStop* stop = nullptr);
+                         bool captureOutput = false, const ProcessStop* stop = nullptr, ProcessTime* time = nullptr);
 
 /// Starts argv[0] with the arguments without waiting, detached from this process (it is never
 /// left as a zombie and keeps running when this program ends). False when it cannot be started.

@@ -145,6 +145,31 @@ TEST(Process, ArgumentsArriveWholeInTheWorkingFolderWithoutStandardInput) {
     EXPECT_EQ(output.output, "hello\n");
 }
 
+TEST(Process, ItsProcessorTimeIsReadWhileItRunsAndKeptOnceItEnded) {
+    testsupport::TempDir tmp;
+    // A name with parentheses and spaces, as /proc shows it before the times.
+    const fs::path program = FakeProgram(tmp / "bin/a) 1 2 (b", "while [ ! -e stop ]; do :; done");
+    platform::ProcessTime time;
+    EXPECT_EQ(time.Seconds(), 0.0);
+    platform::ProcessResult result;
+    std::thread waiter([&] { result = platform::RunProcess({W(program)}, W(tmp.path()), false, nullptr, &time); });
+    // It works until told to stop: its time grows meanwhile.
+    const auto start = std::chrono::steady_clock::now();
+    double seen = 0;
+    while ((seen = time.Seconds()) < 0.3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::ofstream(tmp / "stop") << "";
+    waiter.join();
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_GE(seen, 0.3);
+    EXPECT_LE(seen, wall + 0.1);  // one process, one processor at most
+    const double last = time.Seconds();
+    EXPECT_GE(last, seen);
+    EXPECT_LT(last, seen + 5.0);
+    EXPECT_EQ(time.Seconds(), last) << "the reading of an ended program stays";
+}
+
 TEST(Launcher, OpensTheFileWholeWithoutWaiting) {
     testsupport::TempDir tmp;
     // The editor notes the file it was given only once the test lets it go on (or after 10 s): a
