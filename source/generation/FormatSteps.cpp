@@ -460,7 +460,9 @@ private:
     }
 
     void WorkDone(double share) override { m_estimate.EndDone(m_phase, share, Now()); }
-    void WorkStageBegins(double share) override { m_estimate.EndStageBegins(m_phase, share, Now()); }
+    void WorkStageBegins(double share, double upTo) override {
+        m_estimate.EndStageBegins(m_phase, share, upTo, Now());
+    }
 
     /// Ends the step: its End, with this runner reporting for it.
     bool EndStep(size_t s, const wxString& folder) {

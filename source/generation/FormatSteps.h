@@ -74,9 +74,10 @@ public:
     /// The share (0 to 1) of the step's work after its items that is done (the files the
     /// program has written of all it writes), for the progress estimate; never going back.
     virtual void WorkDone(double share) { (void)share; }
-    /// A stage of that work begins at `share`, done by other processes than the work before it
-    /// (a few where there were many): its pace is measured apart once it has told of some work.
-    virtual void WorkStageBegins(double share) { (void)share; }
+    /// A stage of that work from `share` to `upTo` begins, done by other processes than the work
+    /// before it (a few where there were many): its pace is measured apart once it has told of
+    /// some work, and tells of the rest of it.
+    virtual void WorkStageBegins(double share, double upTo) { (void)share, (void)upTo; }
 };
 
 /// Runs job(i, stop) for every i below count on up to `threads` threads, each job starting its

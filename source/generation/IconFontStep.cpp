@@ -167,7 +167,7 @@ bool RunFontForge(std::vector<FontForgeRun>& runs, StepEndProgress& progress, do
         // first news on.
         return done == 0 ? 0.0 : from + part * done;
     };
-    progress.WorkStageBegins(from);
+    progress.WorkStageBegins(from, from + part);
     return RunOutsideProgramJobs(runs.size(), GenerationWorkerCount(), progress, "FontForge",
                                  [&](size_t i, const platform::ProcessStop& stop) {
                                      std::vector<wxString> argv = program;

@@ -251,12 +251,14 @@ public:
     // Composing an item's SVG file is quick (a step that takes the files an earlier step
     // converted composes none); Inkscape converts them all when the step ends. The form is only
     // detected when the step begins, after the run's expectations are made: they assume the
-    // modern form, which converts in batches.
-    double ExpectedItemSeconds(int32_t) const override { return EarlierStepConverts(true) ? 0.00001 : 0.0002; }
-    OutsideProgram EndProgram() const override { return OutsideProgram::Inkscape; }
+    // modern form, which converts in batches. A step that takes them moves the converted files
+    // at its end: work of its own, counted with its items, not Inkscape's.
+    double ExpectedItemSeconds(int32_t) const override { return EarlierStepConverts(true) ? 0.00021 : 0.0002; }
+    OutsideProgram EndProgram() const override {
+        return EarlierStepConverts(true) ? OutsideProgram::None : OutsideProgram::Inkscape;
+    }
     double ExpectedEndSeconds(size_t items, unsigned workers) const override {
-        if (items == 0) return 0.0;
-        if (EarlierStepConverts(true)) return 0.0002 * double(items);  // files converted ahead are moved
+        if (items == 0 || EarlierStepConverts(true)) return 0.0;
         const std::vector<VectorExportKind> kinds = KindsConvertedHere(true);
         const std::vector<size_t> batches = BatchSizes(items, workers);
         // The batches run a round at a time, one per processor; each further kind adds a

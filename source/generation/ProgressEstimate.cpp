@@ -61,11 +61,12 @@ void ProgressEstimate::EndDone(size_t phase, double share, double now) {
     p.endShareAt = now;
 }
 
-void ProgressEstimate::EndStageBegins(size_t phase, double share, double now) {
+void ProgressEstimate::EndStageBegins(size_t phase, double share, double upTo, double now) {
     if (phase >= m_phases.size()) return;
     Phase& p = m_phases[phase];
     if (p.itemsEnded < 0) ItemsEnded(phase, now);
     p.stageShare = std::clamp(share, 0.0, 1.0);
+    p.stageEnd = std::clamp(upTo, p.stageShare, 1.0);
     p.stageAt = now;
 }
 
@@ -121,16 +122,15 @@ double ProgressEstimate::EndPace(int program, const Phase* except) const {
     if (ends > 0 && expected > 0) return ends / expected;
     // Outside programs run at a pace of their own (their processes, the load on the machine).
     // Until this one has been measured, the others tell of the machine when they ran slower than
-    // expected (a loaded machine slows them all), but not fully: they run as many processes as
-    // there are processors, this one maybe as a few, which a busy machine slows less (Inkscape
-    // took 2.2-3.4 times as long as on a quiet machine, FontForge 2-2.8 times after it: about
-    // the power of three quarters). Quicker, they say nothing of this one, which is timed on a
-    // quiet machine. Before any, slow items tell of a slow or loaded machine the same way, but
-    // less still: items share the processors between all workers and wait for each other, a
-    // program runs as one process or a few. With twice as many busy processes as processors,
-    // items took 3-8 times as long as on a quiet machine, Inkscape and FontForge 2-3 times: about
-    // the square root. Quick items (many processors writing them) say nothing of the programs.
-    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, std::pow(anyEnds / anyExpected, 0.75));
+    // expected: a loaded machine slows them alike (with twice as many busy processes as
+    // processors, Inkscape took 1.9-3.1 times as long as on a quiet machine, FontForge after it
+    // 0.84-1.25 times as long as Inkscape had). Quicker, they say nothing of this one, which is
+    // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine, but
+    // less: items share the processors between all workers and wait for each other, a program
+    // runs as one process or a few. With twice as many busy processes as processors, items took
+    // 3-8 times as long as on a quiet machine, Inkscape and FontForge 2-3 times: about the square
+    // root. Quick items (many processors writing them) say nothing of the programs.
+    if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
     return std::max(1.0, std::sqrt(ItemsPace()));
 }
 
@@ -141,19 +141,23 @@ double ProgressEstimate::EndRemaining(const Phase& p, double now) const {
     const double expected = p.expectedEnd * EndPace(p.program, &p);
     if (p.endShare - p.firstShare >= kEndShareToMeasure) {
         // The program's own pace: its files done per second since its first news (its start
-        // left out), or since the latest stage began once that stage has told of some work (a
-        // busy machine slows a stage of many processes more than one of a few). Its stages do
-        // not all slow alike, so it counts by the square root of the share it has told of (a
-        // quarter done, half); the expectation the rest. A stage's pace counts by the share of
-        // the rest that stage has told of: its first seconds (its programs starting, the
-        // processors shared unevenly at first) tell little of its whole. Past that with no news,
-        // it is taken to need a quarter of the time since again.
-        const bool stage = p.stageAt >= 0 && p.endShare - p.stageShare >= kEndShareToMeasure;
-        const double perShare = stage ? (p.endShareAt - p.stageAt) / (p.endShare - p.stageShare)
-                                      : (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
-        const double weight = stage ? std::sqrt((p.endShare - p.stageShare) / std::max(1e-9, 1.0 - p.stageShare))
-                                    : std::sqrt(p.endShare);
-        const double rest = (weight * perShare + (1 - weight) * expected) * (1.0 - p.endShare);
+        // left out), counting by the square root of the share it has told of (a quarter done,
+        // half); the expectation the rest. A stage done by other processes (a busy machine slows
+        // a stage of many processes more than one of a few) has a pace of its own, which counts
+        // for the rest of that stage once it has told of some work, by the square root of the
+        // share of the stage told (its first seconds, its programs starting and the processors
+        // shared unevenly at first, tell little of its whole), the expectation the rest: the
+        // stages before it say little of it. Past that with no news, it is taken to need a
+        // quarter of the time since again.
+        const double whole = (p.endShareAt - p.firstShareAt) / (p.endShare - p.firstShare);
+        const double weight = std::sqrt(p.endShare);
+        const double pace = weight * whole + (1 - weight) * expected;
+        double rest = pace * (1.0 - p.endShare);
+        if (p.stageAt >= 0 && p.endShare - p.stageShare >= kEndShareToMeasure && p.endShare < p.stageEnd) {
+            const double stage = (p.endShareAt - p.stageAt) / (p.endShare - p.stageShare);
+            const double told = std::sqrt((p.endShare - p.stageShare) / (p.stageEnd - p.stageShare));
+            rest = (told * stage + (1 - told) * expected) * (p.stageEnd - p.endShare) + pace * (1.0 - p.stageEnd);
+        }
         return std::max(rest - (now - p.endShareAt), (now - p.endShareAt) / 4);
     }
     // Past its expectation with nothing measured yet, the program is taken to need a quarter of

@@ -28,9 +28,10 @@ public:
     /// `share` (0 to 1) of the phase's work after its items is done: files the outside program
     /// has written of all it writes.
     void EndDone(size_t phase, double share, double now);
-    /// A stage of the phase's work after its items begins at `share`, done by other processes
-    /// than the work before it: once it has told of some work, its own pace counts for the rest.
-    void EndStageBegins(size_t phase, double share, double now);
+    /// A stage of the phase's work after its items, from `share` to `upTo`, begins, done by
+    /// other processes than the work before it: once it has told of some work, its own pace
+    /// counts for the rest of it.
+    void EndStageBegins(size_t phase, double share, double upTo, double now);
     /// The phase is over.
     void PhaseEnds(size_t phase, double now);
 
@@ -50,6 +51,7 @@ private:
         double endShare = 0, endShareAt = 0;      // the latest EndDone
         double firstShare = 0, firstShareAt = 0;  // the first that told of work done
         double stageShare = 0, stageAt = -1;      // the latest stage's beginning
+        double stageEnd = 1;                      // and the share where it ends
     };
     /// Measured over expected time of the work finished so far (1 before anything is measured):
     /// of the items, and of the work of one outside program (any outside program for 0), leaving

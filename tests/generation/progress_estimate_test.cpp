@@ -12,11 +12,13 @@ namespace {
 
 /// A stage of an outside program's work at a step's end, as the run tells of it: the share of
 /// the end's work done when it is over, the seconds it takes, how many times it tells of its work
-/// on the way (evenly; 0: only once over), and whether it is a stage of its own (other processes).
+/// on the way (evenly; 0: only once over), and whether it is a stage of its own (other processes),
+/// then until which share of the work (the rows after it going on with it).
 struct EndStage {
     double upTo, seconds;
     int news;
     bool ownStage;
+    double stageEnd = 1.0;
 };
 
 struct PhaseTimes {
@@ -70,7 +72,7 @@ double WorstErrorAfter(const std::vector<PhaseTimes>& phases, double from,
             // The display asks every quarter second; the stages tell of their work as they do.
             double from = 0;
             for (const EndStage& stage : p.stages) {
-                if (stage.ownStage) estimate.EndStageBegins(i, from, now);
+                if (stage.ownStage) estimate.EndStageBegins(i, from, stage.stageEnd, now);
                 const double begin = now;
                 const int ticks = std::max(1, int(stage.seconds / 0.25));
                 for (int tick = 1; tick <= ticks; ++tick) {
@@ -123,18 +125,19 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
          {0, 2, 0}},
         // Every format for 2,000 icons on 6 processors, the expectations as the run makes them, as
         // recorded: SVG and XAML together; Inkscape converting for PS, EPS and PDF at the end of
-        // the PS step; the font with FontForge; the raster formats together. Quiet, and with
+        // the PS step (the EPS and PDF steps move its files); the font with FontForge; the raster
+        // formats together. Quiet, and with
         // twice as many busy processes as processors (items 3-8 times slower than expected,
         // Inkscape and FontForge 2-3 times); every format, and all but the three Inkscape writes.
         {"every format, quiet",
          {{2000, 0.16, 0, 0.18, 0},
           {2000, 0.40, 2.30, 0.50, 1.87},
-          {2000, 0.02, 0.40, 0.0, 0.38},
-          {2000, 0.02, 0.40, 0.0, 0.11},
+          {2000, 0.42, 0, 0.38, 0},
+          {2000, 0.42, 0, 0.11, 0},
           {2000, 0.40, 10.13, 0.42, 10.38},
           {2000, 0.88, 0, 0.78, 0}},
          WhilePrograms::Counting,
-         {0, 1, 1, 1, 2, 0}},
+         {0, 1, 0, 0, 2, 0}},
         {"every format but PostScript, quiet",
          {{2000, 0.16, 0, 0.19, 0}, {2000, 0.40, 10.13, 0.37, 10.36}, {2000, 0.88, 0, 0.74, 0}},
          WhilePrograms::Counting,
@@ -142,21 +145,30 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
         {"every format, loaded (1)",
          {{2000, 0.16, 0, 1.22, 0},
           {2000, 0.40, 2.30, 1.06, 5.62},
-          {2000, 0.02, 0.40, 0.01, 0.76},
-          {2000, 0.02, 0.40, 0.01, 0.20},
+          {2000, 0.42, 0, 0.77, 0},
+          {2000, 0.42, 0, 0.21, 0},
           {2000, 0.40, 10.13, 0.99, 20.59},
           {2000, 0.88, 0, 2.93, 0}},
          WhilePrograms::Counting,
-         {0, 1, 1, 1, 2, 0}},
+         {0, 1, 0, 0, 2, 0}},
         {"every format, loaded (2)",
          {{2000, 0.16, 0, 1.29, 0},
           {2000, 0.40, 2.30, 1.65, 5.02},
-          {2000, 0.02, 0.40, 0.01, 0.44},
-          {2000, 0.02, 0.40, 0.01, 0.13},
+          {2000, 0.42, 0, 0.45, 0},
+          {2000, 0.42, 0, 0.14, 0},
           {2000, 0.40, 10.13, 0.67, 21.99},
           {2000, 0.88, 0, 3.12, 0}},
          WhilePrograms::Counting,
-         {0, 1, 1, 1, 2, 0}},
+         {0, 1, 0, 0, 2, 0}},
+        {"every format, loaded (3): FontForge slower than Inkscape",
+         {{2000, 0.16, 0, 0.83, 0},
+          {2000, 0.40, 2.30, 0.79, 5.27},
+          {2000, 0.42, 0, 0.60, 0},
+          {2000, 0.42, 0, 0.17, 0},
+          {2000, 0.40, 10.13, 0.85, 26.77},
+          {2000, 0.88, 0, 3.15, 0}},
+         WhilePrograms::Counting,
+         {0, 1, 0, 0, 2, 0}},
         {"every format but PostScript, loaded (1)",
          {{2000, 0.16, 0, 0.95, 0}, {2000, 0.40, 10.13, 0.82, 29.06}, {2000, 0.88, 0, 3.12, 0}},
          WhilePrograms::Counting,
@@ -171,7 +183,7 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
         {"every format but PostScript, quiet, FontForge's stages",
          {{2000, 0.16, 0, 0.19, 0},
           {2000, 0.40, 10.13, 0.37, 11.11,
-           {{0.13, 1.37, 20, false}, {0.28, 1.64, 20, true}, {0.389, 1.2, 0, true}, {0.96, 6.5, 0, false},
+           {{0.13, 1.37, 20, false}, {0.28, 1.64, 20, true, 0.28}, {0.389, 1.2, 0, true, 0.96}, {0.96, 6.5, 0, false},
             {1.0, 0.4, 0, false}}},
           {2000, 0.88, 0, 0.74, 0}},
          WhilePrograms::Counting,
@@ -179,7 +191,7 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
         {"every format but PostScript, loaded, FontForge's stages",
          {{2000, 0.16, 0, 0.95, 0},
           {2000, 0.40, 10.13, 0.82, 23.2,
-           {{0.13, 3.3, 20, false}, {0.28, 4.0, 20, true}, {0.389, 3.0, 0, true}, {0.96, 12.6, 0, false},
+           {{0.13, 3.3, 20, false}, {0.28, 4.0, 20, true, 0.28}, {0.389, 3.0, 0, true, 0.96}, {0.96, 12.6, 0, false},
             {1.0, 0.3, 0, false}}},
           {2000, 0.88, 0, 3.12, 0}},
          WhilePrograms::Counting,
@@ -189,7 +201,7 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
         {"every format but PostScript, loaded, the fonts' run telling as it goes",
          {{2000, 0.16, 0, 1.44, 0},
           {2000, 0.40, 10.13, 1.49, 24.0,
-           {{0.13, 3.5, 14, false}, {0.28, 4.7, 18, true}, {0.346, 2.3, 9, true}, {0.875, 12.5, 50, false},
+           {{0.13, 3.5, 14, false}, {0.28, 4.7, 18, true, 0.28}, {0.346, 2.3, 9, true, 0.96}, {0.875, 12.5, 50, false},
             {0.96, 0.3, 0, false}, {1.0, 0.7, 0, false}}},
           {2000, 0.88, 0, 2.77, 0}},
          WhilePrograms::Counting,
@@ -197,14 +209,14 @@ TEST(ProgressEstimate, CoversTheWholeRunOnceATenthIsDone) {
         {"every format, loaded, FontForge's stages",
          {{2000, 0.16, 0, 1.30, 0},
           {2000, 0.40, 2.30, 1.24, 4.94},
-          {2000, 0.02, 0.40, 0.01, 0.77},
-          {2000, 0.02, 0.40, 0.01, 0.20},
+          {2000, 0.42, 0, 0.78, 0},
+          {2000, 0.42, 0, 0.21, 0},
           {2000, 0.40, 10.13, 0.81, 21.57,
-           {{0.13, 3.93, 20, false}, {0.28, 4.0, 20, true}, {0.389, 1.94, 0, true}, {0.96, 11.6, 0, false},
+           {{0.13, 3.93, 20, false}, {0.28, 4.0, 20, true, 0.28}, {0.389, 1.94, 0, true, 0.96}, {0.96, 11.6, 0, false},
             {1.0, 0.1, 0, false}}},
           {2000, 0.88, 0, 2.78, 0}},
          WhilePrograms::Counting,
-         {0, 1, 1, 1, 2, 0}},
+         {0, 1, 0, 0, 2, 0}},
     };
     for (const Case& c : cases)
         EXPECT_LE(WorstErrorAfter(c.phases, 0.1, c.whilePrograms, c.programs), 0.25) << c.label;
