@@ -124,12 +124,13 @@ double ProgressEstimate::EndPace(int program, const Phase* except) const {
     // Until this one has been measured, the others tell of the machine when they ran slower than
     // expected: a loaded machine slows them alike (with twice as many busy processes as
     // processors, Inkscape took 1.9-3.1 times as long as on a quiet machine, FontForge after it
-    // 0.84-1.25 times as long as Inkscape had). Quicker, they say nothing of this one, which is
-    // timed on a quiet machine. Before any, slow items tell of a slow or loaded machine, but
-    // less: items share the processors between all workers and wait for each other, a program
-    // runs as one process or a few. With twice as many busy processes as processors, items took
-    // 3-8 times as long as on a quiet machine, Inkscape and FontForge 2-3 times: about the square
-    // root. Quick items (many processors writing them) say nothing of the programs.
+    // 0.7-1.45 times as long as Inkscape had, about as long on the median). Quicker, they say
+    // nothing of this one, which is timed on a quiet machine. Before any, slow items tell of a
+    // slow or loaded machine, but less: items share the processors between all workers and wait
+    // for each other, a program runs as one process or a few. With twice as many busy processes
+    // as processors, items took 3-8 times as long as on a quiet machine, Inkscape and FontForge
+    // 2-3 times: about the square root. Quick items (many processors writing them) say nothing
+    // of the programs.
     if (anyEnds > 0 && anyExpected > 0) return std::max(1.0, anyEnds / anyExpected);
     return std::max(1.0, std::sqrt(ItemsPace()));
 }
