@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -149,10 +150,16 @@ size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
         if (lock < 0) continue;
         if (::flock(lock, LOCK_EX | LOCK_NB) == 0) {
             // An outside program the killed run started may still be writing into the folder, so
-            // a file can appear while it is emptied: it is emptied again.
+            // a file can appear while it is emptied: it is emptied again, at once a few times,
+            // then a little later each time for a second or so, until that program has ended
+            // (once the folder is gone, nothing more is written in it).
             const std::filesystem::path path = std::filesystem::path(folder) / name;
             bool gone = false;
             for (int attempt = 0; attempt < 5 && !gone; ++attempt) gone = RemoveTree(path);
+            for (int wait = 5; !gone && wait <= 640; wait *= 2) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+                gone = RemoveTree(path);
+            }
             if (gone) ++removed;
         }
         ::close(lock);

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using testsupport::ReadFile;
@@ -148,6 +149,28 @@ TEST(RunFolders, DeadRunsFoldersGoAndLiveOnesStay) {
         ASSERT_TRUE(WriteFile(gonePath / "work.json", "{}"));
     }
     EXPECT_FALSE(fs::exists(gonePath));
+}
+
+TEST(RunFolders, AKilledRunsFolderGoesWhileAProgramItStartedStillWritesInIt) {
+    TempDir dir;
+    const fs::path folder = dir / "out" / (".quillora-" + std::to_string(DeadProcessId()) + "-w1r2t3");
+    fs::create_directories(folder);
+    // The killed run's program writes file after file for a while (its batch), until the
+    // folder is gone.
+    std::thread program([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        for (int i = 0; std::chrono::steady_clock::now() < until; ++i) {
+            const int fd = ::open((folder / ("icon-" + std::to_string(i) + ".pdf")).c_str(),
+                                  O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd < 0) return;
+            ::close(fd);
+        }
+    });
+    // Once it has begun.
+    while (fs::is_empty(folder)) std::this_thread::yield();
+    EXPECT_EQ(platform::RemoveDeadRunFolders(W(dir / "out"), ".quillora-"), 1u);
+    EXPECT_FALSE(fs::exists(folder));
+    program.join();
 }
 
 TEST(RunFolders, OutputFilesAreWrittenInTheRunsWorkFolderAndKilledRunsFilesGo) {
