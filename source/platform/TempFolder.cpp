@@ -59,13 +59,12 @@ bool ProcessRuns(long pid) { return ::kill(pid_t(pid), 0) == 0 || errno == EPERM
 
 std::atomic<RunWorkFolders*> gCurrentRun{nullptr};
 
-}  // namespace
-
 // The files go first, on several threads when there are many: on a file system that discards
 // freed blocks at once (mounted with "discard"), each removal of a file already written to disk
 // waits for the device, and those waits overlap only when several removals run together (a few
-// thousand glyph files took 11 s one by one, 0.4 s sixteen at a time).
-bool RemoveTree(const std::filesystem::path& folder) {
+// thousand glyph files took 11 s one by one, 0.4 s sixteen at a time). Returns why the folder
+// stays, or nothing when it is gone.
+std::error_code RemoveTreeError(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
     std::vector<fs::path> files;
@@ -93,8 +92,12 @@ bool RemoveTree(const std::filesystem::path& folder) {
     // What is left (the folders, any file the threads did not take): one by one.
     error.clear();
     fs::remove_all(folder, error);
-    return !error;
+    return error;
 }
+
+}  // namespace
+
+bool RemoveTree(const std::filesystem::path& folder) { return !RemoveTreeError(folder); }
 
 TempFolder::TempFolder(const wxString& parent, const wxString& prefix, bool ownedByRun) {
     std::error_code error;
@@ -152,15 +155,19 @@ size_t RemoveDeadRunFolders(const wxString& parent, const wxString& prefix) {
             // An outside program the killed run started may still be writing into the folder, so
             // a file can appear while it is emptied: it is emptied again, at once a few times,
             // then a little later each time for a second or so, until that program has ended
-            // (once the folder is gone, nothing more is written in it).
+            // (once the folder is gone, nothing more is written in it). A folder that cannot be
+            // emptied for another reason (a file it may not remove) is not waited for.
             const std::filesystem::path path = std::filesystem::path(folder) / name;
-            bool gone = false;
-            for (int attempt = 0; attempt < 5 && !gone; ++attempt) gone = RemoveTree(path);
-            for (int wait = 5; !gone && wait <= 640; wait *= 2) {
+            const auto appeared = [](const std::error_code& error) {
+                return error == std::errc::directory_not_empty || error == std::errc::file_exists;
+            };
+            std::error_code error = RemoveTreeError(path);
+            for (int attempt = 1; attempt < 5 && appeared(error); ++attempt) error = RemoveTreeError(path);
+            for (int wait = 5; appeared(error) && wait <= 640; wait *= 2) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-                gone = RemoveTree(path);
+                error = RemoveTreeError(path);
             }
-            if (gone) ++removed;
+            if (!error) ++removed;
         }
         ::close(lock);
     }
