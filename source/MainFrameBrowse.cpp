@@ -3,8 +3,10 @@
 #include "MainFrame.h"
 
 #include "SelectionQueries.h"
+#include "Startup.h"
 #include "dialogs/FindDialog.h"
 
+#include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
 #include "controls/ThumbnailCtrl.h"
 #include "generation/ExternalPrograms.h"
@@ -40,6 +42,24 @@ vmOverlayThumbnailCtrl* OverlaysView() { return wxDynamicCast(gOverlaysView, vmO
 vmTreeDirData* TreeData(const wxTreeItemId& item) {
     if (!gIconSetTree || !item.IsOk()) return nullptr;
     return dynamic_cast<vmTreeDirData*>(gIconSetTree->GetItemData(item));
+}
+
+// Says the icon-set information files refused since the last time, in one message; the timer
+// runs on under the message, which is not shown twice at once nor over another start-up message.
+void SayRefusedIconSetInfo(wxWindow* parent) {
+    static bool saying = false;
+    if (saying || gStartupTimerBusy) return;
+    const std::vector<RefusedIconSetInfo> refused = TakeRefusedIconSetInfo();
+    if (refused.empty()) return;
+    wxString message;
+    for (const RefusedIconSetInfo& r : refused) {
+        if (!message.empty()) message += "\n\n";
+        message += wxString::Format(_("The information of the icon set \"%s\" could not be read and is left out:"), r.set) +
+                   "\n" + r.why + "\n" + r.path;
+    }
+    saying = true;
+    ShowMessageBox(message, wxOK | wxICON_WARNING, "", "", parent);
+    saying = false;
 }
 
 }  // namespace
@@ -259,6 +279,7 @@ void MainFrame::BrowseTimerTick() {
         m_showIntroPage = false;
     }
     if (m_timerTicks % 10 == 0) RefreshCustomIconsView();
+    SayRefusedIconSetInfo(this);
 }
 
 // ---- Selection --------------------------------------------------------------------------------

@@ -15,7 +15,9 @@ int ThumbnailBaseWidth(const wxString& path) {
 }
 
 int ThumbnailRenderSize(int baseWidth, int requestedSize) {
-    if (baseWidth <= 0) return requestedSize;
+    // A drawing wider than the cell is drawn at the cell's size, as the generated pictures are:
+    // a 320-unit canvas would otherwise cover its neighbours.
+    if (baseWidth <= 0 || (requestedSize > 0 && requestedSize < baseWidth)) return requestedSize;
     return baseWidth * std::max(1, requestedSize / baseWidth);
 }
 

@@ -14,7 +14,8 @@
 int ThumbnailBaseWidth(const wxString& path);
 
 /// The render size R for a requested size: the largest whole multiple of the base width not
-/// above the request, at least one base width.
+/// above the request; the request itself when it is below the base width (the drawing shrinks
+/// into its cell); the base width for a request of 0.
 int ThumbnailRenderSize(int baseWidth, int requestedSize);
 
 /// The size a raster picture of `image` pixels is shown at in an `area`: shrunk to fit keeping

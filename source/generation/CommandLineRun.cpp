@@ -10,6 +10,7 @@
 #include "library/IconCollection.h"
 #include "platform/Signals.h"
 #include "utilities/FileUtils.h"
+#include "utilities/IconSetInfo.h"
 
 #include <wx/filename.h>
 
@@ -121,7 +122,12 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     RunningFlag running;
     GenerationItemList list;
     std::vector<wxString> missing;
+    // Icon-set information files refused while the icons are read are said as they come up.
+    const auto sayRefusedSetInformation = [&sink] {
+        for (const RefusedIconSetInfo& refused : TakeRefusedIconSetInfo()) sink(RefusedIconSetInfoLine(refused));
+    };
     const size_t skipped = BuildGenerationItemsFromCollection(collection, list, &missing);
+    sayRefusedSetInformation();
     if (skipped > 0) {
         sink(wxString::Format("%zu of %zu collection items skipped: their icon or overlay files were not found.",
                               skipped, collection.GetCount()));
@@ -139,6 +145,7 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     SinkObserver observer(sink, gHideProgress);
     GenerationReport report;
     const GenerationOutcome outcome = RunGenerationList(list, observer, false, report);
+    sayRefusedSetInformation();
 
     if (const int signal = platform::TerminationSignal()) {
         sink(wxString::Format("Icon generation was interrupted (signal %d); %zu files were written.", signal,

@@ -46,12 +46,11 @@ bool SaveCollectionFile(const IconCollection& collection, const wxString& path) 
     new wxXmlNode(nameElement, wxXML_TEXT_NODE, wxString(), name);
 
     wxLogNull quiet;
-    wxMemoryOutputStream text;
-    if (!doc.Save(text, 2)) return false;
+    std::string text;
+    if (!SaveXmlBytes(doc, text)) return false;
     platform::RemoveLeftoverTemporaries(path);
     platform::TemporaryFile file(path, true);
-    const wxStreamBuffer& buffer = *text.GetOutputStreamBuffer();
-    return file.IsOk() && file.Write(buffer.GetBufferStart(), text.GetLength()) && file.Commit();
+    return file.IsOk() && file.Write(text.data(), text.size()) && file.Commit();
 }
 
 DocumentFileStamp ReadDocumentFileStamp(const wxString& path) {

@@ -231,12 +231,7 @@ bool ParseXmlText(const wxString& text, wxXmlDocument& doc) {
     return ::ParseXmlText(utf8.data(), utf8.length(), doc) && doc.GetRoot();
 }
 
-wxString XmlDocumentToText(const wxXmlDocument& doc) {
-    wxString text;
-    wxStringOutputStream stream(&text, wxConvUTF8);
-    doc.Save(stream, 2);
-    return text;
-}
+wxString XmlDocumentToText(const wxXmlDocument& doc) { return SaveXmlText(doc); }
 
 bool ReadIconDocument(const wxString& text, std::vector<IconRecord>& records) {
     records.clear();

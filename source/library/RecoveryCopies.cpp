@@ -138,11 +138,10 @@ bool WriteList(const wxString& folder, const std::vector<ListedCopy>& list) {
         root->AddChild(node);
     }
     wxLogNull quiet;
-    wxMemoryOutputStream text;
-    if (!doc.Save(text, 2)) return false;
+    std::string text;
+    if (!SaveXmlBytes(doc, text)) return false;
     platform::TemporaryFile file(platform::JoinPath(folder, kListName), true);
-    return file.IsOk() && file.Write(text.GetOutputStreamBuffer()->GetBufferStart(), text.GetLength()) &&
-           file.Commit(0600);
+    return file.IsOk() && file.Write(text.data(), text.size()) && file.Commit(0600);
 }
 
 }  // namespace

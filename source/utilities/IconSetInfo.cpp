@@ -168,24 +168,46 @@ std::string XmlAsUtf8(const wxString& text) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body.utf8_string();
 }
 
-bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info) {
+bool ReadInfoFile(const wxString& infoPath, IconSetInfo& info, wxString& why) {
     std::string bytes;
-    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes, kMaxIconSetInfo)) return false;
+    if (!ReadMagicBlockFile(infoPath, kIconSetInfoMagic, bytes, kMaxIconSetInfo, nullptr, &why)) {
+        if (why.empty()) why = "the file cannot be read";
+        return false;
+    }
     const std::string xml = XmlAsUtf8(platform::DecodeText(bytes.data(), bytes.size()));
     wxXmlDocument doc;
-    wxString why;
     if (!ParseXmlText(xml.data(), xml.size(), doc, nullptr, &why)) {
-        wxLogWarning("'%s' does not hold a readable XML document: %s.", infoPath, why);
+        why = "it does not hold a readable XML document: " + why;
         return false;
     }
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != "IconSet") {
-        wxLogWarning("'%s' has no IconSet element.", infoPath);
+        why = "it has no IconSet element";
         return false;
     }
     for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext())
         if (child->GetType() == wxXML_ELEMENT_NODE) ApplyElement(info, child->GetName(), child->GetNodeContent());
     return true;
+}
+
+// Refused information files not yet taken, and every file (as it stood) refused so far: each is
+// said once a run, however many icons of its set ask for it.
+std::mutex gRefusedMutex;
+std::vector<RefusedIconSetInfo> gRefusedUntaken;
+std::map<wxString, FileStamp> gRefusedSaid;
+
+void NoteRefusedInfo(const wxString& setFolder, const wxString& infoPath, const FileStamp& stamp,
+                     const wxString& why) {
+    std::lock_guard<std::mutex> lock(gRefusedMutex);
+    const auto said = gRefusedSaid.find(infoPath);
+    if (said != gRefusedSaid.end() && said->second == stamp) return;
+    if (gRefusedSaid.size() >= kMaxCachedSets) gRefusedSaid.clear();
+    gRefusedSaid[infoPath] = stamp;
+    wxString family, set, folder;
+    SplitFolderAndName(setFolder, folder, set);
+    SplitFolderAndName(folder, folder, family);
+    if (!family.empty()) set = family + "/" + set;
+    if (gRefusedUntaken.size() < kMaxCachedSets) gRefusedUntaken.push_back({set, infoPath, why});
 }
 
 bool IsIconFileName(const wxString& name) {
@@ -292,8 +314,10 @@ bool IconSetInfo::LoadInfo(const wxString& setFolder) {
         }
     }
     if (!cached) {
-        if (!ReadInfoFile(infoPath, *this)) {
+        wxString why;
+        if (!ReadInfoFile(infoPath, *this, why)) {
             Reset();
+            NoteRefusedInfo(setFolder, infoPath, infoStamp, why);
             return false;
         }
         const FileStamp folderStamp = StampOf(setFolder);
@@ -380,6 +404,18 @@ bool IsIconSetOlderThan(const wxString& family, const wxString& set, int32_t ver
     IconSetInfo info;
     if (!info.LoadStockInfo(family, set)) return true;
     return int64_t(info.Version) * 100 + info.Subversion < int64_t(version) * 100 + subversion;
+}
+
+std::vector<RefusedIconSetInfo> TakeRefusedIconSetInfo() {
+    std::lock_guard<std::mutex> lock(gRefusedMutex);
+    std::vector<RefusedIconSetInfo> taken;
+    taken.swap(gRefusedUntaken);
+    return taken;
+}
+
+wxString RefusedIconSetInfoLine(const RefusedIconSetInfo& refused) {
+    return wxString::Format("The information of the icon set \"%s\" is left out (%s): %s.", refused.set, refused.path,
+                            refused.why);
 }
 
 void ClearIconSetInfoCache() {

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Where the second character of a pair starts (see kXmlCharacterMark).
+constexpr uint32_t kPairBase = 0x100000;
+
 // An output stream that appends what it is given to a byte string.
 class ByteStringOutputStream : public wxOutputStream {
 public:
@@ -150,8 +153,18 @@ private:
                 case L'"': out_.Ascii(attribute ? "&quot;" : "\""); break;
                 case L'\t': out_.Ascii(attribute ? "&#x9;" : "\t"); break;
                 case L'\n': out_.Ascii(attribute ? "&#xA;" : "\n"); break;
-                default:
-                    if (!Put(c)) return false;
+                default: {
+                    const auto code = static_cast<uint32_t>(c);
+                    if (code == kXmlCharacterMark) {
+                        out_.Put(kXmlCharacterMark);
+                        out_.Put(kXmlCharacterMark);
+                    } else if (IsXmlForbiddenCharacter(code)) {
+                        out_.Put(kXmlCharacterMark);
+                        out_.Put(kPairBase + code);
+                    } else if (!Put(c)) {
+                        return false;
+                    }
+                }
             }
         }
         return true;
@@ -200,10 +213,13 @@ bool WritesUtf8(const wxXmlDocument& document) {
     return document.GetFileEncoding().CmpNoCase(wxS("UTF-8")) == 0;
 }
 
+// The toolkit writes every character as it stands, the ones XML cannot carry too: what it wrote
+// is read back before it is used.
 bool SaveThroughToolkit(const wxXmlDocument& document, std::string& bytes, int indentStep) {
     bytes.clear();
     ByteStringOutputStream stream(bytes);
-    if (!document.Save(stream, indentStep)) {
+    XmlTree check;
+    if (!document.Save(stream, indentStep) || !check.Parse(bytes.data(), bytes.size(), nullptr, nullptr)) {
         bytes.clear();
         return false;
     }
@@ -211,6 +227,38 @@ bool SaveThroughToolkit(const wxXmlDocument& document, std::string& bytes, int i
 }
 
 }  // namespace
+
+bool IsXmlForbiddenCharacter(uint32_t code) {
+    if (code < 0x20) return code != 0x09 && code != 0x0A && code != 0x0D;
+    return (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF;
+}
+
+wxString TakeBackXmlCharacterPairs(const wxString& text) {
+    const wxUniChar mark(kXmlCharacterMark);
+    if (text.find(mark) == wxString::npos) return text;
+    wxString out;
+    out.reserve(text.length());
+    for (wxString::const_iterator i = text.begin(); i != text.end(); ++i) {
+        if (*i == mark) {
+            const wxString::const_iterator next = i + 1;
+            if (next != text.end()) {
+                const auto second = static_cast<uint32_t>((*next).GetValue());
+                if (second == kXmlCharacterMark) {
+                    out.append(1, mark);
+                    ++i;
+                    continue;
+                }
+                if (second >= kPairBase && IsXmlForbiddenCharacter(second - kPairBase)) {
+                    out.append(1, static_cast<wchar_t>(second - kPairBase));
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        out.append(1, *i);
+    }
+    return out;
+}
 
 bool ParseXmlText(const char* data, size_t length, wxXmlDocument& document, const char* encoding, wxString* error) {
     XmlTree tree;

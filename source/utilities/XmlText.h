@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class wxXmlDocument;
@@ -33,11 +34,29 @@ bool LoadXmlFile(const wxString& path, wxXmlDocument& document, wxString* error 
 /// The document as the toolkit's Save writes it with indentStep (its declaration, then its
 /// nodes), as UTF-8 bytes in utf8. The toolkit's string stream decodes every small piece it is
 /// given and grows its string piece by piece, which takes seconds for a few megabytes; this
-/// collects the bytes and leaves decoding to the caller. False (utf8 empty) when saving fails.
+/// collects the bytes and leaves decoding to the caller. Text and attribute values may hold any
+/// character: those XML 1.0 cannot carry are written as pairs (see kXmlCharacterMark), which
+/// ParseXmlText and LoadXmlFile take back. False (utf8 empty) when saving fails, and when the
+/// text could not be read back (a document only the toolkit writes, holding such a character).
 bool SaveXmlBytes(const wxXmlDocument& document, std::string& utf8, int indentStep = 2);
 
 /// The same text as a string, decoded once; empty when saving fails.
 wxString SaveXmlText(const wxXmlDocument& document, int indentStep = 2);
+
+/// How text holding characters XML 1.0 cannot carry at all (NUL and the other controls below
+/// U+0020 except tab, line feed and carriage return; U+FFFE, U+FFFF; lone surrogates, which file
+/// names of bytes that are not UTF-8 can hold) is written: each such character as this mark
+/// followed by the character moved up into the last plane (U+100000 + its code), and the mark
+/// itself as two marks. Text without them is written as before, and a file holding pairs is
+/// still well-formed, so older readers open it and show the pairs as they stand.
+constexpr uint32_t kXmlCharacterMark = 0x10FFFD;
+
+/// True for a character XML 1.0 cannot carry, even as a character reference.
+bool IsXmlForbiddenCharacter(uint32_t code);
+
+/// The text with the writer's pairs (kXmlCharacterMark) taken back; a mark not followed by a
+/// pair's second character stays as it is.
+wxString TakeBackXmlCharacterPairs(const wxString& text);
 
 class wxXmlNode;
 

@@ -1,5 +1,7 @@
 #include "utilities/XmlTree.h"
 
+#include "utilities/XmlText.h"
+
 #include <wx/strconv.h>
 #include <wx/xml/xml.h>
 
@@ -347,10 +349,12 @@ XML_Parser ThreadParser(ParserPtr& kept, const char* encoding) {
 }
 
 // Names and values as strings: ASCII (element and attribute names and nearly all values) widened
-// directly, other text through the UTF-8 converter.
+// directly, other text through the UTF-8 converter, with the writer's pairs of characters XML
+// cannot carry taken back (SaveXmlBytes).
 wxString FromTreeText(std::string_view text) {
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80) return wxString::FromUTF8(text.data(), text.size());
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return TakeBackXmlCharacterPairs(wxString::FromUTF8(text.data(), text.size()));
     wxString out;
     out.reserve(text.size());
     for (char c : text) out.append(1, static_cast<wchar_t>(c));
@@ -390,8 +394,8 @@ wxXmlNode* ToolkitNode(const XmlNode* node) {
             return new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8(node->name.data(), node->name.size()),
                                  wxString::FromUTF8(node->content.data(), node->content.size()), node->line);
         default:
-            return new wxXmlNode(ToolkitType(node->kind), FromTreeText(node->name),
-                                 wxString::FromUTF8(node->content.data(), node->content.size()), node->line);
+            return new wxXmlNode(ToolkitType(node->kind), FromTreeText(node->name), FromTreeText(node->content),
+                                 node->line);
     }
 }
 

@@ -35,9 +35,10 @@ constexpr size_t kMaxInflatedBlock = size_t(64) << 20;
 /// size beyond the caps, inflate error, more data than the stated length, nothing inflated)
 /// returns 0, stores nothing and logs a warning. The file is left behind the block when it was
 /// read whole. A block whose stated inflated length exceeds maxInflated is refused before anything
-/// is inflated; statedLength, when given, receives the stated length of every block read that far.
+/// is inflated; statedLength, when given, receives the stated length of every block read that far;
+/// why, when given, receives the reason of a failure (as logged).
 uint32_t ReadZlibBlock(unsigned char** buffer, wxFile& file, size_t maxInflated = kMaxInflatedBlock,
-                       size_t* statedLength = nullptr);
+                       size_t* statedLength = nullptr, wxString* why = nullptr);
 
 /// Reads exactly count bytes; false on a read error or a short read.
 bool ReadExactly(wxFile& file, void* data, size_t count);
@@ -52,9 +53,11 @@ uint16_t ReadUInt16BE(wxFile& file);
 
 /// Reads a file made of the given magic number and one block into data (the inflated bytes).
 /// False, data untouched, when the file cannot be opened, its magic differs or its block fails
-/// (maxInflated and statedLength as for ReadZlibBlock).
+/// (maxInflated, statedLength and why as for ReadZlibBlock; why is left alone for a file that
+/// does not exist or cannot be opened).
 bool ReadMagicBlockFile(const wxString& path, uint32_t magic, std::string& data,
-                        size_t maxInflated = kMaxInflatedBlock, size_t* statedLength = nullptr);
+                        size_t maxInflated = kMaxInflatedBlock, size_t* statedLength = nullptr,
+                        wxString* why = nullptr);
 
 /// The SVG bytes of a ".vmvi" vector icon file (ReadMagicBlockFile with "VMVI").
 bool ReadVmviFile(const wxString& path, std::string& svg, size_t maxInflated = kMaxInflatedBlock,

@@ -72,10 +72,11 @@ protected:
     wxString savedFolder_;
 };
 
-TEST(ThumbnailSizes, RenderSizeIsAWholeMultipleOfTheBaseWidth) {
+TEST(ThumbnailSizes, RenderSizeIsAWholeMultipleOfTheBaseWidthOrShrinksIntoTheCell) {
     struct Case {
         int base, requested, size;
-    } cases[] = {{24, 80, 72}, {24, 20, 24}, {24, 0, 24}, {24, 48, 48}, {32, 72, 64}, {16, 15, 16}, {48, 200, 192}};
+    } cases[] = {{24, 80, 72}, {24, 20, 20}, {24, 0, 24},    {24, 48, 48},  {32, 72, 64},
+                 {16, 15, 15}, {48, 200, 192}, {320, 96, 96}, {320, 0, 320}, {64, 96, 64}};
     for (const Case& c : cases) EXPECT_EQ(ThumbnailRenderSize(c.base, c.requested), c.size) << c.base << " " << c.requested;
 }
 

@@ -8,10 +8,13 @@
 #include "library/ColourPalettes.h"
 #include "library/IconCollection.h"
 #include "library/IconItemXml.h"
+#include "library/RecoveryCopies.h"
 #include "packtool/PackWriter.h"
 #include "utilities/Globals.h"
+#include "utilities/XmlText.h"
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/xml/xml.h>
 
 #include <filesystem>
@@ -515,4 +518,125 @@ TEST(LongValueDocuments, SmallDocumentsReadAsTheToolkitReadsThem) {
         ASSERT_TRUE(LoadCollectionFile(loaded, W(dir / "doc.vmicp")));
         EXPECT_EQ(loaded.GetDocumentName(), expected);
     }
+}
+
+namespace {
+
+// Every character the file system or the Name field can hand the program, as the text the program
+// holds: file names are decoded as the program decodes them, typed names are taken as they are.
+struct NameCase {
+    const char* what;
+    std::string bytes;  // the file name's bytes without ".svg", or the typed name in UTF-8
+    bool typed;         // entered in the Name field (no file can be named so)
+};
+
+wxString Held(const NameCase& c) {
+    if (c.typed) return c.bytes == std::string("nul\0x", 5) ? wxString(L"nul\0x", 5) : wxString::FromUTF8(c.bytes);
+    return wxString(c.bytes.c_str(), *wxConvFileName);
+}
+
+std::string Shown(const wxString& text) {
+    std::string s;
+    for (wxUniChar c : text) s += wxString::Format(c.GetValue() < 0x20 || c.GetValue() > 0x7E ? "<%X>" : "%c",
+                                                   c.GetValue()).utf8_string();
+    return s;
+}
+
+}  // namespace
+
+TEST_F(RootsFixture, EveryCharacterComesBackThroughSaveReopenCopyPasteAndRecovery) {
+    const NameCase cases[] = {
+        {"C0 controls", "ctl\x01\x1b" "x", false},
+        {"every C0 control", [] { std::string s = "all"; for (char c = 1; c < 0x20; ++c) s += c; return s; }(), false},
+        {"tab, line feed, carriage return", "w\t\n\r" "x", false},
+        {"DEL and C1", "del\x7f\xc2\x85x", false},
+        {"U+FFFE and U+FFFF", "nc\xef\xbf\xbe\xef\xbf\xbfx", false},
+        {"lone surrogates", "sur\xed\xa0\x80\xed\xbf\xbfx", false},
+        {"bytes that are not UTF-8", "bad\xff\xfe\x80x", false},
+        {"CDATA end", "c]]>x", false},
+        {"quotes", "q\"'x", false},
+        {"markup", "m<&>x&amp;", false},
+        {"the pair mark, alone and before a pair's second half", "k\xf4\x8f\xbf\xbd\xf4\x8f\xbf\xbd\xf4\x80\x80\x81x",
+         false},
+        {"NUL typed", std::string("nul\0x", 5), true},
+        {"controls typed", "typed\x02\x1f", true},
+    };
+    const fs::path recovery = dir_ / "Recovery";
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wxString held = Held(c);
+        ASSERT_FALSE(held.empty());
+        // Added as the icons view adds a selected icon of one's own set.
+        IconCollection collection;
+        const wxString iconPath = W(dir_ / "custom" / "Own" / "Set" / "large") + "/" + (c.typed ? wxString("t") : held) + ".svg";
+        ASSERT_TRUE(collection.PasteIconsXml(IconListToXml({iconPath}, IconCompositionSettings(), false)));
+        ASSERT_EQ(collection.GetCount(), 1u);
+        if (c.typed) collection.GetItem(0).name = held;
+        const CollectionItem& added = collection.GetItem(0);
+        EXPECT_EQ(Shown(added.name), Shown(held));
+        if (!c.typed) EXPECT_EQ(Shown(added.iconFile), Shown(held + ".svg"));
+        const std::string expected = Describe(added);
+
+        // Saved under a name holding the same characters (the document's name), and reopened.
+        const wxString file = W(dir_.path()) + "/doc-" + (c.typed ? wxString("typed") : held) + ".vmicp";
+        collection.SetFilePath(file);
+        ASSERT_TRUE(SaveCollectionFile(collection, W(dir_ / "saved.vmicp")));
+        ExpectValidXml(dir_ / "saved.vmicp");
+        IconCollection reopened;
+        wxString why;
+        ASSERT_TRUE(LoadCollectionFile(reopened, W(dir_ / "saved.vmicp"), &why)) << why;
+        ASSERT_EQ(reopened.GetCount(), 1u);
+        EXPECT_EQ(Describe(reopened.GetItem(0)), expected);
+        EXPECT_EQ(Shown(reopened.GetDocumentName()), Shown(wxFileName(file).GetName()));
+
+        // Copied and pasted.
+        IconCollection pasted;
+        ASSERT_TRUE(pasted.PasteIconsXml(ItemsToXml({&reopened.GetItem(0)})));
+        ASSERT_EQ(pasted.GetCount(), 1u);
+        EXPECT_EQ(Shown(pasted.GetItem(0).name), Shown(held));
+        EXPECT_EQ(Describe(pasted.GetItem(0)).substr(0, expected.find("|id")), expected.substr(0, expected.find("|id")));
+
+        // Written as a recovery copy with its list, and read back.
+        fs::remove_all(recovery);
+        collection.SetDocumentName(held);
+        ASSERT_EQ(WriteRecoveryCopies({&collection}, W(recovery)), 1u);
+        ExpectValidXml(recovery / "recovery.xml");
+        const std::vector<RecoveryEntry> entries = ReadRecoveryList(W(recovery));
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(Shown(entries[0].originalPath), Shown(file));
+        EXPECT_EQ(Shown(entries[0].documentName), Shown(held));
+        ExpectValidXml(fs::path(entries[0].copyPath.utf8_string()));
+        IconCollection recovered;
+        ASSERT_TRUE(LoadCollectionFile(recovered, entries[0].copyPath, &why)) << why;
+        ASSERT_EQ(recovered.GetCount(), 1u);
+        EXPECT_EQ(Describe(recovered.GetItem(0)), expected);
+    }
+}
+
+TEST(CollectionFile, ReportedFileSavedAgainCarriesItsControlCharactersAsPairs) {
+    // The file an earlier build wrote for an icon named "ctl<01><1B>x.svg": raw control characters,
+    // which no XML reader takes. Read with them as the text it meant, it is written again exactly
+    // as before except that each of them is now a pair, and it reads back as it was.
+    const std::string reported = testsupport::ReadFile(testsupport::SourceDir() / "tests/library/fixtures/control-character-name.vmicp");
+    TempDir dir;
+    ASSERT_TRUE(testsupport::WriteFile(dir / "reported.vmicp", reported));
+    IconCollection refused;
+    wxString why;
+    EXPECT_FALSE(LoadCollectionFile(refused, W(dir / "reported.vmicp"), &why));
+    EXPECT_NE(why.Find("line 5"), wxNOT_FOUND) << why;
+
+    const auto pair = [](char c) { return wxString(wxUniChar(kXmlCharacterMark)) + wxUniChar(0x100000 + c); };
+    std::string paired;
+    for (char c : reported)
+        paired += c == '\x01' || c == '\x1b' ? pair(c).utf8_string() : std::string(1, c);
+    ASSERT_TRUE(testsupport::WriteFile(dir / "paired.vmicp", paired));
+    IconCollection collection;
+    ASSERT_TRUE(LoadCollectionFile(collection, W(dir / "paired.vmicp"), &why)) << why;
+    ASSERT_EQ(collection.GetCount(), 7u);
+    EXPECT_EQ(collection.GetItem(0).name, wxString(L"ctl\x01\x1bx"));
+    EXPECT_EQ(collection.GetItem(0).iconFile, wxString(L"ctl\x01\x1bx.svg"));
+    collection.SetFilePath(W(dir / "Mine.vmicp"));
+    ASSERT_TRUE(SaveCollectionFile(collection, W(dir / "again.vmicp")));
+    EXPECT_EQ(testsupport::ReadFile(dir / "again.vmicp"), paired);
+    ExpectValidXml(dir / "again.vmicp");
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "App.h"
+#include "ModalHook.h"
 #include "MainFrame.h"
+#include "controls/MessageBox.h"
 #include "TestSupport.h"
 #include "library/BrowsingViews.h"
 #include "library/IconSetLists.h"
@@ -52,6 +54,22 @@ void Info(const fs::path& folder, const std::string& children) {
 
 vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
 vmOverlayThumbnailCtrl* Overlays() { return wxDynamicCast(gOverlaysView, vmOverlayThumbnailCtrl); }
+
+// Answers a message box with OK once its text was checked for a part.
+class ExpectMessageBox : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessageBox> {
+public:
+    ExpectMessageBox(int button, wxString contains) : m_button(button), m_contains(std::move(contains)) {}
+
+protected:
+    int OnInvoked(vmMessageBoxDialog* dialog) const override {
+        EXPECT_NE(dialog->GetMessageText().Find(m_contains), wxNOT_FOUND) << dialog->GetMessageText();
+        return m_button;
+    }
+
+private:
+    int m_button;
+    wxString m_contains;
+};
 
 wxString Caption(MainFrame* frame, const char* pane) { return frame->Manager().GetPane(pane).caption; }
 
@@ -355,6 +373,79 @@ TEST(Browsing, ALargeSetRendersWhatIsInViewWithinItsBudgetAndIdleWorkEnds) {
     frame->GetEventHandler()->ProcessEvent(selectAll);
     EXPECT_EQ(view->GetSelectedCount(), kIcons);
     EXPECT_EQ(gSelectedIconFiles.size(), size_t(kIcons));
+
+    frame->Close(true);
+    for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);
+    ShutDownProgram();
+    fs::remove(platform::UserConfigFile().ToStdString());
+}
+
+TEST(Browsing, OwnIconsOfAnyCanvasAreDrawnInsideTheirCellsAndARefusedSetInformationIsSaid) {
+    testsupport::TempDir dir;
+    const fs::path stock = dir / "Stock";
+    const fs::path own = dir / "Custom/Own/Set/large";
+    fs::create_directories(own);
+    const auto square = [&](const char* name, const std::string& size, int canvas) {
+        const std::string c = std::to_string(canvas), q = std::to_string(canvas / 4), h = std::to_string(canvas / 2);
+        ASSERT_TRUE(testsupport::WriteFile(own / name, "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size +
+                                                           " viewBox=\"0 0 " + c + " " + c + "\"><rect x=\"" + q +
+                                                           "\" y=\"" + q + "\" width=\"" + h + "\" height=\"" + h +
+                                                           "\" fill=\"#336699\"/></svg>"));
+    };
+    square("a32.svg", "width=\"32\" height=\"32\"", 32);
+    square("b320.svg", "width=\"320\" height=\"320\"", 320);
+    square("c320.svg", "", 320);
+    square("d64.svg", "width=\"64\" height=\"64\"", 64);
+    // A stock set whose information the program refuses (a million levels, refused by its size).
+    fs::create_directories(stock / "Fam/Broken");
+    fs::copy_file(testsupport::SourceDir() / "tests/utilities/fixtures/deep-iconset", stock / "Fam/Broken/_iconset");
+    Icon(stock / "Fam/Broken/arrow.vmvi");
+
+    setenv("QUILLORA_NO_WEBVIEW", "1", 1);
+    ConfigureProgram(1);
+    gConfig->Write("Folders/StockIconsRootPathname", wxString(stock.string()));
+    gConfig->Write("Folders/CustomIconsRootPathname", wxString((dir / "Custom").string()));
+    gConfig->Write("Folders/CurrentStockIcons", wxString((stock / "Own/Set").string()));
+    MainFrame* frame = nullptr;
+    const auto loaded = [] {
+        if (!Icons() || Icons()->GetCount() != 4) return false;
+        for (int i = 0; i < 4; ++i)
+            if (!static_cast<wxImageThumbnailItem*>(Icons()->GetItem(i))->GetBitmap().IsOk()) return false;
+        return true;
+    };
+    // The refused information is said once, naming the set and why, while the window starts.
+    wxTEST_DIALOG(
+        {
+            frame = CreateMainWindow();
+            frame->Show();
+            ASSERT_TRUE(SettleUntil(loaded));
+            Settle(300);
+        },
+        ExpectMessageBox(wxID_OK, "\"Fam/Broken\" could not be read"));
+    Settle(300);  // and not again
+
+    // Each picture, drawn into its cell on a larger white canvas, leaves everything outside the
+    // cell white and shows its square inside.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(Icons()->GetItem(i)->GetFilename().utf8_string());
+        wxRect cell;
+        ASSERT_TRUE(Icons()->GetItemRect(i, cell));
+        const wxRect image(cell.width, cell.height, cell.width, cell.height);
+        wxBitmap canvas(3 * cell.width, 3 * cell.height);
+        {
+            wxMemoryDC dc(canvas);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            Icons()->GetItem(i)->Draw(dc, Icons(), image, 0);
+        }
+        const wxImage drawn = canvas.ConvertToImage();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < drawn.GetHeight(); ++y)
+            for (int x = 0; x < drawn.GetWidth(); ++x)
+                if (drawn.GetRed(x, y) < 128) ++(image.Contains(x, y) ? inside : outside);
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, image.width * image.height / 16);
+    }
 
     frame->Close(true);
     for (int i = 0; i < 200 && gMainFrame; ++i) Settle(10);

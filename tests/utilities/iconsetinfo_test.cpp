@@ -136,20 +136,24 @@ TEST_F(IconSetInfoTest, ElementRulesOfTheInformationFile) {
     }
 }
 
-TEST_F(IconSetInfoTest, FailedLoadsLeaveAResetRecord) {
+TEST_F(IconSetInfoTest, FailedLoadsLeaveAResetRecordAndAreSaidOnce) {
     const fs::path set = m_dir / "Stock/Fam/Set";
     const std::string full = Xml("<Name>S</Name><Family>Fam</Family><DarkModeColorTransformation>#000000|#FFFFFF"
                                  "</DarkModeColorTransformation>");
-    struct Case { const char* what; std::string bytes; };
+    struct Case { const char* what; std::string bytes; const char* says; };
     const std::string good = packtool::MakeIconSetFile(full);
     const Case cases[] = {
-        {"wrong magic", "VMVI" + good.substr(4)},
-        {"block does not inflate", good.substr(0, 12) + std::string(good.size() - 12, 'x')},
-        {"cut short", good.substr(0, good.size() / 2)},
-        {"not XML", packtool::MakeIconSetFile("<IconSet><Name>")},
-        {"other root", packtool::MakeIconSetFile("<Other><Name>S</Name></Other>")},
-        {"empty file", ""},
+        {"wrong magic", "VMVI" + good.substr(4), "wrong magic number"},
+        {"block does not inflate", good.substr(0, 12) + std::string(good.size() - 12, 'x'), "does not inflate"},
+        {"cut short", good.substr(0, good.size() / 2), "the file ends inside a block"},
+        {"not XML", packtool::MakeIconSetFile("<IconSet><Name>"), "does not hold a readable XML document"},
+        {"other root", packtool::MakeIconSetFile("<Other><Name>S</Name></Other>"), "no IconSet element"},
+        {"empty file", "", "wrong magic number"},
+        // A million levels, refused by its stated size before it is inflated.
+        {"deep", testsupport::ReadFile(testsupport::SourceDir() / "tests/utilities/fixtures/deep-iconset"),
+         "inflated length 2800033 is more than the 2097152 bytes allowed"},
     };
+    TakeRefusedIconSetInfo();
     for (const Case& c : cases) {
         MakeSet(set, full, {"a.vmvi"});
         IconSetInfo info;
@@ -160,6 +164,16 @@ TEST_F(IconSetInfoTest, FailedLoadsLeaveAResetRecord) {
         EXPECT_TRUE(info.IconFiles.empty()) << c.what;
         EXPECT_TRUE(info.DarkModeFromColors.empty() && info.DarkModeToColors.empty()) << c.what;
         EXPECT_EQ(info.Version, -1) << c.what;
+        // Said once, naming the set and why, however often the set is asked for.
+        EXPECT_FALSE(info.LoadInfo(set.string())) << c.what;
+        EXPECT_FALSE(IconSetInfo().LoadInfoForIconFile((set / "a.vmvi").string())) << c.what;
+        const std::vector<RefusedIconSetInfo> refused = TakeRefusedIconSetInfo();
+        ASSERT_EQ(refused.size(), 1u) << c.what;
+        EXPECT_EQ(refused[0].set, "Fam/Set") << c.what;
+        EXPECT_EQ(refused[0].path, (set / "_iconset").string()) << c.what;
+        const std::string line = RefusedIconSetInfoLine(refused[0]).utf8_string();
+        EXPECT_NE(line.find(c.says), std::string::npos) << c.what << ": " << line;
+        EXPECT_NE(line.find("\"Fam/Set\""), std::string::npos) << line;
     }
     IconSetInfo info;
     EXPECT_FALSE(info.LoadInfo(""));
