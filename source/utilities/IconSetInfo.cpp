@@ -203,9 +203,9 @@ void NoteRefusedInfo(const wxString& setFolder, const wxString& infoPath, const 
     if (said != gRefusedSaid.end() && said->second == stamp) return;
     if (gRefusedSaid.size() >= kMaxCachedSets) gRefusedSaid.clear();
     gRefusedSaid[infoPath] = stamp;
-    wxString family, set, folder;
-    SplitFolderAndName(setFolder, folder, set);
-    SplitFolderAndName(folder, folder, family);
+    wxString familyFolder, set, root, family;
+    SplitFolderAndName(setFolder, familyFolder, set);
+    SplitFolderAndName(familyFolder, root, family);
     if (!family.empty()) set = family + "/" + set;
     if (gRefusedUntaken.size() < kMaxCachedSets) gRefusedUntaken.push_back({set, infoPath, why});
 }

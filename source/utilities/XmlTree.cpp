@@ -348,13 +348,19 @@ XML_Parser ThreadParser(ParserPtr& kept, const char* encoding) {
     return kept.get();
 }
 
+// Text as a string, with the writer's pairs of characters XML cannot carry taken back
+// (SaveXmlBytes); the pairs are looked for only in text that holds their mark.
+wxString FromTreeUtf8(std::string_view text) {
+    static constexpr std::string_view kMark = "\xF4\x8F\xBF\xBD";  // kXmlCharacterMark in UTF-8
+    const wxString converted = wxString::FromUTF8(text.data(), text.size());
+    return text.find(kMark) == std::string_view::npos ? converted : TakeBackXmlCharacterPairs(converted);
+}
+
 // Names and values as strings: ASCII (element and attribute names and nearly all values) widened
-// directly, other text through the UTF-8 converter, with the writer's pairs of characters XML
-// cannot carry taken back (SaveXmlBytes).
+// directly, other text as FromTreeUtf8.
 wxString FromTreeText(std::string_view text) {
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return TakeBackXmlCharacterPairs(wxString::FromUTF8(text.data(), text.size()));
+        if (static_cast<unsigned char>(c) >= 0x80) return FromTreeUtf8(text);
     wxString out;
     out.reserve(text.size());
     for (char c : text) out.append(1, static_cast<wchar_t>(c));
@@ -394,7 +400,7 @@ wxXmlNode* ToolkitNode(const XmlNode* node) {
             return new wxXmlNode(wxXML_PI_NODE, wxString::FromUTF8(node->name.data(), node->name.size()),
                                  wxString::FromUTF8(node->content.data(), node->content.size()), node->line);
         default:
-            return new wxXmlNode(ToolkitType(node->kind), FromTreeText(node->name), FromTreeText(node->content),
+            return new wxXmlNode(ToolkitType(node->kind), FromTreeText(node->name), FromTreeUtf8(node->content),
                                  node->line);
     }
 }

@@ -574,7 +574,9 @@ TEST_F(RootsFixture, EveryCharacterComesBackThroughSaveReopenCopyPasteAndRecover
         if (c.typed) collection.GetItem(0).name = held;
         const CollectionItem& added = collection.GetItem(0);
         EXPECT_EQ(Shown(added.name), Shown(held));
-        if (!c.typed) EXPECT_EQ(Shown(added.iconFile), Shown(held + ".svg"));
+        if (!c.typed) {
+            EXPECT_EQ(Shown(added.iconFile), Shown(held + ".svg"));
+        }
         const std::string expected = Describe(added);
 
         // Saved under a name holding the same characters (the document's name), and reopened.
@@ -637,6 +639,9 @@ TEST(CollectionFile, ReportedFileSavedAgainCarriesItsControlCharactersAsPairs) {
     EXPECT_EQ(collection.GetItem(0).iconFile, wxString(L"ctl\x01\x1bx.svg"));
     collection.SetFilePath(W(dir / "Mine.vmicp"));
     ASSERT_TRUE(SaveCollectionFile(collection, W(dir / "again.vmicp")));
-    EXPECT_EQ(testsupport::ReadFile(dir / "again.vmicp"), paired);
+    // The overlay offset is the set's, and the reporter's sets are not installed here.
+    std::string expected = paired;
+    for (size_t at; (at = expected.find("<OverlayOffset>1<")) != std::string::npos;) expected[at + 15] = '0';
+    EXPECT_EQ(testsupport::ReadFile(dir / "again.vmicp"), expected);
     ExpectValidXml(dir / "again.vmicp");
 }

@@ -1,7 +1,7 @@
 // Collection documents: the bytes as a ".vmicp" file through LoadCollectionFile (a document that
-// loads must save and load again with as many items), and as the text of the clipboard and of
+// loads must save and load again with the same items), and as the text of the clipboard and of
 // drag and drop (pasting icons and overlays, dropping onto an item and into empty space) into a
-// collection of two items.
+// collection of two items, which must then save and load again with the same items too.
 // fuzz-libs: quillora_library
 
 #include "FuzzSupport.h"
@@ -21,6 +21,21 @@ using fuzzsupport::Root;
 namespace {
 
 wxString W(const fs::path& path) { return wxString::FromUTF8(path.string()); }
+
+// Saves the collection and loads it again: whatever text its items hold comes back unchanged.
+void ExpectSavedAsItIs(const IconCollection& collection) {
+    const fs::path saved = Root() / "saved.vmicp";
+    if (!SaveCollectionFile(collection, W(saved))) std::abort();
+    IconCollection again;
+    if (!LoadCollectionFile(again, W(saved)) || again.GetCount() != collection.GetCount()) std::abort();
+    for (size_t i = 0; i < collection.GetCount(); ++i) {
+        const CollectionItem& a = collection.GetItem(i);
+        const CollectionItem& b = again.GetItem(i);
+        if (a.name != b.name || a.iconFile != b.iconFile || a.family != b.family || a.set != b.set ||
+            a.overlayName != b.overlayName)
+            std::abort();
+    }
+}
 
 void SetUpRoots() {
     static const bool done = [] {
@@ -42,10 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         IconCollection collection;
         const fs::path file = fuzzsupport::WriteInput("c.vmicp", data, size);
         if (LoadCollectionFile(collection, W(file))) {
-            const fs::path saved = Root() / "saved.vmicp";
-            if (!SaveCollectionFile(collection, W(saved))) std::abort();
-            IconCollection again;
-            if (!LoadCollectionFile(again, W(saved)) || again.GetCount() != collection.GetCount()) std::abort();
+            ExpectSavedAsItIs(collection);
             std::vector<size_t> all(collection.GetCount());
             for (size_t i = 0; i < all.size(); ++i) all[i] = i;
             collection.GetSelectionXml(all);
@@ -71,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     target.DropXml(-1, text, false, false);
     target.LoadFromXmlText(text, 1);
     target.ApplyOverlaysXml(text);
+    ExpectSavedAsItIs(target);
     return 0;
 }

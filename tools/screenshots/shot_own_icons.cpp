@@ -37,6 +37,22 @@ void WriteIcons(const fs::path& folder) {
     std::ofstream(folder / "cube.svg") << open << "<rect x=\"5\" y=\"5\" width=\"14\" height=\"14\" fill=\"#2563EB\"/></svg>";
 }
 
+// Four squares of different canvases: 32 and 64 units, and 320 units with and without a width
+// and height; every one is drawn inside its cell.
+void WriteCanvasSquares(const fs::path& folder) {
+    fs::create_directories(folder);
+    const auto square = [&](const char* name, const std::string& size, int canvas) {
+        const std::string c = std::to_string(canvas), q = std::to_string(canvas / 4), h = std::to_string(canvas / 2);
+        std::ofstream(folder / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << size << " viewBox=\"0 0 " << c
+                                     << " " << c << "\"><rect x=\"" << q << "\" y=\"" << q << "\" width=\"" << h
+                                     << "\" height=\"" << h << "\" fill=\"#2563EB\"/></svg>";
+    };
+    square("a32.svg", "width=\"32\" height=\"32\"", 32);
+    square("b320.svg", "width=\"320\" height=\"320\"", 320);
+    square("c320.svg", "", 320);
+    square("d64.svg", "width=\"64\" height=\"64\"", 64);
+}
+
 /// The icons of one's own in their three places, and a family of one's own without overlays,
 /// below a custom root of the shots' home; `set` is selected.
 MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& search = wxString(), bool darkIcons = false,
@@ -58,6 +74,7 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
         WriteIcons(custom / "Quill Basics/Line/large");
         WriteIcons(custom / "Quill Basics/Line/small");
     }
+    if (!fs::exists(custom / "Canvas")) WriteCanvasSquares(custom / "Canvas/Squares/large");
     gConfig->Write("Folders/CustomIconsRootPathname", wxString::FromUTF8(custom.string()));
     gConfig->Write("Folders/CurrentStockIcons", wxString::FromUTF8((base / "Sample Stock Icons" / set).string()));
     MainFrame* frame = CreateMainWindow();
@@ -96,6 +113,8 @@ QUILLORA_SCREENSHOT_SETTLE(own_family_preview, wxSize(1100, 760), 2000) { return
 QUILLORA_SCREENSHOT_SETTLE(own_family_preview_screen_layout, wxDefaultSize, 2500) {
     return OwnIconsWindow("Bootstrap/Icons", 1, wxString(), false, true);
 }
+
+QUILLORA_SCREENSHOT_SETTLE(own_set_canvas_sizes, wxSize(1100, 760), 2000) { return OwnIconsWindow("Canvas/Squares", 0); }
 
 QUILLORA_SCREENSHOT_SETTLE(own_family_without_overlays, wxSize(1100, 760), 2000) {
     return OwnIconsWindow("Feather/Outline", 2);
