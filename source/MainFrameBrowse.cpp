@@ -22,6 +22,7 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
+#include "utilities/RefusedIconSetInfo.h"
 #include "utilities/Menus.h"
 
 #include <wx/aui/auibook.h>

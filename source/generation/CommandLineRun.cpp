@@ -10,7 +10,7 @@
 #include "library/IconCollection.h"
 #include "platform/Signals.h"
 #include "utilities/FileUtils.h"
-#include "utilities/IconSetInfo.h"
+#include "utilities/RefusedIconSetInfo.h"
 
 #include <wx/filename.h>
 

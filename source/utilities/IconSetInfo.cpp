@@ -4,6 +4,7 @@
 #include "platform/Text.h"
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
+#include "utilities/RefusedIconSetInfo.h"
 #include "utilities/TextUtils.h"
 #include "utilities/XmlText.h"
 #include "utilities/ZlibBlock.h"

@@ -95,21 +95,6 @@ IconSetInfo* FindIconSet(const wxString& family, const wxString& name);
 /// when the set cannot be loaded.
 bool IsIconSetOlderThan(const wxString& family, const wxString& set, int32_t version, int32_t subversion);
 
-/// An icon-set information file that was refused: its set ("Family/Set"), the file, and why.
-struct RefusedIconSetInfo {
-    wxString set;
-    wxString path;
-    wxString why;
-};
-
-/// The information files refused since the last call, each file (as it stands) once a run, however
-/// often its set is loaded and on whichever thread; taking empties the list. The window and the
-/// command line say each of them.
-std::vector<RefusedIconSetInfo> TakeRefusedIconSetInfo();
-
-/// The line the command line prints for a refused file: the set, the file and why.
-wxString RefusedIconSetInfoLine(const RefusedIconSetInfo& refused);
-
 /// Forgets the memoised contents of set folders (LoadInfo remembers each folder's information
 /// and icon list until its "_iconset" or icon folder changes).
 void ClearIconSetInfoCache();

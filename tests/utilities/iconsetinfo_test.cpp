@@ -1,4 +1,5 @@
 #include "utilities/IconSetInfo.h"
+#include "utilities/RefusedIconSetInfo.h"
 
 #include "packtool/PackWriter.h"
 #include "platform/ConfigStore.h"
