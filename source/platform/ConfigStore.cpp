@@ -79,7 +79,10 @@ bool IsReadableConfigLine(std::string_view line) {
         int depth = 1;
         for (size_t k = i + 1; k < end; ++k)
             if (line[k] == '/' && ++depth > kMaxConfigGroupDepth) return false;
-        return true;
+        // After the name only blanks and a comment: the store complains of anything else.
+        size_t rest = end + 1;
+        while (rest < line.size() && (line[rest] == ' ' || line[rest] == '\t')) ++rest;
+        return rest == line.size() || line[rest] == ';' || line[rest] == '#';
     }
     size_t end = i;
     for (; end < line.size() && line[end] != '='; ++end)

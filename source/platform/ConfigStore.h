@@ -23,7 +23,8 @@ inline constexpr size_t kMaxConfigFile = size_t(1) << 20;
 inline constexpr int kMaxConfigGroupDepth = 16;
 
 /// Whether the store reads the line (no line break in it) as it stands: a blank or comment line,
-/// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, or "name=value" with a
+/// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, followed by nothing but
+/// spaces, tabs and a comment, or "name=value" with a
 /// name that is not empty once trimmed and unescaped.
 bool IsReadableConfigLine(std::string_view line);
 

@@ -70,7 +70,7 @@ TEST(ConfigStore, LinesKeptAreTheLinesTheToolkitReadsQuietly) {
     for (int i = 0; i < platform::kMaxConfigGroupDepth; ++i) deep += i ? "/a" : "a";
     const std::string lines[] = {"",       "; comment", "# comment", "[Folders]", "[Folders", "[[[[",   "]]]]",
                                  "=",      "==",        " = x",      "\t=v",      "\\ =x",    "\\=x",   "a=b",
-                                 "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",
+                                 "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",  "[a] x",  "[a]\t#c", "[a]\v",
                                  "a\\",    "[]",        "x",         deep + "]",  deep + "/b]"};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);

@@ -71,7 +71,7 @@ void Walk(wxFileConfig& store, const wxString& path, int depth, Values& values) 
 
 Values WalkAll(wxFileConfig& store) {
     Values values;
-    Walk(store, wxString(), 1, values);
+    Walk(store, wxString(), 0, values);
     store.SetPath("/");
     return values;
 }
