@@ -64,6 +64,32 @@ bool ReadConfigFile(const wxString& path, std::string& text, bool& tooLarge) {
     return true;
 }
 
+// Whether the store reads the text after a value line's "=" without a complaint: no backslash at
+// its end, and in a value between quotes no quote before the last character.
+bool IsReadableConfigValue(std::string_view value) {
+    size_t i = 0;
+    while (i < value.size() && (IsConfigSpace(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
+    // The store skips spaces beyond ASCII too, depending on the language settings.
+    if (i < value.size() && (unsigned char)value[i] >= 0x80) {
+        for (size_t length = 2; length <= 4 && i + length <= value.size(); ++length) {
+            const wxString first = wxString::FromUTF8(value.data() + i, length);
+            if (!first.empty()) {
+                if (wxIsspace(first[0])) return false;
+                break;
+            }
+        }
+    }
+    const bool quoted = i < value.size() && value[i] == '"';
+    for (size_t k = i + (quoted ? 1 : 0); k < value.size(); ++k) {
+        if (value[k] == '\\') {
+            if (++k == value.size()) return false;
+        } else if (value[k] == '"' && quoted && k + 1 != value.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsReadableConfigLine(std::string_view line) {
@@ -87,7 +113,8 @@ bool IsReadableConfigLine(std::string_view line) {
     size_t end = i;
     for (; end < line.size() && line[end] != '='; ++end)
         if (line[end] == '\\' && ++end == line.size()) return false;
-    return end < line.size() && !ConfigName(line.substr(i, end - i)).empty();
+    return end < line.size() && !ConfigName(line.substr(i, end - i)).empty() &&
+           IsReadableConfigValue(line.substr(end + 1));
 }
 
 namespace {

@@ -24,7 +24,8 @@ inline constexpr int kMaxConfigGroupDepth = 16;
 
 /// Whether the store reads the line (no line break in it) as it stands: a blank or comment line,
 /// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, followed by nothing but
-/// spaces, tabs and a comment, or "name=value" with a
+/// spaces, tabs and a comment, or "name=value" with a value the store reads without a complaint
+/// (no backslash at its end; between quotes, no quote before the last character) and a
 /// name that is not empty once trimmed and unescaped.
 bool IsReadableConfigLine(std::string_view line);
 

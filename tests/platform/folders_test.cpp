@@ -71,6 +71,7 @@ TEST(ConfigStore, LinesKeptAreTheLinesTheToolkitReadsQuietly) {
     const std::string lines[] = {"",       "; comment", "# comment", "[Folders]", "[Folders", "[[[[",   "]]]]",
                                  "=",      "==",        " = x",      "\t=v",      "\\ =x",    "\\=x",   "a=b",
                                  "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",  "[a] x",  "[a]\t#c", "[a]\v",
+                                 "a=\"q\"", "a=\"q\"x",  "a= \"q\" \"", "a=q\"", "a=x\\", "a=x\\\\", "a=\\\"x",
                                  "a\\",    "[]",        "x",         deep + "]",  deep + "/b]"};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
