@@ -179,6 +179,9 @@ bool DecodeAsStore(std::string& text) {
         decoded = wxString(wide.data(), length);
     else
         decoded = wxString(text.data(), wxConvISO8859_1, text.size());
+    // What UTF-8 cannot hold (lone surrogates of a UTF-16 text) becomes the replacement character.
+    for (wxString::iterator c = decoded.begin(); c != decoded.end(); ++c)
+        if (((*c).GetValue() >= 0xD800 && (*c).GetValue() <= 0xDFFF) || (*c).GetValue() > 0x10FFFF) *c = wxUniChar(0xFFFD);
     text = decoded.utf8_string();
     return false;
 }
