@@ -16,6 +16,7 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -110,10 +111,27 @@ void MainFrame::OfferRecoveredDocuments() {
     // No answer (the box was ended by another termination request): the copies stay for the
     // next start.
     if (answer != kMessageBoxYes && answer != kMessageBoxNo) return;
+    std::vector<RecoveryEntry> done = entries;
     if (answer == kMessageBoxYes) {
         wxAuiNotebook* notebook = DocumentsNotebook();
+        // A copy that cannot be opened is kept aside, not removed, and the user told where.
+        wxString unreadable;
         for (const RecoveryEntry& entry : entries) {
-            if (!notebook || !OpenCollection(entry.copyPath)) continue;
+            wxString why;
+            if (!notebook) continue;
+            if (!OpenCollection(entry.copyPath, &why)) {
+                const wxString name = entry.originalPath.empty() ? entry.documentName : entry.originalPath;
+                const wxString aside = SetAsideRecoveryCopy(entry);
+                unreadable += "\n\n" + name + "\n" + UnreadableDocumentMessage(why) + "\n" +
+                              (aside.empty() ? _("Its copy stays where it is, and the next start offers it again:") +
+                                                   "\n" + entry.copyPath
+                                             : _("Its copy was kept aside:") + "\n" + aside);
+                if (aside.empty())
+                    done.erase(std::remove_if(done.begin(), done.end(),
+                                              [&](const RecoveryEntry& e) { return e.copyPath == entry.copyPath; }),
+                               done.end());
+                continue;
+            }
             // The copy is no file of the user's: it leaves the recent files again.
             if (m_fileHistory && m_fileHistory->GetCount() > 0 && m_fileHistory->GetHistoryFile(0) == entry.copyPath)
                 m_fileHistory->RemoveFileFromHistory(0);
@@ -131,6 +149,9 @@ void MainFrame::OfferRecoveredDocuments() {
             view->SetModified(true);
             UpdateDocumentTitle(notebook, view);
         }
+        if (!unreadable.empty())
+            ShowMessageBox(_("A recovered collection cannot be opened:") + unreadable, wxOK | wxICON_WARNING,
+                           wxString(), wxString());
     }
-    RemoveRecoveryCopies(folder, entries);
+    RemoveRecoveryCopies(folder, done);
 }

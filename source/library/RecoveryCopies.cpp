@@ -14,6 +14,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -28,6 +29,10 @@ constexpr const char* kListName = "recovery.xml";
 constexpr const char* kListRoot = "QuilloraRecovery";
 constexpr const char* kSetAsideName = "recovery.xml.unreadable";
 constexpr const char* kLockName = "recovery.lock";
+// Held shared by every instance while it writes copies, taken alone by a start that removes the
+// copies no list names: a copy on its way into the list is never taken for one a killed end left.
+constexpr const char* kWritingLockName = "recovery-writing.lock";
+constexpr const char* kAsideSuffix = ".unreadable";
 constexpr const char* kCopyPrefix = "collection-";
 constexpr const char* kCopySuffix = ".vmicp";
 
@@ -66,14 +71,14 @@ bool MakeFolder(const wxString& folder) {
 /// An existing folder that passes the same check; a missing one is not made.
 bool FolderUsable(const wxString& folder) { return platform::PathEntryExists(folder) && MakeFolder(folder); }
 
-/// Holds the folder's lock file while the list is read, changed and written, so two instances
-/// ending at once both keep their entries.
+/// Holds one of the folder's lock files: the list's (alone), while the list is read, changed and
+/// written, so two instances ending at once both keep their entries; or the writers' one.
 class ListLock {
 public:
-    explicit ListLock(const wxString& folder) {
-        m_fd = ::open(platform::JoinPath(folder, kLockName).fn_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    explicit ListLock(const wxString& folder, const char* name = kLockName, int operation = LOCK_EX) {
+        m_fd = ::open(platform::JoinPath(folder, name).fn_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (m_fd < 0) return;
-        while (::flock(m_fd, LOCK_EX) != 0)
+        while (::flock(m_fd, operation) != 0)
             if (errno != EINTR) {
                 ::close(m_fd);
                 m_fd = -1;
@@ -94,7 +99,8 @@ private:
 // The list; one that cannot be read (damaged, refused, another root) is renamed to
 // kSetAsideName, replacing an earlier one, so that it stops no later start and can still be
 // looked at; setAside (when given) then says so and why.
-std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nullptr) {
+// damaged (when given) is set when it was set aside.
+std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nullptr, bool* damaged = nullptr) {
     std::vector<ListedCopy> list;
     const wxString path = platform::JoinPath(folder, kListName);
     wxLogNull quiet;
@@ -103,6 +109,7 @@ std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nu
     wxString why;
     if (!LoadXmlFile(path, doc, &why) || doc.GetRoot()->GetName() != kListRoot) {
         if (why.empty()) why = wxString("the root element is not ") + kListRoot;
+        if (damaged) *damaged = true;
         const wxString aside = platform::JoinPath(folder, kSetAsideName);
         const bool moved = ::rename(path.fn_str(), aside.fn_str()) == 0;
         if (setAside)
@@ -120,6 +127,50 @@ std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nu
         if (IsCopyName(copy.copyName)) list.push_back(copy);
     }
     return list;
+}
+
+// The names in the folder.
+std::vector<wxString> FolderNames(const wxString& folder) {
+    std::vector<wxString> names;
+    const int dirFd = ::open(folder.fn_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return names;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return names;
+    }
+    while (const dirent* item = ::readdir(dir)) names.push_back(wxString::FromUTF8(item->d_name));
+    ::closedir(dir);
+    return names;
+}
+
+// Removes the copies no list names and the temporary files of copies and of the list, which an
+// end killed while it wrote them left behind. The folder's list lock is held.
+void RemoveUnlistedCopies(const wxString& folder, const std::vector<ListedCopy>& list) {
+    platform::RemoveLeftoverTemporaries(platform::JoinPath(folder, kListName));
+    for (const wxString& name : FolderNames(folder)) {
+        // A temporary file of a copy: "." + copy name + "." + 12 letters and digits + ".part".
+        constexpr size_t kTemporaryTail = 18;
+        const wxString copy = name.length() > kTemporaryTail + 1 && name.StartsWith(".")
+                                  ? name.Mid(1, name.length() - 1 - kTemporaryTail)
+                                  : wxString();
+        const bool temporary = IsCopyName(copy) && platform::IsTemporaryNameOf(name, copy);
+        const bool listed = std::any_of(list.begin(), list.end(), [&](const ListedCopy& c) { return c.copyName == name; });
+        const wxString path = platform::JoinPath(folder, name);
+        if ((temporary || (IsCopyName(name) && !listed)) && IsOwnFile(path)) ::unlink(path.fn_str());
+    }
+}
+
+// Renames every copy to its name with kAsideSuffix added, where no later start removes it: the
+// list that named them cannot be read. How many were renamed.
+size_t SetAsideCopies(const wxString& folder) {
+    size_t renamed = 0;
+    for (const wxString& name : FolderNames(folder)) {
+        const wxString path = platform::JoinPath(folder, name);
+        if (IsCopyName(name) && IsOwnFile(path) && ::rename(path.fn_str(), (path + kAsideSuffix).fn_str()) == 0)
+            ++renamed;
+    }
+    return renamed;
 }
 
 bool WriteList(const wxString& folder, const std::vector<ListedCopy>& list) {
@@ -150,6 +201,7 @@ wxString RecoveryFolder() { return gUserDataFolder + "Recovery"; }
 
 size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections, const wxString& folder) {
     if (collections.empty() || !MakeFolder(folder)) return 0;
+    const ListLock writing(folder, kWritingLockName, LOCK_SH);
     std::vector<ListedCopy> added;
     for (const IconCollection* collection : collections) {
         // A new name of our own for each copy: a reserved empty file the save replaces.
@@ -179,13 +231,40 @@ size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections
 std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* setAside) {
     std::vector<RecoveryEntry> entries;
     if (!FolderUsable(folder)) return entries;
+    // No instance writes copies while this one holds the writers' lock: a copy no list names
+    // then is one an end that was killed left behind.
+    const ListLock writing(folder, kWritingLockName, LOCK_EX | LOCK_NB);
     const ListLock lock(folder);
     if (!lock.IsOk()) return entries;
-    for (const ListedCopy& copy : ReadList(folder, setAside)) {
+    bool damaged = false;
+    const std::vector<ListedCopy> list = ReadList(folder, setAside, &damaged);
+    if (writing.IsOk() && !damaged) RemoveUnlistedCopies(folder, list);
+    // The copies a damaged list named are kept beside it, out of the way of later starts.
+    if (writing.IsOk() && damaged && SetAsideCopies(folder) > 0 && setAside)
+        *setAside += "\n" + wxString::Format(_("The copies it named were kept beside it, with \"%s\" added to their "
+                                               "names:"),
+                                             kAsideSuffix) +
+                     "\n" + folder;
+    std::vector<ListedCopy> kept;
+    for (const ListedCopy& copy : list) {
         const wxString path = platform::JoinPath(folder, copy.copyName);
-        if (IsOwnFile(path)) entries.push_back({path, copy.originalPath, copy.documentName});
+        if (!IsOwnFile(path)) continue;
+        entries.push_back({path, copy.originalPath, copy.documentName});
+        kept.push_back(copy);
     }
+    // A list naming no copy that is there would stay for good: it goes.
+    if (writing.IsOk() && !damaged && kept.empty()) WriteList(folder, kept);
     return entries;
+}
+
+wxString SetAsideRecoveryCopy(const RecoveryEntry& entry) {
+    const wxString folder = entry.copyPath.BeforeLast('/');
+    const wxString name = entry.copyPath.AfterLast('/');
+    if (!IsCopyName(name) || !FolderUsable(folder) || !IsOwnFile(entry.copyPath)) return wxString();
+    const ListLock lock(folder);
+    const wxString aside = entry.copyPath + kAsideSuffix;
+    if (!lock.IsOk() || ::rename(entry.copyPath.fn_str(), aside.fn_str()) != 0) return wxString();
+    return aside;
 }
 
 void RemoveRecoveryCopies(const wxString& folder, const std::vector<RecoveryEntry>& entries) {

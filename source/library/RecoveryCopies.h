@@ -32,7 +32,15 @@ size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections
 /// document nested too deeply) is renamed to "recovery.xml.unreadable" in the folder, so that
 /// it stops no later start; setAside (when given) then receives a message saying so and why, and
 /// there are no entries.
+/// When no instance is writing copies, the copies no list names (and temporary files of copies
+/// and of the list) are removed first: an end killed while it wrote them left them behind.
 std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* setAside = nullptr);
+
+/// Renames the entry's copy, which cannot be opened, to its name with ".unreadable" added, where
+/// no start opens or removes it and the user can still look at it; its line of the list goes with
+/// the others (RemoveRecoveryCopies). Returns the new path, empty when the copy could not be
+/// renamed (it then stays in the list).
+wxString SetAsideRecoveryCopy(const RecoveryEntry& entry);
 
 /// Removes the given entries' copies and their lines of the list (the list with its last line);
 /// entries added since they were read stay.

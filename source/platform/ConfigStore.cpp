@@ -3,6 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/TempFile.h"
 
+#include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/intl.h>
@@ -13,8 +14,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -59,6 +64,32 @@ bool ReadConfigFile(const wxString& path, std::string& text, bool& tooLarge) {
     return true;
 }
 
+// Whether the store reads the text after a value line's "=" without a complaint: no backslash at
+// its end, and in a value between quotes no quote before the last character.
+bool IsReadableConfigValue(std::string_view value) {
+    size_t i = 0;
+    while (i < value.size() && (IsConfigSpace(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
+    // The store skips spaces beyond ASCII too, depending on the language settings.
+    if (i < value.size() && (unsigned char)value[i] >= 0x80) {
+        for (size_t length = 2; length <= 4 && i + length <= value.size(); ++length) {
+            const wxString first = wxString::FromUTF8(value.data() + i, length);
+            if (!first.empty()) {
+                if (wxIsspace(first[0])) return false;
+                break;
+            }
+        }
+    }
+    const bool quoted = i < value.size() && value[i] == '"';
+    for (size_t k = i + (quoted ? 1 : 0); k < value.size(); ++k) {
+        if (value[k] == '\\') {
+            if (++k == value.size()) return false;
+        } else if (value[k] == '"' && quoted && k + 1 != value.size()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsReadableConfigLine(std::string_view line) {
@@ -74,58 +105,270 @@ bool IsReadableConfigLine(std::string_view line) {
         int depth = 1;
         for (size_t k = i + 1; k < end; ++k)
             if (line[k] == '/' && ++depth > kMaxConfigGroupDepth) return false;
-        return true;
+        // After the name only blanks and a comment: the store complains of anything else.
+        size_t rest = end + 1;
+        while (rest < line.size() && (line[rest] == ' ' || line[rest] == '\t')) ++rest;
+        return rest == line.size() || line[rest] == ';' || line[rest] == '#';
     }
     size_t end = i;
     for (; end < line.size() && line[end] != '='; ++end)
         if (line[end] == '\\' && ++end == line.size()) return false;
-    return end < line.size() && !ConfigName(line.substr(i, end - i)).empty();
+    return end < line.size() && !ConfigName(line.substr(i, end - i)).empty() &&
+           IsReadableConfigValue(line.substr(end + 1));
 }
 
-size_t CleanConfigText(std::string& text) {
-    std::string kept;
-    kept.reserve(text.size());
-    size_t dropped = 0;
+namespace {
+
+// One line of the text as the store sorts it: a group line with the group's path as the store
+// names it (parts folded to lower case, as the store compares names), a value line with its
+// name so folded, or a blank or comment line.
+struct ConfigLine {
+    std::string_view text;
+    bool group = false;
+    std::string key;  // the group's path, or the value's name
+};
+
+std::string FoldedName(const std::string& name) { return wxString::FromUTF8(name).Lower().utf8_string(); }
+
+// The group's path a readable group line names: its parts as the store splits them (empty parts
+// left out); false when a part is "." or "..", which the store resolves against the path it is in.
+bool ConfigGroupPath(std::string_view line, std::string& path) {
+    const size_t open = line.find('[');
+    size_t end = open + 1;
+    for (; line[end] != ']'; ++end)
+        if (line[end] == '\\') ++end;
+    const std::string name = ConfigName(line.substr(open + 1, end - open - 1));
+    path.clear();
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        const std::string part = name.substr(start, slash - start);
+        if (part == "." || part == "..") return false;
+        if (!part.empty()) path += "/" + FoldedName(part);
+        start = slash + 1;
+    }
+    return true;
+}
+
+// True when the text starts with a space beyond ASCII, which the store skips at the start of a
+// line as it skips blanks (depending on the language settings): such a line is read as another.
+bool StartsWithWideSpace(std::string_view text) {
+    if (text.empty() || (unsigned char)text[0] < 0x80) return false;
+    for (size_t length = 2; length <= 4 && length <= text.size(); ++length) {
+        const wxString first = wxString::FromUTF8(text.data(), length);
+        if (!first.empty()) return wxIsspace(first[0]);
+    }
+    return false;
+}
+
+// The text as the store decodes it (a byte-order mark, else UTF-8, else Latin-1), in UTF-8;
+// false when that is not the text as it stands.
+bool DecodeAsStore(std::string& text) {
+    size_t skip = 0;
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
+    if (wxString::FromUTF8(text.data() + skip, text.size() - skip).utf8_string().size() == text.size() - skip) {
+        text.erase(0, skip);
+        return true;
+    }
+    wxConvAuto conv;
+    size_t length = 0;
+    const wxWCharBuffer wide = conv.cMB2WC(text.data(), text.size(), &length);
+    wxString decoded;
+    if (wide && length != wxCONV_FAILED)
+        decoded = wxString(wide.data(), length);
+    else
+        decoded = wxString(text.data(), wxConvISO8859_1, text.size());
+    // What UTF-8 cannot hold (lone surrogates of a UTF-16 text) becomes the replacement character.
+    for (wxString::iterator c = decoded.begin(); c != decoded.end(); ++c)
+        if (((*c).GetValue() >= 0xD800 && (*c).GetValue() <= 0xDFFF) || (*c).GetValue() > 0x10FFFF) *c = wxUniChar(0xFFFD);
+    text = decoded.utf8_string();
+    return false;
+}
+
+}  // namespace
+
+ConfigTextRepair CleanConfigText(std::string& text) {
+    ConfigTextRepair repair;
+    repair.reencoded = !DecodeAsStore(text);
+    // The lines the store reads, each sorted.
+    std::vector<ConfigLine> lines;
     for (size_t start = 0; start < text.size();) {
         // The store ends a line at a line feed, a carriage return or both.
         size_t end = text.find_first_of("\r\n", start);
         if (end == std::string::npos) end = text.size();
         const std::string_view line(text.data() + start, end - start);
-        if (IsReadableConfigLine(line)) {
-            kept.append(line);
-            kept += '\n';
-        } else {
-            ++dropped;
-        }
         start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+        if (!IsReadableConfigLine(line) || line.find('\0') != std::string_view::npos) {
+            ++repair.droppedLines;
+            continue;
+        }
+        ConfigLine sorted{line, false, {}};
+        size_t i = 0;
+        while (i < line.size() && IsConfigSpace(line[i])) ++i;
+        if (StartsWithWideSpace(line.substr(i))) {
+            ++repair.droppedLines;
+            continue;
+        }
+        if (i < line.size() && line[i] == '[') {
+            sorted.group = true;
+            if (!ConfigGroupPath(line, sorted.key)) {
+                ++repair.droppedLines;
+                continue;
+            }
+        } else if (i < line.size() && line[i] != ';' && line[i] != '#') {
+            size_t equals = i;
+            for (; line[equals] != '='; ++equals)
+                if (line[equals] == '\\') ++equals;
+            sorted.key = FoldedName(ConfigName(line.substr(i, equals - i)));
+            // Immutable values ("!name") are the machine-wide file's; the program writes none.
+            if (sorted.key.empty() || sorted.key[0] == '!') {
+                ++repair.droppedLines;
+                continue;
+            }
+        }
+        lines.push_back(std::move(sorted));
     }
-    if (dropped > 0) text.swap(kept);
-    return dropped;
+    // The sections: the lines before the first group line, then each group line with the lines
+    // after it. A group named again (the store stops on a failed check at its second line) has
+    // its lines moved to the end of its first section; the root may be named any number of times.
+    std::vector<std::vector<size_t>> sections(1);
+    std::vector<std::string> sectionPath(1);
+    std::map<std::string, size_t> firstSection;
+    size_t current = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const ConfigLine& line = lines[n];
+        if (line.group) {
+            const auto [found, isNew] = firstSection.emplace(line.key, sections.size());
+            if (isNew || line.key.empty()) {
+                current = sections.size();
+                sections.emplace_back(1, n);
+                sectionPath.push_back(line.key);
+                continue;
+            }
+            ++repair.mergedGroups;
+            current = found->second;
+            continue;
+        }
+        sections[current].push_back(n);
+    }
+    // A value named again in its group: the store keeps the last and complains of the others.
+    std::map<std::pair<std::string, std::string>, size_t> lastValue;
+    for (size_t s = 0; s < sections.size(); ++s)
+        for (size_t n : sections[s])
+            if (!lines[n].group && !lines[n].key.empty()) lastValue[{sectionPath[s], lines[n].key}] = n;
+    std::string kept;
+    kept.reserve(text.size());
+    for (size_t s = 0; s < sections.size(); ++s)
+        for (size_t n : sections[s]) {
+            const ConfigLine& line = lines[n];
+            if (!line.group && !line.key.empty() && lastValue[{sectionPath[s], line.key}] != n) {
+                ++repair.repeatedValues;
+                continue;
+            }
+            kept.append(line.text);
+            kept += '\n';
+        }
+    if (repair.Changed()) text.swap(kept);
+    return repair;
 }
+
+namespace {
+
+// What was done to the user's file, in one message.
+wxString RepairMessage(const ConfigTextRepair& repair) {
+    const size_t dropped = repair.droppedLines;
+    if (!repair.mergedGroups && !repair.repeatedValues && !repair.reencoded)
+        return wxString::Format(wxPLURAL("%zu line of the settings file cannot be read: it was left out, and the file "
+                                         "as it was is kept beside it:",
+                                         "%zu lines of the settings file cannot be read: they were left out, and the "
+                                         "file as it was is kept beside it:",
+                                         dropped),
+                                dropped);
+    wxString causes;
+    const auto cause = [&](const wxString& text) { causes += (causes.empty() ? "" : ", ") + text; };
+    if (repair.reencoded) cause(_("text that is not UTF-8"));
+    if (repair.mergedGroups)
+        cause(wxString::Format(wxPLURAL("%zu group named again", "%zu groups named again", repair.mergedGroups),
+                               repair.mergedGroups));
+    if (repair.repeatedValues)
+        cause(wxString::Format(wxPLURAL("%zu value named again", "%zu values named again", repair.repeatedValues),
+                               repair.repeatedValues));
+    if (dropped)
+        cause(wxString::Format(wxPLURAL("%zu line that cannot be read", "%zu lines that cannot be read", dropped),
+                               dropped));
+    return wxString::Format(_("The settings file cannot be read as it stands (%s): it was mended as the program "
+                              "reads it, and the file as it was is kept beside it:"),
+                            causes);
+}
+
+// The store of the window: it writes the user's file only within kMaxConfigFile, the bound its
+// next start reads, so that a file near the bound does not grow past it and is set aside whole.
+class BoundedFileConfig : public wxFileConfig {
+public:
+    BoundedFileConfig(const wxString& local, const wxString& global, long style)
+        : wxFileConfig("Quillora", "Velmora", local, global, style), m_local(local) {
+        m_written = Text();
+    }
+    ~BoundedFileConfig() override {
+        if (!m_local.empty()) BoundedFileConfig::Flush();
+        DisableAutoSave();
+    }
+
+    bool Flush(bool = false) override {
+        if (m_local.empty()) return true;
+        const std::string text = Text();
+        if (text == m_written) return true;
+        if (text.size() > kMaxConfigFile) {
+            if (!m_refusalSaid)
+                std::fprintf(stderr, "Quillora: %s\n%s\n",
+                             static_cast<const char*>(
+                                 _("The settings were not saved: they would be larger than a settings file is read.")
+                                     .utf8_str()),
+                             static_cast<const char*>(m_local.utf8_str()));
+            m_refusalSaid = true;
+            return false;
+        }
+        TemporaryFile file(m_local);
+        if (!file.IsOk() || !file.Write(text.data(), text.size()) || !file.Commit(0600)) return false;
+        m_written = text;
+        return true;
+    }
+
+private:
+    // The text of the user's file as the store holds it now.
+    std::string Text() {
+        wxMemoryOutputStream stream;
+        Save(stream, wxConvUTF8);
+        const wxStreamBuffer* buffer = stream.GetOutputStreamBuffer();
+        return std::string(static_cast<const char*>(buffer->GetBufferStart()), stream.GetLength());
+    }
+
+    wxString m_local;
+    std::string m_written;  // the file's text as read or last written
+    bool m_refusalSaid = false;
+};
+
+}  // namespace
 
 wxFileConfig* CreateConfigStore(wxString* problem) {
     const wxString local = UserConfigFile();
     wxFileName::Mkdir(wxFileName(local).GetPath(), 0700, wxPATH_MKDIR_FULL);
     wxString said;
     const auto say = [&](const wxString& message) { said += (said.empty() ? "" : "\n") + message; };
-    // The user's file: lines the store cannot read are left out of it before the store reads it,
-    // and the file as it was is kept beside it; a file too large to be settings is set aside.
+    // The user's file: what the store cannot read as it stands is mended before the store reads
+    // it, and the file as it was is kept beside it; a file too large to be settings is set aside.
     std::string text;
     bool tooLarge = false;
     bool readLocal = true;  // false while an unreadable file stays where the store would read it
     const wxString aside = local + ".unreadable";
     if (ReadConfigFile(local, text, tooLarge)) {
-        if (const size_t dropped = CleanConfigText(text)) {
+        const ConfigTextRepair repair = CleanConfigText(text);
+        if (repair.Changed()) {
             TemporaryFile file(local);
             if (file.IsOk() && file.Write(text.data(), text.size()) && ::rename(local.fn_str(), aside.fn_str()) == 0) {
                 file.Commit(0600);  // when this fails there is no file: the default settings are used
-                say(wxString::Format(wxPLURAL("%zu line of the settings file cannot be read: it was left out, and "
-                                              "the file as it was is kept beside it:",
-                                              "%zu lines of the settings file cannot be read: they were left out, "
-                                              "and the file as it was is kept beside it:",
-                                              dropped),
-                                     dropped) +
-                    "\n" + local + "\n" + aside);
+                say(RepairMessage(repair) + "\n" + local + "\n" + aside);
             } else {
                 readLocal = false;
                 say(_("The settings file holds lines that cannot be read and cannot be mended: the default settings "
@@ -141,23 +384,30 @@ wxFileConfig* CreateConfigStore(wxString* problem) {
                       : _("The settings file is larger than settings are: the default settings are used:") + "\n" +
                             local);
     }
-    // The machine-wide file is only read: it is left out when it cannot be read as it stands.
+    // The machine-wide file is only read: it is left out when the store would complain of it (a
+    // group named again is no fault there: only the user's file is kept line by line).
     const wxString global = GlobalConfigFile();
     std::string globalText;
-    const bool readGlobal = ReadConfigFile(global, globalText, tooLarge) && CleanConfigText(globalText) == 0;
+    bool readGlobal = ReadConfigFile(global, globalText, tooLarge);
+    if (readGlobal) {
+        const ConfigTextRepair repair = CleanConfigText(globalText);
+        readGlobal = repair.droppedLines == 0 && repair.repeatedValues == 0;
+    }
     if (!readGlobal && (tooLarge || wxFileName::FileExists(global)))
         say(_("The machine-wide settings file cannot be read: it is not used:") + "\n" + global);
-    auto* config = new wxFileConfig("Quillora", "Velmora", readLocal ? local : wxString(),
-                                    readGlobal ? global : wxString(),
-                                    (readLocal ? wxCONFIG_USE_LOCAL_FILE : 0) | (readGlobal ? wxCONFIG_USE_GLOBAL_FILE : 0));
+    auto* config = new BoundedFileConfig(readLocal ? local : wxString(), readGlobal ? global : wxString(),
+                                         (readLocal ? wxCONFIG_USE_LOCAL_FILE : 0) |
+                                             (readGlobal ? wxCONFIG_USE_GLOBAL_FILE : 0));
     config->SetUmask(0077);  // the user's file is created with mode 0600
     if (problem) *problem = said;
     return config;
 }
 
 wxFileConfig* CreateReadOnlyConfigStore(wxString* problem) {
-    // The machine-wide file first, so that the user's values, read later, take precedence.
-    wxString text;
+    // The machine-wide file first, so that the user's values, read later, take precedence: the
+    // two texts are joined and read as one, where a group both name is merged and the user's
+    // value of a name both give is the one kept.
+    std::string text;
     wxString said;
     const auto say = [&](const wxString& message) { said += (said.empty() ? "" : "\n") + message; };
     for (const wxString& path : {GlobalConfigFile(), UserConfigFile()}) {
@@ -168,19 +418,21 @@ wxFileConfig* CreateReadOnlyConfigStore(wxString* problem) {
                 say(wxString::Format(_("The settings file '%s' is larger than settings are: it is not read."), path));
             continue;
         }
-        if (const size_t dropped = CleanConfigText(content))
+        const ConfigTextRepair repair = CleanConfigText(content);
+        if (repair.droppedLines)
             say(wxString::Format(wxPLURAL("The settings file '%s' holds %zu line that cannot be read: it is left out.",
                                           "The settings file '%s' holds %zu lines that cannot be read: they are left "
                                           "out.",
-                                          dropped),
-                                 path, dropped));
-        // A file that is not UTF-8 gives no settings (the store would read nothing of it).
-        const wxString decoded = wxString::FromUTF8(content.data(), content.size());
-        if (!decoded.empty()) text += decoded + "\n";
+                                          repair.droppedLines),
+                                 path, repair.droppedLines));
+        else if (repair.Changed())
+            say(wxString::Format(_("The settings file '%s' cannot be read as it stands: it is read as mended."), path));
+        text += content + "\n";
     }
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream stream(utf8.data(), utf8.length());
+    CleanConfigText(text);
     if (problem) *problem = said;
+    // The store reads a stream up to its first zero byte; there is none left.
+    wxMemoryInputStream stream(text.data(), text.size());
     return new wxFileConfig(stream, wxConvUTF8);
 }
 

@@ -23,13 +23,30 @@ inline constexpr size_t kMaxConfigFile = size_t(1) << 20;
 inline constexpr int kMaxConfigGroupDepth = 16;
 
 /// Whether the store reads the line (no line break in it) as it stands: a blank or comment line,
-/// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, or "name=value" with a
+/// a group line "[path]" whose path is at most kMaxConfigGroupDepth deep, followed by nothing but
+/// spaces, tabs and a comment, or "name=value" with a value the store reads without a complaint
+/// (no backslash at its end; between quotes, no quote before the last character) and a
 /// name that is not empty once trimmed and unescaped.
 bool IsReadableConfigLine(std::string_view line);
 
-/// Leaves out of text the lines IsReadableConfigLine refuses (lines end at "\n", "\r\n" or "\r";
-/// the text is rewritten with "\n" when any is left out); how many were left out.
-size_t CleanConfigText(std::string& text);
+/// What CleanConfigText changed.
+struct ConfigTextRepair {
+    size_t droppedLines = 0;    ///< lines the store cannot read, left out
+    size_t mergedGroups = 0;    ///< group lines naming a group named before: their lines joined the first
+    size_t repeatedValues = 0;  ///< values named again later in their group: only the last is kept
+    bool reencoded = false;     ///< the text was not UTF-8: it is taken as the store decodes it
+    bool Changed() const { return droppedLines || mergedGroups || repeatedValues || reencoded; }
+};
+
+/// Makes text what the toolkit's store reads without a failed check or a complaint, judged as the
+/// store reads the whole file: the text is decoded as the store decodes it (UTF-8, else by its
+/// byte-order mark or as Latin-1) and kept in UTF-8; lines IsReadableConfigLine refuses, lines
+/// holding a zero character or starting with a space beyond ASCII, group lines with a "." or ".."
+/// part and values named "!..." are left out; a group named again (names compare as the store
+/// compares them, without regard to case) has its lines joined to its first section; of a value
+/// named more than once in its group only the last, the one the store reads, is kept. Lines end at
+/// "\n", "\r\n" or "\r"; when anything changed the text is rewritten with "\n".
+ConfigTextRepair CleanConfigText(std::string& text);
 
 /// A new configuration store; the caller owns it (the program keeps it in gConfig). The user's
 /// configuration folder is created when missing. Write values the program stores "at once" and

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -275,10 +277,18 @@ TEST(RecoveryCopies, InstancesEndingAtOnceAllListed) {
     }
     ::close(go[0]);
     ::close(go[1]);
-    for (const pid_t pid : instances) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A start meanwhile, which removes the copies no list names, removes none being written.
+    for (size_t ended = 0; ended < instances.size();) {
+        (void)ReadRecoveryList(folder);
+        ended = 0;
+        for (pid_t& pid : instances) {
+            int status = 0;
+            if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                pid = -1;
+            }
+            ended += pid < 0;
+        }
     }
     const std::vector<RecoveryEntry> entries = ReadRecoveryList(folder);
     EXPECT_EQ(entries.size(), size_t(kInstances));
@@ -286,6 +296,45 @@ TEST(RecoveryCopies, InstancesEndingAtOnceAllListed) {
     for (const auto& e : fs::directory_iterator(dir / "Recovery"))
         if (e.path().extension() == ".vmicp") copies.push_back(e.path().string());
     EXPECT_EQ(copies.size(), size_t(kInstances));
+}
+
+// A start removes what an end killed while writing copies left (a reserved, empty copy no list
+// names, a temporary file), but nothing while another instance writes copies; the copies a
+// damaged list named are kept aside with it, where no later start removes them.
+TEST(RecoveryCopies, LeftoversOfAKilledEndGoAndCopiesOfADamagedListStay) {
+    TempDir dir;
+    const fs::path folder = dir / "Recovery";
+    IconCollection collection;
+    AddNamed(collection, {"one", "two"});
+    ASSERT_EQ(WriteRecoveryCopies({&collection}, W(folder)), 1u);
+    const fs::path orphan = folder / "collection-Zz0000000000.vmicp";
+    const fs::path temporary = folder / ".collection-Zz0000000000.vmicp.Ab3dEf9hIj0K.part";
+    const fs::path other = folder / "notes.txt";
+    for (const fs::path& path : {orphan, temporary, other}) ASSERT_TRUE(WriteFile(path, ""));
+    {
+        const int writing = ::open((folder / "recovery-writing.lock").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writing, 0);
+        ASSERT_EQ(::flock(writing, LOCK_SH), 0);
+        EXPECT_EQ(ReadRecoveryList(W(folder)).size(), 1u);
+        EXPECT_TRUE(fs::exists(orphan) && fs::exists(temporary));
+        ::close(writing);
+    }
+    const std::vector<RecoveryEntry> entries = ReadRecoveryList(W(folder));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_FALSE(fs::exists(orphan));
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(fs::exists(other));
+    const std::string copy = entries[0].copyPath.utf8_string();
+    EXPECT_EQ(LoadedCount(copy), 2u);
+
+    ASSERT_TRUE(WriteFile(folder / "recovery.xml", "<QuilloraRecovery><Document"));
+    wxString said;
+    EXPECT_TRUE(ReadRecoveryList(W(folder), &said).empty());
+    EXPECT_NE(said.Find(".unreadable"), wxNOT_FOUND) << said;
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(ReadRecoveryList(W(folder)).empty());
+    EXPECT_EQ(LoadedCount(copy + ".unreadable"), 2u);
+    EXPECT_TRUE(fs::exists(folder / "recovery.xml.unreadable"));
 }
 
 // A recovery folder someone else could have prepared is neither written into nor read, and a

@@ -70,7 +70,8 @@ TEST(ConfigStore, LinesKeptAreTheLinesTheToolkitReadsQuietly) {
     for (int i = 0; i < platform::kMaxConfigGroupDepth; ++i) deep += i ? "/a" : "a";
     const std::string lines[] = {"",       "; comment", "# comment", "[Folders]", "[Folders", "[[[[",   "]]]]",
                                  "=",      "==",        " = x",      "\t=v",      "\\ =x",    "\\=x",   "a=b",
-                                 "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",
+                                 "a b=c",  "k =v",      "a=b=c",     "\\\\=1",    "[a\\]b]",  "[\\]",   "[a] ;c",  "[a] x",  "[a]\t#c", "[a]\v",
+                                 "a=\"q\"", "a=\"q\"x",  "a= \"q\" \"", "a=q\"", "a=x\\", "a=x\\\\", "a=\\\"x",
                                  "a\\",    "[]",        "x",         deep + "]",  deep + "/b]"};
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
@@ -105,6 +106,14 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
         {"empty names", damaged, "5 lines of the settings file cannot be read", "/", "CustomIconsRootPathname"},
         {"groups 200,000 deep", deepGroups, "1 line of the settings file cannot be read", "1", "kept"},
         {"8 MB on one line", "a=" + std::string(8 << 20, 'x'), "larger than settings are", "", "a"},
+        // The toolkit's store stops on a failed check at a group's second line: the file is judged
+        // as the store reads it, whole, not line by line.
+        {"a group named twice", "[Options]\nA=1\n[Options]\nB=2\n", "(1 group named again)", "2", "Options/B"},
+        {"names differing in case, a value named twice, the root named", "[Options]\nA=1\n[/OPTIONS/]\na=2\n[/]\nr=1\n",
+         "(1 group named again, 1 value named again)", "2", "Options/A"},
+        {"a group path with \"..\"", "[a/..]\nx=1\n", "1 line of the settings file cannot be read", "1", "x"},
+        {"Latin-1", "[Folders]\nName=caf\xE9\n", "(text that is not UTF-8)", "caf\u00e9", "Folders/Name"},
+        {"a zero byte and an immutable name", std::string("[Opt\0ions]\n!k=1\nk=2\n", 20), "2 lines", "2", "k"},
     };
     static int failedChecks = 0;
     const wxAssertHandler_t saved = wxSetAssertHandler(
@@ -117,13 +126,15 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
         wxString problem;
         std::unique_ptr<wxFileConfig> readOnly(platform::CreateReadOnlyConfigStore(&problem));
         EXPECT_FALSE(problem.empty());
-        EXPECT_EQ(readOnly->Read(c.key, wxString()), c.value);
+        EXPECT_EQ(readOnly->Read(c.key, wxString()).utf8_string(), c.value);
         EXPECT_EQ(testsupport::ReadFile(file), c.text);
         readOnly.reset();
 
+        testsupport::LogCapture log;
         std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
         EXPECT_NE(problem.utf8_string().find(c.message), std::string::npos) << problem;
-        EXPECT_EQ(config->Read(c.key, wxString()), c.value);
+        EXPECT_EQ(config->Read(c.key, wxString()).utf8_string(), c.value);
+        EXPECT_EQ(log.text, "");
         EXPECT_EQ(testsupport::ReadFile(aside), c.text);
         // What the program writes lands in the user's file.
         ASSERT_TRUE(config->Write("Options/Written", 7L));
@@ -136,4 +147,28 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
     wxSetAssertHandler(saved);
     std::remove(file.c_str());
     std::remove(aside.c_str());
+}
+
+// The window's store writes the user's file only within the bound its next start reads: a file
+// near the bound is not made larger than it, and stays as it was.
+TEST(ConfigStore, WritesStayWithinWhatIsRead) {
+    const std::string file = platform::UserConfigFile().utf8_string();
+    const std::string near = "[Big]\nv=" + std::string(platform::kMaxConfigFile - 1000, 'x') + "\n";
+    ASSERT_TRUE(testsupport::WriteFile(file, near));
+    wxString problem;
+    std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+    EXPECT_EQ(problem, "");
+    ASSERT_TRUE(config->Write("Options/Small", 1L));
+    EXPECT_TRUE(config->Flush());
+    const std::string written = testsupport::ReadFile(file);
+    EXPECT_NE(written.find("Small=1"), std::string::npos);
+    ASSERT_TRUE(config->Write("Options/Grown", wxString(2000, 'y')));
+    EXPECT_FALSE(config->Flush());
+    config.reset();  // nor at the end
+    EXPECT_EQ(testsupport::ReadFile(file), written);
+    config.reset(platform::CreateConfigStore(&problem));
+    EXPECT_EQ(problem, "");
+    EXPECT_EQ(config->Read("Options/Small", 0L), 1);
+    config.reset();
+    std::remove(file.c_str());
 }

@@ -36,12 +36,14 @@ using testsupport::ReadFile;
 /// Expects one message box whose message contains a text, and answers it with a button.
 class ExpectMessageBox : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessageBox> {
 public:
-    ExpectMessageBox(int button, wxString contains) : m_button(button), m_contains(std::move(contains)) {}
+    ExpectMessageBox(int button, wxString contains, wxString* shown = nullptr)
+        : m_button(button), m_contains(std::move(contains)), m_shown(shown) {}
 
 protected:
     int OnInvoked(vmMessageBoxDialog* dialog) const override {
         EXPECT_NE(dialog->GetMessageText().Find(m_contains), wxNOT_FOUND)
             << dialog->GetMessageText() << " lacks " << m_contains;
+        if (m_shown) *m_shown = dialog->GetMessageText();
         wxCommandEvent click(wxEVT_BUTTON, m_button);
         click.SetEventObject(dialog->FindWindow(m_button));
         dialog->GetEventHandler()->ProcessEvent(click);
@@ -51,6 +53,7 @@ protected:
 private:
     int m_button;
     wxString m_contains;
+    wxString* m_shown;
 };
 
 /// Sends the process a signal once, after a delay, from the event loop that runs then.
@@ -199,4 +202,64 @@ TEST(Recovery, SavesRefuseReadOnlyAndForeignFilesAndAskAboutChangesOnDisk) {
     }
     view->SetModified(false);
     StopMainWindow(frame);
+}
+
+// The list names two copies: A (the sample less one icon) opens; B (cut short, or nested a million
+// deep) cannot be opened and is named with the reason, its copy kept aside rather than removed.
+// A copy no list names, which an end killed while writing it leaves, is removed by the start.
+TEST(Recovery, ACopyThatCannotBeOpenedIsNamedWithTheReasonAndKeptAside) {
+    testsupport::TempDir dir;
+    const std::string sample = ReadFile(testsupport::SourceDir() / "data/collections/Sample.vmicp");
+    const size_t first = sample.find("<Icon>"), second = sample.find("<Icon>", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    const std::string lessOne = sample.substr(0, first) + sample.substr(second);
+    std::string deep = "<VelmoraIconCollection>";
+    for (int i = 0; i < 1000000; ++i) deep += "<Icon>";
+    const struct {
+        const char* what;
+        std::string copyB;
+    } cases[] = {{"cut at 700 bytes", sample.substr(0, 700)}, {"nested 10^6 deep", deep}};
+    const fs::path recovery = fs::path(platform::UserDataFolder().utf8_string()) / "Recovery";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(recovery);
+        fs::create_directories(recovery);
+        fs::permissions(recovery, fs::perms::owner_all);
+        const fs::path copyA = recovery / "collection-AAAAAAAAAAAA.vmicp";
+        const fs::path copyB = recovery / "collection-BBBBBBBBBBBB.vmicp";
+        const fs::path orphan = recovery / "collection-CCCCCCCCCCCC.vmicp";
+        ASSERT_TRUE(testsupport::WriteFile(copyA, lessOne));
+        ASSERT_TRUE(testsupport::WriteFile(copyB, c.copyB));
+        ASSERT_TRUE(testsupport::WriteFile(orphan, ""));
+        ASSERT_TRUE(testsupport::WriteFile(
+            recovery / "recovery.xml",
+            "<QuilloraRecovery><Document copy=\"collection-AAAAAAAAAAAA.vmicp\" path=\"" + (dir / "A.vmicp").string() +
+                "\" name=\"A.vmicp\"/><Document copy=\"collection-BBBBBBBBBBBB.vmicp\" path=\"" +
+                (dir / "B.vmicp").string() + "\" name=\"B.vmicp\"/></QuilloraRecovery>"));
+
+        wxString said;
+        MainFrame* frame = StartMainWindow();
+        wxTEST_DIALOG(SettleUntil([&] { return !fs::exists(recovery / "recovery.xml"); }),
+                      ExpectMessageBox(wxID_YES, "Open the recovered collections?"),
+                      ExpectMessageBox(wxID_OK, W(copyB) + ".unreadable", &said));
+        EXPECT_NE(said.Find(W(dir / "B.vmicp")), wxNOT_FOUND) << said;
+        EXPECT_NE(said.Find("Error while parsing"), wxNOT_FOUND) << said;
+        EXPECT_EQ(said.Find("A.vmicp"), wxNOT_FOUND) << said;
+        wxAuiNotebook* notebook = frame->DocumentsNotebook();
+        ASSERT_EQ(notebook->GetPageCount(), 2u);
+        auto* opened = static_cast<VmIconCollectionView*>(notebook->GetPage(1));
+        EXPECT_EQ(opened->GetFilePath(), W(dir / "A.vmicp"));
+        EXPECT_TRUE(opened->IsModified());
+
+        // B is kept as it was, under a name no start opens or removes; the list and A's copy are
+        // gone, and so is the copy no list named.
+        EXPECT_EQ(ReadFile(recovery / "collection-BBBBBBBBBBBB.vmicp.unreadable"), c.copyB);
+        EXPECT_FALSE(fs::exists(copyB));
+        EXPECT_FALSE(fs::exists(copyA));
+        EXPECT_FALSE(fs::exists(orphan));
+        EXPECT_FALSE(fs::exists(recovery / "recovery.xml"));
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            static_cast<VmIconCollectionView*>(notebook->GetPage(i))->SetModified(false);
+        StopMainWindow(frame);
+    }
 }
