@@ -421,7 +421,7 @@ int RunInstallation(InstallSteps& steps)
     // What an earlier run of ours was stopped before removing goes first: the uninstaller and
     // menu entry of an uninstallation killed at its end, and new copies of the settings files
     // left beside them.
-    for (const std::string& file : InstallerRegistryFiles())
+    for (const std::string& file : RegistryFiles())
         RemoveUnfinishedReplacements(file);
     if (const std::string finished = FinishInterruptedRemoval(); !finished.empty())
         std::printf("quillora-setup: finished the interrupted uninstallation of \"%s\"\n", finished.c_str());

@@ -359,11 +359,12 @@ bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
     return WriteIni(loc.file, sections);
 }
 
-std::vector<std::string> InstallerRegistryFiles()
+std::vector<std::string> RegistryFiles()
 {
     std::vector<std::string> files;
     for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot})
         files.push_back(Locate(root, "SOFTWARE").file);
+    files.push_back(Locate(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora").file);
     return files;
 }
 
@@ -371,8 +372,7 @@ bool RegistrySnapshot::Take()
 {
     m_files.clear();
     bool ok = true;
-    std::vector<std::string> paths = InstallerRegistryFiles();
-    paths.push_back(Locate(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora").file);
+    const std::vector<std::string> paths = RegistryFiles();
     for (const std::string& path : paths) {
         File file{path, std::nullopt, {}};
         struct stat st {};

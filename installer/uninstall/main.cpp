@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         }
     }
     // New copies of the settings files that a run killed outright left beside them.
-    for (const std::string& file : InstallerRegistryFiles())
+    for (const std::string& file : RegistryFiles())
         RemoveUnfinishedReplacements(file);
     const UninstallResult result = UninstallRecordedInstallation(folder);
     if (result.code == 2 && result.finishedAlone) {
