@@ -102,6 +102,8 @@ TEST_F(InstallRunTest, ModesAndFollowUpSteps)
         SCOPED_TRACE(c.label);
         DeleteRegistryTree(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files");
         gInstalledFiles.clear();
+        if (!c.args.empty() && c.args.front() == "-r") // a repair works on the recorded installation
+            WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", target + "/");
         Start(c.args);
         RecordingSteps steps;
         steps.failCopy = c.failCopy;
