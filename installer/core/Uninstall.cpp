@@ -100,8 +100,10 @@ bool FinishWithoutRecord(const std::string& programFolder, std::string* finished
 std::string FinishInterruptedRemoval()
 {
     std::string finished;
+    const std::string target = gTargetDir; // the folder of the run that asks
     if (RecordedInstallFolder().empty())
         FinishWithoutRecord({}, &finished);
+    gTargetDir = target;
     return finished;
 }
 

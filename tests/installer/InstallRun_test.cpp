@@ -285,6 +285,22 @@ TEST_F(InstallRunTest, RepairWithNothingRecordedIsRefused)
     EXPECT_FALSE(fs::exists(Dir("Q2")));
 }
 
+TEST_F(InstallRunTest, AnUninstallationKilledAtItsEndIsFinishedFirst)
+{
+    // Killed after its record had gone: its uninstaller and its note stay.
+    const std::string a = Dir("A");
+    fs::create_directories(a);
+    std::ofstream(a + "/quillora-uninstall") << "x";
+    ASSERT_TRUE(WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora Removal", "Folder", a));
+    // An installation into another folder goes there, after finishing that removal.
+    Start({"-q", "-f", Dir("B")});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 0) << steps.reported;
+    EXPECT_EQ(steps.calls, std::vector<std::string>{"copy:" + Dir("B") + "/"});
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora Removal"));
+}
+
 TEST_F(InstallRunTest, FolderNamesMenuEntriesCannotHoldAreRefused)
 {
     fs::create_directories(Dir("Apps/real\xe9"));

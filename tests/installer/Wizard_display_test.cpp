@@ -817,14 +817,22 @@ TEST_F(Wizard, QuestionsAnswerInTheInterfaceLanguage)
         SetInstallLanguage(c.language);
         const wxString question = wxString::FromUTF8(ForeignFilesQuestion({"/home/u/Apps/Quillora/usage.html"}));
         EXPECT_NE(question.Find(wxString::FromUTF8(c.no) + " "), wxNOT_FOUND) << question;
+        // The real dialogs, shown: their buttons are made as they show.
         std::map<int, wxString> labels;
-        auto buttons = [&](wxGenericMessageDialog* dialog) {
-            for (const int id : {wxID_YES, wxID_NO, wxID_OK})
-                if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id)))
-                    labels[id] = button->GetLabelText();
-        };
-        wxTEST_DIALOG(AskYesNo(nullptr, question, wxICON_WARNING), InspectQuestion(buttons, wxID_NO));
-        wxTEST_DIALOG(ShowMessage(nullptr, question, wxICON_ERROR), InspectQuestion(buttons, wxID_OK));
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxGenericMessageDialog*>(top); dialog && dialog->IsModal()) {
+                    for (const int id : {wxID_YES, wxID_NO, wxID_OK})
+                        if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id)))
+                            labels[id] = button->GetLabelText();
+                    dialog->EndModal(wxID_CANCEL);
+                }
+        });
+        timer.Start(50);
+        AskYesNo(nullptr, question, wxICON_WARNING);
+        ShowMessage(nullptr, question, wxICON_ERROR);
+        timer.Stop();
         EXPECT_EQ(labels[wxID_YES], wxString::FromUTF8(c.yes));
         EXPECT_EQ(labels[wxID_NO], wxString::FromUTF8(c.no));
         EXPECT_EQ(labels[wxID_OK], wxString::FromUTF8(c.ok));

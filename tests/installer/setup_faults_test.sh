@@ -168,7 +168,9 @@ env -u DISPLAY "$setup" -q -s -f "$odd" >/dev/null 2>&1 || fail "a folder with a
 entries=("$data/applications/Velmora Software/"*.desktop "$home/Desktop/"*.desktop)
 (( ${#entries[@]} >= 4 )) || fail "the unusual folder got only ${#entries[@]} entries: ${entries[*]}"
 for entry in "${entries[@]}"; do
-  out=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects $entry: $out"
+  # It exits with 0 on text that is not UTF-8 too, with a warning.
+  out=$(desktop-file-validate "$entry" 2>&1) && [[ $out != *error* && $out != *warning* ]] \
+    || fail "desktop-file-validate rejects $entry: $out"
 done
 # What the program's entry starts, read the way a launcher reads it (GLib's parser).
 exec_line=$(/usr/bin/python3 - "$data/applications/Velmora Software/Velmora Quillora (64-bit).desktop" <<'PY'
