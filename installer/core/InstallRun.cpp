@@ -83,7 +83,8 @@ bool IsEntryText(const std::string& text)
                 return false;
             code = code << 6 | (next & 0x3f);
         }
-        if ((length == 3 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) || (length == 4 && (code < 0x10000 || code > 0x10ffff)))
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
             return false;
         i += length;
     }
