@@ -17,6 +17,8 @@
 #include "core/Shortcuts.h"
 #include "payload/Payload.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -122,9 +124,11 @@ int main(int argc, char** argv)
     // The copy engine reads its cabinets from memory and rolls a failed extraction back itself;
     // this removes what a failed run listed beyond that, and the folders below keep the rest.
     DeleteTempCabinets({}, {}, {});
-    // A failed run leaves no folder that it made itself (and one that found another run at work
-    // leaves that run's folders alone).
-    if ((gInstallFailed || code == 2) && !gRepairMode && !gAnotherRunFound)
-        RemoveEmptyFoldersUpTo(MakeFullPath(target), existed);
+    // No run leaves an empty folder that it made itself for a program folder: a run that installed
+    // nothing, or a folder the wizard made and then left for another (and one that found another
+    // run at work leaves that run's folders alone).
+    if (!gAnotherRunFound)
+        for (auto it = gMadeFolders.rbegin(); it != gMadeFolders.rend(); ++it)
+            rmdir(it->c_str()); // only when empty
     return code;
 }

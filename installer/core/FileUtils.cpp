@@ -436,6 +436,18 @@ bool IsReplacementOf(const std::string& name, const std::string& of)
     return name.size() == prefix.size() + kReplacementRandom && name.compare(0, prefix.size(), prefix) == 0;
 }
 
+void RemoveUnfinishedReplacements(const std::string& file)
+{
+    const fs::path path(file);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
+        struct stat st {};
+        if (IsReplacementOf(entry.path().filename().string(), path.filename().string())
+            && lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
+            unlink(entry.path().c_str());
+    }
+}
+
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned mode, const char* diskFullPlace)
 {
     // A name of its own, so that no other writer of the same file removes or overwrites it

@@ -71,6 +71,10 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes, unsigned 
 /// True when `name` is that of a new copy of the file named `of` that ReplaceFileWhole writes
 /// beside it (left behind when the run was stopped before the rename).
 bool IsReplacementOf(const std::string& name, const std::string& of);
+/// Removes the new copies of `file` that a run stopped outright left beside it before it could
+/// rename them in (IsReplacementOf; regular files of this user only). Called while the run holds
+/// the lock that keeps other writers of the file away.
+void RemoveUnfinishedReplacements(const std::string& file);
 /// Opens an existing file for reading; -1 on failure.
 int OpenFileForReading(const std::string& path);
 /// Writes all `count` bytes; true only when every byte was written.

@@ -3,11 +3,16 @@
 #include "core/FileUtils.h"
 #include "core/InstallState.h"
 #include "core/Macros.h"
+#include "core/PostInstall.h"
 #include "core/Registry.h"
 #include "core/RunLock.h"
 #include "core/Shortcuts.h"
 #include "core/StringTable.h"
+#include "core/TestHooks.h"
+#include "core/Uninstall.h"
 #include "core/XdgFiles.h"
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -32,7 +37,113 @@ void InstallSteps::ReportError(const std::string& text, const std::string&)
 
 void InitInstallTargetDir()
 {
-    gTargetDir = gCommandLineDir.empty() ? ExpandedText(LoadResourceText(5002)) : MakeFullPath(gCommandLineDir);
+    if (!gCommandLineDir.empty())
+        gTargetDir = MakeFullPath(gCommandLineDir);
+    else if (const std::string installed = InstalledProgramFolder(); !installed.empty())
+        gTargetDir = installed; // an installation goes where the earlier one is
+    else
+        gTargetDir = ExpandedText(LoadResourceText(5002));
+}
+
+std::string InstalledProgramFolder()
+{
+    std::string folder = RecordedInstallFolder();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        return {};
+    if (FileFound(folder + "/" + kUninstallerName))
+        return folder;
+    for (const std::string& file : ReadInstalledFileList())
+        if (file.rfind(folder + "/", 0) == 0 && FileFound(file))
+            return folder;
+    return {};
+}
+
+namespace {
+
+/// True when `text` is UTF-8 without control characters: what a menu entry's values can hold.
+bool IsEntryText(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f)
+            return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 0;
+        if (length == 0 || c > 0xf4 || i + length > text.size())
+            return false;
+        uint32_t code = c & (0x7f >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80)
+                return false;
+            code = code << 6 | (next & 0x3f);
+        }
+        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+/// `text` with every byte that is not part of entry text shown as "?", for a message.
+std::string Printable(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        size_t length = 1;
+        while (length <= 4 && i + length <= text.size() && !IsEntryText(text.substr(i, length)))
+            ++length;
+        if (length > 4 || i + length > text.size()) {
+            out += '?';
+            ++i;
+        } else {
+            out += text.substr(i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ProgramFolderCheck CheckProgramFolder(const std::string& folder)
+{
+    const std::string full = MakeFullPath(folder);
+    if (!IsEntryText(full) || !IsEntryText(ResolvedFolder(full)))
+        return {ProgramFolderCheck::NotText, {}};
+    if (const std::string installed = InstalledProgramFolder(); !installed.empty() && !SameFolder(installed, full))
+        return {ProgramFolderCheck::InstalledElsewhere, installed};
+    return {};
+}
+
+std::string ProgramFolderCheckText(const ProgramFolderCheck& check, const std::string& folder)
+{
+    if (check.kind == ProgramFolderCheck::NotText)
+        return "the name of the program folder \"" + Printable(MakeFullPath(folder)) +
+               "\" is not UTF-8 text or holds control characters, which menu entries cannot hold; choose another folder";
+    if (check.kind == ProgramFolderCheck::InstalledElsewhere)
+        return ExpandedText("{AppNameNoVer} is installed in \"") + check.installed +
+               "/\"; a second installation elsewhere would leave that one unrecorded, and its uninstaller could no "
+               "longer remove it. Install into that folder (or leave out -f), or uninstall it first with \"" +
+               check.installed + "/" + kUninstallerName + "\"";
+    return {};
+}
+
+std::string ProgramFolderCheckMessage(const ProgramFolderCheck& check, const std::string& folder)
+{
+    if (check.kind == ProgramFolderCheck::Usable)
+        return {};
+    std::string text = ExpandedText(LoadResourceText(check.kind == ProgramFolderCheck::NotText ? 8018 : 8017));
+    const std::string named = check.kind == ProgramFolderCheck::NotText ? Printable(MakeFullPath(folder)) : check.installed;
+    if (const size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, ShortenedPath(named, 80));
+    return Wrapped(text);
 }
 
 std::string ResolvedFolder(const std::string& folder)
@@ -80,10 +191,13 @@ std::string FolderProblem(const std::string& folder, int error)
     for (size_t end = 0; end != std::string::npos;) {
         end = path.find('/', end + 1);
         const std::string part = path.substr(0, end);
-        if (FileFound(part))
-            return "the folder " + path + " cannot be made: " + part + " is a file, not a folder";
-        if (!IsFolder(part))
+        struct stat st {};
+        if (lstat(part.c_str(), &st) != 0)
             break;
+        // A link to a folder is a folder on the way.
+        if (!IsFolder(part))
+            return "the folder " + path + " cannot be made: " + part +
+                   (S_ISLNK(st.st_mode) ? " is a link that leads to no folder" : " is a file, not a folder");
         existing = part;
     }
     return "the folder " + path + " cannot be made in " + existing + ": " + WriteErrorText(error);
@@ -147,22 +261,49 @@ std::string FolderTrustQuestion(const FolderTrust& trust)
     return Wrapped(text) + "\n\n" + Wrapped(ExpandedText(LoadResourceText(8015)));
 }
 
+namespace {
+
+/// Refuses (gExitCode 2, a message saying why) a program folder that another user could change:
+/// they could replace the program the user's menu entry starts. False then.
+bool TrustedForQuietInstall(InstallSteps& steps)
+{
+    const FolderTrust trust = CheckFolderTrust(gTargetDir);
+    if (trust.kind == FolderTrust::Safe)
+        return true;
+    steps.ReportError("the program folder " + MakeFullPath(gTargetDir) + " is not safe: " + FolderTrustText(trust)
+                      + ", who could then replace the installed program; choose a folder of your own");
+    gExitCode = 2;
+    return false;
+}
+
+/// Refuses (gExitCode 2) a program folder CheckProgramFolder finds unfit. False then.
+bool FitForQuietInstall(InstallSteps& steps)
+{
+    const ProgramFolderCheck check = CheckProgramFolder(gTargetDir);
+    if (check.kind == ProgramFolderCheck::Usable)
+        return true;
+    steps.ReportError(ProgramFolderCheckText(check, gTargetDir), ProgramFolderCheckMessage(check, gTargetDir));
+    gExitCode = 2;
+    return false;
+}
+
+} // namespace
+
 void RunQuietInstall(InstallSteps& steps)
 {
     gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
-    // Another user who can change the program folder could replace the program the user's menu
-    // entry starts: a quiet run installs nothing there.
-    if (const FolderTrust trust = CheckFolderTrust(gTargetDir); trust.kind != FolderTrust::Safe) {
-        steps.ReportError("the program folder " + MakeFullPath(gTargetDir) + " is not safe: " + FolderTrustText(trust)
-                          + ", who could then replace the installed program; choose a folder of your own");
-        gExitCode = 2;
+    if (!FitForQuietInstall(steps) || !TrustedForQuietInstall(steps))
         return;
-    }
-    if (!CreateFolderPath(gTargetDir)) {
+    TestHoldPoint("folder-checked");
+    if (!CreateFolderPath(gTargetDir, &gMadeFolders)) {
         steps.ReportError(FolderProblem(gTargetDir, errno));
         gExitCode = 2;
         return;
     }
+    // Another user may have made the folder in between (a folder that exists counts as made): the
+    // folder that is there now is checked again, through its links.
+    if (!TrustedForQuietInstall(steps) || !FitForQuietInstall(steps))
+        return;
     gTargetDir = ResolvedFolder(gTargetDir);
     EndWithSlash(gTargetDir);
     steps.RunCopy();
@@ -175,7 +316,16 @@ void RunRepair(InstallSteps& steps)
     std::string recorded;
     ReadRegistryText(RegistryRoot::LocalMachine, ExpandedText("SOFTWARE\\Velmora\\{ProductName}"), "InstallDir",
                      recorded);
-    if (!recorded.empty() && !SameFolder(recorded, gTargetDir)) {
+    if (recorded.empty()) {
+        // Nothing to repair: an installation into the folder is a new one, with its checks.
+        steps.ReportError(ExpandedText("no installation of {AppNameNoVer} is recorded; a repair works only on the "
+                                       "installed folder. Install into \"") + gTargetDir +
+                          "\" with the installer (-f, or without -r) instead.");
+        gInstallFailed = true;
+        gExitCode = 1;
+        return;
+    }
+    if (!SameFolder(recorded, gTargetDir)) {
         steps.ReportError(ExpandedText("{AppNameNoVer} is installed in \"") + recorded +
                           "\"; a repair can only go there. Repair that folder, or uninstall it first.");
         gInstallFailed = true;
@@ -269,6 +419,13 @@ int RunInstallation(InstallSteps& steps)
         gExitCode = 1;
         return gExitCode;
     }
+    // What an earlier run of ours was stopped before removing goes first: the uninstaller and
+    // menu entry of an uninstallation killed at its end, and new copies of the settings files
+    // left beside them.
+    for (const std::string& file : RegistryFiles())
+        RemoveUnfinishedReplacements(file);
+    if (const std::string finished = FinishInterruptedRemoval(); !finished.empty())
+        std::printf("quillora-setup: finished the interrupted uninstallation of \"%s\"\n", finished.c_str());
     if (gQuietMode)
         RunQuietInstall(steps);
     else if (gRepairMode)

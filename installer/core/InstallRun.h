@@ -24,9 +24,27 @@ public:
     virtual void ReportError(const std::string& text, const std::string& shown = {});
 };
 
-/// The default target folder: string 5002 expanded, or the command-line folder (a relative one
-/// taken from the working folder, so every recorded path is absolute).
+/// The default target folder: the command-line folder (a relative one taken from the working
+/// folder, so every recorded path is absolute), else the folder of the recorded installation
+/// (InstalledProgramFolder), else string 5002 expanded.
 void InitInstallTargetDir();
+/// The program folder of the recorded installation (without a final "/") while its uninstaller or
+/// a file it lists there is still there; empty when nothing is recorded or all of it has gone.
+std::string InstalledProgramFolder();
+/// What makes a folder unfit as the program folder, found before anything is made there.
+struct ProgramFolderCheck {
+    /// NotText: the folder's name (or the name of the folder its links lead to) is not UTF-8 or
+    /// holds control characters, which menu and desktop entries cannot hold; InstalledElsewhere:
+    /// the recorded installation is in another folder, and a second one would leave it unrecorded,
+    /// so that its uninstaller could no longer remove it.
+    enum Kind { Usable, NotText, InstalledElsewhere } kind = Usable;
+    std::string installed; ///< InstalledProgramFolder, for InstalledElsewhere
+};
+ProgramFolderCheck CheckProgramFolder(const std::string& folder);
+/// Why the check refuses `folder`: in English for the error output, and in the interface language
+/// for a window (empty when Usable).
+std::string ProgramFolderCheckText(const ProgramFolderCheck& check, const std::string& folder);
+std::string ProgramFolderCheckMessage(const ProgramFolderCheck& check, const std::string& folder);
 /// Presets gLanguageIndex from the user's locale ("nl_NL.UTF-8" gives Dutch, others English), then
 /// from the stored "Options/ApplicationLanguage" when it is one of the seven codes.
 void PresetInstallLanguage(const std::string& userLocale);
@@ -46,18 +64,21 @@ struct FolderTrust;
 /// The warning about a program folder another user could change (see CheckFolderTrust), ending
 /// with the question whether to install there anyway; in the interface language.
 std::string FolderTrustQuestion(const FolderTrust& trust);
-/// Quiet mode: refuses (gExitCode 2, a message saying why) a program folder that another user
-/// could change (CheckFolderTrust); creates the target folder (gExitCode 2 and a message saying
-/// why when it cannot be made), resolves it through its links (the folder the files really go to
-/// is the one recorded), ends it with "/" and runs the copy page.
+/// Quiet mode: refuses (gExitCode 2, a message saying why) a program folder CheckProgramFolder
+/// finds unfit or that another user could change (CheckFolderTrust); creates the target folder
+/// (gExitCode 2 and a message saying why when it cannot be made) and checks the folder there again
+/// (another user may have made it meanwhile), resolves it through its links (the folder the files
+/// really go to is the one recorded), ends it with "/" and runs the copy page.
 void RunQuietInstall(InstallSteps& steps);
 /// Repair mode: the target is gRepairDir (absolute, through its links), ended with "/"; runs the
-/// copy page. A folder other than the recorded installation's is refused (gInstallFailed, exit
-/// code 1, a message naming the installed folder): a second copy would be left unrecorded.
+/// copy page. With no installation recorded, or a folder other than the recorded installation's,
+/// it is refused (gInstallFailed, exit code 1, a message naming the installed folder): a second
+/// copy would be left unrecorded, and a first one is a new installation with its folder checks.
 void RunRepair(InstallSteps& steps);
 /// The whole installation and its follow-up steps, one at a time for a user (a second run while
 /// one works, or while an uninstallation works, says so and ends with exit code 1, touching
-/// nothing); returns gExitCode, 1 also for a wizard the user cancelled.
+/// nothing); returns gExitCode, 1 also for a wizard the user cancelled. First it clears what an
+/// earlier run was stopped before removing (FinishInterruptedRemoval, unfinished settings files).
 int RunInstallation(InstallSteps& steps);
 /// Writes gInstalledFiles as File0000, File0001... under HKLM "SOFTWARE\Velmora\Quillora\Files",
 /// replacing an earlier list in one write; false when it cannot be written.

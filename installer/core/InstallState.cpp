@@ -19,6 +19,7 @@ std::vector<std::string> gInstalledFiles;
 uint32_t gTotalBytes = 0;
 bool gInstallFailed = false;
 bool gUserCancelled = false;
+std::vector<std::string> gMadeFolders;
 
 void ResetInstallDefaults()
 {
@@ -33,6 +34,7 @@ void ResetInstallDefaults()
     gRepairDir.clear();
     gInstallFailed = false;
     gUserCancelled = false;
+    gMadeFolders.clear();
 }
 
 const std::vector<InstallLanguage>& InstallLanguages()

@@ -34,6 +34,9 @@ extern uint32_t gTotalBytes;
 extern bool gInstallFailed;
 /// The user confirmed leaving the wizard.
 extern bool gUserCancelled;
+/// The folders this run made for a program folder (quiet mode, the destination page), outermost
+/// first; the run removes them again at its end while they are empty.
+extern std::vector<std::string> gMadeFolders;
 
 /// Sets the defaults that hold before the command line is read (and clears the outcome flags).
 void ResetInstallDefaults();

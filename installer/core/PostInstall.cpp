@@ -233,6 +233,12 @@ public:
             return false;
         }
         TestStepPoint("record");
+        // New copies of the installation's own files that a run killed outright left beside them.
+        std::vector<std::string> own = OwnFiles();
+        AddMissing(own, {PlannedDesktopShortcut()});
+        for (const std::string& file : own)
+            if (!file.empty())
+                RemoveUnfinishedReplacements(file);
         if (!WriteUninstallerFile()) {
             const int e = errno;
             error = "the uninstaller cannot be written in " + gTargetDir + ": " + WriteErrorText(e);

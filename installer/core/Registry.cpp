@@ -359,14 +359,20 @@ bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
     return WriteIni(loc.file, sections);
 }
 
+std::vector<std::string> RegistryFiles()
+{
+    std::vector<std::string> files;
+    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot})
+        files.push_back(Locate(root, "SOFTWARE").file);
+    files.push_back(Locate(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora").file);
+    return files;
+}
+
 bool RegistrySnapshot::Take()
 {
     m_files.clear();
     bool ok = true;
-    std::vector<std::string> paths;
-    for (const RegistryRoot root : {RegistryRoot::CurrentUser, RegistryRoot::LocalMachine, RegistryRoot::ClassesRoot})
-        paths.push_back(Locate(root, "SOFTWARE").file);
-    paths.push_back(Locate(RegistryRoot::CurrentUser, "SOFTWARE\\Velmora\\Quillora").file);
+    const std::vector<std::string> paths = RegistryFiles();
     for (const std::string& path : paths) {
         File file{path, std::nullopt, {}};
         struct stat st {};

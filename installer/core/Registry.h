@@ -43,6 +43,9 @@ bool ReadRegistryText(RegistryRoot root, const std::string& key, const std::stri
 bool ReplaceRegistryStrings(RegistryRoot root, const std::string& key,
                             const std::vector<std::pair<std::string, std::string>>& values);
 
+/// Every file the registry is kept in: the hive files and Quillora's configuration.
+std::vector<std::string> RegistryFiles();
+
 /// The registry files as they are at one moment (the hive files and Quillora's configuration),
 /// to put back after a run that failed or was interrupted.
 class RegistrySnapshot {

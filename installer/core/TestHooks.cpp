@@ -42,11 +42,13 @@ void AppendLine(const char* file, const char* text)
     }
 }
 
-/// Waits until the run is cancelled or interrupted (at most 60 s).
+/// Waits until the run is cancelled or interrupted, or the release file exists (at most 60 s).
 void Hold()
 {
+    const char* release = std::getenv("QUILLORA_SETUP_TEST_RELEASE");
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until)
+    while (!gAbortRequested && !Interrupted() && !(release && *release && access(release, F_OK) == 0)
+           && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 

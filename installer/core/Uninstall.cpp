@@ -63,33 +63,21 @@ void DeleteRegistration()
     DeleteKey(ApplicationKey());
 }
 
-/// Removes the new copies of `file` that an installer run stopped outright left beside it before it
-/// could rename them in ("<name>.new-" and six characters, see ReplaceFileWhole; this user's files).
-void RemoveUnfinishedReplacements(const std::string& file)
-{
-    const fs::path path(file);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
-        struct stat st {};
-        if (IsReplacementOf(entry.path().filename().string(), path.filename().string())
-            && lstat(entry.path().c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid())
-            unlink(entry.path().c_str());
-    }
-}
-
 /// The note an uninstallation leaves while it removes its last files: the folder it finishes.
 std::string RemovalNoteKey() { return ExpandedText("SOFTWARE\\Velmora\\{ProductName} Removal"); }
 
 /// The end of an uninstallation that was killed after its record had gone: when the note names
-/// `programFolder`, the uninstaller's menu entry (when it starts this uninstaller), the
-/// uninstaller itself and the folders that became empty go, then the note. False when there is
-/// no such note.
-bool FinishWithoutRecord(const std::string& programFolder)
+/// `programFolder` (any folder when it is empty), the uninstaller's menu entry (when it starts this
+/// uninstaller), the uninstaller itself and the folders that became empty go, then the note.
+/// False when there is no such note.
+bool FinishWithoutRecord(const std::string& programFolder, std::string* finished = nullptr)
 {
     std::string folder;
     if (!ReadRegistryText(kMachine, RemovalNoteKey(), "Folder", folder) || folder.empty()
-        || !SameFolder(folder, programFolder))
+        || (!programFolder.empty() && !SameFolder(folder, programFolder)))
         return false;
+    if (finished)
+        *finished = folder;
     gTargetDir = folder + "/";
     const std::string uninstaller = gTargetDir + kUninstallerName;
     if (const std::string entry = UninstallShortcutPath(); FileFound(entry)) {
@@ -108,6 +96,16 @@ bool FinishWithoutRecord(const std::string& programFolder)
 }
 
 } // namespace
+
+std::string FinishInterruptedRemoval()
+{
+    std::string finished;
+    const std::string target = gTargetDir; // the folder of the run that asks
+    if (RecordedInstallFolder().empty())
+        FinishWithoutRecord({}, &finished);
+    gTargetDir = target;
+    return finished;
+}
 
 std::string RecordedInstallFolder()
 {

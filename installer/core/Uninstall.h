@@ -27,6 +27,11 @@ struct UninstallResult {
 
 /// The program folder of the recorded installation ("InstallDir"), empty when none is recorded.
 std::string RecordedInstallFolder();
+/// Finishes an uninstallation that was killed after its record had gone (its note in the settings
+/// names the folder): the uninstaller's menu entry, the uninstaller, the folder once empty and the
+/// note go, as running that uninstaller again would do. Nothing happens while an installation is
+/// recorded. Returns the folder that was finished; empty when there was none.
+std::string FinishInterruptedRemoval();
 /// Removes the installation recorded in the registry when its program folder is `programFolder`
 /// (the folder the uninstaller runs from; any form of the same folder). The work folders killed
 /// installer runs left in the program, data and icon folders go first. Files are deleted in list

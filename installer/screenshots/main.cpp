@@ -250,6 +250,14 @@ private:
         ShootQuestion("116-another-run", [] {
             ShowMessage(nullptr, wxString::FromUTF8(Wrapped(ExpandedText(LoadResourceText(8016)))), wxICON_ERROR);
         });
+        ShootQuestion("117-installed-elsewhere", [&] {
+            const ProgramFolderCheck check{ProgramFolderCheck::InstalledElsewhere, deep};
+            ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep + "2")), wxICON_ERROR);
+        });
+        ShootQuestion("118-folder-name", [&] {
+            const ProgramFolderCheck check{ProgramFolderCheck::NotText, {}};
+            ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep + "\xe9")), wxICON_ERROR);
+        });
         ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
         Settle(50);
         ExitMainLoop();

@@ -109,6 +109,9 @@ int main(int argc, char** argv)
             }
         }
     }
+    // New copies of the settings files that a run killed outright left beside them.
+    for (const std::string& file : RegistryFiles())
+        RemoveUnfinishedReplacements(file);
     const UninstallResult result = UninstallRecordedInstallation(folder);
     if (result.code == 2 && result.finishedAlone) {
         std::printf("quillora-uninstall: no installation is recorded any more; removed the uninstaller that an "

@@ -54,6 +54,8 @@ public:
         m_aborted = false;
         m_finished = false;
         gInstallFailed = false;
+        // A new attempt (after Back from the error page): the exit code tells of this one.
+        gExitCode = 0;
         m_job = MakeCopyJob();
         m_job->Start();
         m_timer.Start(50);

@@ -7,8 +7,9 @@
 
 class wxWindow;
 
-/// Asks a Yes/No question (caption: the installer's title); true only for Yes. Escape and closing
-/// the window answer No. `icon` is wxICON_QUESTION or wxICON_WARNING.
+/// Asks a Yes/No question (caption: the installer's title, buttons in the interface language); true
+/// only for Yes. Escape and closing the window answer No. `icon` is wxICON_QUESTION or wxICON_WARNING.
 bool AskYesNo(wxWindow* parent, const wxString& text, long icon);
-/// Shows a message with an OK button (caption: the installer's title).
+/// Shows a message with an OK button (caption: the installer's title, the button in the interface
+/// language).
 void ShowMessage(wxWindow* parent, const wxString& text, long icon);

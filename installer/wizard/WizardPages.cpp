@@ -176,22 +176,47 @@ public:
         gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
         // Only an absolute folder can be made: a relative one would land wherever the installer
         // happened to be started.
-        if (gTargetDir.size() > 2 && gTargetDir.front() == '/')
-            // Another user who can change the folder could replace the program the menu starts.
-            if (const FolderTrust trust = CheckFolderTrust(gTargetDir);
-                trust.kind != FolderTrust::Safe
-                && !AskYesNo(this, wxString::FromUTF8(FolderTrustQuestion(trust)), wxICON_WARNING))
-                return 0;
-        if (gTargetDir.size() <= 2 || gTargetDir.front() != '/' || !CreateFolderPath(gTargetDir)) {
+        const bool absolute = gTargetDir.size() > 2 && gTargetDir.front() == '/';
+        bool asked = false;
+        if (absolute && (!FolderFits() || !TrustedOrAccepted(asked)))
+            return 0;
+        if (!absolute || !CreateFolderPath(gTargetDir, &gMadeFolders)) {
             ShowMessage(this, wxString::FromUTF8(ExpandedText(LoadResourceText(8001))), wxICON_ERROR);
             return 0;
         }
+        // Another user may have made the folder in between (a folder that exists counts as made):
+        // the folder that is there now is checked again, through its links.
+        if (!FolderFits() || (!asked && !TrustedOrAccepted(asked)))
+            return 0;
         if (gTargetDir.back() != '/')
             gTargetDir += '/';
         return WizardPage::OnWizardNext();
     }
 
 private:
+    /// False, after saying why, for a folder whose name menu entries cannot hold, or one beside
+    /// the recorded installation (which its uninstaller could then no longer remove).
+    bool FolderFits()
+    {
+        const ProgramFolderCheck check = CheckProgramFolder(gTargetDir);
+        if (check.kind == ProgramFolderCheck::Usable)
+            return true;
+        ShowMessage(this, wxString::FromUTF8(ProgramFolderCheckMessage(check, gTargetDir)), wxICON_ERROR);
+        return false;
+    }
+
+    /// True for a folder no other user can change, or when the user agrees to install there all
+    /// the same (another user could replace the program the menu starts); `asked` is set when
+    /// the question was asked.
+    bool TrustedOrAccepted(bool& asked)
+    {
+        const FolderTrust trust = CheckFolderTrust(gTargetDir);
+        if (trust.kind == FolderTrust::Safe)
+            return true;
+        asked = true;
+        return AskYesNo(this, wxString::FromUTF8(FolderTrustQuestion(trust)), wxICON_WARNING);
+    }
+
     /// The folder typed by the user, with a leading "~/" taken as the home folder.
     static std::string FolderFromText(std::string text)
     {

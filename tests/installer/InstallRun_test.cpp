@@ -13,6 +13,7 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -101,6 +102,8 @@ TEST_F(InstallRunTest, ModesAndFollowUpSteps)
         SCOPED_TRACE(c.label);
         DeleteRegistryTree(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora\\Files");
         gInstalledFiles.clear();
+        if (!c.args.empty() && c.args.front() == "-r") // a repair works on the recorded installation
+            WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", target + "/");
         Start(c.args);
         RecordingSteps steps;
         steps.failCopy = c.failCopy;
@@ -227,6 +230,126 @@ TEST_F(InstallRunTest, LanguagePreset)
         EXPECT_EQ(gLanguageIndex, c.expected) << c.locale << " " << c.stored;
     }
     SetInstallLanguage(2);
+}
+
+TEST_F(InstallRunTest, OneRecordedInstallationStaysRemovable)
+{
+    // An installation recorded in A, its uninstaller there.
+    const std::string a = Dir("A");
+    fs::create_directories(a);
+    std::ofstream(a + "/quillora-uninstall") << "x";
+    ASSERT_TRUE(WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", a + "/"));
+    // Without a folder, the wizard (its destination page) and a quiet run go where it is.
+    Start({});
+    EXPECT_EQ(gTargetDir, a);
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string says; ///< empty: it installs
+    } cases[] = {
+        {{"-q", "-s", "-f", Dir("B")}, 2, "installed in \"" + a + "/\"; a second installation elsewhere"},
+        {{"-r", Dir("B")}, 1, "installed in \"" + a + "/\"; a repair can only go there"},
+        {{"-q", "-f", Dir("A/../A")}, 0, ""},
+        {{"-q"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Start(c.args);
+        gExitCode = 0;
+        RecordingSteps steps;
+        EXPECT_EQ(RunInstallation(steps), c.code) << steps.reported;
+        if (c.says.empty()) {
+            EXPECT_EQ(steps.calls, std::vector<std::string>{"copy:" + a + "/"});
+        } else {
+            EXPECT_TRUE(steps.calls.empty());
+            EXPECT_NE(steps.reported.find(c.says), std::string::npos) << steps.reported;
+            EXPECT_FALSE(fs::exists(Dir("B")));
+        }
+    }
+    // Once nothing of it is left, another folder is free.
+    fs::remove_all(a);
+    Start({});
+    EXPECT_EQ(gTargetDir, std::string(getenv("HOME")) + "/.local/opt/Velmora/Quillora");
+    Start({"-q", "-f", Dir("B")});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 0) << steps.reported;
+}
+
+TEST_F(InstallRunTest, RepairWithNothingRecordedIsRefused)
+{
+    Start({"-r", Dir("Q2")});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 1);
+    EXPECT_TRUE(steps.calls.empty());
+    EXPECT_NE(steps.reported.find("no installation of Velmora Quillora is recorded"), std::string::npos) << steps.reported;
+    EXPECT_FALSE(fs::exists(Dir("Q2")));
+}
+
+TEST_F(InstallRunTest, AnUninstallationKilledAtItsEndIsFinishedFirst)
+{
+    // Killed after its record had gone: its uninstaller and its note stay.
+    const std::string a = Dir("A");
+    fs::create_directories(a);
+    std::ofstream(a + "/quillora-uninstall") << "x";
+    ASSERT_TRUE(WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora Removal", "Folder", a));
+    // An installation into another folder goes there, after finishing that removal.
+    Start({"-q", "-f", Dir("B")});
+    RecordingSteps steps;
+    EXPECT_EQ(RunInstallation(steps), 0) << steps.reported;
+    EXPECT_EQ(steps.calls, std::vector<std::string>{"copy:" + Dir("B") + "/"});
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_FALSE(RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora Removal"));
+}
+
+TEST_F(InstallRunTest, FolderNamesMenuEntriesCannotHoldAreRefused)
+{
+    fs::create_directories(Dir("Apps/real\xe9"));
+    fs::create_symlink(Dir("Apps/real\xe9"), Dir("Apps/linked"));
+    const struct {
+        std::string folder;
+        bool refused;
+    } cases[] = {
+        {Dir("Apps/Q\xe9"), true},             // Latin-1, not UTF-8
+        {Dir("Apps/Q\xc3"), true},             // a cut UTF-8 sequence
+        {Dir("Apps/Q\xed\xa0\x80"), true},     // a surrogate
+        {Dir("Apps/Q\nExec=evil"), true},      // a control character
+        {Dir("Apps/linked/Quillora"), true},   // through a link, into such a folder
+        {Dir("Apps/Q \"x\" $y %z `w` \\ \xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Start({"-q", "-f", c.folder});
+        gExitCode = 0;
+        RecordingSteps steps;
+        EXPECT_EQ(RunInstallation(steps), c.refused ? 2 : 0);
+        EXPECT_EQ(steps.calls.empty(), c.refused);
+        if (c.refused) {
+            EXPECT_NE(steps.reported.find("is not UTF-8 text or holds control characters"), std::string::npos)
+                << steps.reported;
+            EXPECT_FALSE(fs::exists(c.folder + "/quillora"));
+        }
+    }
+    EXPECT_FALSE(fs::exists(Dir("Apps/Q\xe9")));
+}
+
+TEST_F(InstallRunTest, FolderProblemSeesThroughLinks)
+{
+    fs::create_directories(Dir("real"));
+    std::ofstream(Dir("real/file")) << "x";
+    fs::create_symlink(Dir("real"), Dir("linked"));
+    fs::create_symlink(Dir("nowhere"), Dir("dangling"));
+    const struct {
+        std::string folder;
+        int error;
+        std::string says;
+    } cases[] = {
+        {Dir("linked/Q"), EROFS, "cannot be made in " + Dir("linked") + ": the disk is read-only"},
+        {Dir("linked/Q/R"), EACCES, "cannot be made in " + Dir("linked") + ": permission denied"},
+        {Dir("linked/file/Q"), ENOTDIR, Dir("linked/file") + " is a file, not a folder"},
+        {Dir("dangling/Q"), ENOENT, Dir("dangling") + " is a link that leads to no folder"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(FolderProblem(c.folder, c.error).find(c.says), std::string::npos) << FolderProblem(c.folder, c.error);
 }
 
 TEST_F(InstallRunTest, DefaultTargetFolder)

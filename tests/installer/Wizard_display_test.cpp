@@ -11,6 +11,7 @@
 #include "core/InstallState.h"
 #include "core/PostInstall.h"
 #include "core/Registry.h"
+#include "core/StringTable.h"
 #include "core/WizardFlow.h"
 #include "wizard/CopyErrorDialog.h"
 #include "wizard/CopyJob.h"
@@ -36,6 +37,7 @@
 #include <zlib.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -101,6 +103,9 @@ protected:
         gTargetDir = m_target.string();
         SetUninstallerResource(PackedUninstaller().data(), PackedUninstaller().size());
         UseDelay(0);
+        // Each test installs into a folder of its own: no earlier test's installation is recorded.
+        if (RegistryKeyExists(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora"))
+            DeleteRegistryTree(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora");
     }
 
     void TearDown() override
@@ -261,6 +266,26 @@ protected:
 private:
     int m_answer;
     std::string m_file;
+};
+
+/// Hands a question or message to `inspect`, then answers it with `answer`.
+class InspectQuestion : public wxExpectModalBase<wxGenericMessageDialog, InspectQuestion> {
+public:
+    InspectQuestion(std::function<void(wxGenericMessageDialog*)> inspect, int answer)
+        : m_inspect(std::move(inspect)), m_answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(wxGenericMessageDialog* dialog) const override
+    {
+        m_inspect(dialog);
+        return m_answer;
+    }
+
+private:
+    std::function<void(wxGenericMessageDialog*)> m_inspect;
+    int m_answer;
 };
 
 /// Drives a wizard sheet that the installation shows modally; returns what the driver returns.
@@ -718,6 +743,101 @@ TEST_F(Wizard, AbortDuringTheCompletionStepsRemovesTheRegistrationToo)
     std::ofstream(document) << "<?xml version=\"1.0\"?>\n<VelmoraIconCollection/>\n";
     const testsupport::RunResult type = testsupport::Run({"xdg-mime", "query", "filetype", document.string()});
     EXPECT_EQ(type.output.find("velmora"), std::string::npos) << type.output;
+}
+
+TEST_F(Wizard, ARetryFromTheErrorPageThatInstallsEndsWithZero)
+{
+    RecordedSteps base;
+    const std::unique_ptr<InstallSteps> steps = MakeGuiSteps(base, nullptr);
+    SetCopyJobFactory({}); // the first attempt finds no program files
+    int code = -1;
+    wxTEST_DIALOG(code = RunInstallation(*steps),
+                  DriveSheet([&](WizardSheet& sheet) {
+                      m_sheet = &sheet;
+                      WalkToDestination();
+                      SetFolder(m_target.string());
+                      Press(kButtonNext);
+                      EXPECT_TRUE(WaitForPage(kPageError));
+                      EXPECT_EQ(gExitCode, 1);
+                      Press(kButtonBack);
+                      UseDelay(0);
+                      Press(kButtonNext);
+                      EXPECT_TRUE(WaitForPage(kPageFinish));
+                      Press(kButtonFinish);
+                      m_sheet = nullptr;
+                      return int(wxID_OK);
+                  }));
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(gInstallFailed);
+    ExpectInstalled();
+}
+
+TEST_F(Wizard, DestinationOffersTheInstalledFolderAndRefusesASecondOne)
+{
+    // An earlier installation in m_target, with its uninstaller.
+    fs::create_directories(m_target);
+    std::ofstream(m_target / "quillora-uninstall") << "x";
+    WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Velmora\\Quillora", "InstallDir", m_target.string() + "/");
+    WriteInstalledFileList({(m_target / "quillora-uninstall").string()});
+    SetInstallLanguage(1);
+    InitInstallTargetDir();
+    Open(SheetMode::Wizard);
+    WalkToDestination();
+    EXPECT_EQ(Control<wxTextCtrl>(kPageDestination, 1014)->GetValue().utf8_string(), m_target.string());
+    // Another folder: the message (in German) names the installed one, and nothing is made.
+    const fs::path second = m_root / "Second" / "Quillora";
+    SetFolder(second.string());
+    wxString message;
+    wxTEST_DIALOG(Press(kButtonNext),
+                  InspectQuestion([&](wxGenericMessageDialog* dialog) { message = dialog->GetMessage(); }, wxID_OK));
+    EXPECT_NE(message.Find(wxString::FromUTF8(m_target.string())), wxNOT_FOUND) << message;
+    EXPECT_NE(message.Find("bereits"), wxNOT_FOUND) << message;
+    EXPECT_EQ(m_sheet->CurrentPageId(), kPageDestination);
+    EXPECT_FALSE(fs::exists(m_root / "Second"));
+    // The installed folder: installed again.
+    SetFolder(m_target.string());
+    Press(kButtonNext);
+    EXPECT_TRUE(WaitForPage(kPageFinish));
+    ExpectInstalled();
+}
+
+TEST_F(Wizard, QuestionsAnswerInTheInterfaceLanguage)
+{
+    // The buttons carry the words the questions name them by ("Mit Nein bleiben sie erhalten").
+    const struct {
+        int language;
+        const char* yes;
+        const char* no;
+        const char* ok;
+    } cases[] = {{1, "Ja", "Nein", "OK"},  {2, "Yes", "No", "OK"}, {3, "Sí", "No", "Aceptar"},
+                 {4, "Oui", "Non", "OK"},  {5, "Sì", "No", "OK"},  {6, "Ja", "Nee", "OK"},
+                 {7, "Sim", "Não", "OK"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetInstallLanguage(c.language);
+        const wxString question = wxString::FromUTF8(ForeignFilesQuestion({"/home/u/Apps/Quillora/usage.html"}));
+        EXPECT_NE(question.Find(wxString::FromUTF8(c.no) + " "), wxNOT_FOUND) << question;
+        // The real dialogs, shown: their buttons are made as they show.
+        std::map<int, wxString> labels;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* top : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxGenericMessageDialog*>(top); dialog && dialog->IsModal()) {
+                    for (const int id : {wxID_YES, wxID_NO, wxID_OK})
+                        if (auto* button = dynamic_cast<wxButton*>(dialog->FindWindow(id)))
+                            labels[id] = button->GetLabelText();
+                    dialog->EndModal(wxID_CANCEL);
+                }
+        });
+        timer.Start(50);
+        AskYesNo(nullptr, question, wxICON_WARNING);
+        ShowMessage(nullptr, question, wxICON_ERROR);
+        timer.Stop();
+        EXPECT_EQ(labels[wxID_YES], wxString::FromUTF8(c.yes));
+        EXPECT_EQ(labels[wxID_NO], wxString::FromUTF8(c.no));
+        EXPECT_EQ(labels[wxID_OK], wxString::FromUTF8(c.ok));
+    }
+    SetInstallLanguage(2);
 }
 
 TEST_F(Wizard, BuildWithoutProgramFilesEndsOnTheErrorPage)

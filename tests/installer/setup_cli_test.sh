@@ -51,6 +51,8 @@ echo mine > "$prog/notes.txt"
 "$setup" -r "$prog" || fail "repair exits $?"
 [ -f "$prog/usage.html" ] && [ -f "$prog/notes.txt" ] || fail "repair did not restore usage.html"
 [ -z "$(find "$prog" "$data" -name '.setup-*')" ] || fail "staging folders left behind"
+# The installation goes: the runs below install elsewhere.
+"$prog/quillora-uninstall" -q >/dev/null || fail "the uninstallation exits $?"
 
 # A quiet install that cannot write its data files fails and leaves nothing of its own.
 touch "$work/plainfile"

@@ -11,6 +11,9 @@
 #   3. a relative program folder is taken from the working folder;
 #   4. a program folder that is a link is recorded as the folder it leads to;
 #   5. a repair into a folder other than the installed one is refused, naming that one;
+#   6. a program folder whose name holds blanks, quotes, "$", "%", a backslash and letters beyond
+#      ASCII gets menu and desktop entries that desktop-file-validate accepts and that start the
+#      program; one whose name is not UTF-8 is refused with exit code 2 and nothing is made;
 #   7. the user's own "Stock Icons" folder linked to another place is followed; a link that is
 #      not the user's is refused with a message that says so.
 # Usage: setup_faults_test.sh QUILLORA_SETUP
@@ -157,6 +160,35 @@ rc=$?
 [[ ! -e $home/Other ]] || fail "the refused repair wrote into $home/Other"
 [[ $(grep -v '^$' "$hklm") == "$record" ]] || fail "the refused repair changed the record"
 env -u DISPLAY "$setup" -r "$target" >/dev/null 2>&1 || fail "a repair of the installed folder: exit code $?"
+
+# 6. Folder names in menu and desktop entries.
+fresh_home
+odd="$home/Apps/Q \"x\" \$y %z \\ é€"
+env -u DISPLAY "$setup" -q -s -f "$odd" >/dev/null 2>&1 || fail "a folder with an unusual name: exit code $?"
+entries=("$data/applications/Velmora Software/"*.desktop "$home/Desktop/"*.desktop)
+(( ${#entries[@]} >= 4 )) || fail "the unusual folder got only ${#entries[@]} entries: ${entries[*]}"
+for entry in "${entries[@]}"; do
+  # It exits with 0 on text that is not UTF-8 too, with a warning.
+  out=$(desktop-file-validate "$entry" 2>&1) && [[ $out != *error* && $out != *warning* ]] \
+    || fail "desktop-file-validate rejects $entry: $out"
+done
+# What the program's entry starts, read the way a launcher reads it (GLib's parser).
+exec_line=$(/usr/bin/python3 - "$data/applications/Velmora Software/Velmora Quillora (64-bit).desktop" <<'PY'
+import sys
+from gi.repository import GLib
+keys = GLib.KeyFile()
+keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
+print(GLib.shell_parse_argv(keys.get_string("Desktop Entry", "Exec").replace("%%", "%"))[1][0])
+PY
+)
+[[ $exec_line == "$odd/quillora" ]] || fail "the menu entry starts \"$exec_line\", not \"$odd/quillora\""
+"$odd/quillora-uninstall" -q >/dev/null 2>&1 || fail "uninstalling the unusual folder: exit code $?"
+fresh_home
+out=$(env -u DISPLAY "$setup" -q -s -f "$home/Apps/Q"$'\xe9' 2>&1)
+rc=$?
+[[ $rc == 2 && $out == *"not UTF-8"* ]] || fail "a folder name that is not UTF-8: exit code $rc: $out"
+[[ ! -e $home/Apps ]] || fail "a folder name that is not UTF-8: folders were made: $(find "$home/Apps")"
+[[ -z $(find "$home" -name '*.desktop') ]] || fail "a folder name that is not UTF-8: entries were written"
 
 # 7. The user's own linked "Stock Icons" folder, on another file system where there is one.
 fresh_home

@@ -12,12 +12,17 @@
 #      link, the help entry, the MIME package): a quiet run refuses naming the file and leaves it;
 #      a file an earlier installation recorded is replaced;
 #   4. a program folder another user could change (a folder of theirs in a sticky folder, their
-#      link, a folder others can write): a quiet run refuses naming it and writes nothing there;
-#      also as a user other than the superuser where the system allows it.
-# Usage: setup_places_test.sh QUILLORA_SETUP QUILLORA_SETUP_TEST
+#      link, a folder others can write): a quiet run refuses naming it and writes nothing there,
+#      also when that user makes the folder while the run is held between its check and its
+#      making of the folder; also as a user other than the superuser where the system allows it;
+#   5. one installation stays removable: a second program folder is refused naming the installed
+#      one, a repair with nothing recorded installs nothing, and an uninstallation killed at each
+#      of its last steps is finished by the next installation into the same folder.
+# Usage: setup_places_test.sh QUILLORA_SETUP QUILLORA_SETUP_TEST QUILLORA_UNINSTALL_TEST
 set -u
 setup=$1
 setup_test=$2
+uninstall_test=$3
 base=$(mktemp -d)
 chmod 755 "$base" # another user's runs below pass through it
 pids=()
@@ -159,6 +164,8 @@ for n in $(seq 1 100); do
 done
 (( held >= 4 )) || fail "only $held renames of rewritten files were held"
 install_quietly >/dev/null 2>&1 || fail "the installation after the rename cases failed"
+left=$(find "$home" -name '*.new-??????')
+[[ -z $left ]] || fail "new copies the killed runs left beside their files stayed after the next installation: $left"
 for i in "${!rewritten[@]}"; do
   cmp -s "${rewritten[$i]}" "$base/new$i" || fail "the installation after the kills did not rewrite ${rewritten[$i]}"
 done
@@ -210,6 +217,23 @@ if [[ $(id -u) == 0 ]]; then
     [[ $rc == 2 && $out == *"not safe"*"${case#*:}"* ]] || fail "into $folder: exit code $rc: $out"
     [[ -z $(find "$base/rootfolder" "$sticky/Q2" -mindepth 1) ]] || fail "into $folder: files were written"
   done
+  # The other user makes the missing folder while the run is held between its check of the folder
+  # and its making of it: the folder that is there then is checked again, refused and left alone.
+  log="$base/race-steps"
+  : > "$log"
+  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=folder-checked QUILLORA_SETUP_TEST_RELEASE="$base/race-go" \
+    env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$sticky/Q5" > "$base/race.out" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  for _ in $(seq 1 600); do grep -qx folder-checked "$log" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  grep -qx folder-checked "$log" || fail "the run did not stop after its folder check: $(cat "$base/race.out")"
+  runuser -u nobody -- mkdir -m 777 "$sticky/Q5"
+  touch "$base/race-go"
+  wait "$pid"
+  rc=$?
+  [[ $rc == 2 && $(cat "$base/race.out") == *"not safe"*"belongs to another user"* ]] \
+    || fail "a folder another user made meanwhile: exit code $rc: $(cat "$base/race.out")"
+  [[ -d $sticky/Q5 && -z $(ls -A "$sticky/Q5") ]] || fail "the other user's folder was written into or removed"
   # As a user other than the superuser (nobody), with a folder and a link of yet another user.
   if setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$setup" 2>/dev/null; then
     nhome="$base/nobody-home"
@@ -244,4 +268,48 @@ else
   [[ $rc == 2 && $out == *"not safe"*"other users can write"* ]] || fail "into a folder others can write: exit code $rc: $out"
 fi
 [[ ! -e $base/open/Quillora ]] || fail "a refused folder was made"
+
+# 5. One installation stays removable.
+fresh_home
+install_quietly >/dev/null 2>&1 || fail "the installation before a second folder failed"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$home/B" 2>&1)
+rc=$?
+[[ $rc == 2 && $out == *"installed in \"$target/\""*"uninstall it first"* ]] || fail "a second folder: exit code $rc: $out"
+[[ ! -e $home/B ]] || fail "the refused second folder was made"
+whole_installation "an installation after a refused second folder"
+"$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "the uninstallation after a refused second folder exits $?"
+nothing_left "the uninstallation after a refused second folder"
+out=$(env -u DISPLAY "$setup" -r "$target" 2>&1)
+rc=$?
+[[ $rc == 1 && $out == *"no installation of Velmora Quillora is recorded"* ]] || fail "a repair with nothing recorded: exit code $rc: $out"
+[[ ! -e $target ]] || fail "a repair with nothing recorded made the program folder"
+# An uninstallation killed outright at each of its last steps (the same uninstaller with the test
+# hooks holds it there), then an installation into the same folder.
+for hold in remove-last:1 remove-last:2 note; do
+  fresh_home
+  where="an installation after an uninstallation killed at $hold"
+  install_quietly >/dev/null 2>&1 || fail "$where: the first installation failed"
+  install -m 755 "$uninstall_test" "$target/quillora-uninstall"
+  log="$base/steps-$case_no"
+  QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=$hold "$target/quillora-uninstall" -q >/dev/null 2>&1 &
+  pid=$!
+  pids+=("$pid")
+  name=${hold%%:*} count=1
+  [[ $hold == *:* ]] && count=${hold##*:}
+  for _ in $(seq 1 600); do
+    (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  (( $(grep -cx "$name" "$log") >= count )) || fail "$where: the uninstaller did not reach the step"
+  kill -9 "$pid"
+  wait "$pid" 2>/dev/null
+  out=$(install_quietly 2>&1)
+  rc=$?
+  [[ $rc == 0 && $out == *"finished the interrupted uninstallation of \"$target\""* ]] || fail "$where: exit code $rc: $out"
+  whole_installation "$where"
+  ! grep -q 'Quillora Removal' "$hklm" || fail "$where: the note of the removal stayed: $(cat "$hklm")"
+  "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the uninstallation exits $?"
+  nothing_left "$where, uninstalled"
+done
 echo "setup_places: ok"

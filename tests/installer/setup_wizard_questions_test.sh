@@ -6,7 +6,7 @@
 #      page, the files-in-the-way question, the folder-of-another-user question, the folder-error
 #      message, the folder browser, the copy error dialog, the command-line help and its print
 #      dialog) ends the run with exit code 1 within a second (the time is printed; the test allows
-#      10 s for a loaded machine), with nothing installed;
+#      10 s for a loaded machine), with nothing installed and no folder the wizard made left;
 #   3. a confirmed Cancel ends with exit code 1;
 #   4. a second run while one works says why in a window too.
 # Usage: setup_wizard_questions_test.sh QUILLORA_SETUP_TEST
@@ -161,6 +161,8 @@ for question in abort files-in-the-way folder-of-another-user folder-error folde
     ended_within 10
     [[ $code == 1 ]] || fail "$where: exit code $code, not 1: $(cat "$base/out")"
     nothing_installed
+    # The folders the destination page made go again.
+    [[ $question != abort || ! -e $home/Apps ]] || fail "$where: the folders the wizard made stayed: $(find "$home/Apps")"
     echo "setup_wizard_questions: $where: exit $code after $elapsed ms"
     (( elapsed <= 1000 )) || echo "setup_wizard_questions: $where: slower than a second (a loaded machine?)"
   done
