@@ -109,9 +109,84 @@ def is_word_text(text):
     if re.fullmatch(r"[\w.+-]+\.(?:org|com|net|html?|exe|svg|png|vmicp)", plain) or "://" in plain:
         return False
     # Numbers with units only ("10 Mb   250 Mb").
-    if not re.sub(r"\b(?:Mb|MB|KB|kB|GB|px|pt)\b|[\d\s.,%:x]", "", plain):
+    if not re.sub(r"\b(?:Mb|MB|KB|kB|GB|MiB|KiB|px|pt)\b|%l*[dsuz]|[\d\s.,%:x]", "", plain):
         return False
     return True
+
+
+# The window code, where a text built with wxString::Format is shown (the rest also builds file
+# names, document text and the command line's English messages that way).
+WINDOW_CODE = ("source", "source/sheets", "source/dialogs", "source/controls")
+# The command line's help, English in every language like the option names it explains.
+ENGLISH_FILES = ("source/CommandLine.cpp",)
+
+
+def format_texts(toks):
+    """Word formats of wxString::Format calls, which build a text a window then shows."""
+    out = []
+    for i, (kind, value, _) in enumerate(toks):
+        if kind == "name" and value == "wxString::Format" and i + 1 < len(toks) and toks[i + 1][1] == "(":
+            args, _ = arguments(toks, i + 1)
+            if args and args[0] and args[0][0][0] == "string" and " " in args[0][0][1].strip():
+                out.extend(unmarked_literals(args[0][:1]))
+    return out
+
+
+def unmarked_literals(arg):
+    """The word literals among the tokens that are not the whole argument of a marker."""
+    out = []
+    for j, (kind, value, line) in enumerate(arg):
+        if kind != "string" or not is_word_text(value):
+            continue
+        marked = (j >= 2 and arg[j - 1][1] == "(" and arg[j - 2][0] == "name"
+                  and arg[j - 2][1].split("::")[-1] in MARKERS + tuple(KEYWORD_HELPERS))
+        if not marked:
+            out.append((value, line))
+    return out
+
+
+def table_texts(toks):
+    """Word literals of the tables whose entries reach the screen through a translation made
+    later: wxGetTranslation(kTable[i].label), or wxGetTranslation(entry.label) in a loop
+    `for (... entry : kTable)`. The table's own literals must be marked with wxTRANSLATE."""
+    tables = set()
+    loops = {}
+    for i, (kind, value, _) in enumerate(toks):
+        if kind == "name" and value == "for" and i + 1 < len(toks) and toks[i + 1][1] == "(":
+            args, end = arguments(toks, i + 1)
+            # `for (const X& entry : kTable)`: the tokens hold the variable then the table.
+            colon = [k for k in range(i + 2, end) if toks[k][1] == ":"]
+            if colon and colon[0] > i + 2 and toks[colon[0] - 1][0] == "name" and colon[0] + 1 < end and \
+                    toks[colon[0] + 1][0] == "name":
+                loops[toks[colon[0] - 1][1]] = toks[colon[0] + 1][1]
+        if kind == "name" and value.split("::")[-1] in ("wxGetTranslation", "TranslateText") and \
+                i + 2 < len(toks) and toks[i + 1][1] == "(" and toks[i + 2][0] == "name":
+            first = toks[i + 2][1]
+            after = toks[i + 3][1] if i + 3 < len(toks) else ""
+            if after == "[":
+                tables.add(first)
+            elif first in loops:
+                tables.add(loops[first])
+    out = []
+    for i, (kind, value, line) in enumerate(toks):
+        if kind != "name" or value not in tables:
+            continue
+        # The definition: NAME[] = { ... } or NAME[N] = { ... } or NAME = { ... }.
+        j = i + 1
+        while j < len(toks) and toks[j][1] in ("[", "]") or (j < len(toks) and toks[j][0] == "name" and
+                                                             toks[j - 1][1] == "["):
+            j += 1
+        if j >= len(toks) or toks[j][1] != "=" and toks[j][1] != "{":
+            # "=" is lexed as "other"; accept it through its value.
+            if not (j < len(toks) and toks[j][1] == "="):
+                continue
+        k = j + 1 if toks[j][1] == "=" else j
+        if k >= len(toks) or toks[k][1] != "{":
+            continue
+        body, _ = arguments(toks, k)
+        for part in body:
+            out.extend((value, literal, literal_line) for literal, literal_line in unmarked_literals(part))
+    return out
 
 
 def translating_helpers(files):
@@ -169,10 +244,14 @@ def main():
             for position in sorted(calls[name]):
                 if position > len(args):
                     continue
-                arg = args[position - 1]
-                # A bare literal, or a literal with more text glued on ("..." + dots).
-                if arg and arg[0][0] == "string" and is_word_text(arg[0][1]):
-                    found.append(f"{path}:{arg[0][2]}: {name}: \"{arg[0][1]}\"")
+                # Every literal of the argument: a bare one, one with more text glued on
+                # ("..." + dots), either branch of a choice (a ? "..." : "...") and the format
+                # of a wxString::Format that builds the text.
+                for literal, literal_line in unmarked_literals(args[position - 1]):
+                    found.append(f"{path}:{literal_line}: {name}: \"{literal}\"")
+        found.extend(f"{path}:{line}: {table}: \"{literal}\"" for table, literal, line in table_texts(toks))
+        if os.path.dirname(path) in WINDOW_CODE and path not in ENGLISH_FILES:
+            found.extend(f"{path}:{line}: wxString::Format: \"{literal}\"" for literal, line in format_texts(toks))
     for line in found:
         print(line)
     if found:

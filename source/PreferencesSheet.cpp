@@ -80,7 +80,7 @@ wxBoxSizer* StartPage(wxWindow* book, wxPanel*& panel) {
 wxStaticText* Heading(wxWindow* panel, wxWindow* sheet, const char* text, wxSize size) {
     auto* label = new wxStaticText(panel, wxID_ANY, wxGetTranslation(text), wxDefaultPosition, size);
     label->SetFont(HeadingFont(sheet));
-    return label;
+    return KeepWholeText(label);
 }
 
 /// The width paragraphs wrap at: the page's, less its margins.
@@ -223,6 +223,7 @@ wxWindow* PreferencesPropertySheet::CreateGeneralPage(wxWindow* book) {
     auto* languageLabel = new wxStaticText(panel, wxID_ANY, _("Application Language") + ":", wxDefaultPosition,
                                            Dip(230, 16));
     languageLabel->SetFont(HeadingFont(this));
+    KeepWholeText(languageLabel);
     left->Add(languageLabel, 0, wxLEFT | wxRIGHT, ten);
     left->AddSpacer(ScaleByDpi(5));
     m_languageList = BorderedList(panel, left, wxLEFT | wxRIGHT, ten, Dip(200, 80));
@@ -240,6 +241,7 @@ wxWindow* PreferencesPropertySheet::CreateGeneralPage(wxWindow* book) {
     right->AddSpacer(ScaleByDpi(10));
     auto* themeLabel = new wxStaticText(panel, wxID_ANY, _("Color Theme") + ":", wxDefaultPosition, Dip(150, 16));
     themeLabel->SetFont(HeadingFont(this));
+    KeepWholeText(themeLabel);
     right->Add(themeLabel, 0, wxLEFT | wxRIGHT, ScaleByDpi(2));
     right->AddSpacer(ScaleByDpi(10));
     m_themeButtons[0] = new wxRadioButton(panel, kIdSystem, _("Use System Setting"), wxDefaultPosition,
@@ -271,7 +273,8 @@ wxWindow* PreferencesPropertySheet::CreateEditorsPage(wxWindow* book) {
                                      wxTE_PROCESS_ENTER);
     row->Add(m_editorField, 0, wxLEFT | wxTOP, 1);
     row->Add(ScaleByDpi(10), 1);
-    m_browseButton = new wxButton(panel, kIdBrowse, PadWithSpaces(_("Browse ..."), 3), wxDefaultPosition, Dip(70, 24));
+    m_browseButton = KeepWholeText(
+        new wxButton(panel, kIdBrowse, PadWithSpaces(_("Browse ..."), 3), wxDefaultPosition, Dip(70, 24)));
     row->Add(m_browseButton, 0, wxLEFT | wxTOP, 0);
     inner->Add(row, 0, wxLEFT | wxRIGHT, five);
     inner->AddSpacer(ScaleByDpi(10));
@@ -284,8 +287,8 @@ wxWindow* PreferencesPropertySheet::CreateEditorsPage(wxWindow* book) {
     m_editorsList = BorderedList(panel, listRow, wxLEFT | wxTOP, 1, Dip(290, 60));
     for (const wxString& name : gEditorNames) m_editorsList->Append(name);
     listRow->Add(ScaleByDpi(10), 1);
-    m_setDefaultButton = new wxButton(panel, kIdSetDefault, PadWithSpaces(_("Set as Default"), 3), wxDefaultPosition,
-                                      Dip(100, 24));
+    m_setDefaultButton = KeepWholeText(new wxButton(panel, kIdSetDefault, PadWithSpaces(_("Set as Default"), 3),
+                                                    wxDefaultPosition, Dip(100, 24)));
     listRow->Add(m_setDefaultButton, 0, wxLEFT | wxTOP, 0);
     inner->Add(listRow, 0, wxLEFT | wxRIGHT, five);
     inner->AddSpacer(ScaleByDpi(10));

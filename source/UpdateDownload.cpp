@@ -43,7 +43,7 @@ wxString SizeText(int64_t bytes) {
     if (bytes >= (int64_t(1) << 20) && bytes % (int64_t(1) << 20) == 0)
         return wxString::Format("%lld MiB", (long long)(bytes >> 20));
     if (bytes >= 1024 && bytes % 1024 == 0) return wxString::Format("%lld KiB", (long long)(bytes >> 10));
-    return wxString::Format("%lld bytes", (long long)bytes);
+    return wxString::Format(_("%lld bytes"), (long long)bytes);
 }
 
 /// Tells that a download was stopped at its size limit (whatever the mode: a server that sends

@@ -4,9 +4,11 @@
 //   quillora-setup-screenshots OUTDIR [--theme light|dark] [--lang en|de|...]
 //
 // Without --theme or --lang it runs itself once for each theme and for English and German.
-// Pictures are named LANG-THEME-NAME.png.
+// Pictures are named LANG-THEME-NAME.png. With --check-layout (and --theme and --lang) it takes no
+// pictures but reports every cut text of each window ("cut text: NAME [LANG]: ...").
 
 #include "ControlsShots.h"
+#include "LayoutCheck.h"
 #include "controls/Theme.h"
 #include "core/FileUtils.h"
 #include "core/InstallRun.h"
@@ -107,7 +109,14 @@ public:
             return false;
         }
         m_out = argv[1];
-        for (int i = 2; i + 1 < argc; i += 2) {
+        for (int i = 2; i < argc; i += 2) {
+            if (argv[i] == "--check-layout") {
+                m_checkLayout = true;
+                --i;
+                continue;
+            }
+            if (i + 1 >= argc)
+                break;
             if (argv[i] == "--theme")
                 m_theme = argv[i + 1];
             else if (argv[i] == "--lang")
@@ -167,7 +176,14 @@ private:
 
     void Save(wxWindow* top, const char* name)
     {
-        Settle(400);
+        Settle(m_checkLayout ? 150 : 400);
+        if (m_checkLayout) {
+            for (const std::string& fault : layoutcheck::FindCutText(top)) {
+                std::printf("cut text: %s [%s]: %s\n", name, static_cast<const char*>(m_lang.utf8_str()), fault.c_str());
+                gResult = 1;
+            }
+            return;
+        }
         const wxString path = wxString::Format("%s/%s-%s-%s.png", m_out, m_lang, m_theme, name);
         if (Capture(top, path))
             std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
@@ -264,6 +280,7 @@ private:
     }
 
     wxString m_out, m_theme, m_lang;
+    bool m_checkLayout = false;
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <wx/event.h>
 #include <wx/intl.h>
 
+#include <algorithm>
+
 namespace {
 
 void EndWith(wxCommandEvent& event, int code) {
@@ -22,6 +24,15 @@ void EndWith(wxCommandEvent& event, int code) {
 void EndDialogWithOk(wxCommandEvent& event) { EndWith(event, kDialogEndOk); }
 void EndDialogWithCancel(wxCommandEvent& event) { EndWith(event, kDialogEndCancel); }
 
+void KeepWholeTextOf(wxWindow* control) {
+    const wxSize fixed = control->GetMinSize();
+    const wxSize best = control->GetBestSize();
+    const wxSize whole(std::max(fixed.x, best.x), std::max(fixed.y, best.y));
+    if (whole == fixed) return;
+    control->SetMinSize(whole);
+    control->SetSize(whole);
+}
+
 void LabelStandardButtons(wxWindow* window) {
     if (!window) return;
     const struct {
@@ -31,6 +42,12 @@ void LabelStandardButtons(wxWindow* window) {
     for (const auto& button : buttons)
         if (auto* control = wxDynamicCast(window->FindWindow(button.id), wxButton))
             control->SetLabel(wxGetTranslation(button.label));
+}
+
+int DialogWidthRoom(const wxWindow* window) {
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    const wxDisplay display(index == wxNOT_FOUND ? 0u : unsigned(index));
+    return display.GetClientArea().width - ScaleByDpi(16);
 }
 
 int DialogHeightRoom(const wxWindow* window) {

@@ -18,6 +18,17 @@ void EndDialogWithCancel(wxCommandEvent& event);
 /// chosen for the program, so a German interface would otherwise keep "Cancel".
 void LabelStandardButtons(wxWindow* window);
 
+/// Lets a control made at a fixed size (a label, a button) grow to its best size where its text
+/// needs more room than that size gives, as a longer translation does; returns the control.
+void KeepWholeTextOf(wxWindow* control);
+template <class Control>
+Control* KeepWholeText(Control* control) {
+    KeepWholeTextOf(control);
+    return control;
+}
+
 /// The height a dialog may take on the window's screen: the work area less what the window
 /// manager's title bar and frame take (about 40 pixels at 96 dpi).
 int DialogHeightRoom(const wxWindow* window);
+/// The width a dialog may take there: the work area less the window manager's frame.
+int DialogWidthRoom(const wxWindow* window);

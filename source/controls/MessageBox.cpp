@@ -1,5 +1,6 @@
 #include "controls/MessageBox.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
 #include "utilities/Dpi.h"
@@ -99,15 +100,17 @@ vmMessageBoxDialog::vmMessageBoxDialog(wxString message, wxString caption, wxStr
         right->AddSpacer(ScaleByDpi(12));
     }
 
-    wxClientDC measure(this);
-    measure.SetFont(GetFont());
-    const wxSize extent = measure.GetMultiLineTextExtent(m_message);
-    int t = extent.y;
+    auto* text = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    text->SetLabelText(m_message);  // shown as written: "&" is not a mnemonic here
+    // Lines longer than the screen is wide flow onto further lines here, where the box's size is
+    // still to be found: a box wider than the screen would be narrowed by the window manager and
+    // its text wrapped there, past the box's end.
+    const int textRoom = DialogWidthRoom(parent) - ScaleByDpi(56 + 2 * 20 + 20 + 2 * 8 + 4);
+    if (text->GetBestSize().x > textRoom) text->Wrap(std::max(textRoom, ScaleByDpi(200)));
+    int t = text->GetBestSize().y;
     if (style & kMessageBoxDontShowAgain) t += ScaleByDpi(30);
     const int z = hasHeading ? ScaleByDpi(5) : std::max(ScaleByDpi(5), (ScaleByDpi(54) - t) / 2);
     right->AddSpacer(z);
-    auto* text = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    text->SetLabelText(m_message);  // shown as written: "&" is not a mnemonic here
     right->Add(text, 0, wxRIGHT, ScaleByDpi(20));
     right->AddSpacer(ScaleByDpi(15));
     if (style & kMessageBoxDontShowAgain) {

@@ -1,5 +1,6 @@
 #include "dialogs/EndOfGenerationDialog.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
 #include "generation/CommandLineRun.h"
@@ -50,6 +51,7 @@ vmInfoEndOfGenerationDialog::vmInfoEndOfGenerationDialog(wxWindow* parent, const
     auto* heading = new wxStaticText(this, wxID_ANY, wxGetTranslation("Icon Creation Complete"), wxDefaultPosition,
                                      wxSize(ScaleByDpi(350), ScaleByDpi(38)));
     heading->SetFont(gEndHeadingFont);
+    KeepWholeText(heading);
     heading->SetForegroundColour(gColourAccent);
     auto* message =
         new wxStaticText(this, wxID_ANY, wxGetTranslation("Congratulations! Icon files were created successfully."));

@@ -8,6 +8,7 @@
 #include "utilities/Bitmaps.h"
 #include "utilities/Dpi.h"
 #include "utilities/FileUtils.h"
+#include "utilities/Fonts.h"
 #include "utilities/Globals.h"
 #include "utilities/TextUtils.h"
 
@@ -296,6 +297,17 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     Bind(wxEVT_BUTTON, &vmDlgExportTo::OnRemoveCustomSize, this, kRemoveSize);
     Bind(wxEVT_COLOURPICKER_CHANGED, &vmDlgExportTo::OnColourChanged, this, kIconColour);
     Bind(wxEVT_COLOURPICKER_CHANGED, &vmDlgExportTo::OnColourChanged, this, kOverlayColour);
+
+    // A check box whose text (a longer translation) would make the dialog wider than the screen
+    // shows it on further lines, so that the dialog and its folder tree fit the screen's width.
+    const int checkRoom = std::max(ScaleByDpi(510), DialogWidthRoom(parent) - ScaleByDpi(300 + 60));
+    for (const auto& [id, control] : m_controls) {
+        auto* box = wxDynamicCast(control, wxCheckBox);
+        if (!box || id == kShowHidden || box->GetBestSize().x <= checkRoom) continue;
+        const int decoration = box->GetBestSize().x - box->GetTextExtent(box->GetLabelText()).x;
+        box->SetLabel(WrapToWidth(box->GetLabel(), box, checkRoom - decoration));
+        box->InvalidateBestSize();
+    }
 
     m_pathField->SetFocus();
     SetSizer(top);

@@ -1,6 +1,7 @@
 #include "InfoPageDialogs.h"
 
 #include "DialogFonts.h"
+#include "controls/DialogEnds.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
 #include "platform/SafeWebView.h"
@@ -69,6 +70,7 @@ FrameParts BuildFrame(wxDialog* dialog, const char* picture, const char* heading
     auto* title = new wxStaticText(dialog, wxID_ANY, wxGetTranslation(heading), wxDefaultPosition,
                                    wxSize(ScaleByDpi(450), ScaleByDpi(35)));
     title->SetFont(headingFont);
+    KeepWholeText(title);
     title->SetForegroundColour(gColourAccent);
     parts.right->Add(title, 0, wxLEFT | wxBOTTOM, ScaleByDpi(5));
     parts.right->AddSpacer(ScaleByDpi(4));

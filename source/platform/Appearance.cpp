@@ -37,15 +37,18 @@ bool gApplying = false;
 
 void ApplyRequest(GtkSettings* settings, bool dark) {
     gApplying = true;
-    // A theme named in GTK_THEME without a variant pins the light one: GTK then ignores the
-    // preference. The dark variant is named while the theme loads again (GTK reads the variable
-    // at each load), and the variable is put back for the programs this one starts.
+    // A theme named in GTK_THEME pins its variant (none: the light one; "Adwaita:dark": the
+    // dark one): GTK then ignores the preference. The requested variant is named while the theme
+    // loads again (GTK reads the variable at each load), and the variable is put back for the
+    // programs this one starts.
     const char* pinned = g_getenv("GTK_THEME");
     const std::string named = pinned ? pinned : "";
-    const bool rename = dark && !named.empty() && named.find(':') == std::string::npos;
+    const size_t colon = named.find(':');
+    const std::string variant = colon == std::string::npos ? std::string() : named.substr(colon + 1);
+    const bool rename = !named.empty() && (dark ? variant != "dark" : !variant.empty());
     if (rename) {
-        g_setenv("GTK_THEME", (named + ":dark").c_str(), TRUE);
-        g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+        g_setenv("GTK_THEME", (named.substr(0, colon) + (dark ? ":dark" : "")).c_str(), TRUE);
+        g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? FALSE : TRUE, nullptr);
     }
     g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
     if (rename) g_setenv("GTK_THEME", named.c_str(), TRUE);

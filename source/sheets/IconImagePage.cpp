@@ -38,8 +38,8 @@ wxStaticBoxSizer* CodeGroup(wxPanel* page, const char* caption, int boxId, const
     row->Add(*box, 1, wxEXPAND | wxALL, ScaleByDpi(1));
     inner->Add(row, 0, wxEXPAND | wxALL, ScaleByDpi(5));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(PageButton(group->GetStaticBox(), copyId, caption[0] == 'S' ? "Copy SVG Code to Clipboard"
-                                                                              : "Copy XAML Code to Clipboard"),
+    buttons->Add(PageButton(group->GetStaticBox(), copyId, caption[0] == 'S' ? wxTRANSLATE("Copy SVG Code to Clipboard")
+                                                                              : wxTRANSLATE("Copy XAML Code to Clipboard")),
                  0, wxALL, ScaleByDpi(3));
     buttons->Add(1, ScaleByDpi(gap));
     buttons->Add(PageButton(group->GetStaticBox(), copyId + 1, wxTRANSLATE("Save to File..."), saveBlanks), 0, wxALL,
@@ -107,7 +107,9 @@ wxPanel* CreateIconImagePage(wxWindow* notebook, const ImagePageContent& content
     bitmapRow->Add(made.preview, 0, wxALL, ScaleByDpi(gap));
     auto* rows = new wxBoxSizer(wxVERTICAL);
     static constexpr struct { const char* label; int scale; } kRows[] = {
-        {"Scale 1:1 (%dx%d): ", 1}, {"Scale 2:1 (%dx%d): ", 2}, {"Scale 10:1 (%dx%d): ", 10}};
+        {wxTRANSLATE("Scale 1:1 (%dx%d): "), 1},
+        {wxTRANSLATE("Scale 2:1 (%dx%d): "), 2},
+        {wxTRANSLATE("Scale 10:1 (%dx%d): "), 10}};
     for (int i = 0; i < 3; ++i) {
         const int side = content.size * kRows[i].scale;
         rows->Add(new wxStaticText(box, wxID_ANY, wxString::Format(wxGetTranslation(kRows[i].label), side, side)), 0,

@@ -20,6 +20,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 IconPropertySheet::IconPropertySheet(wxWindow* parent, const wxString& iconFile, const wxString& overlayFile,
                                      const wxString& family, const wxString& set,
                                      const IconCompositionSettings& settings)
@@ -86,9 +88,14 @@ wxWindow* IconPropertySheet::CreateGeneralPage(wxWindow* notebook) {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(1, ScaleByDpi(10));
+    // The label column: 110 wide, or as wide as the language's longest label and a gap.
+    int labelWidth = ScaleByDpi(110);
+    for (const wxString& label : {_("Icon Name:"), _("Overlay Name:"), _("Family:"), _("Icon Set:")})
+        labelWidth = std::max(labelWidth, page->GetTextExtent(label).x + ScaleByDpi(8));
     const auto row = [&](const wxString& label, int id, const wxString& value) {
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition, wxSize(ScaleByDpi(110), ScaleByDpi(20))),
+        sizer->Add(KeepWholeText(new wxStaticText(page, wxID_ANY, label, wxDefaultPosition,
+                                                  wxSize(labelWidth, ScaleByDpi(20)))),
                    0, wxLEFT | wxTOP, ScaleByDpi(10));
         sizer->Add(new wxVmTextCtrl(page, id, value, wxDefaultPosition, wxDefaultSize, wxTE_READONLY), 1,
                    wxEXPAND | wxALL, ScaleByDpi(5));

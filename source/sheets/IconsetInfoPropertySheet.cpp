@@ -14,13 +14,15 @@
 #include <wx/uri.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 std::vector<IconSetInfoRow> IconSetInfoRows(const IconSetInfo& info, bool searchMode) {
     std::vector<IconSetInfoRow> rows;
     rows.push_back({_("Family:"), info.Family, true, false});
     if (!searchMode) {
         rows.push_back({_("Icon Set:"), info.Name, true, false});
         const wxString size = info.SizeSmall != 0
-                                  ? wxString::Format("%dx%d (large) - %dx%d (small)", info.Size, info.Size,
+                                  ? wxString::Format(_("%dx%d (large) - %dx%d (small)"), info.Size, info.Size,
                                                      info.SizeSmall, info.SizeSmall)
                                   : wxString::Format("%dx%d", info.Size, info.Size);
         rows.push_back({_("Size:"), size, true, false});
@@ -67,10 +69,14 @@ wxWindow* IconsetInfoPropertySheet::CreatePropertiesPage(wxWindow* notebook) {
     const wxColour dimmed = gInterfaceColorMode == 2 ? wxColour(200, 200, 200) : wxColour(80, 80, 80);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     auto* inner = new wxBoxSizer(wxVERTICAL);
-    for (const IconSetInfoRow& row : IconSetInfoRows(m_info, gSearchMode)) {
+    const std::vector<IconSetInfoRow> rows = IconSetInfoRows(m_info, gSearchMode);
+    // The label column: 130 wide, or as wide as the language's longest label and a gap.
+    wxSize labelSize(ScaleByDpi(130), ScaleByDpi(20));
+    for (const IconSetInfoRow& row : rows)
+        labelSize.x = std::max(labelSize.x, GetTextExtent(row.label).x + ScaleByDpi(10));
+    for (const IconSetInfoRow& row : rows) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(page, wxID_ANY, row.label, wxDefaultPosition,
-                                   wxSize(ScaleByDpi(130), ScaleByDpi(20))));
+        line->Add(KeepWholeText(new wxStaticText(page, wxID_ANY, row.label, wxDefaultPosition, labelSize)));
         auto* value = new wxStaticText(page, wxID_ANY, row.value, wxDefaultPosition,
                                        wxSize(ScaleByDpi(200), ScaleByDpi(20)), wxST_ELLIPSIZE_END);
         value->SetFont(valueFont);

@@ -1,11 +1,25 @@
 #include "utilities/Fonts.h"
 
 #include <wx/intl.h>
+#include <wx/textwrapper.h>
 
 #include <algorithm>
 
 void SetUiFontFace(wxFont& font) {
     if (!font.SetFaceName("Segoe UI")) font.SetFamily(wxFONTFAMILY_DEFAULT);
+}
+
+wxString WrapToWidth(const wxString& text, wxWindow* window, int width) {
+    class Lines : public wxTextWrapper {
+    public:
+        wxString text;
+
+    protected:
+        void OnOutputLine(const wxString& line) override { text += line; }
+        void OnNewLine() override { text += '\n'; }
+    } lines;
+    lines.Wrap(window, text, width);
+    return lines.text;
 }
 
 int GetTextWidth(const wxString& text, wxWindow* window, const wxFont& font) {

@@ -14,6 +14,10 @@ void SetUiFontFace(wxFont& font);
 /// Width in pixels of the translated text, measured by the window with the font.
 int GetTextWidth(const wxString& text, wxWindow* window, const wxFont& font);
 
+/// The text with its lines broken at blanks where they are wider than `width` pixels in the
+/// window's font (a word wider than that keeps a line of its own).
+wxString WrapToWidth(const wxString& text, wxWindow* window, int width);
+
 /// The lines of a thumbnail caption in a width, as measured by `measure`: "-" shown as a blank;
 /// one line when it fits, else two, broken at the last blank that lets the first line fit (inside
 /// a word only when the first word alone is too wide); a second line that does not fit is cut and

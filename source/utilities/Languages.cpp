@@ -67,6 +67,16 @@ void FollowLanguageInNativeTexts(const wxString& canonicalName) {
         std::setlocale(LC_MESSAGES, "C.UTF-8");
 }
 
+/// Dates ("December 13, 2026") name their month in the interface language: the C library's time
+/// locale follows it where that locale is installed, and is the "C" one (English) otherwise and
+/// for English, whatever the desktop's language.
+void FollowLanguageInDates(const wxString& canonicalName) {
+    if (!canonicalName.empty() && canonicalName != "en")
+        for (const char* codeset : {".UTF-8", ".utf8", ""})
+            if (std::setlocale(LC_TIME, (canonicalName + codeset).utf8_str())) return;
+    std::setlocale(LC_TIME, "C");
+}
+
 /// LANGUAGE as it was before the program's language was chosen.
 void RestoreLanguageVariable() {
     if (!gSavedLanguageVariable.saved) return;
@@ -188,7 +198,9 @@ int ChooseInterfaceLanguageIn(int requested, const wxString& folder) {
         }
     }
     const wxLanguageInfo* info = wxLocale::GetLanguageInfo(StoredToWxLanguage(gLanguageInForce));
-    FollowLanguageInNativeTexts(gLanguageInForce != kLanguageEnglish && info ? info->CanonicalName : wxString("en"));
+    const wxString canonical = gLanguageInForce != kLanguageEnglish && info ? info->CanonicalName : wxString("en");
+    FollowLanguageInNativeTexts(canonical);
+    FollowLanguageInDates(canonical);
     std::setlocale(LC_NUMERIC, "C");
     return gLanguageInForce;
 }
@@ -203,6 +215,7 @@ void EndInterfaceLanguage() {
     if (wxTranslations::Get()) wxTranslations::Set(nullptr);
     RestoreLanguageVariable();
     gLanguageInForce = kLanguageEnglish;
+    FollowLanguageInDates("en");
     std::setlocale(LC_NUMERIC, "C");
 }
 

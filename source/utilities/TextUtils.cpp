@@ -164,7 +164,9 @@ wxString FormatLongDate(const wxString& dayMonthYear) {
     if (std::mktime(&tm) == std::time_t(-1) || tm.tm_year + 1900 < 1 || tm.tm_year + 1900 > 9999) return wxString();
     char out[128];
     const size_t n = std::strftime(out, sizeof out, "%B %d, %Y", &tm);
-    return wxString(out, wxConvLibc, n);
+    // The interface language's time locale writes UTF-8; a time locale of the environment may not.
+    const wxString date = wxString::FromUTF8(out, n);
+    return date.empty() ? wxString(out, wxConvLibc, n) : date;
 }
 
 wxString FilterHtmlSections(const wxString& html, const wxString& section) {

@@ -278,6 +278,36 @@ TEST(MessageBox, ShortMessageWithoutHeadingIsCentredOnThePicture) {
     EXPECT_GT(image.GetBlue(14, 28), image.GetRed(14, 28) + 60);
 }
 
+// A message whose first paragraph is wider than the screen flows onto more lines inside the box,
+// which keeps every paragraph and fits the screen; a short one keeps its lines as written.
+TEST(MessageBox, LongLinesFlowWithinTheScreenAndEveryParagraphShows) {
+    wxString longLine;
+    while (longLine.length() < 400) longLine += "Please check your Internet connection and try again. ";
+    const wxString message = longLine + "\nIf you use a proxy server, check the Preferences (press F2).";
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    for (const wxString& text : {message, wxString("Short first line.\nSecond line.")}) {
+        vmMessageBoxDialog dialog(text, "", "", wxOK | wxICON_ERROR, nullptr);
+        dialog.Show();
+        wxYield();
+        wxStaticText* label = nullptr;
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* t = dynamic_cast<wxStaticText*>(child)) label = t;
+        ASSERT_TRUE(label);
+        EXPECT_LE(dialog.GetSize().x, area.width);
+        label->InvalidateBestSize();
+        const wxSize best = label->GetBestSize();
+        EXPECT_GE(label->GetSize().x, best.x);
+        EXPECT_GE(label->GetSize().y, best.y) << "every line of the message has room";
+        wxString shown = label->GetLabelText();
+        shown.Replace("\n", " ");
+        wxString written = text;
+        written.Replace("\n", " ");
+        EXPECT_EQ(shown.Trim(), written.Trim()) << "the words are all there, in order";
+        if (text != message) EXPECT_EQ(label->GetLabelText(), text);
+        dialog.Hide();
+    }
+}
+
 TEST(MessageBox, FocusGoesToTheLastFocusButton) {
     struct Case {
         long style;

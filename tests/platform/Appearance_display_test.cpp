@@ -1,5 +1,5 @@
-// The dark appearance where GTK_THEME names the desktop theme without a variant: dialogs take the
-// theme's dark variant all the same, and the variable stays as the user set it. Without GTK_THEME
+// The requested appearance where GTK_THEME names the desktop theme with or without a variant:
+// dialogs take the requested variant all the same, and the variable stays as the user set it. Without GTK_THEME
 // the dark request holds once the web engine has loaded and shown a page.
 #include "platform/Appearance.h"
 #include "platform/SafeWebView.h"
@@ -85,30 +85,24 @@ private:
 
 }  // namespace
 
-TEST(Appearance, DialogsFollowTheDarkRequestWhereGtkThemeNamesNoVariant) {
-    const char* before = std::getenv("GTK_THEME");
-    const std::string saved = before ? before : "";
-    setenv("GTK_THEME", "Adwaita", 1);
-    const struct {
-        bool dark;
-        bool darkDialog;
-    } cases[] = {{true, true}, {false, false}, {true, true}};
-    for (const auto& c : cases) {
-        platform::RequestDarkAppearance(c.dark);
-        const int brightness = DialogBrightness();
-        ASSERT_GE(brightness, 0);
-        if (c.darkDialog) {
-            EXPECT_LT(brightness, 100) << "dark requested";
-        } else {
-            EXPECT_GT(brightness, 180) << "light requested";
+TEST(Appearance, DialogsFollowTheRequestWhateverVariantGtkThemeNames) {
+    // "Adwaita" pins the light variant, "Adwaita:dark" (a user who keeps a dark theme for other
+    // programs) the dark one: each request wins over either.
+    for (const char* named : {"Adwaita", "Adwaita:dark"}) {
+        const ScopedVariable theme("GTK_THEME", named);
+        for (bool dark : {true, false, true, false}) {
+            platform::RequestDarkAppearance(dark);
+            const int brightness = DialogBrightness();
+            ASSERT_GE(brightness, 0);
+            if (dark) {
+                EXPECT_LT(brightness, 100) << named << ": dark requested";
+            } else {
+                EXPECT_GT(brightness, 180) << named << ": light requested";
+            }
+            EXPECT_STREQ(std::getenv("GTK_THEME"), named) << "the variable is left as it was";
         }
-        EXPECT_STREQ(std::getenv("GTK_THEME"), "Adwaita") << "the variable is left as it was";
     }
     platform::RequestDarkAppearance(false);
-    if (before)
-        setenv("GTK_THEME", saved.c_str(), 1);
-    else
-        unsetenv("GTK_THEME");
 }
 
 // Dark Theme chosen, no GTK_THEME and the web view on (the program's default): once the web engine

@@ -6,11 +6,13 @@
 #include "TestSupport.h"
 #include "utilities/Globals.h"
 #include "utilities/Languages.h"
+#include "utilities/TextUtils.h"
 
 #include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -123,8 +125,16 @@ TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
     EXPECT_EQ(wxGetTranslation("Preferences...\tF2").utf8_string(), "Einstellungen...\tF2");
     EXPECT_EQ(wxGetTranslation("About Velmora Quillora").utf8_string(), "Über Velmora Quillora");
     EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
+    // Dates name their month in German where the C library has the German locale (setup makes it).
+    const bool germanLocale = std::setlocale(LC_TIME, nullptr) != std::string("C");
+    if (germanLocale) {
+        EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "Dezember 13, 2026");
+        EXPECT_EQ(FormatLongDate("1 3 2026").utf8_string(), "M\xC3\xA4rz 01, 2026");
+    }
     EndInterfaceLanguage();
     EXPECT_EQ(wxGetTranslation("&File"), "&File");
+    EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "December 13, 2026");
+    if (!germanLocale) GTEST_SKIP() << "no de_DE.UTF-8 locale: German month names not checked";
 }
 
 // The toolkit's own texts (the folder tree's places, the progress dialog's times) follow the

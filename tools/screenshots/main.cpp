@@ -3,6 +3,8 @@
 //
 //   quillora-screenshots OUTDIR [--theme light|dark] [--only TEXT] [--lang de|es|fr|it|nl|pt]
 //   quillora-screenshots --list           print the registered names, one a line
+//   quillora-screenshots OUTDIR --theme light [--lang de] --check-layout
+//                                         takes no pictures: reports every cut text instead
 //
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
 // in Quillora itself). --only keeps the entries whose name contains TEXT. --lang shows the
@@ -11,6 +13,7 @@
 
 #include "Screenshots.h"
 
+#include "LayoutCheck.h"
 #include "controls/ArtProvider.h"
 #include "controls/ThemeColours.h"
 #include "platform/Appearance.h"
@@ -118,8 +121,14 @@ public:
             return false;
         }
         m_outDir = argv[1];
-        for (int i = 2; i + 1 < argc; i += 2) {
+        for (int i = 2; i < argc; i += 2) {
             const wxString key = argv[i];
+            if (key == "--check-layout") {
+                m_checkLayout = true;
+                --i;
+                continue;
+            }
+            if (i + 1 >= argc) break;
             if (key == "--theme")
                 m_theme = argv[i + 1];
             else if (key == "--only")
@@ -238,7 +247,8 @@ private:
                              static_cast<const char*>(entry.name.utf8_str()));
             shots::gReadyCheck = nullptr;
         }
-        Settle(entry.settleMs);
+        Settle(m_checkLayout ? std::min(entry.settleMs, 150) : entry.settleMs);
+        if (m_checkLayout) return CheckLayout(entry, top, host);
         const wxString language = m_language.empty() ? wxString() : m_language + "-";
         const wxString path = m_outDir + "/" + entry.name + "-" + language + m_theme + ".png";
         const bool ok = CaptureWindow(top, path);
@@ -252,7 +262,23 @@ private:
         return ok;
     }
 
+    /// Reports each cut text of the entry's window on standard output; true when there is none.
+    bool CheckLayout(const shots::Entry& entry, wxWindow* top, wxFrame* host) {
+        const std::vector<std::string> faults = layoutcheck::FindCutText(top);
+        for (const std::string& fault : faults)
+            std::printf("cut text: %s [%s]: %s\n", static_cast<const char*>(entry.name.utf8_str()),
+                        m_language.empty() ? "en" : static_cast<const char*>(m_language.utf8_str()), fault.c_str());
+        if (top != host) {
+            if (auto* dialog = wxDynamicCast(top, wxDialog)) dialog->Hide();
+            top->Destroy();
+        }
+        host->Destroy();
+        Settle(20);
+        return faults.empty();
+    }
+
     wxString m_outDir, m_theme, m_only, m_language;
+    bool m_checkLayout = false;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "controls/MessageBox.h"
 
+#include <wx/intl.h>
+
 QUILLORA_SCREENSHOT(message_box_info, wxDefaultSize) {
     return new vmMessageBoxDialog("The icon files were written.", "", "", wxOK, host);
 }
@@ -24,4 +26,14 @@ QUILLORA_SCREENSHOT(message_box_error, wxDefaultSize) {
 
 QUILLORA_SCREENSHOT(message_box_success, wxDefaultSize) {
     return new vmMessageBoxDialog("All 24 icon sets are up to date.", "", "", wxOK | kMessageBoxSuccessIcon, host);
+}
+
+// The update check's error in the interface language: two paragraphs, the first long enough to
+// wrap on a small screen.
+QUILLORA_SCREENSHOT(message_box_update_error, wxDefaultSize) {
+    return new vmMessageBoxDialog(
+        wxGetTranslation("Can't access application information file on server. Please check your Internet connection "
+                         "and try again.\nIf you access Internet via a Proxy server, please check settings in the "
+                         "Preferences window (press F2)."),
+        "", "", wxOK | wxICON_ERROR, host);
 }

@@ -1,0 +1,80 @@
+#pragma once
+// Finds cut text in a window that is up on the screen: each label, button, check box and radio
+// button that shows text must have at least its best size and lie inside its parent (inside the
+// width of a scrolled parent, which may scroll only downwards), and the top-level window must fit
+// the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
+// the program and its installer share no code.
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/display.h>
+#include <wx/hyperlink.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+
+#include <string>
+#include <vector>
+
+namespace layoutcheck {
+
+inline bool ShowsText(wxWindow* window) {
+    return wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxButton) ||
+           wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxRadioButton) ||
+           wxDynamicCast(window, wxToggleButton) || wxDynamicCast(window, wxHyperlinkCtrl);
+}
+
+inline std::string Describe(wxWindow* window) {
+    wxString label = window->GetLabel();
+    label.Replace("\n", "\\n");
+    if (label.length() > 60) label = label.Left(57) + "...";
+    return std::string(window->GetClassInfo()->GetClassName().utf8_str()) + " \"" + label.utf8_string() + "\"";
+}
+
+inline std::string SizeText(const wxSize& size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+
+inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
+    // A scrolled parent shows its content at its virtual height, but only at its visible width: a
+    // control reaching past that width is cut by the edge or covered by the scroll bar.
+    const bool scrolled = wxDynamicCast(parent, wxScrolledWindow) != nullptr;
+    const wxSize client = parent->GetClientSize();
+    const int roomX = client.x;
+    const int roomY = scrolled ? std::max(client.y, parent->GetVirtualSize().y) : client.y;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShown()) continue;
+        if (ShowsText(child) && !child->GetLabel().empty()) {
+            // A label made to end in "..." when short of room is not cut: it says so.
+            const bool ellipsized = wxDynamicCast(child, wxStaticText) && child->HasFlag(wxST_ELLIPSIZE_END |
+                                                                                        wxST_ELLIPSIZE_MIDDLE |
+                                                                                        wxST_ELLIPSIZE_START);
+            child->InvalidateBestSize();
+            const wxSize best = child->GetBestSize();
+            const wxSize size = child->GetSize();
+            if (!ellipsized && (size.x < best.x || size.y < best.y))
+                faults.push_back(Describe(child) + " is " + SizeText(size) + ", its text needs " + SizeText(best));
+            const wxRect rect = child->GetRect();
+            if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= roomX || rect.GetBottom() >= roomY)
+                faults.push_back(Describe(child) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) +
+                                 " size " + SizeText(rect.GetSize()) + " reaches outside its parent (" +
+                                 SizeText(wxSize(roomX, roomY)) + ")");
+        }
+        CheckChildren(child, faults);
+    }
+}
+
+/// The faults of the shown window `top` (a frame or dialog), one line each; empty when whole.
+inline std::vector<std::string> FindCutText(wxWindow* top) {
+    std::vector<std::string> faults;
+    const int display = wxDisplay::GetFromWindow(top);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxSize size = top->GetSize();
+    if (size.x > area.width || size.y > area.height)
+        faults.push_back("the window is " + SizeText(size) + ", larger than the screen's " +
+                         SizeText(area.GetSize()));
+    CheckChildren(top, faults);
+    return faults;
+}
+
+}  // namespace layoutcheck
