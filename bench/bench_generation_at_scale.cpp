@@ -12,7 +12,12 @@
 //   - every format at once, and the formats one by one; every format but the three Inkscape
 //     writes, for the progress estimate of a run whose only outside program is FontForge;
 //   - SVG of the same icons kept in the set folder itself (no "large" folder), where every item
-//     used to read the whole folder again.
+//     used to read the whole folder again;
+//   - the font step alone on the icons as they are (16 units) and on the same icons drawn on a
+//     32-unit canvas (set "Canvas32"): processor time, the TTF's size, and how well each glyph
+//     covers the program's own PNG of its item at 48 pixels (the worst intersection over union,
+//     and the icon it belongs to; fontTools draws the glyphs, bench/glyph_iou.py). With
+//     QUILLORA_BENCH_PROGRAM naming an earlier build, the same figures of that build.
 // For every run: wall time, processor time (user + system of the process and its children), peak
 // resident memory, and the machine's load average as the run ended (other work on the machine
 // slows every run alike; peers run between our runs). For the every-format run also the memory of
@@ -58,6 +63,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -96,11 +102,28 @@ bool SaveOwnCollection(const std::vector<fs::path>& icons, const wxString& set, 
     return SaveCollectionFile(collection, W(document));
 }
 
+/// The text of a 16-unit icon drawn on a 32-unit canvas: the root's size and viewBox doubled, its
+/// content in a group scaled by two.
+std::string OnCanvas32(const fs::path& icon) {
+    std::ifstream in(icon, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t open = text.find("<svg"), openEnd = text.find('>', open), close = text.rfind("</svg>");
+    if (open == std::string::npos || openEnd == std::string::npos || close == std::string::npos || close < openEnd)
+        return text;
+    std::string root = text.substr(open, openEnd - open);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"width=\"16\"", "width=\"32\""},
+                                   {"height=\"16\"", "height=\"32\""},
+                                   {"viewBox=\"0 0 16 16\"", "viewBox=\"0 0 32 32\""}})
+        if (const size_t at = root.find(from); at != std::string::npos) root.replace(at, from.size(), to);
+    return text.substr(0, open) + root + "><g transform=\"scale(2)\">" +
+           text.substr(openEnd + 1, close - openEnd - 1) + "</g>" + text.substr(close);
+}
+
 /// A temporary home whose custom icon root holds the family "Bootstrap" with the set "Icons" (the
 /// icons in its "large" folder) and the set "Flat" (the icons in the set folder), and a
 /// collection of every icon of each, saved by the program's code.
 struct Fixture {
-    fs::path home, stock, custom, collection, flatCollection;
+    fs::path home, stock, custom, collection, flatCollection, canvas32Collection;
     std::vector<fs::path> icons;
     Fixture() {
         static wxInitializer init;
@@ -117,9 +140,11 @@ struct Fixture {
         fs::create_directories(stock);
         fs::create_directories(custom / "Bootstrap/Icons/large");
         fs::create_directories(custom / "Bootstrap/Flat");
+        fs::create_directories(custom / "Bootstrap/Canvas32/large");
         for (const fs::path& icon : icons) {
             fs::copy_file(icon, custom / "Bootstrap/Icons/large" / icon.filename());
             fs::copy_file(icon, custom / "Bootstrap/Flat" / icon.filename());
+            std::ofstream(custom / "Bootstrap/Canvas32/large" / icon.filename()) << OnCanvas32(icon);
         }
         fs::create_directories(home / ".config/Velmora");
         std::ofstream(home / ".config/Velmora/Quillora.conf")
@@ -127,8 +152,10 @@ struct Fixture {
             << "\n";
         collection = home / "Bootstrap.vmicp";
         flatCollection = home / "Bootstrap flat.vmicp";
+        canvas32Collection = home / "Bootstrap canvas32.vmicp";
         if (!SaveOwnCollection(icons, "Icons", stock, collection) ||
-            !SaveOwnCollection(icons, "Flat", stock, flatCollection))
+            !SaveOwnCollection(icons, "Flat", stock, flatCollection) ||
+            !SaveOwnCollection(icons, "Canvas32", stock, canvas32Collection))
             icons.clear();
     }
     ~Fixture() { platform::RemoveTree(home); }
@@ -257,6 +284,45 @@ void BM_Quillora(benchmark::State& state, std::string format) {
     }
     Report(state, "quillora " + format, f);
     platform::RemoveTree(out);
+}
+
+/// The font step alone on 16-unit icons or on the same icons on a 32-unit canvas: processor time
+/// (the program and FontForge), the TTF's size, and the glyphs against the program's PNGs at 48
+/// pixels (made by a run that is not measured).
+void BM_FontStep(benchmark::State& state, std::string canvas) {
+    Fixture& fixture = TheFixture();
+    if (fixture.icons.empty()) return state.SkipWithError("no icons (run scripts/test-icons.sh)");
+    const fs::path& document = canvas == "32" ? fixture.canvas32Collection : fixture.collection;
+    const fs::path out = fixture.home / "out", pngs = fixture.home / "png48";
+    Figures f;
+    for (auto _ : state) {
+        platform::RemoveTree(out);
+        f = Measure({Program(), "-g", document.string(), "-d", out.string(), "-font", "-hp"}, fixture.home, out);
+        state.SetIterationTime(f.wall);
+        if (!f.ok) state.SkipWithError("the run failed");
+    }
+    Report(state, "quillora font, " + canvas + "-unit canvas", f);
+    std::error_code error;
+    const fs::path ttf = out / "Icons.ttf";
+    state.counters["ttf_KiB"] = double(fs::file_size(ttf, error)) / 1024.0;
+    platform::RemoveTree(pngs);
+    Measure({Program(), "-g", document.string(), "-d", pngs.string(), "-png", "-s48p", "-hp"}, fixture.home, pngs);
+    std::vector<std::string> argv = {"/usr/bin/python3", QUILLORA_SOURCE_DIR "/bench/glyph_iou.py", ttf.string(),
+                                     "0xE000", "48", pngs.string()};
+    for (const fs::path& icon : fixture.icons) argv.push_back(icon.stem().string());
+    std::string output;
+    Measure(argv, fs::path(), fs::path(), &output);
+    double worst = 0;
+    char icon[256] = {};
+    if (std::sscanf(output.c_str(), "%lf %255s", &worst, icon) == 2) {
+        state.counters["worst_iou"] = worst;
+        std::fprintf(stderr, "%s-unit canvas: worst glyph %s, IoU %.4f against its PNG\n%s", canvas.c_str(), icon,
+                     worst, output.c_str());
+    } else {
+        state.SkipWithError("the glyphs could not be compared");
+    }
+    platform::RemoveTree(out);
+    platform::RemoveTree(pngs);
 }
 
 /// Records the run's own estimate of the share done, as the dialog's bar shows it, with the time.
@@ -546,4 +612,6 @@ BENCHMARK_CAPTURE(BM_QuilloraMemory, all_but_postscript, std::string("all but Po
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+BENCHMARK_CAPTURE(BM_FontStep, canvas16, std::string("16"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_FontStep, canvas32, std::string("32"))->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_Summary)->Iterations(1);

@@ -245,6 +245,13 @@ bool CheckCodePointRange(int64_t first, size_t count, wxString& error, wxString*
     return true;
 }
 
+int FontEmSize(int64_t tenfoldWidth) {
+    constexpr int64_t kLargestEm = 16383;
+    if (tenfoldWidth <= 0) return 0;
+    while (tenfoldWidth > kLargestEm) tenfoldWidth /= 10;
+    return static_cast<int>(tenfoldWidth);
+}
+
 wxString PostScriptFontName(const wxString& fontName) {
     wxString out;
     for (wxUniChar c : fontName) {

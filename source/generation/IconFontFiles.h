@@ -27,6 +27,12 @@ int64_t ParseFirstCodePoint(const wxString& text);
 /// the range leaves the private-use area.
 bool CheckCodePointRange(int64_t first, size_t count, wxString& error, wxString* advice = nullptr);
 
+/// The em of a font whose first item's canvas gives `tenfoldWidth` (its width at ten times, as
+/// the glyphs are drawn): that width, divided by ten as often as it exceeds 16,383, the largest em
+/// FontForge takes (a 2,048-unit canvas gives 2,048). Every glyph is drawn to the em, so any
+/// canvas makes a font. 0 for a width of 0 or less.
+int FontEmSize(int64_t tenfoldWidth);
+
 /// The name as a PostScript font name: printable ASCII without blanks and the characters
 /// PostScript reserves ("[](){}<>/%"); "Icons" when nothing is left.
 wxString PostScriptFontName(const wxString& fontName);

@@ -244,8 +244,8 @@ public:
             return Fail(2, "The icon font's FontForge script cannot be written");
 
         const wxString firstIcon = list.front()->largeIconPath;
-        m_em = GetSvgIconWidth(firstIcon);
-        if (GetImageFileType(firstIcon) != IMAGE_FILE_VMVI) m_em *= 10;
+        const int64_t width = GetSvgIconWidth(firstIcon);
+        m_em = FontEmSize(GetImageFileType(firstIcon) == IMAGE_FILE_VMVI ? width : width * 10);
         if (m_em <= 0) return Fail(2, wxString::Format("The first icon cannot be measured: %s", firstIcon));
         m_config = BeginFontConfig(platform::JoinPath(w, "default.json"), m_fontName, m_em);
         if (!m_config) return Fail(2, "The icon font's configuration cannot be written");

@@ -60,6 +60,9 @@ void ScaleUserSpaceGradients(SvgGradientList& list, double factor) {
     }
 }
 
+// The width, in units, of the canvas the geometric cut works on.
+constexpr double kCutGrid = 1280;
+
 // The view of an overlay or mask document: its viewBox, else its width and height, else the
 // square of the grid (320 working units for a vector icon file, 32 for a plain SVG file).
 void ReadDocumentView(const wxXmlNode* root, bool vector, double (&view)[4]) {
@@ -220,12 +223,14 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
 
     parts.cut = false;
     if (s.forceClipping || (clipWithMask && parts.hasOverlay && parts.hasMask)) {
-        // A canvas larger than the overlays' 320-unit grid is cut on that grid, the scale the cut's
-        // curve fitting is made for: at thousands of units its straight edges would come back bent.
+        // Every canvas is cut on one grid: the cut's flattening and curve fitting work within set
+        // distances in units, which on this grid keep each curve the cut does not cross within
+        // 0.5 px of its place at 512 px (a 16-unit canvas cut at its own 160 units would bend its
+        // curves by ten times that); at tens of thousands of units straight edges would come back bent.
         double canvas[4] = {0, 0, 320, 320};
         ReadViewBox(parts.icon.GetRoot(), canvas);
-        const double grid = canvas[2] > 320 ? 320 / canvas[2] : 1;
-        const bool regrid = grid < 1;
+        const double grid = canvas[2] > 0 ? kCutGrid / canvas[2] : 1;
+        const bool regrid = std::fabs(grid - 1) > 1e-9;
         wxXmlDocument gridMask;
         if (regrid) {
             RescaleSvgDocument(parts.icon, grid);

@@ -72,15 +72,16 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
     return size;
 }
 
-// Glyph areas of a 32-unit document are computed at this multiple of its units, where the one-unit
-// flattening tolerance of the shape areas is fine enough; other canvases at the multiple that
-// brings them to the same 320 units (the outline's curve fitting is made for that scale: a
+// Glyph areas are computed at ten times the document's units, the grid of the font's em (ten times
+// the canvas), where the one-unit flattening tolerance of the shape areas is fine enough; finer
+// work would only be rounded away in the font, costing time and bending outlines as it is. A canvas
+// above 32 units is brought to 320 units, the scale the outline's curve fitting is made for (a
 // canvas of 2048 units at ten times would come back with its edges bulging).
 constexpr double kGlyphWorkScale = 10.0;
 
 double GlyphWorkScale(const wxXmlNode* root) {
     const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
-    return view.size() == 4 && view[2] > 0 ? kGlyphWorkScale * 32 / view[2] : kGlyphWorkScale;
+    return view.size() == 4 && view[2] > 32 ? kGlyphWorkScale * 32 / view[2] : kGlyphWorkScale;
 }
 
 bool IsNearWhitePaint(const wxString& paint) {
@@ -113,6 +114,30 @@ void CombineGlyphArea(PolygonGraph& glyph, bool& hasArea, PolygonGraph* area, bo
     glyph.Boolean(&operand, area, white ? BoolDifference : BoolUnion, -1);
 }
 
+// The paint an element draws with below ancestors that hand down `inherited`: its own
+// presentation, what it lacks taken from them, the fill and stroke opacities included (SVG hands
+// those down too; the group opacity applies to the group as a whole and is not).
+SvgPresentation InheritedPaint(const SvgPresentation& inherited, const wxXmlNode* element) {
+    SvgPresentation p = InheritSvgPresentation(inherited, ReadSvgPaintTexts(element));
+    if (p.fillOpacity.empty()) p.fillOpacity = inherited.fillOpacity;
+    if (p.strokeOpacity.empty()) p.strokeOpacity = inherited.strokeOpacity;
+    return p;
+}
+
+// Keeps the part of the glyph's area that lies on the canvas (the root's viewBox, at work scale).
+void CutToCanvas(PolygonGraph& glyph, const wxXmlNode* root, double workScale) {
+    const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
+    if (view.size() != 4 || !(view[2] > 0) || !(view[3] > 0)) return;
+    std::unique_ptr<VectorPath> rect = RectToPath(float(view[0] * workScale), float(view[1] * workScale),
+                                                  float(view[2] * workScale), float(view[3] * workScale), 0, 0);
+    std::unique_ptr<PolygonGraph> canvas = StrokeOrFillPath(*rect, 1.0f, 0.0f, "", "", "");
+    if (!canvas) return;
+    PolygonGraph operand;
+    operand.CopyFrom(&glyph);
+    glyph.Reset(0, 0);
+    glyph.Boolean(&operand, canvas.get(), BoolIntersection, -1);
+}
+
 }  // namespace
 
 void FlattenGlyphShapes(wxXmlNode* root) {
@@ -126,13 +151,14 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     bool hasArea = false;
     const double workScale = GlyphWorkScale(root);
     float start[6] = {(float)workScale, 0, 0, (float)workScale, 0, 0};
-    // Each level: the next child to visit and the matrix of its parent.
+    // Each level: the next child to visit, the matrix of its parent and the paint it hands down.
     struct Level {
         wxXmlNode* next;
         std::vector<float> matrix;
+        SvgPresentation inherited;
     };
     std::vector<Level> pending;
-    pending.push_back({root->GetChildren(), std::vector<float>(start, start + 6)});
+    pending.push_back({root->GetChildren(), std::vector<float>(start, start + 6), InheritedPaint({}, root)});
     while (!pending.empty()) {
         Level& level = pending.back();
         wxXmlNode* node = level.next;
@@ -146,7 +172,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
         if (name == "defs" || name == "clipPath" || name == "mask" || name == "linearGradient" ||
             name == "radialGradient" || name == "style" || name == "title" || name == "desc")
             continue;
-        const SvgPresentation p = ReadSvgPaintTexts(node);
+        const SvgPresentation p = InheritedPaint(level.inherited, node);
         if (IsZero(p.opacity) || node->GetAttribute("display") == "none") continue;
         // This element's matrix: its own transform, then its parent's.
         float matrix[6];
@@ -157,13 +183,14 @@ void FlattenGlyphShapes(wxXmlNode* root) {
         }
         SvgXformMultiply(matrix, level.matrix.data());
         if (name == "g" || name == "svg") {
-            pending.push_back({node->GetChildren(), std::vector<float>(matrix, matrix + 6)});
+            pending.push_back({node->GetChildren(), std::vector<float>(matrix, matrix + 6), p});
             continue;
         }
         wxXmlNode shape(*node);
         shape.DeleteAttribute("transform");
         shape.DeleteAttribute("style");
-        // The paint the style gave is kept as attributes (the style is gone with the transform in it).
+        // The paint the style gave or the groups handed down is kept as attributes (the style is
+        // gone with the transform in it).
         const auto keep = [&](const char* attribute, const wxString& value) {
             shape.DeleteAttribute(attribute);
             if (!value.empty()) shape.AddAttribute(attribute, value);
@@ -189,6 +216,8 @@ void FlattenGlyphShapes(wxXmlNode* root) {
         root->RemoveChild(child);
         delete child;
     }
+    // A glyph shows its canvas and nothing beyond it, as every other output does.
+    if (hasArea) CutToCanvas(glyph, root, workScale);
     if (!hasArea || glyph.PointCount() == 0) return;
     const wxString d = GraphToSvgPathData(&glyph, 0.25, 1.0);
     if (d.empty()) return;
@@ -219,25 +248,49 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
     return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy);
 }
 
-bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy) {
-    if (!parent) return true;
+namespace {
+
+// ClipSvgElements below ancestors that hand down `inherited`.
+void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const MaskGraphList& masks, int type,
+                       int dx, int dy) {
     wxXmlNode* next = nullptr;
     for (wxXmlNode* child = parent->GetChildren(); child; child = next) {
         next = child->GetNext();
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        const SvgPresentation p = InheritedPaint(inherited, child);
         if (child->GetName() == "g") {
-            ClipSvgElements(child, masks, type, dx, dy);
+            ClipElementsBelow(child, p, masks, type, dx, dy);
             continue;
         }
+        // A shape is cut with the paint it draws with, its groups' included.
+        wxXmlNode shape(*child);
+        const auto keep = [&shape](const char* attribute, const wxString& value) {
+            if (value.empty() || !shape.GetAttribute(attribute).empty()) return;
+            shape.AddAttribute(attribute, value);
+        };
+        keep("fill", p.fill);
+        keep("stroke", p.stroke);
+        keep("stroke-width", p.strokeWidth);
+        keep("stroke-linecap", p.lineCap);
+        keep("stroke-linejoin", p.lineJoin);
+        keep("stroke-miterlimit", p.miterLimit);
+        keep("fill-rule", p.fillRule);
         std::unique_ptr<PolygonGraph> stroke, fill;
-        SvgElementToGraphs(child, dx, dy, stroke, fill);
+        SvgElementToGraphs(&shape, dx, dy, stroke, fill);
         if (!stroke && !fill) continue;  // not a shape, or no geometry: left as it is
-        const SvgPresentation p = ReadSvgPaintTexts(child);
 
         std::unique_ptr<wxXmlNode> strokePath(stroke ? ClipGraphToPathElement(stroke.get(), masks, type) : nullptr);
         std::unique_ptr<wxXmlNode> fillPath(fill ? ClipGraphToPathElement(fill.get(), masks, type) : nullptr);
-        if (strokePath) AddStrokePaint(strokePath.get(), p);
-        if (fillPath) AddFillPaint(fillPath.get(), p);
+        // The new paths are filled areas: a stroke or opacity a group hands down must not reach them.
+        const bool groupStroke = !inherited.stroke.empty() && inherited.stroke != "none";
+        for (wxXmlNode* made : {strokePath.get(), fillPath.get()}) {
+            if (!made) continue;
+            if (made == strokePath.get()) AddStrokePaint(made, p);
+            else AddFillPaint(made, p);
+            if (made == strokePath.get() && p.strokeOpacity.empty() && !inherited.fillOpacity.empty())
+                made->AddAttribute("fill-opacity", "1");
+            if (groupStroke) made->AddAttribute("stroke", "none");
+        }
 
         if (strokePath) {
             Overwrite(child, std::move(strokePath));
@@ -250,6 +303,12 @@ bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, in
             delete child;
         }
     }
+}
+
+}  // namespace
+
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy) {
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), masks, type, dx, dy);
     return true;
 }
 

@@ -25,9 +25,11 @@ using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
                            int iconDy, int maskDx, int maskDy);
 
-/// Cuts every shape below parent (groups walked, other elements left as they are). Shapes that
-/// nothing is left of are removed; a shape with both a fill and a stroke becomes two paths, the
-/// fill first. Always true.
+/// Cuts every shape below parent (groups walked, other elements left as they are), each with the
+/// paint it draws with: its own, what it lacks handed down by parent and the groups around it.
+/// Shapes that nothing is left of are removed; a shape with both a fill and a stroke becomes two
+/// paths, the fill first; under a group that strokes its shapes the new paths say "stroke" "none".
+/// Always true.
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy);
 
 /// A new, unattached "path" element whose only attribute "d" outlines the graph combined with
@@ -42,7 +44,9 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
 /// Turns the shapes below root into the single outline a font glyph holds, in place: in paint
 /// order, the fill and stroke areas of shapes painted near-white (each channel 240 or more) are cut
 /// out of what is drawn before them and other painted areas are added; shapes that paint nothing
-/// (no fill and no stroke, zero opacity, display none) add nothing. Group transforms are applied.
+/// (no fill and no stroke, zero opacity, display none) add nothing. Group transforms are applied,
+/// and the paint groups hand down (fill, stroke, their opacities, stroke settings, fill rule) is
+/// drawn with as the renderer draws it. What lies beyond the canvas (the root's viewBox) is cut off.
 /// root's children are replaced by one path filled black, or by nothing when no area is left.
 /// An icon with more geometry than the overlay cut takes on is left as it is (with a log message).
 void FlattenGlyphShapes(wxXmlNode* root);

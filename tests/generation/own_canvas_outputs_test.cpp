@@ -239,3 +239,69 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
     for (const wxString& failure : report.failures) named = named || failure.Contains("\"blank\"");
     EXPECT_TRUE(named) << report.failures.front();
 }
+
+// The forms design tools write (paint on the root or a group, shapes in a clip-path group, shapes
+// beyond the canvas), without overlay and with the star, through every vector output; the font's
+// glyphs stay inside their advance. And a font whose first item has a 2,048-unit canvas: its em
+// would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover
+// their PNGs.
+TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers) {
+    const char* drawings[] = {"bell-stroked-in-clip-group", "gear-filled-in-clip-group", "group-stroke-own-fill",
+                              "group-stroke",               "root-stroke",               "shapes-beyond-canvas",
+                              "shapes-beyond-canvas-clipped"};
+    const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
+    const fs::path large = dir / "own/c2048.svg";
+    fs::create_directories(large.parent_path());
+    ASSERT_TRUE(testsupport::WriteFile(large, FrameIcon(2048, false)));
+    struct Batch {
+        const char* folder;
+        std::vector<const char*> kinds;
+        GenerationItemList list;
+        std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
+    } batches[2] = {{"drawn", {"svg", "xaml", "ps", "eps", "pdf"}, {}, {}}, {"large-font", {}, {}, {}}};
+    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner) {
+        const wxString overlay = corner == 0 ? wxString() : StarOverlay();
+        run.list.push_back(std::make_unique<GenerationItem>(name, W(icon), overlay, "", "", BlackSettings(corner)));
+        run.sources.emplace_back(W(icon), overlay);
+    };
+    for (const char* drawing : drawings)
+        for (const int corner : {0, 2})
+            add(batches[0], std::string(drawing) + "-" + std::to_string(corner), fixtures / (std::string(drawing) + ".svg"),
+                corner);
+    add(batches[1], "c2048-0", large, 0);
+    add(batches[1], "c2048-3", large, 3);
+    add(batches[1], "bell-0", fixtures / "bell-stroked-in-clip-group.svg", 0);
+
+    for (Batch& run : batches) {
+        SCOPED_TRACE(run.folder);
+        gVectorSvgIcons = gVectorXamlIcons = gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = !run.kinds.empty();
+        gVectorFontIcons = true;
+        const fs::path out = dir / run.folder;
+        GenerationReport report;
+        ASSERT_EQ(Run(run.list, out, report), GenerationOutcome::Completed);
+        EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+        const fs::path font = out / (run.kinds.empty() ? "Icons.ttf" : "font/Icons.ttf");
+        ASSERT_TRUE(fs::exists(font));
+        std::string outside;
+        ContourCounts(font, run.list.size(), &outside);
+        EXPECT_TRUE(outside.empty()) << outside;
+
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < run.list.size(); ++i) {
+            const std::string name = run.list[i]->name.utf8_string();
+            const wxImage composed =
+                RenderIconImage(run.sources[i].first, run.sources[i].second, kSize, run.list[i]->settings);
+            ASSERT_TRUE(composed.IsOk()) << name;
+            const fs::path reference = dir / (std::string(run.folder) + "-ref-" + name + ".png");
+            ASSERT_TRUE(composed.SaveFile(W(reference), wxBITMAP_TYPE_PNG));
+            for (const char* kind : run.kinds)
+                rows.insert(rows.end(), {kind, (out / kind / (name + "." + kind)).string(), reference.string()});
+            rows.insert(rows.end(), {"glyph:" + font.string() + ":" + std::to_string(0xE000 + i),
+                                     std::string(run.folder) + "-glyph-" + name, reference.string()});
+        }
+        const std::map<std::string, double> differences = Differences(rows);
+        ASSERT_EQ(differences.size(), rows.size() / 3);
+        for (size_t n = 0; n < rows.size(); n += 3)
+            EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
+    }
+}

@@ -1,6 +1,8 @@
 // Composition of icon, overlay and mask into SVG and XAML documents, on small hand-made files.
 #include "XamlTestTree.h"
+#include "geometry/VectorPath.h"
 #include "svg/IconComposition.h"
+#include "svg/SvgShapeGraph.h"
 #include "svg/SvgIconForm.h"
 #include "svg/XamlComposition.h"
 #include "utilities/Globals.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -203,6 +206,40 @@ TEST_F(IconComposition, AnEditableCopyComposesWithEveryIdUsedOnce) {
         std::vector<std::string> sorted = list;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << ids.output;
+    }
+}
+
+// The cut along the mask leaves every curve it does not cross where it was, within 0.5 px at 512
+// px, whatever the canvas: a ring (a stroked circle) of one's own with the overlay in the lower
+// right corner, on canvases of 16, 32 and 2,048 units. Every point of the cut outline lies on one
+// of the ring's two edges or on the mask's edge.
+TEST_F(IconComposition, CutKeepsCurvesItDoesNotCross) {
+    const wxString overlay = Overlay(true);
+    for (const int units : {16, 32, 2048}) {
+        SCOPED_TRACE(units);
+        const double w = units, centre = w / 2, radius = w * 0.3, half = w / 32;
+        const auto text = [](double v) { return std::to_string(v); };
+        const wxString icon = Plain("ring" + std::to_string(units) + ".svg",
+                                    Svg(units, "<circle cx='" + text(centre) + "' cy='" + text(centre) + "' r='" +
+                                                   text(radius) + "' fill='none' stroke='#000' stroke-width='" +
+                                                   text(2 * half) + "'/>"));
+        wxXmlDocument doc;
+        ASSERT_EQ(SvgSkeleton(ComposeIconSvg(icon, overlay, At(4, 0), true), doc),
+                  "svg(g#main(g#icon(path) g#overlay(rect)))");
+        VectorPath path;
+        ParseSvgPathData(path, Child(FindId(doc.GetRoot(), "icon"), 0)->GetAttribute("d").utf8_str());
+        path.Flatten(w * 1e-5);
+        ASSERT_FALSE(path.points.empty());
+        const double allowed = w * 0.5 / 512, onMask = w * 1e-3;
+        double worst = 0;
+        for (const PathPoint& p : path.points) {
+            const bool maskEdge = (std::fabs(p.x - centre) < onMask && p.y > centre - onMask) ||
+                                  (std::fabs(p.y - centre) < onMask && p.x > centre - onMask);
+            if (maskEdge) continue;
+            const double r = std::hypot(p.x - centre, p.y - centre);
+            worst = std::max(worst, std::min(std::fabs(r - radius - half), std::fabs(r - radius + half)));
+        }
+        EXPECT_LE(worst, allowed) << "off by " << worst / w * 512 << " px at 512 px";
     }
 }
 

@@ -190,6 +190,18 @@ TEST(OverlayClip, NullDocumentsAndOperations) {
 
 }  // namespace
 
+// A shape whose group strokes it is cut as its stroke outline, which the group's stroke must not
+// widen again.
+TEST(OverlayClip, PaintHandedDownByGroups) {
+    Cut cut("<g fill='none' stroke='#000' stroke-width='20'><rect x='100' y='-100' width='200' height='200'/></g>",
+            kRightHalf);
+    ASSERT_TRUE(cut.result);
+    const wxXmlNode* path = Child(Child(cut.Root(), 0), 0);
+    ASSERT_TRUE(path);
+    EXPECT_EQ(Paint(path), "fill=#000 stroke=none");
+    EXPECT_NEAR(Measure(path->GetAttribute("d")).area, 220 * 220 - 180 * 180, 200);
+}
+
 // A glyph is one outline: dark areas added, white ones cut out, invisible shapes left out.
 TEST(OverlayClip, GlyphOutline) {
     const struct {
@@ -206,11 +218,18 @@ TEST(OverlayClip, GlyphOutline) {
         {"dark over the hole fills it again", "<rect width='20' height='20'/><rect x='5' y='5' width='10' height='10' "
                                               "fill='#fff'/><rect x='8' y='8' width='4' height='4' fill='red'/>", 316},
         {"group transform and stroke scale",
-         "<g transform='scale(2)'><rect width='5' height='5'/><g transform='translate(10 0)'><path d='M0 2h4' "
+         "<g transform='scale(2)'><rect width='5' height='5'/><g transform='translate(5 0)'><path d='M0 2h4' "
          "stroke='#000' stroke-width='1'/></g></g>", 100 + 16},
         {"zero opacity and display none", "<rect width='5' height='5' opacity='0'/><rect width='5' height='5' "
                                           "display='none'/><rect width='5' height='5' fill-opacity='0'/>", 0},
         {"only white", "<rect width='5' height='5' fill='#fff'/>", 0},
+        // Paint a group hands down, as design tools write it (a clip-path group included).
+        {"stroke handed down by a group", "<g fill='none' stroke='#000' stroke-width='2'><path d='M4 4h16v16H4z'/></g>",
+         324 - 196},
+        {"no fill handed down through a clip-path group", "<g fill='none' clip-path='url(#c)'><path d='M4 4h16v16H4z' "
+                                                          "stroke='#000' stroke-width='2'/></g>", 324 - 196},
+        {"fill opacity handed down", "<g fill-opacity='0'><rect width='5' height='5'/></g>", 0},
+        {"nothing beyond the canvas", "<rect x='-10' y='-10' width='44' height='44'/>", 576},
     };
     for (const auto& c : cases) {
         wxXmlDocument doc;
