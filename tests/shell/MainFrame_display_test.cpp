@@ -1,5 +1,6 @@
 // The main window on a (virtual) display: first and second start, menus, accelerators, toolbar,
 // theme colours of the dock, and web request events.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "App.h"
@@ -22,6 +23,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -642,6 +644,19 @@ TEST(MainFrameWebRequests, FailedRequestsReachTheHandler) {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(GetWebRequestReceiver(), nullptr);
+}
+
+// A file that another run removed first (as when two runs shared a temporary folder): the
+// toolkit's log reports it, and under the test programs' log that fails the running test, naming
+// the message, at once, where the toolkit's own log would wait in a message box for a click.
+TEST(UnattendedLog, AnErrorFailsTheTestAndWaitsForNoClick) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            (void)wxRemoveFile("/nowhere/my-custom-icon.svg");
+            Settle(50);
+        },
+        "logged: File '/nowhere/my-custom-icon.svg' couldn't be removed");
+    EXPECT_NONFATAL_FAILURE(wxLogWarning("A warning"), "logged: A warning");
 }
 
 }  // namespace
