@@ -7,6 +7,7 @@
 
 #include <wx/string.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,9 +43,18 @@ void Fill(const fs::path& folder, int& next) {
         MakeFile(folder / ("thumb" + std::to_string(next) + ".v05"), 1'600'000'000 + time_t(next) * 60);
 }
 
+/// A fresh folder of the run's own in the temporary folder.
+fs::path FreshFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quillora-bench-cache.XXXXXX").string();
+    return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+}
+
 void BM_TrimCacheFolder(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("quillora-bench-cache." + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const fs::path folder = FreshFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     int next = 0;
     // The limit is set so that every pass finds the folder over it and deletes the oldest part.
     const uint64_t total = kFileSize * kFiles;
@@ -66,8 +76,11 @@ void BM_TrimCacheFolder(benchmark::State& state) {
 BENCHMARK(BM_TrimCacheFolder)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TrimCacheFolderNothingToDo(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / ("quillora-bench-cache-idle." + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const fs::path folder = FreshFolder();
+    if (folder.empty()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
     int next = 0;
     Fill(folder, next);
     CacheTrimSettings settings{true, 1000};  // 400 MB of files: below the limit, nothing goes

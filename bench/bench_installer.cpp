@@ -29,8 +29,8 @@ void BM_InstallProgramCabinet(benchmark::State& state)
         state.SkipWithError("build the target quillora-setup first (no main.cab)");
         return;
     }
-    char templ[] = "/tmp/quillora-bench-XXXXXX";
-    const fs::path root = mkdtemp(templ);
+    std::string templ = (fs::temp_directory_path() / "quillora-bench-XXXXXX").string();
+    const fs::path root = mkdtemp(templ.data());
     uint64_t bytes = 0;
     int run = 0;
     for (auto _ : state) {

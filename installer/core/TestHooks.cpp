@@ -42,14 +42,19 @@ void AppendLine(const char* file, const char* text)
     }
 }
 
-/// Waits until the run is cancelled or interrupted, or the release file exists (at most 60 s).
+/// Waits until the run is cancelled or interrupted (at most 60 s), or until the release file
+/// appears (at most 300 s).
 void Hold()
 {
     const char* release = std::getenv("QUILLORA_SETUP_TEST_RELEASE");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!gAbortRequested && !Interrupted() && !(release && *release && access(release, F_OK) == 0)
-           && std::chrono::steady_clock::now() < until)
+    if (release && !*release)
+        release = nullptr;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(release ? 300 : 60);
+    while (!gAbortRequested && !Interrupted() && std::chrono::steady_clock::now() < until) {
+        if (release && access(release, F_OK) == 0)
+            return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace

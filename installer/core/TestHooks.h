@@ -8,7 +8,8 @@
 //                                      (or SIGTERM), as Ctrl-C or `kill` would;
 //   QUILLORA_SETUP_TEST_HOLD_AT=NAME[:N]  the first (N-th) step point of that name waits until the
 //                                      run is cancelled or interrupted (at most 60 s);
-//   QUILLORA_SETUP_TEST_RELEASE=FILE   a held point also goes on once FILE exists;
+//   QUILLORA_SETUP_TEST_RELEASE=FILE   a hold also ends once FILE exists, and waits for it up to
+//                                      300 s (a test lets another run start while this one holds);
 //   QUILLORA_SETUP_TEST_DISK_FULL=PLACE[,PLACE...]  writes at these places fail with ENOSPC
 //                                      ("extract", "move", "uninstaller", "settings", "entries").
 

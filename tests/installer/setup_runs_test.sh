@@ -4,8 +4,9 @@
 #      into a fresh and into an earlier installation: the next installation removes the run's
 #      hidden work folders and says so, the program starts and shows its sets, and after the
 #      uninstallation nothing of either is left; the uninstaller alone clears them as well;
-#   2. two runs started together, into one folder and into two folders of one home: one installs,
-#      the other says that another installation is running and touches nothing;
+#   2. two runs at once (the first held by a test hook until the second has ended), into one
+#      folder, into two folders of one home and into one folder from two homes: the first
+#      installs, the second says that another installation is running and touches nothing;
 #   3. a home on small disks of sizes around the end of a run: the run completes, recording every
 #      file it left (the desktop link too), or fails saying the disk is full and leaves the home
 #      as it was;
@@ -34,7 +35,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "setup_runs: $*"; exit 1; }
 unset QUILLORA_SETUP_TEST_SIGNAL_AT QUILLORA_SETUP_TEST_DISK_FULL QUILLORA_SETUP_TEST_STEPS \
-      QUILLORA_SETUP_TEST_HOLD_AT
+      QUILLORA_SETUP_TEST_HOLD_AT QUILLORA_SETUP_TEST_RELEASE
 mounts=${SETUP_RUNS_PRIVATE_MOUNTS:-}
 
 case_no=0
@@ -174,38 +175,40 @@ wait_exit "$live" "the held run, interrupted,"
 [[ $? == 1 ]] || fail "the held run, interrupted, did not fail"
 echo "setup_runs: killed runs cleared"
 
-# 2. Two runs started together, several times: into one folder, into two folders of one home, and
-#    into one folder from two homes.
+# 2. Two runs at once, several times: into one folder, into two folders of one home, and into one
+#    folder from two homes. The first run holds at its first file (its locks taken) until the
+#    second has ended, so the two overlap whatever the machine's load.
 for round in 1 2 3; do
   for same in folder home users; do
     fresh_home
-    first_home=$home second_home=$home other=$target
+    second_home=$home other=$target
     [[ $same == home ]] && other="$home/Apps/Second"
     if [[ $same == users ]]; then
       second_home="$base/second$case_no"
       mkdir -p "$second_home/Desktop"
       target="$base/shared$case_no/Quillora" other="$base/shared$case_no/Quillora"
     fi
-    install_quietly >"$base/out1" 2>&1 &
+    where="two runs into one $same (round $round)"
+    log="$base/steps$case_no" go="$base/go$case_no"
+    : >"$log"
+    QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=extract QUILLORA_SETUP_TEST_RELEASE=$go \
+      install_quietly >"$base/out1" 2>&1 &
     first=$!
+    pids+=("$first")
+    held() { grep -qx extract "$log"; }
+    wait_until -- held || fail "$where: the first run did not reach its first file: $(cat "$base/out1")"
     (use_home "$second_home"; exec env -u DISPLAY "$release" -q -s -f "$other") >"$base/out2" 2>&1 &
     second=$!
-    pids+=("$first" "$second")
-    where="two runs into one $same (round $round)"
+    pids+=("$second")
     # Each run has a bound of its own: a hang names the run that hung.
-    wait_exit "$first" "$where: the first run" 300; rc1=$?
     wait_exit "$second" "$where: the second run" 300; rc2=$?
-    [[ "$rc1 $rc2" == "0 1" || "$rc1 $rc2" == "1 0" ]] || fail "$where: exit codes $rc1 $rc2: $(cat "$base/out1" "$base/out2")"
-    loser=$base/out2 loser_home=$second_home loser_folder=$other
-    if [[ $rc1 == 1 ]]; then
-      loser=$base/out1 loser_home=$first_home loser_folder=$target
-      use_home "$second_home"
-      target=$other
-    fi
-    grep -q "another installation.*is running" "$loser" || fail "$where: the second run says: $(cat "$loser")"
-    [[ $loser_folder == "$target" || ! -e $loser_folder ]] || fail "$where: the second run made $loser_folder"
-    if [[ $loser_home != "$home" ]]; then
-      left=$(cd "$loser_home" && find . -mindepth 1 ! -path ./Desktop)
+    touch "$go"
+    wait_exit "$first" "$where: the first run" 300; rc1=$?
+    [[ "$rc1 $rc2" == "0 1" ]] || fail "$where: exit codes $rc1 $rc2: $(cat "$base/out1" "$base/out2")"
+    grep -q "another installation.*is running" "$base/out2" || fail "$where: the second run says: $(cat "$base/out2")"
+    [[ $other == "$target" || ! -e $other ]] || fail "$where: the second run made $other"
+    if [[ $second_home != "$home" ]]; then
+      left=$(cd "$second_home" && find . -mindepth 1 ! -path ./Desktop)
       [[ -z $left ]] || fail "$where: the second run wrote in its home: $left"
     fi
     recorded_whole "$where"

@@ -1,5 +1,6 @@
 // The main window on a (virtual) display: first and second start, menus, accelerators, toolbar,
 // theme colours of the dock, and web request events.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "App.h"
@@ -22,6 +23,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -401,26 +403,44 @@ TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
     Stop(frame);
 }
 
-/// Clicks the place of the toolbar's overflow arrow as a user does; true when a menu opened there
-/// (a key press closes it again).
-bool OverflowClickOpensMenu(wxAuiToolBar* bar) {
-    auto opened = std::make_shared<bool>(false);
-    bar->Bind(wxEVT_MENU_OPEN, [opened](wxMenuEvent& event) {
+/// Clicks the place of the toolbar's overflow arrow as a user does and gives the menu that opened
+/// there, its entries by id (label text and shortcut), closed again with a key press; empty when
+/// no menu opened. The menu is modal: once the click has been handled, it has opened and closed.
+std::map<int, std::pair<wxString, wxString>> OverflowMenuEntries(wxAuiToolBar* bar) {
+    auto entries = std::make_shared<std::map<int, std::pair<wxString, wxString>>>();
+    auto opened = std::make_shared<bool>(false), released = std::make_shared<bool>(false);
+    auto onOpen = [entries, opened](wxMenuEvent& event) {
         *opened = true;
+        if (wxMenu* menu = event.GetMenu())
+            for (const wxMenuItem* item : menu->GetMenuItems()) {
+                std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
+                (*entries)[item->GetId()] = {item->GetItemLabelText(), accel ? accel->ToString() : wxString()};
+            }
         event.Skip();
-    });
+    };
+    // Without a menu the bar itself gets the release of the click.
+    auto onRelease = [released](wxMouseEvent& event) {
+        *released = true;
+        event.Skip();
+    };
+    bar->Bind(wxEVT_MENU_OPEN, onOpen);
+    bar->Bind(wxEVT_LEFT_UP, onRelease);
     wxTimer closer;
     closer.Bind(wxEVT_TIMER, [opened](wxTimerEvent&) {
         if (*opened) wxUIActionSimulator().Char(WXK_ESCAPE);
     });
-    closer.StartOnce(700);
+    closer.Start(100);
     const wxSize size = bar->GetClientSize();
+    const wxPoint arrow = bar->ClientToScreen(wxPoint(size.x - 5, size.y / 2));
     wxUIActionSimulator simulator;
-    simulator.MouseMove(bar->ClientToScreen(wxPoint(size.x - 5, size.y / 2)));
-    Settle(100);
+    simulator.MouseMove(arrow);
+    EXPECT_TRUE(SettleUntil([&] { return wxGetMousePosition() == arrow; })) << "the pointer did not get there";
     simulator.MouseClick();
-    Settle(1200);
-    return *opened;
+    EXPECT_TRUE(SettleUntil([&] { return *opened || *released; })) << "the click did not reach the toolbar";
+    closer.Stop();
+    bar->Unbind(wxEVT_MENU_OPEN, onOpen);
+    bar->Unbind(wxEVT_LEFT_UP, onRelease);
+    return *entries;
 }
 
 // The overflow menu of a narrow window names each tool once and its shortcut once, in the
@@ -435,30 +455,10 @@ TEST(MainWindow, TheOverflowMenuShowsEachShortcutOnce) {
     frame->SetSize(0, 0, 560, 500);
     frame->Manager().Update();
     frame->Raise();
-    Settle(400);
+    SettleUntil([&] { return bar->IsShownOnScreen() && !bar->GetToolFits(cmd::kHelp); });
     ASSERT_FALSE(bar->GetToolFits(cmd::kHelp));
-    std::map<int, std::pair<wxString, wxString>> entries;  // id: label text, shortcut
-    bar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
-        if (wxMenu* menu = event.GetMenu())
-            for (const wxMenuItem* item : menu->GetMenuItems()) {
-                std::unique_ptr<wxAcceleratorEntry> accel(item->GetAccel());
-                entries[item->GetId()] = {item->GetItemLabelText(), accel ? accel->ToString() : wxString()};
-            }
-        event.Skip();
-    });
-    wxTimer closer;
-    closer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!entries.empty()) wxUIActionSimulator().Char(WXK_ESCAPE);
-    });
-    closer.Start(300);
-    const wxSize size = bar->GetClientSize();
-    wxUIActionSimulator simulator;
-    simulator.MouseMove(bar->ClientToScreen(wxPoint(size.x - 5, size.y / 2)));
-    Settle(100);
-    simulator.MouseClick();
-    EXPECT_TRUE(SettleUntil([&] { return !entries.empty(); }, 200)) << "no overflow menu";
-    Settle(400);
-    closer.Stop();
+    std::map<int, std::pair<wxString, wxString>> entries = OverflowMenuEntries(bar);
+    ASSERT_FALSE(entries.empty()) << "no overflow menu";
     ASSERT_TRUE(entries.count(cmd::kHelp));
     EXPECT_EQ(entries[cmd::kHelp].first, "Help");
     EXPECT_EQ(entries[cmd::kHelp].second, "F1");
@@ -503,7 +503,7 @@ TEST(WideScreen, TheOverflowArrowShowsAndOpensOnlyWhileAToolIsCutOff) {
         SettleUntil([&] { return !bar->GetToolFits(cmd::kSuggest) == c.cutOff; });
         ASSERT_EQ(!bar->GetToolFits(cmd::kSuggest), c.cutOff) << c.width;
         EXPECT_EQ(OverflowArrowDrawn(bar), c.cutOff) << c.width;
-        EXPECT_EQ(OverflowClickOpensMenu(bar), c.cutOff) << c.width;
+        EXPECT_EQ(!OverflowMenuEntries(bar).empty(), c.cutOff) << c.width;
     }
     Stop(frame);
 }
@@ -644,6 +644,19 @@ TEST(MainFrameWebRequests, FailedRequestsReachTheHandler) {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
     EXPECT_EQ(GetWebRequestReceiver(), nullptr);
+}
+
+// A file that another run removed first (as when two runs shared a temporary folder): the
+// toolkit's log reports it, and under the test programs' log that fails the running test, naming
+// the message, at once, where the toolkit's own log would wait in a message box for a click.
+TEST(UnattendedLog, AnErrorFailsTheTestAndWaitsForNoClick) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            (void)wxRemoveFile("/nowhere/my-custom-icon.svg");
+            Settle(50);
+        },
+        "logged: File '/nowhere/my-custom-icon.svg' couldn't be removed");
+    EXPECT_NONFATAL_FAILURE(wxLogWarning("A warning"), "logged: A warning");
 }
 
 }  // namespace

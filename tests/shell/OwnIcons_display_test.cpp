@@ -42,6 +42,7 @@
 #include "Settle.h"
 #include "WindowRun.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -367,7 +368,7 @@ TEST_F(OwnIcons, SetPropertiesShowTheSampleDateAndFamiliesHaveNone) {
             {
                 RightClick(gIconSetTree, NodeCentre(line));
                 ASSERT_TRUE(SettleUntil([&] { return menu.Done(); }, 150)) << "no context menu opened";
-                Settle(100);
+                SettleUntil([&] { return !texts.empty(); });
             },
             ExpectSetSheet(&texts));
     }
@@ -404,13 +405,23 @@ TEST_F(OwnIcons, ThePreviewKeepsItsHeadingsInViewOnEveryScreen) {
         ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
         Click(Overlays(), CellCentre(Overlays(), 0));
         ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
-        Settle(300);
         auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
         ASSERT_NE(preview, nullptr);
-        preview->Refresh();
-        preview->Update();
         frame->Manager().Update();
-        Settle(300);
+        // The layout is the one of a paint at the preview's present size, with the icon and the
+        // overlay chosen.
+        int paints = 0;
+        wxSize paintedSize;
+        auto onPaint = [&](wxPaintEvent& event) {
+            ++paints;
+            paintedSize = preview->GetClientSize();
+            event.Skip();
+        };
+        preview->Bind(wxEVT_PAINT, onPaint);
+        preview->Refresh();
+        const bool painted = SettleUntil([&] { return paints > 0 && paintedSize == preview->GetClientSize(); });
+        preview->Unbind(wxEVT_PAINT, onPaint);
+        ASSERT_TRUE(painted) << "the preview was not painted at its size";
         const PreviewLayout layout = preview->LastLayout();
         ASSERT_EQ(int(layout.note), int(PreviewNote::kNone)) << preview->GetClientSize().x << "x" << preview->GetClientSize().y;
         EXPECT_EQ(layout.two, place.two);
@@ -455,11 +466,15 @@ TEST_F(OwnIcons, AFamilyWithoutOverlaysOrDarkColoursShowsWhatApplies) {
         Settle(200);
         Click(Icons(), CellCentre(Icons(), IconIndex("cube.svg")));
         ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
-        Settle(100);
-        EXPECT_TRUE(gGenColorizeIconsCheck->IsShownOnScreen());
         const std::vector<wxWindow*> overlayControls = {gGenOverlayPositionLabel, gGenOverlayTopLeftToggle,
                                                         gGenNoOverlayButton, gGenColorizeOverlaysCheck,
                                                         gGenOverlayColourButton};
+        SettleUntil([&] {
+            return gGenColorizeIconsCheck->IsShownOnScreen() &&
+                   std::all_of(overlayControls.begin(), overlayControls.end(),
+                               [&](wxWindow* control) { return control->IsShownOnScreen() == place.overlays; });
+        });
+        EXPECT_TRUE(gGenColorizeIconsCheck->IsShownOnScreen());
         for (wxWindow* control : overlayControls)
             EXPECT_EQ(control->IsShownOnScreen(), place.overlays) << control->GetLabel();
 
@@ -469,7 +484,12 @@ TEST_F(OwnIcons, AFamilyWithoutOverlaysOrDarkColoursShowsWhatApplies) {
             Click(gIconPanelDarkToggle, wxPoint(gIconPanelDarkToggle->GetClientSize().x - 10,
                                                 gIconPanelDarkToggle->GetClientSize().y / 2));
             ASSERT_TRUE(SettleUntil([&] { return gIconPanelDarkMode == on; }));
-            Settle(100);
+            // The note comes or goes with the panel's next layout.
+            SettleUntil([&] {
+                return gIconPanelDarkNote->IsShownOnScreen() == (on && place.darkNote) &&
+                       (!gIconPanelDarkNote->IsShownOnScreen() ||
+                        Icons()->GetScreenRect().GetBottom() < gIconPanelDarkNote->GetScreenRect().y);
+            });
             EXPECT_EQ(gIconPanelDarkNote->IsShownOnScreen(), on && place.darkNote);
             if (on && place.darkNote) {
                 EXPECT_EQ(gIconPanelDarkNote->GetLabel(),

@@ -128,8 +128,9 @@ TEST(Recovery, TerminationDuringAMessageBoxKeepsUnsavedWorkAndTheNextStartOffers
 
     // The next start offers the copies; Yes opens them as unsaved changes of their documents.
     frame = StartMainWindow();
-    wxTEST_DIALOG(Settle(500), ExpectMessageBox(wxID_YES, "Mine.vmicp"));
     notebook = frame->DocumentsNotebook();
+    auto reopened = [&] { return notebook->GetPageCount() == 3u; };
+    wxTEST_DIALOG(SettleUntil(reopened), ExpectMessageBox(wxID_YES, "Mine.vmicp"));
     ASSERT_EQ(notebook->GetPageCount(), 3u);
     auto* mine = static_cast<VmIconCollectionView*>(notebook->GetPage(1));
     auto* untitled = static_cast<VmIconCollectionView*>(notebook->GetPage(2));

@@ -32,16 +32,24 @@ MainFrame* Start(std::vector<wxString> documents) {
     return StartMainWindow();
 }
 
-/// Expects the message box about a document that cannot be opened, and closes it.
+/// Expects the message box about a document that cannot be opened, closes it and counts it in
+/// `answered`.
 class ExpectOpenFailure : public wxExpectModalBase<vmMessageBoxDialog, ExpectOpenFailure> {
+public:
+    explicit ExpectOpenFailure(int* answered) : m_answered(answered) {}
+
 protected:
     int OnInvoked(vmMessageBoxDialog* dialog) const override {
         bool found = false;
         for (wxWindow* child : dialog->GetChildren())
             if (child->GetLabel().Contains("File not found or Error while parsing the document.")) found = true;
         EXPECT_TRUE(found);
+        ++*m_answered;
         return kMessageBoxOk;
     }
+
+private:
+    int* m_answered;
 };
 
 std::vector<wxString> PageTitles(MainFrame* frame) {
@@ -58,7 +66,14 @@ const wxString kSample = wxString::FromUTF8((testsupport::SourceDir() / "data" /
 TEST(StartupWork, DocumentsOpenOnTheFirstTickAndMissingOnesAreReported) {
     MainFrame* frame = Start({"/nowhere/missing.vmicp", kSample});
     EXPECT_TRUE(PageTitles(frame).empty()) << "nothing opens before the first tick";
-    wxTEST_DIALOG(Settle(400), ExpectOpenFailure());
+    // The start-up work is done once every message was answered and a page is there.
+    int answered = 0;
+    auto done = [&](int messages) {
+        return [&answered, frame, messages] {
+            return answered == messages && gStartupDocuments.empty() && !PageTitles(frame).empty();
+        };
+    };
+    wxTEST_DIALOG(SettleUntil(done(1)), ExpectOpenFailure(&answered));
     const std::vector<wxString> titles = PageTitles(frame);
     ASSERT_EQ(titles.size(), 1u) << "no empty collection beside an opened one";
     EXPECT_TRUE(titles[0].Contains("Sample"));
@@ -66,7 +81,8 @@ TEST(StartupWork, DocumentsOpenOnTheFirstTickAndMissingOnesAreReported) {
     StopMainWindow(frame);
 
     frame = Start({"/nowhere/a.vmicp", "/nowhere/b.vmicp"});
-    wxTEST_DIALOG(Settle(400), ExpectOpenFailure(), ExpectOpenFailure());
+    answered = 0;
+    wxTEST_DIALOG(SettleUntil(done(2)), ExpectOpenFailure(&answered), ExpectOpenFailure(&answered));
     EXPECT_EQ(PageTitles(frame).size(), 1u) << "one new empty collection when none opened";
     StopMainWindow(frame);
 }
@@ -91,7 +107,21 @@ TEST(StartupWork, StartupCommandChoosesWhatsNewOrTheUpdateCheck) {
     EXPECT_TRUE(gAutoUpdateCheck);
     EXPECT_FALSE(gWhatsNewAfterUpdate);
     // The what's-new page asked for by the first command comes up once the queue runs.
-    wxTEST_DIALOG(Settle(100), wxExpectDismissableModal<vmWhatsNewDialog>(wxID_OK));
+    class ExpectWhatsNew : public wxExpectModalBase<vmWhatsNewDialog, ExpectWhatsNew> {
+    public:
+        explicit ExpectWhatsNew(bool* shown) : m_shown(shown) {}
+
+    protected:
+        int OnInvoked(vmWhatsNewDialog*) const override {
+            *m_shown = true;
+            return wxID_OK;
+        }
+
+    private:
+        bool* m_shown;
+    };
+    bool shown = false;
+    wxTEST_DIALOG(SettleUntil([&] { return shown; }), ExpectWhatsNew(&shown));
     StopMainWindow(frame);
 }
 
@@ -130,16 +160,25 @@ TEST(StartupWork, ANameThatIsNotUtf8IsReportedInTheWindow) {
     gUnreadableArguments = CommandLine::UnreadableArguments(2, argv);
     ASSERT_EQ(gUnreadableArguments.size(), 1u);
     class ExpectUnreadable : public wxExpectModalBase<vmMessageBoxDialog, ExpectUnreadable> {
+    public:
+        explicit ExpectUnreadable(bool* answered) : m_answered(answered) {}
+
     protected:
         int OnInvoked(vmMessageBoxDialog* dialog) const override {
             EXPECT_EQ(dialog->GetMessageText(), "The name \"/tmp/caf\\xE9 \\xFF.vmicp\" cannot be read: it is not valid "
                                                 "UTF-8, the encoding of file names here. Nothing was opened under it; "
                                                 "rename the file to open it.");
+            *m_answered = true;
             return kMessageBoxOk;
         }
+
+    private:
+        bool* m_answered;
     };
     MainFrame* frame = Start({});
-    wxTEST_DIALOG(Settle(400), ExpectUnreadable());
+    bool answered = false;
+    auto done = [&] { return answered && gUnreadableArguments.empty() && !PageTitles(frame).empty(); };
+    wxTEST_DIALOG(SettleUntil(done), ExpectUnreadable(&answered));
     EXPECT_EQ(PageTitles(frame).size(), 1u) << "an empty collection";
     EXPECT_TRUE(gUnreadableArguments.empty());
     StopMainWindow(frame);

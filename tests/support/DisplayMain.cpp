@@ -4,6 +4,8 @@
 #include <wx/app.h>
 #include <wx/image.h>
 
+#include "UnattendedLog.h"
+
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     wxInitAllImageHandlers();
+    // A logged error or warning fails the running test instead of waiting in a message box.
+    testsupport::UnattendedLog::Install(
+        [](const wxString& message) { ADD_FAILURE() << "logged: " << message.utf8_string(); });
     // A failed toolkit assertion fails the running test instead of opening the toolkit's modal
     // assert dialog, which nobody would answer under the virtual display.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,

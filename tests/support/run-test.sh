@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs one test with a fresh HOME and XDG folders, so no test touches a real user's files.
+# Runs one test with a fresh HOME and XDG folders, so no test touches a real user's files, and a
+# temporary folder of its own (TMPDIR) inside that home, so no two test runs on one machine meet
+# in the shared one.
 # Usage: run-test.sh headless|display COMMAND [ARGS...]
 set -u
 mode=$1; shift
@@ -7,8 +9,8 @@ home=$(mktemp -d "${TMPDIR:-/tmp}/quillora-test-home.XXXXXX")
 trap 'rm -rf "$home"' EXIT
 export HOME=$home
 export XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
-export XDG_RUNTIME_DIR=$home/runtime XDG_DOCUMENTS_DIR=$home/Documents
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR"
+export XDG_RUNTIME_DIR=$home/runtime XDG_DOCUMENTS_DIR=$home/Documents TMPDIR=$home/tmp
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR" "$TMPDIR"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 # The update check never reaches the outside from a test: a local port where nothing listens.
 export QUILLORA_UPDATE_SERVER=https://127.0.0.1:9

@@ -6,7 +6,7 @@
 #include "geometry/PolygonGraph.h"
 #include "geometry/VectorPath.h"
 
-#include <fuzzer/FuzzedDataProvider.h>
+#include "FuzzInput.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,8 @@
 #include <limits>
 
 namespace {
+
+using FuzzedDataProvider = fuzzsupport::FuzzInput;
 
 double Coordinate(FuzzedDataProvider& fdp, int mode)
 {

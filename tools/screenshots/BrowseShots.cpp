@@ -1,5 +1,7 @@
 #include "BrowseShots.h"
 
+#include "Screenshots.h"
+
 #include "utilities/Globals.h"
 
 #include <wx/fileconf.h>
@@ -11,18 +13,15 @@
 
 namespace fs = std::filesystem;
 
-void shots::UseShotsHome() {
-    if (std::getenv("QUILLORA_SHOTS_HOME")) return;
-    char pattern[] = "/tmp/quillora-shots-browse.XXXXXX";
-    if (const char* home = mkdtemp(pattern)) {
-        const std::string base = home;
-        setenv("QUILLORA_SHOTS_HOME", home, 1);
-        setenv("HOME", home, 1);
-        setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
-        setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
-    }
+void shots::UseShotsHome(const char* name) {
+    const std::string base = (RunFolder() + "/" + name).utf8_string();
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    setenv("HOME", base.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
 }
 
 bool shots::UseSampleStockIcons(const wxString& set) {

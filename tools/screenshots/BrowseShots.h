@@ -6,9 +6,9 @@
 
 namespace shots {
 
-/// Points HOME and the XDG folders at one fresh folder below /tmp, made on the first call of the
-/// run (QUILLORA_SHOTS_HOME remembers it for the later ones).
-void UseShotsHome();
+/// Points HOME and the XDG folders at the folder `name` below the run's own folder (RunFolder),
+/// made empty on its first use.
+void UseShotsHome(const char* name = "home");
 
 /// Copies the build's sample stock icons below the private home (once per run) and points the
 /// configuration store at them, with `set` ("Quill Basics/Line") as the selected node. Call after

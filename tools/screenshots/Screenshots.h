@@ -34,6 +34,10 @@ struct Entry {
 
 std::vector<Entry>& Registry();
 
+/// The run's own temporary folder, below TMPDIR (else /tmp), removed when the run ends: whatever a
+/// shot writes goes below it, never under a fixed name in the shared temporary folder.
+const wxString& RunFolder();
+
 /// A factory whose window fills itself later (a web page loading) tells here when it is ready:
 /// the picture is taken once the check holds (at most 15 s after the window is shown), then the
 /// entry's settling time later. Consumed by the entry it was set for.

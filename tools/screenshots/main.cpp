@@ -9,11 +9,15 @@
 // Without --theme the program runs itself once per theme (the theme is decided once per run, as
 // in Quillora itself). --only keeps the entries whose name contains TEXT. --lang shows the
 // windows in that interface language, as the program's language setting does. Exit code 0 when
-// every picture was written, 1 otherwise. Not part of the product.
+// every picture was written, 1 otherwise. A logged error or warning, or a failed toolkit
+// assertion, goes to standard error (never to a message box waiting for a click) and fails the
+// picture being taken, naming it. Not part of the product.
 
 #include "Screenshots.h"
 
 #include "LayoutCheck.h"
+#include "../../tests/support/UnattendedLog.h"
+
 #include "controls/ArtProvider.h"
 #include "controls/ThemeColours.h"
 #include "platform/Appearance.h"
@@ -34,8 +38,11 @@
 #include <wx/webview.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -48,7 +55,21 @@ std::vector<Entry>& Registry() {
 
 namespace {
 std::function<bool()> gReadyCheck;
+wxString gRunFolder;
 }  // namespace
+
+const wxString& RunFolder() {
+    if (gRunFolder.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quillora-shots.XXXXXX";
+        if (mkdtemp(pattern.data()))
+            gRunFolder = wxString::FromUTF8(pattern);
+        else
+            std::fprintf(stderr, "screenshots: no temporary folder can be made as %s: %s\n", pattern.c_str(),
+                         std::strerror(errno));
+    }
+    return gRunFolder;
+}
 
 void SetReadyCheck(std::function<bool()> ready) { gReadyCheck = std::move(ready); }
 
@@ -76,6 +97,13 @@ namespace {
 /// The exit code: 0 when every picture was written. Kept outside the application object, which
 /// is gone when wxEntry returns.
 int gShotResult = 0;
+
+/// The first error, warning or failed assertion since the last picture, or empty.
+wxString gFault;
+
+void NoteFault(const wxString& what) {
+    if (gFault.empty()) gFault = what;
+}
 
 /// Runs pending events and idle handlers for about `ms` milliseconds.
 void Settle(int ms) {
@@ -114,6 +142,13 @@ bool CaptureWindow(wxWindow* top, const wxString& path) {
 class ScreenshotApp : public wxApp {
 public:
     bool OnInit() override {
+        testsupport::UnattendedLog::Install(NoteFault);
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                              const wxString& msg) {
+            const wxString text = wxString::Format("assertion failed at %s:%d: %s %s", file, line, cond, msg);
+            std::fprintf(stderr, "screenshots: %s\n", static_cast<const char*>(text.utf8_str()));
+            NoteFault(text);
+        });
         // No wxApp command-line parsing: the arguments are ours.
         if (argc < 2) {
             gShotResult = 2;
@@ -142,7 +177,15 @@ public:
         }
         if (m_theme.empty()) {
             gShotResult = RunThemesInChildren();
+            if (!gFault.empty()) {
+                std::fprintf(stderr, "screenshots: %s\n", static_cast<const char*>(gFault.utf8_str()));
+                gShotResult = 1;
+            }
             return false;  // nothing more to do in this process; OnRun is not called
+        }
+        if (shots::RunFolder().empty()) {
+            gShotResult = 2;
+            return false;
         }
         wxInitAllImageHandlers();
         // The program's folder is where the build keeps the program: its pages ("usage.html",
@@ -207,9 +250,21 @@ private:
         auto entries = shots::Registry();
         std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
         int written = 0;
+        if (!gFault.empty()) {
+            std::fprintf(stderr, "screenshots: before the first picture: %s\n",
+                         static_cast<const char*>(gFault.utf8_str()));
+            gShotResult = 1;
+        }
         for (const shots::Entry& entry : entries) {
             if (!m_only.empty() && !entry.name.Contains(m_only)) continue;
-            if (TakeOne(entry))
+            gFault.clear();
+            bool ok = TakeOne(entry);
+            if (!gFault.empty()) {
+                std::fprintf(stderr, "screenshots: %s: failed: %s\n", static_cast<const char*>(entry.name.utf8_str()),
+                             static_cast<const char*>(gFault.utf8_str()));
+                ok = false;
+            }
+            if (ok)
                 ++written;
             else
                 gShotResult = 1;
@@ -297,6 +352,10 @@ int main(int argc, char** argv) {
     // not see them (Xvfb): the pages are drawn in software, so the pictures show them.
     setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     const int rc = wxEntry(argc, argv);
+    if (!shots::gRunFolder.empty()) {  // made by a run that took pictures
+        std::error_code ignored;
+        std::filesystem::remove_all(shots::gRunFolder.utf8_string(), ignored);
+    }
     // wxEntry returns what OnRun returned, or -1 when OnInit ended the run (the themes ran in
     // child processes, or the arguments were wrong).
     return rc == -1 ? gShotResult : rc;

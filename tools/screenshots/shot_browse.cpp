@@ -41,9 +41,8 @@ QUILLORA_SCREENSHOT_SETTLE(browse_family_intro, wxSize(1100, 760), 800) {
     shots::UseShotsHome();
     ConfigureProgram(gInterfaceColorMode);
     shots::UseSampleStockIcons("Quill Basics");
-    const char* home = std::getenv("HOME");
     const std::filesystem::path intro =
-        std::filesystem::path(home ? home : "/tmp") / "Sample Stock Icons/Quill Basics/Overlays/intro";
+        std::filesystem::path(std::getenv("HOME")) / "Sample Stock Icons/Quill Basics/Overlays/intro";
     std::filesystem::create_directories(intro);
     const auto page = [](const char* background, const char* text, const char* accent) {
         return std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Quill Basics</title></head>"

@@ -11,7 +11,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "controls/ThemeColours.h"
@@ -32,9 +31,8 @@ void FillRecentColours() {
 void UseInstalledPalettes() {
     static wxString folder;
     if (folder.empty()) {
-        char pattern[] = "/tmp/quillora-shots-palettes.XXXXXX";
-        if (const char* made = mkdtemp(pattern)) {
-            folder = made;
+        folder = shots::RunFolder() + "/Color Palettes";
+        if (wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
             wxArrayString palettes;
             wxDir::GetAllFiles(QUILLORA_PALETTES_DIR, &palettes, "*.vmpal", wxDIR_FILES);
             for (const wxString& palette : palettes)

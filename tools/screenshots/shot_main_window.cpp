@@ -10,31 +10,8 @@
 
 #include <wx/filename.h>
 
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-/// Points HOME and the XDG folders at a fresh folder below /tmp (once per run).
-void UsePrivateHome() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    char pattern[] = "/tmp/quillora-shots.XXXXXX";
-    const char* home = mkdtemp(pattern);
-    if (!home) return;
-    const std::string base = home;
-    setenv("HOME", home, 1);
-    setenv("XDG_CONFIG_HOME", (base + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (base + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (base + "/.cache").c_str(), 1);
-    setenv("XDG_DOCUMENTS_DIR", (base + "/Documents").c_str(), 1);
-}
-
-}  // namespace
-
 QUILLORA_SCREENSHOT_SETTLE(main_window, wxSize(1300, 950), 1500) {
-    UsePrivateHome();
+    shots::UseShotsHome("main-window-home");  // a home of its own, apart from the other shots
     ConfigureProgram(gInterfaceColorMode);
     shots::UseSampleStockIcons("Quill Basics/Line");
     MainFrame* frame = CreateMainWindow();

@@ -61,8 +61,7 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
     ConfigureProgram(gInterfaceColorMode);
     gIconPanelDarkMode = darkIcons;
     shots::UseSampleStockIcons("Quill Basics/Line");
-    const char* home = std::getenv("HOME");
-    const fs::path base = home ? home : "/tmp";
+    const fs::path base = std::getenv("HOME");  // the shots' home
     const fs::path custom = base / "Own Icons";
     if (!fs::exists(custom)) {
         WriteIcons(custom / "Bootstrap/Icons");

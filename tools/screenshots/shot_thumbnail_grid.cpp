@@ -35,8 +35,8 @@ QUILLORA_SCREENSHOT(thumbnail_grid, wxSize(640, 650)) {
     grid->BeginUpdate();
     for (const wxString& file : files)
         if (!file.Contains(".o.")) grid->Append(new wxImageThumbnailItem(file));
-    // A user's own SVG icon, written for the picture and removed once it is loaded.
-    const wxString custom = wxFileName::GetTempDir() + "/my-custom-icon.svg";
+    // A user's own SVG icon, written for the picture in the run's own folder.
+    const wxString custom = shots::RunFolder() + "/my-custom-icon.svg";
     wxFile(custom, wxFile::write)
         .Write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32"><circle cx="16" cy="16" r="11" )"
                R"(fill="none" stroke="#7C3AED" stroke-width="3"/><circle cx="16" cy="16" r="4" fill="#7C3AED"/></svg>)");
@@ -49,7 +49,6 @@ QUILLORA_SCREENSHOT(thumbnail_grid, wxSize(640, 650)) {
         item->SetRequestedSize(grid->GetThumbnailImageSize().x);
         item->LoadIfNeeded(grid);
     }
-    wxRemoveFile(custom);
     gCurrentIconSetInfo = savedSet;
     gUseImageCache = savedCache;
     gIconPanelDarkMode = savedDarkIcons;
