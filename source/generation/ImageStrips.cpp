@@ -55,12 +55,12 @@ bool ImageStrips::Place(int slot, Variant variant, const wxImage& image, const w
             std::fill_n(strip.image.GetAlpha(), size_t(strip.image.GetWidth()) * h, 0);
         }
         strip.partStart = partStart;
-        // The part is named as its first picture's file would be.
-        strip.pathBase = split ? stripPathBase + wxString::Format("-%zu", part + 1) : stripPathBase;
-        strip.extension = extension;
-        strip.type = type;
-        strip.ppi = ppi;
     }
+    // The part is named as the last picture placed in it would be.
+    strip.pathBase = split ? stripPathBase + wxString::Format("-%zu", part + 1) : stripPathBase;
+    strip.extension = extension;
+    strip.type = type;
+    strip.ppi = ppi;
     // A picture of another size (an item of another canvas) fills its cell: never more, so that
     // it covers no other cell.
     const wxImage cell = image.GetWidth() == w && image.GetHeight() == h ? image : ResampleImage(image, w, h);
