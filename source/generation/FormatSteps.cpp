@@ -111,9 +111,12 @@ public:
         if (m_strips) m_strips->itemIndex = index;
         WriteRasterIconFiles(item, folder, m_kind);
     }
-    bool End(GenerationItemList&, const wxString&, bool, StepEndProgress&) override {
+    bool End(GenerationItemList&, const wxString&, bool cancelled, StepEndProgress&) override {
         gImageStrips = nullptr;
-        m_strips.reset();  // a strip whose last item never came is not saved
+        // Strips whose last items brought no picture for them are saved with the cells they hold;
+        // a cancelled step saves none.
+        if (m_strips && !cancelled && platform::TerminationSignal() == 0) m_strips->SaveRemaining();
+        m_strips.reset();
         return true;
     }
 

@@ -284,12 +284,15 @@ public:
     }
 
 private:
+    /// The fonts cannot be made (no work folder, script or configuration can be written, a full
+    /// disk): says why and names every output of the step as not written. The run goes on with
+    /// the formats after it, which may well be written.
     bool Fail(int code, const wxString& message) {
         gGenerationErrorCode = code;
         ReportFailure(message);
         ReportNoFonts(m_outputs, "the icon font cannot be made");
         Reset();
-        return false;
+        return true;
     }
 
     void Reset() {
@@ -440,10 +443,8 @@ private:
             platform::TerminationSignal() != 0)
             return true;
         for (const FontForgeRun& run : fontRuns)
-            if (!run.result.started) {
-                ReportFailure(wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
-                return false;
-            }
+            if (!run.result.started)
+                return Fail(gGenerationErrorCode, wxString::Format("FontForge cannot be started: %s", gFontForgeExePathname));
         for (size_t z = 0; z < sizes.size(); ++z) {
             const wxString dir = folder(sizes[z]);
             const wxString& out = outputs[z];

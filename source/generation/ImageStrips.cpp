@@ -3,6 +3,7 @@
 #include "generation/GenerationReport.h"
 #include "generation/OutputFiles.h"
 #include "utilities/ImageOperations.h"
+#include "utilities/ImageResample.h"
 
 #include <wx/intl.h>
 
@@ -25,8 +26,12 @@ bool ImageStrips::Place(int slot, Variant variant, const wxImage& image, const w
                         const wxString& extension, int type, int ppi) {
     if (slot < 0 || slot >= m_slotCount || !image.IsOk() || itemIndex >= m_itemCount) return false;
     Strip& strip = m_strips[size_t(slot) * 3 + variant];
-    const int w = image.GetWidth(), h = image.GetHeight();
-    if (strip.cellsPerPart == 0) strip.cellsPerPart = StripCellsPerPart(w, h, m_itemCount);
+    if (strip.cellWidth == 0) {
+        strip.cellWidth = image.GetWidth();
+        strip.cellHeight = image.GetHeight();
+        strip.cellsPerPart = StripCellsPerPart(strip.cellWidth, strip.cellHeight, m_itemCount);
+    }
+    const int w = strip.cellWidth, h = strip.cellHeight;
     const size_t per = strip.cellsPerPart;
     const size_t part = itemIndex / per;
     const size_t partStart = part * per;
@@ -37,9 +42,11 @@ bool ImageStrips::Place(int slot, Variant variant, const wxImage& image, const w
         ReportNote(wxString::Format(_("Image strip %s.%s split into %zu files of at most %zu icons (%d x %d pixels each)"),
                                     stripPathBase, extension, (m_itemCount + per - 1) / per, per, w, h));
     }
+    // A part of which earlier cells are in, but not its last, is saved before the next part begins.
+    if (strip.image.IsOk() && strip.partStart != partStart && !Save(strip)) return false;
     // A new part starts at its first cell, or at the first cell that arrives when earlier items
-    // of the part failed; the strip keeps the size of that cell.
-    if (!strip.image.IsOk() || strip.partStart != partStart) {
+    // of the part failed.
+    if (!strip.image.IsOk()) {
         const size_t cells = partEnd - partStart + 1;
         strip.image = wxImage(int(cells) * w, h, true);
         if (!strip.image.IsOk()) return false;
@@ -49,13 +56,34 @@ bool ImageStrips::Place(int slot, Variant variant, const wxImage& image, const w
         }
         strip.partStart = partStart;
     }
-    PasteImage(strip.image, image, w * int(itemIndex - partStart), 0);
-    if (!image.HasAlpha() && strip.image.HasAlpha()) strip.image.ClearAlpha();
-    if (itemIndex != partEnd) return true;
-    wxString path = stripPathBase;
-    if (split) path += wxString::Format("-%zu", part + 1);
-    path += "." + extension;
-    const bool saved = SaveImageFileWhole(strip.image, path, type, ppi);
+    // The part is named as the last picture placed in it would be.
+    strip.pathBase = split ? stripPathBase + wxString::Format("-%zu", part + 1) : stripPathBase;
+    strip.extension = extension;
+    strip.type = type;
+    strip.ppi = ppi;
+    // A picture of another size (an item of another canvas) fills its cell: never more, so that
+    // it covers no other cell.
+    const wxImage cell = image.GetWidth() == w && image.GetHeight() == h ? image : ResampleImage(image, w, h);
+    PasteImage(strip.image, cell, w * int(itemIndex - partStart), 0);
+    if (!cell.HasAlpha() && strip.image.HasAlpha()) strip.image.ClearAlpha();
+    return itemIndex != partEnd || Save(strip);
+}
+
+int ImageStrips::CellSide(int slot) const {
+    if (slot < 0 || slot >= m_slotCount) return 0;
+    return m_strips[size_t(slot) * 3 + Normal].cellWidth;
+}
+
+bool ImageStrips::SaveRemaining() {
+    bool saved = true;
+    for (Strip& strip : m_strips)
+        if (strip.image.IsOk() && !Save(strip)) saved = false;
+    return saved;
+}
+
+bool ImageStrips::Save(Strip& strip) {
+    const wxString path = strip.pathBase + "." + strip.extension;
+    const bool saved = SaveImageFileWhole(strip.image, path, strip.type, strip.ppi);
     if (saved) ReportFileWritten(path);
     else ReportFailure(wxString::Format("Image strip not written: %s", path));
     strip.image = wxImage();

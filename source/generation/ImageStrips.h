@@ -1,8 +1,11 @@
 #pragma once
 // Image strips of a raster step: for every strip slot (size) and variant one horizontal strip
-// holding the same size of every item of the step, in item order. A strip that would grow beyond
-// kMaxStripWidth pixels or kMaxStripPixels pixels is split into parts of whole cells, each saved
-// as soon as its last cell is in, so memory stays bounded whatever the number of items.
+// holding the same size of every item of the step, in item order. Every cell of a strip has the
+// size of the first picture placed in it, and every picture fills its cell whole: items whose
+// canvases differ (16, 24 and 32 units at one scale) are drawn at the strip's cell size. A strip
+// that would grow beyond kMaxStripWidth pixels or kMaxStripPixels pixels is split into parts of
+// whole cells, each saved as soon as its last cell is in, so memory stays bounded whatever the
+// number of items; a part whose last items have no picture for it is saved when the step ends.
 
 #include <wx/image.h>
 #include <wx/string.h>
@@ -32,13 +35,25 @@ public:
     bool Place(int slot, Variant variant, const wxImage& image, const wxString& stripPathBase,
                const wxString& extension, int type, int ppi);
 
+    /// The side of the cells of the slot's strips: 0 until the first picture decides it.
+    int CellSide(int slot) const;
+
+    /// Saves the strip parts still holding cells whose last items brought no picture for them.
+    /// False when one cannot be saved.
+    bool SaveRemaining();
+
 private:
     struct Strip {
         wxImage image;
         size_t cellsPerPart = 0;  // 0 until the first cell decides it
         size_t partStart = 0;
+        int cellWidth = 0, cellHeight = 0;  // 0 until the first cell decides them
         bool splitNoted = false;
+        // Where the part in progress is saved.
+        wxString pathBase, extension;
+        int type = 0, ppi = 0;
     };
+    bool Save(Strip& strip);
     std::vector<Strip> m_strips;  // slot * 3 + variant
     int m_slotCount;
     size_t m_itemCount;

@@ -81,6 +81,43 @@ void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxStrin
     if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
 }
 
+/// States the page of a composed SVG file in points ("12pt" for 16 pixels) before Inkscape reads
+/// it. Inkscape turns a page in pixels into points by a factor that is not exact, so a page of 16
+/// pixels becomes a hair more than 12 points; the PostScript surface rounds that up to a 13-point
+/// page, draws the icon at its top and declares the 12-point page below it: PS and EPS files then
+/// show the icon one point higher than the PDF, its top row cut off. A page given in points is
+/// taken as it stands. The viewBox keeps the drawing's numbers; a root without width and height
+/// takes its viewBox's size, in pixels.
+bool StatePageInPoints(const wxString& svgPath) {
+    std::ifstream in(svgPath.utf8_string(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    static const std::regex root(R"(<svg\b[^>]*>)");
+    std::smatch tag;
+    if (!std::regex_search(text, tag, root)) return false;
+    std::string element = tag.str();
+    static const std::regex viewBox(R"(\sviewBox\s*=\s*["']([^"']*)["'])");
+    std::smatch box;
+    const std::vector<double> view = std::regex_search(element, box, viewBox)
+                                         ? ParseSvgNumberList(wxString::FromUTF8(box[1].str()), 4)
+                                         : std::vector<double>();
+    for (const char* name : {"width", "height"}) {
+        const std::regex attribute(std::string(R"(\s)") + name + R"(\s*=\s*["']([^"']*)["'])");
+        std::smatch found;
+        const bool given = std::regex_search(element, found, attribute);
+        const size_t index = std::string(name) == "width" ? 2 : 3;
+        const double pixels = given ? ParseSvgNumber(ScaleSvgLength(wxString::FromUTF8(found[1].str()), 1.0))
+                                    : view.size() == 4 ? view[index] : 0.0;
+        if (!(pixels > 0) || !std::isfinite(pixels)) return false;
+        const std::string points = std::string(" ") + name + "=\"" + FormatSvgNumber(pixels * 0.75).utf8_string() + "pt\"";
+        if (given) element.replace(size_t(found.position(0)), size_t(found.length(0)), points);
+        else element.insert(4, points);
+    }
+    text.replace(size_t(tag.position(0)), size_t(tag.length(0)), element);
+    const wxString written = wxString::FromUTF8(text.data(), text.size());
+    return !written.empty() && WriteTextFileWhole(svgPath, written);
+}
+
 /// True when the file Inkscape wrote is whole. Inkscape ends normally after a write that failed
 /// (a file-size limit, a full disk) and leaves the part it wrote: PostScript and EPS must end with
 /// their trailer ("%%EOF"), a PDF with "startxref" leading to its cross-reference table or stream
@@ -161,6 +198,7 @@ bool WriteOneExport(VectorExportKind kind, GenerationItem& item, const wxString&
                               gApplyOverlaysWithoutMasks))
             return ReportTargetNotWritten(kind, svgPath, folder, &inner);
     }
+    StatePageInPoints(svgPath);
     const wxString fileName = FileNamePart(svgPath) + VectorExportExtension(kind);
     const wxString converted = platform::JoinPath(work.Path(), fileName);
     const wxString target = platform::JoinPath(folder, fileName);
@@ -356,6 +394,7 @@ private:
             shared.notComposed.push_back(svgPath);
             return ReportTargetNotWritten(m_kind, svgPath, folder, &inner);
         }
+        StatePageInPoints(svgPath);
         shared.svgFiles.push_back(svgPath);
         return true;
     }

@@ -84,9 +84,13 @@ void RasterOutputName(const wxString& folder, const wxString& baseName, const Ra
 }
 
 bool WriteRasterIconFile(GenerationItem& item, const RasterEntry& entry, const wxString& folder, int kind) {
+    // In a strip every item is drawn at the size of the strip's cells, which its first picture
+    // set: at a scale, items of other canvases would come out larger or smaller than their cell.
+    int32_t side = entry.size;
+    if (gSaveAsImageStrips && gImageStrips)
+        if (const int cell = gImageStrips->CellSide(entry.slot); cell > 0) side = cell;
     CompositionPaths paths;
-    const wxImage image =
-        ComposeItemImage(item, CompositionMode::RasterFile, entry.size, entry.small, entry.percent, &paths);
+    const wxImage image = ComposeItemImage(item, CompositionMode::RasterFile, side, entry.small, entry.percent, &paths);
     if (!image.IsOk()) {
         ReportFailure(wxString::Format("%s: no image at %d pixels (the icon cannot be rendered)",
                                        item.name.empty() ? FileNamePart(item.largeIconPath) : item.name,

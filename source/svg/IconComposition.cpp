@@ -40,6 +40,23 @@ void ApplyColourPasses(wxXmlDocument& document, const IconCompositionSettings& s
     if (s.colorizeMode == 3) SetDocumentBackground(document, s.backgroundShow, s.backgroundColorize, s.backgroundColor);
 }
 
+// Radii are drawn by their absolute value (a circle of r="-4" is one of 4): written so, every
+// output made from the composed document draws them as its picture does, whatever reads it.
+void TakeRadiiByAbsoluteValue(wxXmlNode* element) {
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+        const wxString shape = child->GetName();
+        for (const char* name : {"r", "rx", "ry"}) {
+            if (shape != "circle" && shape != "ellipse" && shape != "rect") break;
+            wxString value = child->GetAttribute(name);
+            if (!value.Trim(false).StartsWith("-")) continue;
+            child->DeleteAttribute(name);
+            child->AddAttribute(name, value.Mid(1));
+        }
+        TakeRadiiByAbsoluteValue(child);
+    }
+}
+
 // Clip paths are filled by their clip-rule, not their fill-rule: the shapes copied into one keep
 // their even-odd holes through it.
 void CarryFillRuleToClipRule(wxXmlNode* element) {
@@ -146,8 +163,7 @@ void MakeIdsUnique(wxXmlNode* root, wxXmlNode* defs, const std::set<const wxXmlN
 }  // namespace
 
 bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayPathIn,
-                            const IconCompositionSettings& s, bool clipWithMask, bool iconGradientsInView,
-                            PreparedComposition& parts) {
+                            const IconCompositionSettings& s, bool clipWithMask, PreparedComposition& parts) {
     wxString iconPath = iconPathIn;
     IconSetInfo info;
     info.LoadInfoForIconFile(iconPath);
@@ -176,27 +192,18 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
     }
 
     if (!LoadIconDocument(iconPath, parts.icon)) return false;
+    TakeRadiiByAbsoluteValue(parts.icon.GetRoot());
     const double strokeFactor = vector ? 10.0 : 1.0;
     ApplyColourPasses(parts.icon, s, strokeFactor, s.colorize, s.colorizeColor, resolvedMode);
 
-    double view[4];
-    ViewRect rect;
-    const bool inView = iconGradientsInView && ReadViewBox(parts.icon.GetRoot(), view);
-    if (inView) {
-        rect.x = static_cast<int>(view[0]);
-        rect.y = static_cast<int>(view[1]);
-        rect.width = static_cast<int>(view[2]);
-        rect.height = static_cast<int>(view[3]);
-    }
-    // A view without extent cannot give fractions: such gradients stay in user units.
-    const bool useRect = inView && rect.width != 0 && rect.height != 0;
     parts.gradients.clear();
-    CollectSvgGradients(parts.icon, parts.gradients, "", useRect ? &rect : nullptr);
-    if (!vector && !useRect) ScaleUserSpaceGradients(parts.gradients, 10);
+    CollectSvgGradients(parts.icon, parts.gradients, "");
+    if (!vector) ScaleUserSpaceGradients(parts.gradients, 10);
 
     SvgGradientList overlayGradients;
     if (parts.hasOverlay) {
         if (!LoadIconDocument(overlayPath, parts.overlay)) return false;
+        TakeRadiiByAbsoluteValue(parts.overlay.GetRoot());
         CollectSvgGradients(parts.overlay, overlayGradients, "_OV");
         // The overlay's strokes are set in its own units, as the raster composition sets them.
         const double overlayStrokeFactor = GetImageFileType(overlayPath) == IMAGE_FILE_VMVI ? 10.0 : 1.0;
@@ -246,7 +253,7 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
     }
 
     parts.x = 0, parts.y = 0, parts.width = 32, parts.height = 32;
-    if (ReadViewBox(parts.icon.GetRoot(), view)) {
+    if (double view[4]; ReadViewBox(parts.icon.GetRoot(), view)) {
         parts.x = view[0] * kCompositionOutputScale;
         parts.y = view[1] * kCompositionOutputScale;
         parts.width = view[2] * kCompositionOutputScale;
@@ -258,7 +265,7 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
 wxString ComposeIconSvg(const wxString& iconPath, const wxString& overlayPath, const IconCompositionSettings& settings,
                         bool clipWithMask) {
     PreparedComposition parts;
-    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, false, parts)) return wxString();
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, parts)) return wxString();
     const double scale = kCompositionOutputScale;
     const wxXmlNode* iconRoot = parts.icon.GetRoot();
 

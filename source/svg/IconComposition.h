@@ -28,12 +28,11 @@ inline constexpr double kCompositionOutputScale = 0.1;
 /// Loads, recolours and prepares icon, overlay (its corner suffix set from the settings) and mask
 /// into parts: the icon's overlay variant replaces it when there is an overlay; plain SVG icons
 /// are brought to the working scale; the icon is cut under the mask when clipWithMask is set and
-/// there are an overlay and a mask, or when the settings force clipping. With
-/// iconGradientsInView, the icon's gradient coordinates become fractions of its viewBox. False
-/// when the icon, an existing overlay or an existing mask does not load.
+/// there are an overlay and a mask, or when the settings force clipping. Gradients in user space
+/// are at the working scale too. False when the icon, an existing overlay or an existing mask
+/// does not load.
 bool PrepareIconComposition(const wxString& iconPath, const wxString& overlayPath,
-                            const IconCompositionSettings& settings, bool clipWithMask, bool iconGradientsInView,
-                            PreparedComposition& parts);
+                            const IconCompositionSettings& settings, bool clipWithMask, PreparedComposition& parts);
 
 /// The SVG 1.1 text (UTF-8, indented by 2) of the icon composed with its overlay: the icon in a
 /// group "icon" (moved, clipped by the mask or cut), the overlay in a group "overlay", both in a

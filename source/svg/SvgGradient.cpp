@@ -3,6 +3,8 @@
 #include "svg/SvgNumber.h"
 #include "svg/SvgScale.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <wx/xml/xml.h>
 
@@ -35,6 +37,13 @@ double ReadCoordinate(const wxString& text) {
     return ParseSvgNumber(text);
 }
 
+// A stop's offset, a length against 1 as the picture reads it: a percentage gives a fraction, a
+// unit converts as any length does ("0.002in" is 0.192), and the result lies between 0 and 1.
+double ReadStopOffset(const wxString& text) {
+    const double offset = text.Contains("%") ? ReadCoordinate(text) : ParseSvgNumber(ScaleSvgLength(text, 1.0));
+    return std::isfinite(offset) ? std::clamp(offset, 0.0, 1.0) : 0.0;
+}
+
 // The value of one entry of a style text ('stop-color:red;stop-opacity:1'), trimmed.
 wxString StyleEntry(const wxString& style, const wxString& name) {
     const size_t at = style.find(name + ":");
@@ -52,7 +61,7 @@ void ReadStops(const wxXmlNode* element, SvgGradient& gradient) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         auto stop = std::make_unique<SvgGradientStop>();
         const wxString offset = child->GetAttribute("offset");
-        stop->offset = offset.empty() ? 0.0 : ReadCoordinate(offset);
+        stop->offset = offset.empty() ? 0.0 : ReadStopOffset(offset);
         const wxString style = child->GetAttribute("style");
         stop->colour = child->GetAttribute("stop-color");
         if (stop->colour.empty()) stop->colour = StyleEntry(style, "stop-color");

@@ -25,11 +25,14 @@ double Ratio(double x, double size) {
 
 // A brush property element ("Path.Fill", "Ellipse.Stroke", ...) for a gradient reference, added
 // only when the brush exists. A path's fill keeps its property element even without a brush.
+// A gradient in user space takes the shape's coordinates at the output scale, from the corner
+// the shape is placed at (an ellipse's or rectangle's Canvas.Left and Canvas.Top).
 void AddGradientChild(wxXmlNode* element, const wxString& property, const wxString& id,
-                      const SvgGradientList& gradients, bool keepEmpty) {
+                      const SvgGradientList& gradients, bool keepEmpty, double scale) {
     if (id.empty()) return;
     wxXmlNode* holder = NewElement(element->GetName() + "." + property);
-    AppendXamlGradientBrush(holder, gradients, id);
+    AppendXamlGradientBrush(holder, gradients, id, scale, ParseSvgNumber(element->GetAttribute(wxS("Canvas.Left"))),
+                            ParseSvgNumber(element->GetAttribute(wxS("Canvas.Top"))));
     if (holder->GetChildren() || keepEmpty) {
         element->AddChild(holder);
     } else {
@@ -106,7 +109,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         const wxString d = child->GetAttribute(wxS("d"));
         if (!d.empty()) {
             element->AddAttribute(wxS("Data"), XamlPathData(d, p.fillRule, scale));
-            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true);
+            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true, scale);
         }
         AddTransform(element, p.transform, scale);
     } else if (name == wxS("line")) {
@@ -163,8 +166,8 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
     } else {
         return nullptr;
     }
-    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false);
-    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false);
+    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale);
+    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale);
     AddPaint(element, p, scale);
     AddOpacity(element, p);
     return element;
@@ -192,7 +195,7 @@ void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double 
 }
 
 void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients, const wxString& gradientId,
-                             double absoluteScale) {
+                             double absoluteScale, double originX, double originY) {
     const SvgGradient* gradient = nullptr;
     for (const auto& g : gradients) {
         if (g->id == gradientId) {
@@ -204,13 +207,19 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
 
     const bool absolute = absoluteScale > 0.0 && gradient->units == wxS("userSpaceOnUse");
     const double s = absolute ? absoluteScale : 1.0;
+    // Absolute points are the shape's own: from its origin, moved by the gradient's transform
+    // when it has one, else directly.
+    const bool moved = absolute && (originX != 0.0 || originY != 0.0);
+    const double ox = moved && gradient->transform.empty() ? originX : 0.0;
+    const double oy = moved && gradient->transform.empty() ? originY : 0.0;
+    const auto At = [&](double x, double y) { return Pair(x - ox, y - oy); };
     const bool linear = gradient->kind != 2;
     const wxString name = linear ? "LinearGradientBrush" : "RadialGradientBrush";
     wxXmlNode* brush = NewElement(name);
     if (absolute) brush->AddAttribute(wxS("MappingMode"), "Absolute");
     if (linear) {
-        brush->AddAttribute(wxS("StartPoint"), Pair(gradient->x1 * s, gradient->y1 * s));
-        brush->AddAttribute(wxS("EndPoint"), Pair(gradient->x2 * s, gradient->y2 * s));
+        brush->AddAttribute(wxS("StartPoint"), At(gradient->x1 * s, gradient->y1 * s));
+        brush->AddAttribute(wxS("EndPoint"), At(gradient->x2 * s, gradient->y2 * s));
     } else {
         // Absent centre and radius take the SVG defaults (50 %), an absent focus the centre.
         const double half = absolute ? 0.0 : 0.5;
@@ -219,15 +228,22 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
         const double r = gradient->present & SvgGradient::R ? gradient->r * s : half;
         const double fx = gradient->present & SvgGradient::FX ? gradient->fx * s : cx;
         const double fy = gradient->present & SvgGradient::FY ? gradient->fy * s : cy;
-        brush->AddAttribute(wxS("Center"), Pair(cx, cy));
-        brush->AddAttribute(wxS("GradientOrigin"), Pair(fx, fy));
+        brush->AddAttribute(wxS("Center"), At(cx, cy));
+        brush->AddAttribute(wxS("GradientOrigin"), At(fx, fy));
         brush->AddAttribute(wxS("RadiusX"), FormatSvgNumber(r));
         brush->AddAttribute(wxS("RadiusY"), FormatSvgNumber(r));
     }
     if (!gradient->transform.empty()) {
         wxXmlNode* holder = NewElement(name + ".Transform");
         wxXmlNode* matrix = NewElement(wxS("MatrixTransform"));
-        matrix->AddAttribute(wxS("Matrix"), XamlMatrixText(gradient->transform, s, " "));
+        wxString text = XamlMatrixText(gradient->transform, s, " ");
+        if (std::vector<double> m = ParseSvgNumberList(text, 6); moved && m.size() == 6) {
+            m[4] -= originX;
+            m[5] -= originY;
+            text = FormatSvgNumber(m[0]);
+            for (size_t i = 1; i < 6; ++i) text += " " + FormatSvgNumber(m[i]);
+        }
+        matrix->AddAttribute(wxS("Matrix"), text);
         holder->AddChild(matrix);
         brush->AddChild(holder);
     }

@@ -62,7 +62,7 @@ wxString Write(wxXmlNode* root) {
 wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlayPath,
                                const IconCompositionSettings& settings, bool clipWithMask) {
     PreparedComposition parts;
-    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, true, parts)) return wxString();
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, parts)) return wxString();
     const double scale = kCompositionOutputScale;
 
     auto* viewbox = new wxXmlNode(wxXML_ELEMENT_NODE, "Viewbox");
@@ -104,7 +104,7 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
 wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overlayPath,
                                 const IconCompositionSettings& settings, bool clipWithMask) {
     PreparedComposition parts;
-    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, false, parts)) return wxString();
+    if (!PrepareIconComposition(iconPath, overlayPath, settings, clipWithMask, parts)) return wxString();
     const double scale = kCompositionOutputScale;
 
     auto* image = new wxXmlNode(wxXML_ELEMENT_NODE, "DrawingImage");

@@ -280,6 +280,67 @@ TEST_F(GenerationRun, StripsHoldEveryItemsCellAndVariantsSitBesideTheirFiles) {
     EXPECT_TRUE(FileTree(cancelled.path()).empty());
 }
 
+// Own icons of 16 and 24 units around a sample item of 32 (with its small icon) at the command
+// line's default scales: at each scale every cell of a strip is as large as the first, and holds
+// its whole picture: an own square frame (a margin of a sixteenth) spans its own cell, at its
+// margins, and no other. The small icons' strip, whose last item has none, is written too.
+TEST_F(GenerationRun, StripsOfItemsOfOtherCanvasesHoldEachPictureWholeInItsCell) {
+    gBitmapPngIcons = true;
+    gBitmap100 = gBitmap125 = gBitmap150 = gBitmap200 = true;
+    gBitmapCreateSubdirs = false;
+    gSaveAsImageStrips = true;
+    testsupport::TempDir dir;
+    GenerationItemList list;
+    for (const int units : {16, 24}) {
+        const fs::path icon = dir / ("frame" + std::to_string(units) + ".svg");
+        const std::string u = std::to_string(units), m = std::to_string(units / 16.0), e = std::to_string(units * 15 / 16.0);
+        ASSERT_TRUE(testsupport::WriteFile(icon, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + u + "\" height=\"" + u +
+                                                     "\" viewBox=\"0 0 " + u + " " + u + "\"><rect x=\"" + m + "\" y=\"" + m +
+                                                     "\" width=\"" + std::to_string(units * 14 / 16.0) + "\" height=\"" +
+                                                     std::to_string(units * 14 / 16.0) + "\"/></svg>"));
+        list.push_back(std::make_unique<GenerationItem>("frame" + u, wxString::FromUTF8(icon.string()), "", "", "",
+                                                        IconCompositionSettings()));
+        if (units == 16) list.push_back(std::move(SampleItems(1).front()));
+    }
+    ASSERT_TRUE(list[1]->HasSmallVersion());
+    TestObserver observer;
+    ASSERT_EQ(Run(list, dir / "out", observer), GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+    const std::set<std::string> files = FileTree(dir / "out");
+    EXPECT_EQ(files, (std::set<std::string>{"image_strip@1x.png", "image_strip@1.25x.png", "image_strip@1.5x.png",
+                                            "image_strip@2x.png", "image_strip_small@1x.png", "image_strip_small@1.25x.png",
+                                            "image_strip_small@1.5x.png", "image_strip_small@2x.png"}));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        wxImage strip(wxString::FromUTF8((dir / "out" / file).string()));
+        ASSERT_TRUE(strip.IsOk() && strip.HasAlpha());
+        const int side = strip.GetHeight();
+        ASSERT_EQ(strip.GetWidth(), 3 * side);
+        const bool small = file.find("_small") != std::string::npos;
+        // The ink box of each cell, from its alpha.
+        for (int cell = 0; cell < 3; ++cell) {
+            int left = side, top = side, right = -1, bottom = -1;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (strip.GetAlpha(cell * side + x, y) > 127) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        top = std::min(top, y), bottom = std::max(bottom, y);
+                    }
+            if (small) {
+                EXPECT_EQ(right >= 0, cell == 1) << "cell " << cell;  // only the sample item has a small icon
+            } else if (cell != 1) {
+                const int margin = int(std::lround(side / 16.0));
+                EXPECT_NEAR(left, margin, 1) << "cell " << cell;
+                EXPECT_NEAR(top, margin, 1) << "cell " << cell;
+                EXPECT_NEAR(right, side - 1 - margin, 1) << "cell " << cell;
+                EXPECT_NEAR(bottom, side - 1 - margin, 1) << "cell " << cell;
+            } else {
+                EXPECT_GE(right, 0) << "the sample item's cell is empty";
+            }
+        }
+    }
+}
+
 TEST_F(GenerationRun, OversizedStripsAreSplitAndSaySo) {
     gBitmapPngIcons = true;
     gBitmapCustom = true;

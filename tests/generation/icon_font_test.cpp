@@ -329,8 +329,7 @@ TEST_F(FontStepRun, FirstCodeOutsideUnicodeFailsClearly) {
     testsupport::TempDir out;
     gFontCharStartIndex = "x10FFFF";
     GenerationReport report;
-    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::Failed);
-    EXPECT_EQ(gGenerationErrorCode, 2);
+    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::NothingWritten);
     ASSERT_FALSE(report.failures.empty());
     EXPECT_NE(report.failures.front().Find("Unicode range"), wxNOT_FOUND);
     EXPECT_TRUE(fixtures::FileTree(out.path()).empty());
@@ -341,7 +340,9 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
     testsupport::TempDir out;
     gFontForgeExePathname = "/nonexistent/fontforge";
     GenerationReport report;
-    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::Failed);
+    EXPECT_EQ(Run(list, out.path(), report), GenerationOutcome::NothingWritten);
+    EXPECT_NE(report.failures.front().Find("FontForge cannot be started"), wxNOT_FOUND) << report.failures.front();
+    EXPECT_EQ(report.failures.size(), 1u + 8u + 1u);  // why, each font and page, "No file was written."
     EXPECT_TRUE(fixtures::FileTree(out.path()).empty());
 
     const fs::path fake = out / "fake-fontforge";
@@ -367,6 +368,31 @@ TEST_F(FontStepRun, FontForgeThatCannotStartOrWritesNothing) {
             << file;
     EXPECT_EQ(named.size(), 9u) << testing::PrintToString(named);  // and "No file was written."
     EXPECT_TRUE(fixtures::FileTree(out2.path()).empty());
+}
+
+// A font step that cannot begin (its work folder cannot be made: a file stands in its way) names
+// its fonts and pages; the run goes on, and the PNG step after it writes its files.
+TEST_F(FontStepRun, FontsThatCannotBeginAreNamedAndTheLaterFormatsWritten) {
+    GenerationItemList list = fixtures::SampleItems(2, false);
+    ASSERT_TRUE(testsupport::WriteFile(data.path() / "Script", "in the way"));
+    gBitmapPngIcons = true;
+    gBitmap16x16 = true;
+    FormatStepSet steps = MakeStandardFormatSteps();
+    AddFontStep(steps, false);
+    HeadlessGenerationObserver observer;
+    testsupport::TempDir out;
+    GenerationReport report;
+    EXPECT_EQ(RunFormatSteps(list, W(out.path()), observer, true, steps, &report), GenerationOutcome::Completed);
+    ASSERT_FALSE(report.failures.empty());
+    EXPECT_NE(report.failures.front().Find("work folder cannot be created"), wxNOT_FOUND) << report.failures.front();
+    for (const char* file : {"Quill Test.ttf", "Quill Test.woff2", "Quill Test-demo.html"}) {
+        const wxString named = W(out.path() / "font" / file);
+        EXPECT_TRUE(std::any_of(report.failures.begin(), report.failures.end(),
+                                [&](const wxString& line) { return line.Contains(named + " ("); }))
+            << file;
+    }
+    EXPECT_EQ(report.filesWritten, list.size());
+    EXPECT_EQ(fixtures::FileTree(out / "png").size(), list.size());
 }
 
 TEST_F(FontStepRun, FiveHundredBootstrapIcons) {

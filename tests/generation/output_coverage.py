@@ -2,13 +2,13 @@
 
 output_coverage.py size (kind output reference.png)...
 
-kind is svg (rsvg-convert), xaml (its canvas form written as SVG, then rsvg-convert), ps and eps
-(Ghostscript at the page's size; Inkscape's one point upward shift of PostScript is
-forgiven), pdf (pdftoppm scaled to size x size) or
-glyph:<font>:<code point> (fontTools draws the glyph into an SVG of its advance and the em,
-rendered by rsvg-convert). Every output is drawn black onto white and its coverage (how dark each
-pixel is) compared with the reference's alpha. Prints one line per output: "<difference> <output>",
-the difference being sum |a - b| / sum max(a, b) of the coverages (0 alike, 1 nothing in common).
+kind is svg (rsvg-convert), xaml (its canvas form written as SVG, gradient brushes included,
+then rsvg-convert), ps and eps (Ghostscript at the page's size), pdf (pdftoppm scaled to size x
+size) or glyph:<font>:<code point> (fontTools draws the glyph into an SVG of its advance and the
+em, rendered by rsvg-convert). Every output and the reference are drawn onto white and their
+coverage (how dark each pixel is) compared: for black icons the reference's coverage is its alpha.
+Prints one line per output: "<difference> <output>", the difference being
+sum |a - b| / sum max(a, b) of the coverages (0 alike, 1 nothing in common).
 """
 import re
 import subprocess
@@ -73,9 +73,45 @@ def geometry(data):
     return data, rule
 
 
-def paint_attributes(element):
+def brush(element, prop, defs, counter):
+    """The SVG paint of a gradient brush held in a XAML property element (Path.Fill), or None."""
+    holder = element.find(f"{element.tag}.{prop}")
+    if holder is None or len(holder) == 0:
+        return None
+    found = holder[0]
+    kind = found.tag.replace(XAML, "")
+    if kind not in ("LinearGradientBrush", "RadialGradientBrush"):
+        return None
+    counter[0] += 1
+    ident = f"g{counter[0]}"
+    units = "userSpaceOnUse" if found.get("MappingMode") == "Absolute" else "objectBoundingBox"
+
+    def point(name, default):
+        return [float(v) for v in found.get(name, default).replace(",", " ").split()]
+
+    if kind == "LinearGradientBrush":
+        (x1, y1), (x2, y2) = point("StartPoint", "0,0"), point("EndPoint", "1,1")
+        gradient = ET.SubElement(defs, "linearGradient", id=ident, gradientUnits=units, x1=str(x1), y1=str(y1),
+                                 x2=str(x2), y2=str(y2))
+    else:
+        (cx, cy), (fx, fy) = point("Center", "0.5,0.5"), point("GradientOrigin", "0.5,0.5")
+        gradient = ET.SubElement(defs, "radialGradient", id=ident, gradientUnits=units, cx=str(cx), cy=str(cy),
+                                 fx=str(fx), fy=str(fy), r=found.get("RadiusX", "0.5"))
+    matrix = found.find(f"{found.tag}.Transform/{XAML}MatrixTransform")
+    if matrix is not None:
+        gradient.set("gradientTransform", f"matrix({matrix.get('Matrix', '1 0 0 1 0 0').replace(',', ' ')})")
+    for stop in found.iter(f"{XAML}GradientStop"):
+        paint, opacity = colour(stop.get("Color"))
+        ET.SubElement(gradient, "stop", offset=stop.get("Offset", "0"), **{"stop-color": paint,
+                                                                           "stop-opacity": str(opacity)})
+    return f"url(#{ident})"
+
+
+def paint_attributes(element, defs, counter):
     fill, fill_opacity = colour(element.get("Fill"))
     stroke, stroke_opacity = colour(element.get("Stroke"))
+    fill = brush(element, "Fill", defs, counter) or fill
+    stroke = brush(element, "Stroke", defs, counter) or stroke
     attributes = {"fill": fill, "fill-opacity": str(fill_opacity), "stroke": stroke,
                   "stroke-opacity": str(stroke_opacity),
                   "stroke-width": element.get("StrokeThickness", "1"),
@@ -106,7 +142,7 @@ def convert(element, parent, defs, counter):
         for child in element:
             convert(child, group, defs, counter)
         return
-    attributes = paint_attributes(element)
+    attributes = paint_attributes(element, defs, counter)
     placed = f"translate({left} {top})" + (" " + transform if transform else "")
     if name == "Path":
         d, rule = geometry(element.get("Data", ""))
@@ -172,8 +208,6 @@ def render(kind, output, png, size, work):
         subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-dGraphicsAlphaBits=4",
                         f"-r{4 * size * 72 / width}x{4 * size * 72 / height}", *page, f"-sOutputFile={png}", output],
                        check=True)
-        # Inkscape 1.2 (through cairo) draws PostScript one point higher on its page than the PDF.
-        return int(np.ceil(size / height))
     elif kind == "pdf":
         subprocess.run(["pdftoppm", "-png", "-singlefile", "-scale-to", str(4 * size), output, png[:-4]], check=True)
     elif kind.startswith("glyph:"):
@@ -181,18 +215,11 @@ def render(kind, output, png, size, work):
         rsvg(f"{work}/glyph.svg", png, size)
     else:
         raise SystemExit(f"unknown kind {kind}")
-    return 0
 
 
-def difference(ours, want, rise):
-    """The coverage difference, the drawing moved up to `rise` pixels down to its best place."""
-    best = 1.0
-    for shift in range(rise + 1):
-        moved = np.zeros_like(ours)
-        moved[shift:, :] = ours[:ours.shape[0] - shift, :]
-        total = np.maximum(moved, want).sum()
-        best = min(best, np.abs(moved - want).sum() / total if total > 0 else 0.0)
-    return best
+def difference(ours, want):
+    total = np.maximum(ours, want).sum()
+    return np.abs(ours - want).sum() / total if total > 0 else 0.0
 
 
 def main(size, rows):
@@ -200,10 +227,8 @@ def main(size, rows):
         for n in range(0, len(rows), 3):
             kind, output, reference = rows[n:n + 3]
             png = f"{work}/{n}.png"
-            rise = render(kind, output, png, size, work)
-            ours = coverage(png, size)
-            want = np.asarray(Image.open(reference).convert("RGBA"), dtype=np.float64)[:, :, 3] / 255.0
-            print(f"{difference(ours, want, rise):.4f} {output}")
+            render(kind, output, png, size, work)
+            print(f"{difference(coverage(png, size), coverage(reference, size)):.4f} {output}")
 
 
 if __name__ == "__main__":

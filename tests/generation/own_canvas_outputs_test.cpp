@@ -52,6 +52,13 @@ IconCompositionSettings BlackSettings(int corner) {
     return settings;
 }
 
+/// The icon's and overlay's own colours.
+IconCompositionSettings OwnColourSettings(int corner) {
+    IconCompositionSettings settings;
+    settings.overlayPosition = corner;
+    return settings;
+}
+
 wxString StarOverlay(bool large = true) {
     return fixtures::SampleFamily() + (large ? "/Overlays/large/star.vmvi" : "/Overlays/small/star.vmvi");
 }
@@ -142,7 +149,8 @@ protected:
 }  // namespace
 
 // Canvases of 16, 24, 32, 960 and 2048 units and one stating only its viewBox, each without
-// overlay and with the star in every corner, in one run of every vector format.
+// overlay and with the star in every corner, and drawings with values the picture resolves, in
+// one run of every vector format. PostScript and EPS sit on their page as the PDF does.
 TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
     const struct {
         const char* name;
@@ -157,6 +165,51 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
                                ".vmvi"));
     GenerationItemList list;
     std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
+    // Drawings whose values the picture resolves: radii taken by their absolute value, gradient
+    // stops whose offsets carry a unit (a length against 1: 0.005in is 0.48), an overlay painted
+    // by gradients in its user space; black and white, so that coverage tells the stops apart.
+    // Only the black ones have a glyph to compare.
+    const struct {
+        const char* name;
+        const char* svg;
+        const char* overlay;  // an own overlay drawn over the 32-unit frame, or none
+        int corner;
+        bool glyph;
+    } drawings[] = {
+        {"negative-radii",
+         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><circle cx="6" cy="6" r="-4"/>)svg"
+         R"svg(<ellipse cx="17" cy="7" rx="-4" ry="-3"/><rect x="3" y="13" width="18" height="8" rx="-3"/></svg>)svg",
+         nullptr, 0, true},
+        {"unit-offsets",
+         R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24"><defs>)svg"
+         R"svg(<linearGradient id="box" x2="1" y2="0"><stop offset="0.005in" stop-color="#000"/>)svg"
+         R"svg(<stop offset="0.005in" stop-color="#fff"/></linearGradient>)svg"
+         R"svg(<linearGradient id="user" gradientUnits="userSpaceOnUse" x1="2" y1="0" x2="22" y2="0">)svg"
+         R"svg(<stop offset="0.45pt" stop-color="#000"/><stop offset="0.45pt" stop-color="#fff"/></linearGradient></defs>)svg"
+         R"svg(<rect x="2" y="2" width="20" height="9" fill="url(#box)"/><rect x="2" y="13" width="20" height="9" fill="url(#user)"/></svg>)svg",
+         nullptr, 0, false},
+        {"user-space-overlay", nullptr,
+         R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32"><defs>)svg"
+         R"svg(<linearGradient id="across" gradientUnits="userSpaceOnUse" x1="12" y1="0" x2="32" y2="0">)svg"
+         R"svg(<stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient>)svg"
+         R"svg(<radialGradient id="round" gradientUnits="userSpaceOnUse" cx="6" cy="26" r="5">)svg"
+         R"svg(<stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></radialGradient></defs>)svg"
+         R"svg(<rect x="12" y="12" width="20" height="20" fill="url(#across)"/><circle cx="6" cy="26" r="5" fill="url(#round)"/></svg>)svg",
+         4, false},
+    };
+    std::vector<bool> glyphs;  // per item: its glyph is compared
+    for (const auto& drawing : drawings) {
+        const fs::path icon = dir / "own" / (std::string(drawing.name) + ".svg");
+        const fs::path overlay = dir / "own" / (std::string(drawing.name) + "-overlay.svg");
+        fs::create_directories(icon.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(icon, drawing.svg ? drawing.svg : FrameIcon(32, false)));
+        if (drawing.overlay) ASSERT_TRUE(testsupport::WriteFile(overlay, drawing.overlay));
+        const wxString overlayPath = drawing.overlay ? W(overlay) : wxString();
+        list.push_back(std::make_unique<GenerationItem>(drawing.name, W(icon), overlayPath, "", "",
+                                                        OwnColourSettings(drawing.corner)));
+        sources.emplace_back(W(icon), overlayPath);
+        glyphs.push_back(drawing.glyph);
+    }
     for (const auto& canvas : canvases) {
         const fs::path icon = dir / "own" / (std::string(canvas.name) + ".svg");
         fs::create_directories(icon.parent_path());
@@ -166,6 +219,7 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
             list.push_back(std::make_unique<GenerationItem>(wxString::Format("%s-%d", canvas.name, corner), W(icon),
                                                             overlay, "", "", BlackSettings(corner)));
             sources.emplace_back(W(icon), overlay);
+            glyphs.push_back(true);
         }
     }
     gVectorSvgIcons = gVectorXamlIcons = gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = gVectorFontIcons = true;
@@ -183,13 +237,17 @@ TEST_F(OwnCanvasOutputs, EveryVectorOutputCoversWhatTheComposedPngCovers) {
         ASSERT_TRUE(composed.SaveFile(W(reference), wxBITMAP_TYPE_PNG));
         for (const char* kind : {"svg", "xaml", "ps", "eps", "pdf"})
             rows.insert(rows.end(), {kind, (out / kind / (name + "." + kind)).string(), reference.string()});
-        rows.insert(rows.end(), {"glyph:" + (out / "font/Icons.ttf").string() + ":" + std::to_string(0xE000 + i),
-                                 "glyph-" + name, reference.string()});
+        if (glyphs[i])
+            rows.insert(rows.end(), {"glyph:" + (out / "font/Icons.ttf").string() + ":" + std::to_string(0xE000 + i),
+                                     "glyph-" + name, reference.string()});
     }
     const std::map<std::string, double> differences = Differences(rows);
     ASSERT_EQ(differences.size(), rows.size() / 3);
-    for (size_t n = 0; n < rows.size(); n += 3)
+    for (size_t n = 0; n < rows.size(); n += 3) {
+        std::printf("%.4f %s %s\n", differences.at(rows[n + 1]), rows[n].substr(0, 5).c_str(),
+                    fs::path(rows[n + 1]).filename().string().c_str());
         EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
+    }
 }
 
 // Sample items (small icons in "small" folders) beside an own 24-unit item with the star, in

@@ -47,6 +47,27 @@ done
 [[ ! -e $HOME/out6 || -z $(find "$HOME/out6" -type f) ]] || fail "a run without items wrote files"
 [[ -s $HOME/blocked/svg/large/Home.svg ]] || fail "the step before the failing one kept its files"
 
+# The font step cannot begin (its work folder is blocked by a file, or every write of more than
+# 1 KiB fails): its files are named, the formats after it are still written, and the exit code
+# is that of a run with files not written (1), or of a run that wrote nothing (6).
+if have_tool fontforge; then
+  mkdir -p "$(dirname "$work_root")" && rm -rf "$work_root" && touch "$work_root"
+  "$program" -g "$collection" -d "$HOME/nofont" -font -png -s16p -hp >/dev/null 2>"$HOME/stderr" </dev/null
+  got=$?
+  [[ $got == 1 ]] || fail "blocked font work folder: exit $got, want 1: $(head -c 300 "$HOME/stderr")"
+  grep -qxF "Not written: File not written: $HOME/nofont/font/large/Icons.ttf (the icon font cannot be made)" \
+    "$HOME/stderr" || fail "blocked font work folder: the font is not named: $(head -c 300 "$HOME/stderr")"
+  [[ -s $HOME/nofont/png/large/Home.png || -n $(find "$HOME/nofont/png" -name 'Home*.png' 2>/dev/null) ]] ||
+    fail "blocked font work folder: the PNG step after the font step wrote nothing"
+  rm -f "$work_root"
+  (trap - XFSZ; ulimit -f 1; exec "$program" -g "$collection" -d "$HOME/font1k" -font -hp 2>&1 >/dev/null </dev/null) |
+    cat >"$HOME/stderr"
+  got=${PIPESTATUS[0]}
+  [[ $got == 6 ]] || fail "fonts at 1 KiB a file: exit $got, want 6: $(head -c 300 "$HOME/stderr")"
+  [[ $(tail -1 "$HOME/stderr") == "No file was written." ]] ||
+    fail "fonts at 1 KiB a file: ends with '$(tail -1 "$HOME/stderr")'"
+fi
+
 # A destination that takes no file (read-only; root, whom permissions do not stop, gets a
 # read-only mount of its own): every format is tried, and the run ends with the same code and
 # message whatever the formats.

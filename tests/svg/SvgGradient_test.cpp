@@ -56,6 +56,17 @@ TEST(SvgGradient, RecordFields) {
     EXPECT_EQ(g.stops[2]->colour, "#123456");
     EXPECT_EQ(g.stops[3]->colour, "rgb(1, 2, 3)");
 
+    // Offsets as the picture reads them: a length against 1, its unit converted, between 0 and 1.
+    const SvgGradientList units = Collect(
+        "<linearGradient id='u'><stop offset='0.002in' stop-color='red'/><stop offset='0.3pt' stop-color='red'/>"
+        "<stop offset='5mm' stop-color='red'/><stop offset='-20%' stop-color='red'/></linearGradient>", "");
+    ASSERT_EQ(units.size(), 1u);
+    ASSERT_EQ(units[0]->stops.size(), 4u);
+    EXPECT_NEAR(units[0]->stops[0]->offset, 0.192, 1e-9);
+    EXPECT_NEAR(units[0]->stops[1]->offset, 0.4, 1e-9);
+    EXPECT_DOUBLE_EQ(units[0]->stops[2]->offset, 1);
+    EXPECT_DOUBLE_EQ(units[0]->stops[3]->offset, 0);
+
     auto copy = g.Clone();
     EXPECT_EQ(copy->id, g.id);
     ASSERT_EQ(copy->stops.size(), 4u);

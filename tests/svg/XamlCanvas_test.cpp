@@ -31,7 +31,22 @@ SvgGradientList Gradients() {
     radial->r = 0.4;
     radial->present = SvgGradient::CX | SvgGradient::CY | SvgGradient::R;
     radial->transform = "translate(1, 2)";
+    // The same in user space, at the working scale (ten times the output).
+    auto user = list.front()->Clone();
+    user->id = "u_OV";
+    user->units = "userSpaceOnUse";
+    user->x1 = 100;
+    user->x2 = 300;
+    user->y2 = 0;
+    auto userRadial = radial->Clone();
+    userRadial->id = "ru_OV";
+    userRadial->units = "userSpaceOnUse";
+    userRadial->cx = userRadial->cy = 200;
+    userRadial->r = 100;
+    userRadial->transform = "translate(10, 20)";
     list.push_back(std::move(radial));
+    list.push_back(std::move(user));
+    list.push_back(std::move(userRadial));
     return list;
 }
 
@@ -93,6 +108,19 @@ TEST(XamlCanvas, ShapesAndPaint) {
         {"overlay gradient", "<path d='M0 0L10 0' fill='url(#g1)'/>", 0.1, "_OV",
          "Path{Data=F1 M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
+        // Gradients in user space: absolute points at the output scale, from the corner a shape
+        // is placed at.
+        {"overlay gradient in user space", "<path d='M100 0L300 0' fill='url(#u)'/>"
+         "<rect x='100' y='50' width='200' height='100' fill='url(#u)'/>", 0.1, "_OV",
+         "Path{Data=F1 M10,0L30,0}(Path.Fill(LinearGradientBrush{MappingMode=Absolute StartPoint=10,0 EndPoint=30,0}"
+         "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1}))) "
+         "Rectangle{Canvas.Left=10 Canvas.Top=5 Width=20 Height=10}(Rectangle.Fill(LinearGradientBrush{MappingMode=Absolute "
+         "StartPoint=0,-5 EndPoint=20,-5}(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
+        {"radial gradient in user space with a transform", "<circle cx='200' cy='200' r='100' fill='url(#ru)'/>", 0.1,
+         "_OV",
+         "Ellipse{Canvas.Left=10 Canvas.Top=10 Width=20 Height=20}(Ellipse.Fill(RadialGradientBrush{MappingMode=Absolute "
+         "Center=20,20 GradientOrigin=20,20 RadiusX=10 RadiusY=10}(RadialGradientBrush.Transform(MatrixTransform{"
+         "Matrix=1 0 0 1 -9 -8}) GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
         {"unknown gradient leaves an empty fill", "<path d='M0 0' fill='url(#nothere)'/>", 1, "",
          "Path{Data=F1 M0,0}(Path.Fill)"},
         {"nested groups in order", "<path d='M1 1'/><g><circle cx='1' cy='1' r='1'/><g><path d='M2 2'/></g></g>"
