@@ -206,7 +206,8 @@ ConfigTextRepair CleanConfigText(std::string& text) {
         ConfigLine sorted{line, false, {}};
         size_t i = 0;
         while (i < line.size() && IsConfigSpace(line[i])) ++i;
-        if (StartsWithWideSpace(line.substr(i))) {
+        // A line starting with a byte-order mark would lose it when it comes first in the file.
+        if (StartsWithWideSpace(line.substr(i)) || line.substr(i).substr(0, 3) == "\xEF\xBB\xBF") {
             ++repair.droppedLines;
             continue;
         }
