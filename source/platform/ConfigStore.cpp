@@ -222,8 +222,9 @@ ConfigTextRepair CleanConfigText(std::string& text) {
             for (; line[equals] != '='; ++equals)
                 if (line[equals] == '\\') ++equals;
             sorted.key = FoldedName(ConfigName(line.substr(i, equals - i)));
-            // Immutable values ("!name") are the machine-wide file's; the program writes none.
-            if (sorted.key.empty() || sorted.key[0] == '!') {
+            // Immutable values ("!name") are the machine-wide file's; the program writes none. A
+            // name holding "/" cannot be read by its name (the store takes it for a group path).
+            if (sorted.key.empty() || sorted.key[0] == '!' || sorted.key.find('/') != std::string::npos) {
                 ++repair.droppedLines;
                 continue;
             }
