@@ -64,21 +64,24 @@ bool ReadConfigFile(const wxString& path, std::string& text, bool& tooLarge) {
     return true;
 }
 
+// True when the text starts with a space beyond ASCII, which the store skips at the start of a
+// line as it skips blanks (depending on the language settings): such a line is read as another.
+bool StartsWithWideSpace(std::string_view text) {
+    if (text.empty() || (unsigned char)text[0] < 0x80) return false;
+    for (size_t length = 2; length <= 4 && length <= text.size(); ++length) {
+        const wxString first = wxString::FromUTF8(text.data(), length);
+        if (!first.empty()) return wxIsspace(first[0]);
+    }
+    return false;
+}
+
 // Whether the store reads the text after a value line's "=" without a complaint: no backslash at
 // its end, and in a value between quotes no quote before the last character.
 bool IsReadableConfigValue(std::string_view value) {
     size_t i = 0;
     while (i < value.size() && (IsConfigSpace(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
     // The store skips spaces beyond ASCII too, depending on the language settings.
-    if (i < value.size() && (unsigned char)value[i] >= 0x80) {
-        for (size_t length = 2; length <= 4 && i + length <= value.size(); ++length) {
-            const wxString first = wxString::FromUTF8(value.data() + i, length);
-            if (!first.empty()) {
-                if (wxIsspace(first[0])) return false;
-                break;
-            }
-        }
-    }
+    if (StartsWithWideSpace(value.substr(i))) return false;
     const bool quoted = i < value.size() && value[i] == '"';
     for (size_t k = i + (quoted ? 1 : 0); k < value.size(); ++k) {
         if (value[k] == '\\') {
@@ -149,17 +152,6 @@ bool ConfigGroupPath(std::string_view line, std::string& path) {
         start = slash + 1;
     }
     return true;
-}
-
-// True when the text starts with a space beyond ASCII, which the store skips at the start of a
-// line as it skips blanks (depending on the language settings): such a line is read as another.
-bool StartsWithWideSpace(std::string_view text) {
-    if (text.empty() || (unsigned char)text[0] < 0x80) return false;
-    for (size_t length = 2; length <= 4 && length <= text.size(); ++length) {
-        const wxString first = wxString::FromUTF8(text.data(), length);
-        if (!first.empty()) return wxIsspace(first[0]);
-    }
-    return false;
 }
 
 // The text as the store decodes it (a byte-order mark, else UTF-8, else Latin-1), in UTF-8;
