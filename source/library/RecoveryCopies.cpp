@@ -248,7 +248,9 @@ std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* se
     std::vector<ListedCopy> kept;
     for (const ListedCopy& copy : list) {
         const wxString path = platform::JoinPath(folder, copy.copyName);
-        if (!IsOwnFile(path)) continue;
+        // A copy named twice is offered once: two pages of one document would overwrite each other.
+        const bool again = std::any_of(kept.begin(), kept.end(), [&](const ListedCopy& k) { return k.copyName == copy.copyName; });
+        if (again || !IsOwnFile(path)) continue;
         entries.push_back({path, copy.originalPath, copy.documentName});
         kept.push_back(copy);
     }

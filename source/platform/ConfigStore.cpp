@@ -64,21 +64,24 @@ bool ReadConfigFile(const wxString& path, std::string& text, bool& tooLarge) {
     return true;
 }
 
+// True when the text starts with a space beyond ASCII, which the store skips at the start of a
+// line as it skips blanks (depending on the language settings): such a line is read as another.
+bool StartsWithWideSpace(std::string_view text) {
+    if (text.empty() || (unsigned char)text[0] < 0x80) return false;
+    for (size_t length = 2; length <= 4 && length <= text.size(); ++length) {
+        const wxString first = wxString::FromUTF8(text.data(), length);
+        if (!first.empty()) return wxIsspace(first[0]);
+    }
+    return false;
+}
+
 // Whether the store reads the text after a value line's "=" without a complaint: no backslash at
 // its end, and in a value between quotes no quote before the last character.
 bool IsReadableConfigValue(std::string_view value) {
     size_t i = 0;
     while (i < value.size() && (IsConfigSpace(value[i]) || value[i] == '\r' || value[i] == '\n')) ++i;
     // The store skips spaces beyond ASCII too, depending on the language settings.
-    if (i < value.size() && (unsigned char)value[i] >= 0x80) {
-        for (size_t length = 2; length <= 4 && i + length <= value.size(); ++length) {
-            const wxString first = wxString::FromUTF8(value.data() + i, length);
-            if (!first.empty()) {
-                if (wxIsspace(first[0])) return false;
-                break;
-            }
-        }
-    }
+    if (StartsWithWideSpace(value.substr(i))) return false;
     const bool quoted = i < value.size() && value[i] == '"';
     for (size_t k = i + (quoted ? 1 : 0); k < value.size(); ++k) {
         if (value[k] == '\\') {
@@ -151,17 +154,6 @@ bool ConfigGroupPath(std::string_view line, std::string& path) {
     return true;
 }
 
-// True when the text starts with a space beyond ASCII, which the store skips at the start of a
-// line as it skips blanks (depending on the language settings): such a line is read as another.
-bool StartsWithWideSpace(std::string_view text) {
-    if (text.empty() || (unsigned char)text[0] < 0x80) return false;
-    for (size_t length = 2; length <= 4 && length <= text.size(); ++length) {
-        const wxString first = wxString::FromUTF8(text.data(), length);
-        if (!first.empty()) return wxIsspace(first[0]);
-    }
-    return false;
-}
-
 // The text as the store decodes it (a byte-order mark, else UTF-8, else Latin-1), in UTF-8;
 // false when that is not the text as it stands.
 bool DecodeAsStore(std::string& text) {
@@ -206,7 +198,8 @@ ConfigTextRepair CleanConfigText(std::string& text) {
         ConfigLine sorted{line, false, {}};
         size_t i = 0;
         while (i < line.size() && IsConfigSpace(line[i])) ++i;
-        if (StartsWithWideSpace(line.substr(i))) {
+        // A line starting with a byte-order mark would lose it when it comes first in the file.
+        if (StartsWithWideSpace(line.substr(i)) || line.substr(i).substr(0, 3) == "\xEF\xBB\xBF") {
             ++repair.droppedLines;
             continue;
         }
@@ -221,8 +214,9 @@ ConfigTextRepair CleanConfigText(std::string& text) {
             for (; line[equals] != '='; ++equals)
                 if (line[equals] == '\\') ++equals;
             sorted.key = FoldedName(ConfigName(line.substr(i, equals - i)));
-            // Immutable values ("!name") are the machine-wide file's; the program writes none.
-            if (sorted.key.empty() || sorted.key[0] == '!') {
+            // Immutable values ("!name") are the machine-wide file's; the program writes none. A
+            // name holding "/" cannot be read by its name (the store takes it for a group path).
+            if (sorted.key.empty() || sorted.key[0] == '!' || sorted.key.find('/') != std::string::npos) {
                 ++repair.droppedLines;
                 continue;
             }

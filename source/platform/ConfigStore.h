@@ -41,8 +41,8 @@ struct ConfigTextRepair {
 /// Makes text what the toolkit's store reads without a failed check or a complaint, judged as the
 /// store reads the whole file: the text is decoded as the store decodes it (UTF-8, else by its
 /// byte-order mark or as Latin-1) and kept in UTF-8; lines IsReadableConfigLine refuses, lines
-/// holding a zero character or starting with a space beyond ASCII, group lines with a "." or ".."
-/// part and values named "!..." are left out; a group named again (names compare as the store
+/// holding a zero character or starting with a space beyond ASCII or a byte-order mark, group lines
+/// with a "." or ".." part and values named "!..." or with a "/" in the name are left out; a group named again (names compare as the store
 /// compares them, without regard to case) has its lines joined to its first section; of a value
 /// named more than once in its group only the last, the one the store reads, is kept. Lines end at
 /// "\n", "\r\n" or "\r"; when anything changed the text is rewritten with "\n".

@@ -326,6 +326,12 @@ TEST(RecoveryCopies, LeftoversOfAKilledEndGoAndCopiesOfADamagedListStay) {
     EXPECT_TRUE(fs::exists(other));
     const std::string copy = entries[0].copyPath.utf8_string();
     EXPECT_EQ(LoadedCount(copy), 2u);
+    // A list naming one copy twice offers it once.
+    const std::string name = fs::path(copy).filename().string();
+    ASSERT_TRUE(WriteFile(folder / "recovery.xml", "<QuilloraRecovery><Document copy=\"" + name +
+                                                     "\" path=\"\" name=\"a\"/><Document copy=\"" + name +
+                                                     "\" path=\"\" name=\"b\"/></QuilloraRecovery>"));
+    EXPECT_EQ(ReadRecoveryList(W(folder)).size(), 1u);
 
     ASSERT_TRUE(WriteFile(folder / "recovery.xml", "<QuilloraRecovery><Document"));
     wxString said;
