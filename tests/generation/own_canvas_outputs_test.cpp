@@ -3,7 +3,8 @@
 // for XAML written as SVG, Ghostscript for PS and EPS, pdftoppm for PDF, fontTools for the font's
 // glyph), covers what the composed PNG of the same size covers. And a font of a collection that
 // mixes an own item with sample items (which have small icons) has every glyph, drawn to its em,
-// whichever item comes first; a glyph that would be empty is named among the failures.
+// whichever item comes first; a glyph that would be empty is named among the failures. The forms
+// design tools write and a font of a 2,048-unit canvas are drawn and compared the same way.
 #include "ExternalFixtures.h"
 #include "GenerationFixtures.h"
 #include "generation/ExternalPrograms.h"
