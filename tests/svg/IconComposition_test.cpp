@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -239,7 +240,9 @@ TEST_F(IconComposition, CutKeepsCurvesItDoesNotCross) {
             const double r = std::hypot(p.x - centre, p.y - centre);
             worst = std::max(worst, std::min(std::fabs(r - radius - half), std::fabs(r - radius + half)));
         }
-        EXPECT_LE(worst, allowed) << "off by " << worst / w * 512 << " px at 512 px";
+        std::printf("%d-unit canvas: the cut ring is off its circle by up to %.3f px at 512 px\n", units,
+                    worst / w * 512);
+        EXPECT_LE(worst, allowed);
     }
 }
 
