@@ -12,10 +12,18 @@ check reads source/ and reports, as FILE:LINE: text,
      since xgettext cannot know that the helper translates.
 
 A literal counts as marked when it is the whole argument of _(), wxTRANSLATE(), wxPLURAL() or
-wxGetTranslation(), or when the helper is itself an xgettext keyword of translations.sh. Texts
-that are names rather than words (the product's name, host names, addresses, file patterns
-alone) are left alone. Texts kept in tables and translated later (wxGetTranslation(entry.text))
-are outside what this reads; mark them with wxTRANSLATE where the table is written.
+wxGetTranslation(), or when the helper is itself an xgettext keyword of translations.sh. Every
+literal of such an argument counts: either branch of a choice (a ? "..." : "...") and the format
+of a wxString::Format there too. It also reports
+
+  3. the unmarked literals of tables whose entries are translated later
+     (wxGetTranslation(kTable[i].text), or wxGetTranslation(entry.text) in a loop over kTable):
+     mark them with wxTRANSLATE where the table is written;
+  4. word formats of wxString::Format in the window code (source/, sheets/, dialogs/,
+     controls/), whose result a window shows.
+
+Texts that are names rather than words (the product's name, host names, addresses, file patterns
+alone) are left alone.
 
 usage: unmarked-texts.py SOURCE_ROOT   (exit 1 when it finds a text)
 """

@@ -1,5 +1,6 @@
 #include "EditWithStelvaneDialog.h"
 
+#include "controls/DialogEnds.h"
 #include "DialogFonts.h"
 #include "controls/Resources.h"
 #include "controls/ThemeColours.h"
@@ -80,6 +81,7 @@ vmEditWithStelvaneDialog::vmEditWithStelvaneDialog(wxWindow* parent)
         } else {
             right->Add(text, 0, wxLEFT | wxRIGHT, ScaleByDpi(5));
         }
+        KeepWholeText(text);  // every line, in the item's font and the language's length
     }
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* download = new wxButton(this, kEditWithDownloadCode, PadWithSpaces(_("Download Velmora Stelvane..."), 3));

@@ -310,8 +310,8 @@ wxWindow* IconCollectionPropertySheet::CreateGeneralPage(wxWindow* notebook) {
                                 "above, if any, will modify the entire selection.\nIndexes will be added to avoid "
                                 "identical names && IDs (if option checked).");
         for (const wxString& line : wxSplit(note, '\n', 0))
-            group->Add(new wxStaticText(group->GetStaticBox(), wxID_ANY, line, wxDefaultPosition, wxDefaultSize,
-                                        wxST_NO_AUTORESIZE),
+            group->Add(KeepWholeText(new wxStaticText(group->GetStaticBox(), wxID_ANY, line, wxDefaultPosition,
+                                                      wxDefaultSize, wxST_NO_AUTORESIZE)),
                        0, wxLEFT | wxRIGHT, ScaleByDpi(15));
         group->AddSpacer(ScaleByDpi(5));
         SetGroupCaptionFont(group);

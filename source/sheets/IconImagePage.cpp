@@ -1,5 +1,6 @@
 #include "sheets/IconImagePage.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "sheets/PropertySheet.h"
 #include "svg/IconRender.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr int kMaxPreviewSide = 2048;
 
 wxButton* PageButton(wxWindow* parent, int id, const char* label, int blanks = 3) {
-    return new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks));
+    return KeepWholeText(new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks)));
 }
 
 /// A code group: the read-only box and its copy and save buttons.

@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
@@ -30,7 +31,7 @@ inline std::string Describe(wxWindow* window) {
     wxString label = window->GetLabel();
     label.Replace("\n", "\\n");
     if (label.length() > 60) label = label.Left(57) + "...";
-    return std::string(window->GetClassInfo()->GetClassName().utf8_str()) + " \"" + label.utf8_string() + "\"";
+    return wxString(window->GetClassInfo()->GetClassName()).utf8_string() + " \"" + label.utf8_string() + "\"";
 }
 
 inline std::string SizeText(const wxSize& size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
@@ -52,7 +53,14 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
             child->InvalidateBestSize();
             const wxSize best = child->GetBestSize();
             const wxSize size = child->GetSize();
-            if (!ellipsized && (size.x < best.x || size.y < best.y))
+            // The height a text needs: all its lines, less half a line of the leading GTK puts
+            // round a label; a button or check box shows its one line in less than its natural
+            // height (its padding gives way), but not in less than the line itself.
+            const bool label = wxDynamicCast(child, wxStaticText) != nullptr;
+            const int lines = label ? int(child->GetLabel().Freq('\n')) + 1 : 1;
+            const int line = child->GetCharHeight();
+            const int needY = label ? best.y - line / 2 : std::min(best.y, line);
+            if (!ellipsized && (size.x < best.x || size.y < needY) && lines > 0)
                 faults.push_back(Describe(child) + " is " + SizeText(size) + ", its text needs " + SizeText(best));
             const wxRect rect = child->GetRect();
             if (rect.x < 0 || rect.y < 0 || rect.GetRight() >= roomX || rect.GetBottom() >= roomY)
@@ -69,8 +77,9 @@ inline std::vector<std::string> FindCutText(wxWindow* top) {
     std::vector<std::string> faults;
     const int display = wxDisplay::GetFromWindow(top);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    // A dialog sizes itself; a frame has the size its maker gave it.
     const wxSize size = top->GetSize();
-    if (size.x > area.width || size.y > area.height)
+    if (wxDynamicCast(top, wxDialog) && (size.x > area.width || size.y > area.height))
         faults.push_back("the window is " + SizeText(size) + ", larger than the screen's " +
                          SizeText(area.GetSize()));
     CheckChildren(top, faults);

@@ -302,7 +302,9 @@ private:
                              static_cast<const char*>(entry.name.utf8_str()));
             shots::gReadyCheck = nullptr;
         }
-        Settle(m_checkLayout ? std::min(entry.settleMs, 150) : entry.settleMs);
+        // The layout is done once the window shows; an entry that finishes its window later (a
+        // longer settling time) gets its whole time.
+        Settle(m_checkLayout && entry.settleMs <= 400 ? 150 : entry.settleMs);
         if (m_checkLayout) return CheckLayout(entry, top, host);
         const wxString language = m_language.empty() ? wxString() : m_language + "-";
         const wxString path = m_outDir + "/" + entry.name + "-" + language + m_theme + ".png";
@@ -323,6 +325,7 @@ private:
         for (const std::string& fault : faults)
             std::printf("cut text: %s [%s]: %s\n", static_cast<const char*>(entry.name.utf8_str()),
                         m_language.empty() ? "en" : static_cast<const char*>(m_language.utf8_str()), fault.c_str());
+        std::fflush(stdout);
         if (top != host) {
             if (auto* dialog = wxDynamicCast(top, wxDialog)) dialog->Hide();
             top->Destroy();
