@@ -24,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
@@ -402,6 +403,7 @@ TEST(Browsing, OwnIconsOfAnyCanvasAreDrawnInsideTheirCellsAndARefusedSetInformat
     Icon(stock / "Fam/Broken/arrow.vmvi");
 
     setenv("QUILLORA_NO_WEBVIEW", "1", 1);
+    wxLogNull quiet;  // as in the program: what is said is said by the window, not by the log
     ConfigureProgram(1);
     gConfig->Write("Folders/StockIconsRootPathname", wxString(stock.string()));
     gConfig->Write("Folders/CustomIconsRootPathname", wxString((dir / "Custom").string()));
