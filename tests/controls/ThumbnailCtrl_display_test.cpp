@@ -272,7 +272,7 @@ TEST_F(GridFixture, ItemsLoadAtWholeMultiplesOfTheirWidth) {
     EXPECT_FALSE(vector.LoadIfNeeded(grid_)) << "the same multiple";
     vector.SetRequestedSize(20);
     EXPECT_TRUE(vector.LoadIfNeeded(grid_));
-    EXPECT_EQ(vector.GetBitmap().GetWidth(), 24) << "never below one base width";
+    EXPECT_EQ(vector.GetBitmap().GetWidth(), 20) << "a request below the base width shrinks the drawing into it";
 
     // Drawing records the requested size: the next LoadIfNeeded renders the new multiple.
     wxBitmap target(120, 120);
