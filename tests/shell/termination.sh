@@ -104,8 +104,9 @@ box=$(message_box)
 [[ -n $box ]] || give_up "the offer did not come again"
 answer "$box" n
 [[ -e $recovery/recovery.xml ]] && give_up "No kept the copies: $(ls -l "$recovery"; xdotool search --onlyvisible --name "^$title\$" | wc -l) windows"
-# Only the list's lock file, which instances ending together take in turn, stays.
-left=$(ls -A "$recovery" 2>/dev/null | grep -vx recovery.lock)
+# Only the lock files stay: the list's, which instances ending together take in turn, and the one
+# writers of copies hold while a start clears copies no list names.
+left=$(ls -A "$recovery" 2>/dev/null | grep -vx -e recovery.lock -e recovery-writing.lock)
 [[ -z $left ]] || give_up "copies stayed: $left"
 "$wm_close" "$window" || give_up "could not send the close request"
 wait_exit "$pid" "the program, closed after No,"; rc=$?
