@@ -27,12 +27,12 @@ mkdir -p "$HOME/Desktop"
 listed_files() {
   sed -n '/^\[SOFTWARE\\Velmora\\Quillora\\Files\]$/,/^\[/p' "$hklm" | sed -n 's/^File[0-9]*=sz://p'
 }
-# Every file below the home and work folders, except the MIME and menu caches the refresh tools
+# Every file below the home and work folders (the work folder may lie in the home: each once), except the MIME and menu caches the refresh tools
 # rebuild and the cache folder (helper processes of the toolkit may still write there).
 cache=${XDG_CACHE_HOME:-$HOME/.cache}
 snapshot() {
   find "$HOME" "$work" \( -type f -o -type l \) \
-    | grep -v -e "^$data/mime/[^p]" -e '/mimeinfo.cache$' -e "^$cache/" | sort
+    | grep -v -e "^$data/mime/[^p]" -e '/mimeinfo.cache$' -e "^$cache/" | sort -u
 }
 
 # 1. Quiet installation with no display at all.

@@ -11,6 +11,9 @@ export HOME=$home
 export XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_CACHE_HOME=$home/.cache
 export XDG_RUNTIME_DIR=$home/runtime XDG_DOCUMENTS_DIR=$home/Documents TMPDIR=$home/tmp
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_DOCUMENTS_DIR" "$TMPDIR"
+# Tests that run a step as another user (the installer's) make folders of their own below TMPDIR
+# that the other user must pass through: the home and TMPDIR may be passed, not listed.
+chmod 0711 "$home" "$TMPDIR"
 mkdir -m 0700 -p "$XDG_RUNTIME_DIR"
 # The update check never reaches the outside from a test: a local port where nothing listens.
 export QUILLORA_UPDATE_SERVER=https://127.0.0.1:9
@@ -36,6 +39,7 @@ if [[ $mode == display ]]; then
   export XAUTHORITY=$home/.Xauthority
   cookie=$(mcookie)
   touch "$home/.xvfb-auth" "$XAUTHORITY"
+  chmod 0600 "$home/.xvfb-auth" "$XAUTHORITY"
   xauth -q -f "$home/.xvfb-auth" add :0 . "$cookie"
   numbers=$home/.xvfb-display
   xvfb=
