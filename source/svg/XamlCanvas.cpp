@@ -61,18 +61,22 @@ void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
     if (!opacity.empty()) element->AddAttribute(wxS("Opacity"), opacity);
 }
 
+// Half the stroke width of a shape that has a stroke, else 0: WPF draws an ellipse's or a
+// rectangle's stroke inside its box, SVG centres it on the outline, so the box grows by this much
+// on each side (a shape without stroke keeps its box, whatever stroke width it inherits).
+double HalfStrokeInBox(const SvgPresentation& p) {
+    const bool stroked = (!p.stroke.empty() && p.stroke != wxS("none")) || !p.strokeGradientId.empty();
+    return stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
+}
+
 // The box of a circle or ellipse, enlarged by half the stroke width, and its transform.
 void AddEllipseBox(wxXmlNode* element, const wxXmlNode* child, const SvgPresentation& p, bool circle,
                    double scale) {
     const double cx = ParseSvgNumber(child->GetAttribute(wxS("cx")));
     const double cy = ParseSvgNumber(child->GetAttribute(wxS("cy")));
-    double rx = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("rx")));
-    double ry = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("ry")));
-    if (!p.strokeWidth.empty()) {
-        const double half = ParseSvgNumber(p.strokeWidth) / 2.0;
-        rx += half;
-        ry += half;
-    }
+    const double half = HalfStrokeInBox(p);
+    const double rx = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("rx"))) + half;
+    const double ry = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("ry"))) + half;
     element->AddAttribute(wxS("Canvas.Left"), ScaleSvgLength(FormatSvgNumber(cx - rx), scale));
     element->AddAttribute(wxS("Canvas.Top"), ScaleSvgLength(FormatSvgNumber(cy - ry), scale));
     element->AddAttribute(wxS("Width"), ScaleSvgLength(FormatSvgNumber(2 * rx), scale));
@@ -135,10 +139,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         AddEllipseBox(element, child, p, circle, scale);
     } else if (name == wxS("rect")) {
         element = NewElement(wxS("Rectangle"));
-        // WPF draws a rectangle's stroke inside its box, SVG centres it on the outline: the box
-        // grows by half the stroke width on each side (as the ellipse box does).
-        const bool stroked = !p.stroke.empty() && p.stroke != wxS("none");
-        const double half = stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
+        const double half = HalfStrokeInBox(p);
         const auto grown = [&](const wxChar* name, const wxChar* svgName, double by) {
             const wxString value = child->GetAttribute(svgName);
             if (half == 0.0) AddScaledAttribute(element, name, child, svgName, scale);
@@ -151,9 +152,11 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         double rx = 0, ry = 0;
         SvgRectRadii(child->GetAttribute(wxS("rx")), child->GetAttribute(wxS("ry")), ParseSvgNumber(child->GetAttribute(wxS("width"))),
                      ParseSvgNumber(child->GetAttribute(wxS("height"))), rx, ry);
+        // The radii round the outline the stroke is centred on, which WPF finds half a stroke
+        // inside the box: they stay as they are.
         if (rx > 0 && ry > 0) {
-            element->AddAttribute(wxS("RadiusX"), FormatSvgNumber((rx + half) * scale));
-            element->AddAttribute(wxS("RadiusY"), FormatSvgNumber((ry + half) * scale));
+            element->AddAttribute(wxS("RadiusX"), FormatSvgNumber(rx * scale));
+            element->AddAttribute(wxS("RadiusY"), FormatSvgNumber(ry * scale));
         }
         if (!p.transform.empty()) {
             AddTransform(element, p.transform, scale);

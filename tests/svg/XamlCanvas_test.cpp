@@ -68,10 +68,14 @@ struct Case {
 
 TEST(XamlCanvas, ShapesAndPaint) {
     const Case cases[] = {
-        {"circle box grows by half the stroke", "<circle cx='10' cy='10' r='5' stroke-width='2'/>", 1, "",
-         "Ellipse{Canvas.Left=4 Canvas.Top=4 Width=12 Height=12 StrokeThickness=2}"},
-        {"circle at output scale", "<circle cx='10' cy='10' r='5' stroke-width='2'/>", 0.1, "",
-         "Ellipse{Canvas.Left=0.4 Canvas.Top=0.4 Width=1.2 Height=1.2 StrokeThickness=0.2}"},
+        {"circle box grows by half the stroke", "<circle cx='10' cy='10' r='5' stroke='red' stroke-width='2'/>", 1, "",
+         "Ellipse{Canvas.Left=4 Canvas.Top=4 Width=12 Height=12 Stroke=red StrokeThickness=2}"},
+        {"circle at output scale", "<circle cx='10' cy='10' r='5' stroke='red' stroke-width='2'/>", 0.1, "",
+         "Ellipse{Canvas.Left=0.4 Canvas.Top=0.4 Width=1.2 Height=1.2 Stroke=red StrokeThickness=0.2}"},
+        {"box of a stroke of width 1, none for a stroke width without stroke",
+         "<circle cx='10' cy='10' r='5' stroke='red'/><g stroke-width='4'><circle cx='10' cy='10' r='5'/></g>", 1, "",
+         "Ellipse{Canvas.Left=4.5 Canvas.Top=4.5 Width=11 Height=11 Stroke=red} "
+         "Canvas(Ellipse{Canvas.Left=5 Canvas.Top=5 Width=10 Height=10 StrokeThickness=4})"},
         {"circle without r", "<circle cx='10' cy='10'/>", 1, "", ""},
         {"ellipse without ry", "<ellipse cx='1' cy='1' rx='2'/>", 1, "", ""},
         {"ellipse", "<ellipse cx='10' cy='20' rx='4' ry='2' fill='red'/>", 1, "",
@@ -161,7 +165,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Rectangle{Width=5 Height=10 RadiusX=2.5 RadiusY=4 Fill=red} Rectangle{Width=2 Height=2 RadiusX=0.5 RadiusY=0.5}"},
         {"even-odd path and stroked rect box", "<path d='M0 0' fill-rule='evenodd'/><rect x='1' y='2' width='10' "
          "height='20' rx='1' stroke='red' stroke-width='2'/><rect width='4' height='4' stroke='red'/>", 1, "",
-         "Path{Data=M0,0} Rectangle{Canvas.Left=0 Canvas.Top=1 Width=12 Height=22 RadiusX=2 RadiusY=2 Stroke=red "
+         "Path{Data=M0,0} Rectangle{Canvas.Left=0 Canvas.Top=1 Width=12 Height=22 RadiusX=1 RadiusY=1 Stroke=red "
          "StrokeThickness=2} Rectangle{Canvas.Left=-0.5 Canvas.Top=-0.5 Width=5 Height=5 Stroke=red}"},
         {"colours WPF cannot read become hex", "<path d='M0 0' fill='rgb(255 0 0 / 50%)' stroke='currentColor'/>"
          "<path d='M0 0' fill='hsl(120,100%,25%)' stroke='DarkGrey'/><path d='M0 0' fill='#f008' stroke='Red'/>",
