@@ -38,20 +38,23 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element);
 SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix);
 
 /// The presentation of an element as drawn below ancestors whose presentation is inherited: the
-/// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit and
-/// fill rule it lacks taken from inherited. Opacities and the transform are not handed down (a
-/// group applies them to its content as a whole).
+/// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit,
+/// fill rule, fill opacity and stroke opacity it lacks taken from inherited. The opacity and the
+/// transform are not handed down (a group applies them to its content as a whole).
 SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const SvgPresentation& own);
 
-/// The opacity text that stands for the whole shape: opacity, else fill-opacity, else
-/// stroke-opacity (empty when none is given).
-const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
+/// An opacity text as a number limited to 0..1; 1 for an empty text.
+double SvgOpacityValue(const wxString& opacity);
 
 /// An SVG paint colour as a WPF colour text: "#rgb", "#rrggbb" and the keywords WPF knows stay as
 /// they are; other readable colours (rgb(), hsl(), "#rgba", "#rrggbbaa", keywords spelled "grey",
 /// "transparent") become "#RRGGBB" or "#AARRGGBB"; "currentColor" left unresolved is black; other
 /// text stays as it is.
 wxString XamlColour(const wxString& svgColour);
+
+/// XamlColour, with the colour's alpha multiplied by opacity below 1: then "#AARRGGBB" whatever
+/// the colour was written as ("red" at 0.5 is "#7FFF0000"; "currentColor" is black).
+wxString XamlColourWithOpacity(const wxString& svgColour, double opacity);
 
 /// SVG path data scaled into the WPF path mini-language, which fills even-odd unless told: "F1 "
 /// (non-zero) goes first unless the fill rule is "evenodd".

@@ -8,6 +8,8 @@
 
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 namespace {
 
 wxXmlNode* NewElement(const wxString& name) {
@@ -28,11 +30,11 @@ double Ratio(double x, double size) {
 // A gradient in user space takes the shape's coordinates at the output scale, from the corner
 // the shape is placed at (an ellipse's or rectangle's Canvas.Left and Canvas.Top).
 void AddGradientChild(wxXmlNode* element, const wxString& property, const wxString& id,
-                      const SvgGradientList& gradients, bool keepEmpty, double scale) {
+                      const SvgGradientList& gradients, bool keepEmpty, double scale, const wxString& opacity) {
     if (id.empty()) return;
     wxXmlNode* holder = NewElement(element->GetName() + "." + property);
     AppendXamlGradientBrush(holder, gradients, id, scale, ParseSvgNumber(element->GetAttribute(wxS("Canvas.Left"))),
-                            ParseSvgNumber(element->GetAttribute(wxS("Canvas.Top"))));
+                            ParseSvgNumber(element->GetAttribute(wxS("Canvas.Top"))), SvgOpacityValue(opacity));
     if (holder->GetChildren() || keepEmpty) {
         element->AddChild(holder);
     } else {
@@ -44,9 +46,13 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
     if (!transform.empty()) element->AddChild(CreateXamlRenderTransform(element->GetName(), transform, scale));
 }
 
+// The fill and stroke colours, each with its own opacity (handed down from the groups), and the
+// stroke's settings.
 void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
-    if (!p.fill.empty() && p.fill != wxS("none")) element->AddAttribute(wxS("Fill"), XamlColour(p.fill));
-    if (!p.stroke.empty() && p.stroke != wxS("none")) element->AddAttribute(wxS("Stroke"), XamlColour(p.stroke));
+    if (!p.fill.empty() && p.fill != wxS("none"))
+        element->AddAttribute(wxS("Fill"), XamlColourWithOpacity(p.fill, SvgOpacityValue(p.fillOpacity)));
+    if (!p.stroke.empty() && p.stroke != wxS("none"))
+        element->AddAttribute(wxS("Stroke"), XamlColourWithOpacity(p.stroke, SvgOpacityValue(p.strokeOpacity)));
     if (!p.strokeWidth.empty()) element->AddAttribute(wxS("StrokeThickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
         element->AddAttribute(wxS("StrokeStartLineCap"), XamlLineCap(p.lineCap));
@@ -56,9 +62,9 @@ void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
     if (!p.lineJoin.empty()) element->AddAttribute(wxS("StrokeLineJoin"), XamlLineJoin(p.lineJoin));
 }
 
+// The element's own opacity (a group's applies to its content as a whole).
 void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
-    const wxString& opacity = EffectiveOpacityText(p);
-    if (!opacity.empty()) element->AddAttribute(wxS("Opacity"), opacity);
+    if (!p.opacity.empty()) element->AddAttribute(wxS("Opacity"), p.opacity);
 }
 
 // Half the stroke width of a shape that has a stroke, else 0: WPF draws an ellipse's or a
@@ -113,7 +119,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         const wxString d = child->GetAttribute(wxS("d"));
         if (!d.empty()) {
             element->AddAttribute(wxS("Data"), XamlPathData(d, p.fillRule, scale));
-            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true, scale);
+            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true, scale, p.fillOpacity);
         }
         AddTransform(element, p.transform, scale);
     } else if (name == wxS("line")) {
@@ -169,8 +175,8 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
     } else {
         return nullptr;
     }
-    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale);
-    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale);
+    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale, p.fillOpacity);
+    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale, p.strokeOpacity);
     AddPaint(element, p, scale);
     AddOpacity(element, p);
     return element;
@@ -198,7 +204,7 @@ void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double 
 }
 
 void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients, const wxString& gradientId,
-                             double absoluteScale, double originX, double originY) {
+                             double absoluteScale, double originX, double originY, double opacity) {
     const SvgGradient* gradient = nullptr;
     for (const auto& g : gradients) {
         if (g->id == gradientId) {
@@ -220,6 +226,7 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
     const wxString name = linear ? "LinearGradientBrush" : "RadialGradientBrush";
     wxXmlNode* brush = NewElement(name);
     if (absolute) brush->AddAttribute(wxS("MappingMode"), "Absolute");
+    if (opacity < 1.0) brush->AddAttribute(wxS("Opacity"), FormatSvgNumber(std::max(opacity, 0.0)));
     if (linear) {
         brush->AddAttribute(wxS("StartPoint"), At(gradient->x1 * s, gradient->y1 * s));
         brush->AddAttribute(wxS("EndPoint"), At(gradient->x2 * s, gradient->y2 * s));

@@ -5,7 +5,6 @@
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
-#include "utilities/TextUtils.h"
 #include "utilities/XmlText.h"
 
 #include <string>
@@ -31,27 +30,6 @@ wxXmlNode* AppendChain(wxXmlNode* parent, std::initializer_list<const wxChar*> n
 wxString AttributeOrZero(const wxXmlNode* child, const wxChar* name) {
     const wxString value = child->GetAttribute(name);
     return value.empty() ? wxString("0") : value;
-}
-
-// 255 for an empty text, else the opacity times 255, truncated and limited to 0..255.
-int Alpha(const wxString& opacity) {
-    const double value = ParseSvgNumber(opacity) * 255.0;
-    if (value >= 255.0) return 255;
-    if (!(value > 0.0)) return 0;
-    return static_cast<int>(value);
-}
-
-wxString WithAlpha(const wxString& svgColour, int alpha) {
-    const wxString colour = XamlColour(svgColour);
-    if (alpha == 255) return colour;
-    if (colour.length() == 9 && colour[0] == '#') {  // "#AARRGGBB": the colour's own alpha times the opacity
-        unsigned long own = 255;
-        colour.Mid(1, 2).ToULong(&own, 16);
-        return wxString::Format("#%02X", (int)(own * alpha / 255)) + colour.Mid(3);
-    }
-    wxString result = ExpandShortHexColour(colour);
-    result.Replace(wxS("#"), wxString::Format("#%02X", alpha));
-    return result;
 }
 
 // The geometry of one shape, added to the drawing; nothing for shapes without usable geometry.
@@ -108,10 +86,11 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
 
 // Adds the brush of the gradient id as "GeometryDrawing.Brush"; false when the list has no such
 // record.
-bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientList& gradients, double scale) {
+bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientList& gradients, double scale,
+                      double opacity) {
     if (id.empty()) return false;
     wxXmlNode* holder = NewElement(wxS("GeometryDrawing.Brush"));
-    AppendXamlGradientBrush(holder, gradients, id, scale);
+    AppendXamlGradientBrush(holder, gradients, id, scale, 0.0, 0.0, opacity);
     if (!holder->GetChildren()) {
         delete holder;
         return false;
@@ -120,26 +99,23 @@ bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientL
     return true;
 }
 
+// The brush and pen of a shape: its fill and stroke, each with its own opacity (handed down from
+// the groups) times the shape's opacity.
 void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, const SvgGradientList& gradients) {
-    int fillAlpha = 255, strokeAlpha = 255;
-    if (!p.opacity.empty()) {
-        fillAlpha = strokeAlpha = Alpha(p.opacity);
-    } else if (!p.fillOpacity.empty()) {
-        fillAlpha = Alpha(p.fillOpacity);
-    } else if (!p.strokeOpacity.empty()) {
-        strokeAlpha = Alpha(p.strokeOpacity);
-    }
+    const double opacity = SvgOpacityValue(p.opacity);
+    const double fillOpacity = opacity * SvgOpacityValue(p.fillOpacity);
+    const double strokeOpacity = opacity * SvgOpacityValue(p.strokeOpacity);
 
-    if (!AddGradientBrush(drawing, p.gradientId, gradients, scale)) {
+    if (!AddGradientBrush(drawing, p.gradientId, gradients, scale, fillOpacity)) {
         const wxString fill = p.fill.empty() ? wxString("#000000") : p.fill;
-        if (fill != wxS("none")) drawing->AddAttribute(wxS("Brush"), WithAlpha(fill, fillAlpha));
+        if (fill != wxS("none")) drawing->AddAttribute(wxS("Brush"), XamlColourWithOpacity(fill, fillOpacity));
     }
 
     // A stroke is drawn by a pen: with its colour, or with the brush of the gradient it names.
     wxXmlNode* strokeBrush = nullptr;
     if (!p.strokeGradientId.empty()) {
         strokeBrush = NewElement(wxS("Pen.Brush"));
-        AppendXamlGradientBrush(strokeBrush, gradients, p.strokeGradientId, scale);
+        AppendXamlGradientBrush(strokeBrush, gradients, p.strokeGradientId, scale, 0.0, 0.0, strokeOpacity);
         if (!strokeBrush->GetChildren()) {
             delete strokeBrush;
             return;
@@ -151,7 +127,7 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
     if (strokeBrush) {
         pen->AddChild(strokeBrush);
     } else {
-        pen->AddAttribute(wxS("Brush"), WithAlpha(p.stroke, strokeAlpha));
+        pen->AddAttribute(wxS("Brush"), XamlColourWithOpacity(p.stroke, strokeOpacity));
     }
     if (!p.strokeWidth.empty()) pen->AddAttribute(wxS("Thickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
@@ -178,8 +154,7 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
             wxXmlNode* group = NewElement(wxS("DrawingGroup"));
             if (!transform.empty()) group->AddAttribute(wxS("Transform"), transform);
             SvgToXamlDrawing(child, group, scale, idSuffix, gradients, p);
-            const wxString& opacity = EffectiveOpacityText(p);
-            if (!opacity.empty()) group->AddAttribute(wxS("Opacity"), opacity);
+            if (!p.opacity.empty()) group->AddAttribute(wxS("Opacity"), p.opacity);
             children.Append(group);
             continue;
         }

@@ -108,10 +108,12 @@ def brush(element, prop, defs, counter):
     matrix = found.find(f"{found.tag}.Transform/{XAML}MatrixTransform")
     if matrix is not None:
         gradient.set("gradientTransform", f"matrix({matrix.get('Matrix', '1 0 0 1 0 0').replace(',', ' ')})")
+    # The brush's own opacity fades every stop.
+    faded = float(found.get("Opacity", "1"))
     for stop in found.iter(f"{XAML}GradientStop"):
         paint, opacity = colour(stop.get("Color"))
         ET.SubElement(gradient, "stop", offset=stop.get("Offset", "0"), **{"stop-color": paint,
-                                                                           "stop-opacity": str(opacity)})
+                                                                           "stop-opacity": str(opacity * faded)})
     return f"url(#{ident})"
 
 

@@ -105,9 +105,15 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "StrokeLineJoin=Miter}"},
         {"line with missing end", "<line x1='10' y1='10' stroke-linecap='round'/>", 0.1, "",
          "Line{X1=1 Y1=1 StrokeStartLineCap=Round StrokeEndLineCap=Round}"},
-        {"opacity wins", "<path d='M0 0' opacity='0.5' fill-opacity='0.3'/>", 1, "", "Path{Data=F1 M0,0 Opacity=0.5}"},
-        {"fill opacity before stroke opacity", "<path d='M0 0' fill-opacity='0.3' stroke-opacity='0.8'/>", 1, "",
-         "Path{Data=F1 M0,0 Opacity=0.3}"},
+        {"opacity on the shape, fill opacity on its fill", "<path d='M0 0' fill='#FF8800' opacity='0.5' fill-opacity='0.3'/>",
+         1, "", "Path{Data=F1 M0,0 Fill=#4CFF8800 Opacity=0.5}"},
+        {"fill and stroke opacity each on its own paint", "<path d='M0 0' fill='red' stroke='#00f' fill-opacity='0.3' "
+         "stroke-opacity='0.8'/>", 1, "", "Path{Data=F1 M0,0 Fill=#4CFF0000 Stroke=#CC0000FF}"},
+        {"fill opacity handed down, not the group's opacity", "<g fill-opacity='0.4'><circle cx='1' cy='1' r='1' "
+         "fill='red'/><path d='M0 0' fill='url(#g1)'/></g>", 1, "_OV",
+         "Canvas(Ellipse{Canvas.Left=0 Canvas.Top=0 Width=2 Height=2 Fill=#66FF0000} Path{Data=F1 M0,0}(Path.Fill("
+         "LinearGradientBrush{Opacity=0.4 StartPoint=0.25,0 EndPoint=0.75,1}(GradientStop{Color=#FF0000 Offset=0} "
+         "GradientStop{Color=#0000FF Offset=1}))))"},
         {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "", "Path{Data=F1 M0,0}"},
         {"overlay gradient", "<path d='M0 0L10 0' fill='url(#g1)'/>", 0.1, "_OV",
          "Path{Data=F1 M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
