@@ -29,6 +29,8 @@ const Field kFields[] = {
     {wxS("fill-opacity"), &SvgPresentation::fillOpacity},
     {wxS("stroke-opacity"), &SvgPresentation::strokeOpacity},
     {wxS("opacity"), &SvgPresentation::opacity},
+    {wxS("stroke-dasharray"), &SvgPresentation::dashArray},
+    {wxS("stroke-dashoffset"), &SvgPresentation::dashOffset},
     {wxS("transform"), &SvgPresentation::transform},
 };
 
@@ -84,7 +86,7 @@ SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const S
     }
     for (auto field : {&SvgPresentation::strokeWidth, &SvgPresentation::lineCap, &SvgPresentation::lineJoin,
                        &SvgPresentation::miterLimit, &SvgPresentation::fillRule, &SvgPresentation::fillOpacity,
-                       &SvgPresentation::strokeOpacity}) {
+                       &SvgPresentation::strokeOpacity, &SvgPresentation::dashArray, &SvgPresentation::dashOffset}) {
         if ((p.*field).empty()) p.*field = inherited.*field;
     }
     return p;
@@ -109,6 +111,28 @@ wxString XamlColour(const wxString& svgColour) {
     const int a = (int)std::lround(alpha * 255.0f);
     const wxString hex = wxString::Format("%02X%02X%02X", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
     return a == 255 ? "#" + hex : wxString::Format("#%02X", a) + hex;
+}
+
+std::vector<double> XamlDashes(const SvgPresentation& p, double& offset) {
+    offset = 0.0;
+    std::vector<double> dashes = ParseSvgNumberList(p.dashArray, 64);
+    const double width = p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth);
+    double total = 0.0;
+    for (double dash : dashes) {
+        if (dash < 0.0 || !std::isfinite(dash)) return {};
+        total += dash;
+    }
+    if (!(total > 0.0) || !(width > 0.0)) return {};
+    if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    for (double& dash : dashes) dash /= width;
+    offset = ParseSvgNumber(p.dashOffset) / width;
+    return dashes;
+}
+
+wxString XamlNumberList(const std::vector<double>& numbers) {
+    wxString text;
+    for (double number : numbers) text += (text.empty() ? "" : " ") + FormatSvgNumber(number);
+    return text;
 }
 
 wxString XamlColourWithOpacity(const wxString& svgColour, double opacity) {

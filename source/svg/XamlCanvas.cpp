@@ -60,6 +60,13 @@ void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
     }
     if (!p.miterLimit.empty()) element->AddAttribute(wxS("StrokeMiterLimit"), p.miterLimit);
     if (!p.lineJoin.empty()) element->AddAttribute(wxS("StrokeLineJoin"), XamlLineJoin(p.lineJoin));
+    double offset = 0.0;
+    if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
+        element->AddAttribute(wxS("StrokeDashArray"), XamlNumberList(dashes));
+        if (offset != 0.0) element->AddAttribute(wxS("StrokeDashOffset"), FormatSvgNumber(offset));
+        // Each dash ends as the line does (a shape's dashes end flat unless told).
+        if (!p.lineCap.empty()) element->AddAttribute(wxS("StrokeDashCap"), XamlLineCap(p.lineCap));
+    }
 }
 
 // The element's own opacity (a group's applies to its content as a whole).

@@ -136,6 +136,14 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
     }
     if (!p.miterLimit.empty()) pen->AddAttribute(wxS("MiterLimit"), p.miterLimit);
     if (!p.lineJoin.empty()) pen->AddAttribute(wxS("LineJoin"), XamlLineJoin(p.lineJoin));
+    double offset = 0.0;
+    if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
+        // Each dash ends as the line does (a pen's dashes end square unless told).
+        pen->AddAttribute(wxS("DashCap"), XamlLineCap(p.lineCap));
+        wxXmlNode* style = AppendChain(pen, {wxS("Pen.DashStyle"), wxS("DashStyle")});
+        style->AddAttribute(wxS("Dashes"), XamlNumberList(dashes));
+        if (offset != 0.0) style->AddAttribute(wxS("Offset"), FormatSvgNumber(offset));
+    }
 }
 
 }  // namespace

@@ -130,7 +130,19 @@ def paint_attributes(element, defs, counter):
                   "opacity": element.get("Opacity", "1")}
     # WPF's miter limit is 10 unless told, SVG's 4.
     attributes["stroke-miterlimit"] = element.get("StrokeMiterLimit", "10")
+    dashes(attributes, element.get("StrokeDashArray"), element.get("StrokeDashOffset"),
+           element.get("StrokeDashCap", "Flat"))
     return attributes
+
+
+def dashes(attributes, dash_list, offset, cap):
+    """WPF dashes, in multiples of the stroke width, as SVG dashes; each dash ends with the dash cap."""
+    if not dash_list:
+        return
+    width = float(attributes["stroke-width"])
+    attributes["stroke-dasharray"] = " ".join(str(float(v) * width) for v in numbers(dash_list))
+    attributes["stroke-dashoffset"] = str(float(offset or "0") * width)
+    attributes["stroke-linecap"] = {"Round": "round", "Square": "square"}.get(cap, "butt")
 
 
 def clip_group(group, data, defs, counter):
@@ -263,6 +275,10 @@ def geometry_drawing(element, parent, defs, counter, solid):
                            "stroke-linecap": {"Round": "round", "Square": "square"}.get(pen.get("StartLineCap"),
                                                                                       "butt"),
                            "stroke-miterlimit": pen.get("MiterLimit", "10")})
+        style = pen.find(f"{XAML}Pen.DashStyle/{XAML}DashStyle")
+        if style is not None:
+            # A pen's dashes end square unless told.
+            dashes(attributes, style.get("Dashes"), style.get("Offset"), pen.get("DashCap", "Square"))
     if solid:
         attributes.update({"fill": "#000" if attributes["fill"] != "none" else "none", "fill-opacity": "1",
                            "stroke": "#000" if attributes["stroke"] != "none" else "none", "stroke-opacity": "1"})

@@ -309,14 +309,29 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
 }
 
 // The forms design tools write (paint on the root or a group, shapes in a clip-path group, shapes
-// beyond the canvas), without overlay and with the star, through every vector format (XAML as a
-// canvas and as a drawing) and the font; the font's glyphs stay inside their advance. And a font whose first item has a 2,048-unit canvas: its em
-// would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover
-// their PNGs.
+// beyond the canvas, opacities on groups, hidden layers, dashes), without overlay and with the
+// star, through every vector format (XAML as a canvas and as a drawing) and the font; the font's
+// glyphs stay inside their advance. And a font whose first item has a 2,048-unit canvas: its em
+// would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover their
+// PNGs.
 TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers) {
-    const char* drawings[] = {"bell-stroked-in-clip-group", "gear-filled-in-clip-group", "group-stroke-own-fill",
-                              "group-stroke",               "root-stroke",               "shapes-beyond-canvas",
-                              "shapes-beyond-canvas-clipped"};
+    // Each drawing without overlay and with the star; a glyph, which has neither opacity nor
+    // dashes, is compared where it can show the picture.
+    const struct {
+        const char* name;
+        std::vector<int> corners;
+        bool glyph;
+    } drawings[] = {{"bell-stroked-in-clip-group", {0, 2}, true},
+                    {"gear-filled-in-clip-group", {0, 2}, true},
+                    {"group-stroke-own-fill", {0, 2}, true},
+                    {"group-stroke", {0, 2}, true},
+                    {"root-stroke", {0, 2}, true},
+                    {"shapes-beyond-canvas", {0, 2}, true},
+                    {"shapes-beyond-canvas-clipped", {0, 2}, true},
+                    {"group-opacity", {0, 2}, false},  // opacity, fill and stroke opacity on groups
+                    {"hidden-layer", {0, 2}, true},    // display="none" on a group and in a style
+                    // The knock-out cut outlines strokes without their dashes: no star yet.
+                    {"dashes", {0}, false}};
     const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
     const fs::path large = dir / "own/c2048.svg";
     fs::create_directories(large.parent_path());
@@ -328,19 +343,21 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
         bool drawingForm;  // XAML as a drawing, not as a canvas
         GenerationItemList list;
         std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
-    } batches[3] = {{"drawn", {"svg", "xaml", "ps", "eps", "pdf"}, true, false, {}, {}},
-                    {"drawing-form", {"xaml"}, false, true, {}, {}},
-                    {"large-font", {}, true, false, {}, {}}};
-    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner) {
+        std::vector<bool> glyphs;                            // per item: its glyph is compared
+    } batches[3] = {{"drawn", {"svg", "xaml", "ps", "eps", "pdf"}, true, false, {}, {}, {}},
+                    {"drawing-form", {"xaml"}, false, true, {}, {}, {}},
+                    {"large-font", {}, true, false, {}, {}, {}}};
+    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner, bool glyph = true) {
         const wxString overlay = corner == 0 ? wxString() : StarOverlay();
         run.list.push_back(std::make_unique<GenerationItem>(name, W(icon), overlay, "", "", BlackSettings(corner)));
         run.sources.emplace_back(W(icon), overlay);
+        run.glyphs.push_back(glyph);
     };
     for (Batch* run : {&batches[0], &batches[1]})
-        for (const char* drawing : drawings)
-            for (const int corner : {0, 2})
-                add(*run, std::string(drawing) + "-" + std::to_string(corner),
-                    fixtures / (std::string(drawing) + ".svg"), corner);
+        for (const auto& drawing : drawings)
+            for (const int corner : drawing.corners)
+                add(*run, std::string(drawing.name) + "-" + std::to_string(corner),
+                    fixtures / (std::string(drawing.name) + ".svg"), corner, drawing.glyph);
     add(batches[2], "c2048-0", large, 0);
     add(batches[2], "c2048-3", large, 3);
     add(batches[2], "bell-0", fixtures / "bell-stroked-in-clip-group.svg", 0);
@@ -382,7 +399,7 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
                                          run.drawingForm ? Dictionary(out).string() + "#" + name
                                                          : (out / kind / (name + "." + kind)).string(),
                                          reference.string()});
-            if (run.font)
+            if (run.font && run.glyphs[i])
                 rows.insert(rows.end(), {"glyph:" + font.string() + ":" + std::to_string(0xE000 + i),
                                          std::string(run.folder) + "-glyph-" + name, reference.string()});
         }

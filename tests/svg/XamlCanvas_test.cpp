@@ -115,6 +115,16 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "LinearGradientBrush{Opacity=0.4 StartPoint=0.25,0 EndPoint=0.75,1}(GradientStop{Color=#FF0000 Offset=0} "
          "GradientStop{Color=#0000FF Offset=1}))))"},
         {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "", "Path{Data=F1 M0,0}"},
+        {"dashes in stroke widths, an odd list twice, the dash ends as the line",
+         "<path d='M0 0' stroke='red' stroke-width='2' stroke-dasharray='4 2 1' stroke-dashoffset='1' "
+         "stroke-linecap='round'/>", 0.1, "",
+         "Path{Data=F1 M0,0 Stroke=red StrokeThickness=0.2 StrokeStartLineCap=Round StrokeEndLineCap=Round "
+         "StrokeDashArray=2 1 0.5 2 1 0.5 StrokeDashOffset=0.5 StrokeDashCap=Round}"},
+        {"dashes handed down; none, negative or zero dashes are solid",
+         "<g stroke-dasharray='2'><line x2='1' stroke='red'/><line x2='1' stroke='red' stroke-dasharray='none'/>"
+         "<line x2='1' stroke='red' stroke-dasharray='2 -1'/><line x2='1' stroke='red' stroke-dasharray='0 0'/></g>", 1, "",
+         "Canvas(Line{X2=1 Stroke=red StrokeDashArray=2 2} Line{X2=1 Stroke=red} Line{X2=1 Stroke=red} "
+         "Line{X2=1 Stroke=red})"},
         {"overlay gradient", "<path d='M0 0L10 0' fill='url(#g1)'/>", 0.1, "_OV",
          "Path{Data=F1 M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},

@@ -60,6 +60,10 @@ TEST(XamlDrawing, ShapesBrushesAndPens) {
          "stroke-miterlimit='4' stroke-linejoin='round'/>", 0.1,
          "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Pen(Pen{Brush=#123456 Thickness=2 StartLineCap=Square "
          "EndLineCap=Square MiterLimit=4 LineJoin=Round}))"},
+        {"dashes in pen widths, ending as the line", "<path d='M0 0' fill='none' stroke='red' stroke-width='2' "
+         "stroke-dasharray='4,2' stroke-dashoffset='2'/>", 1,
+         "GeometryDrawing{Geometry=F1 M0,0}(GeometryDrawing.Pen(Pen{Brush=red Thickness=2 DashCap=Flat}"
+         "(Pen.DashStyle(DashStyle{Dashes=2 1 Offset=1}))))"},
         {"line without x1", "<line y1='10' x2='20' y2='30'/>", 0.1,
          "GeometryDrawing{Brush=#000000}(GeometryDrawing.Geometry(GeometryGroup(LineGeometry{StartPoint=0,1 "
          "EndPoint=2,3})))"},
