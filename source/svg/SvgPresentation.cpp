@@ -124,9 +124,18 @@ std::vector<double> XamlDashes(const SvgPresentation& p, double& offset) {
     }
     if (!(total > 0.0) || !(width > 0.0)) return {};
     if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
-    for (double& dash : dashes) dash /= width;
+    for (double& dash : dashes) {
+        dash /= width;
+        if (!std::isfinite(dash)) return {};  // a width too thin to measure by
+    }
     offset = ParseSvgNumber(p.dashOffset) / width;
+    if (!std::isfinite(offset)) offset = 0.0;
     return dashes;
+}
+
+wxString XamlMiterLimit(const SvgPresentation& p) {
+    if (!p.miterLimit.empty()) return p.miterLimit;
+    return XamlLineJoin(p.lineJoin) == wxS("Miter") ? wxString("4") : wxString();
 }
 
 wxString XamlNumberList(const std::vector<double>& numbers) {

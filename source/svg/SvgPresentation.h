@@ -61,6 +61,11 @@ wxString XamlColour(const wxString& svgColour);
 /// length or nothing but zeros). offset is the dash offset in the same measure.
 std::vector<double> XamlDashes(const SvgPresentation& presentation, double& offset);
 
+/// The miter limit of a stroke: its own, else SVG's 4 where its joins are mitred (WPF's own
+/// default is 10, which would draw long spikes SVG cuts off); empty for round and bevel joins
+/// without one.
+wxString XamlMiterLimit(const SvgPresentation& presentation);
+
 /// Numbers joined by blanks ("2 1").
 wxString XamlNumberList(const std::vector<double>& numbers);
 

@@ -46,9 +46,14 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
     if (!transform.empty()) element->AddChild(CreateXamlRenderTransform(element->GetName(), transform, scale));
 }
 
+bool HasStroke(const SvgPresentation& p) {
+    return (!p.stroke.empty() && p.stroke != wxS("none")) || !p.strokeGradientId.empty();
+}
+
 // The fill and stroke colours, each with its own opacity (handed down from the groups), and the
-// stroke's settings.
-void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
+// stroke's settings; a shape with corners of any angle (a path, polygon or polyline) gets SVG's
+// miter limit.
+void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale, bool anyCorners) {
     if (!p.fill.empty() && p.fill != wxS("none"))
         element->AddAttribute(wxS("Fill"), XamlColourWithOpacity(p.fill, SvgOpacityValue(p.fillOpacity)));
     if (!p.stroke.empty() && p.stroke != wxS("none"))
@@ -58,7 +63,8 @@ void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
         element->AddAttribute(wxS("StrokeStartLineCap"), XamlLineCap(p.lineCap));
         element->AddAttribute(wxS("StrokeEndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) element->AddAttribute(wxS("StrokeMiterLimit"), p.miterLimit);
+    if (const wxString limit = HasStroke(p) && anyCorners ? XamlMiterLimit(p) : p.miterLimit; !limit.empty())
+        element->AddAttribute(wxS("StrokeMiterLimit"), limit);
     if (!p.lineJoin.empty()) element->AddAttribute(wxS("StrokeLineJoin"), XamlLineJoin(p.lineJoin));
     double offset = 0.0;
     if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
@@ -78,8 +84,7 @@ void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
 // rectangle's stroke inside its box, SVG centres it on the outline, so the box grows by this much
 // on each side (a shape without stroke keeps its box, whatever stroke width it inherits).
 double HalfStrokeInBox(const SvgPresentation& p) {
-    const bool stroked = (!p.stroke.empty() && p.stroke != wxS("none")) || !p.strokeGradientId.empty();
-    return stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
+    return HasStroke(p) ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
 }
 
 // The box of a circle or ellipse, enlarged by half the stroke width, and its transform.
@@ -184,7 +189,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
     }
     if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale, p.fillOpacity);
     AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale, p.strokeOpacity);
-    AddPaint(element, p, scale);
+    AddPaint(element, p, scale, name == wxS("path") || name == wxS("polygon") || name == wxS("polyline"));
     AddOpacity(element, p);
     return element;
 }

@@ -100,8 +100,10 @@ bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientL
 }
 
 // The brush and pen of a shape: its fill and stroke, each with its own opacity (handed down from
-// the groups) times the shape's opacity.
-void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, const SvgGradientList& gradients) {
+// the groups) times the shape's opacity; a shape with corners of any angle (a path, polygon or
+// polyline) gets SVG's miter limit.
+void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, const SvgGradientList& gradients,
+                    bool anyCorners) {
     const double opacity = SvgOpacityValue(p.opacity);
     const double fillOpacity = opacity * SvgOpacityValue(p.fillOpacity);
     const double strokeOpacity = opacity * SvgOpacityValue(p.strokeOpacity);
@@ -134,7 +136,8 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
         pen->AddAttribute(wxS("StartLineCap"), XamlLineCap(p.lineCap));
         pen->AddAttribute(wxS("EndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) pen->AddAttribute(wxS("MiterLimit"), p.miterLimit);
+    if (const wxString limit = anyCorners ? XamlMiterLimit(p) : p.miterLimit; !limit.empty())
+        pen->AddAttribute(wxS("MiterLimit"), limit);
     if (!p.lineJoin.empty()) pen->AddAttribute(wxS("LineJoin"), XamlLineJoin(p.lineJoin));
     double offset = 0.0;
     if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
@@ -169,7 +172,8 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
 
         wxXmlNode* drawing = NewElement(wxS("GeometryDrawing"));
         if (child->GetType() == wxXML_ELEMENT_NODE) AddGeometry(drawing, child, scale);
-        AddBrushAndPen(drawing, p, scale, gradients);
+        const wxString name = child->GetType() == wxXML_ELEMENT_NODE ? child->GetName() : wxString();
+        AddBrushAndPen(drawing, p, scale, gradients, name == wxS("path") || name == wxS("polygon") || name == wxS("polyline"));
         if (transform.empty()) {
             children.Append(drawing);
         } else {

@@ -94,7 +94,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Path{Data=F1 M0,0 Fill=#ff0000}"},
         {"style value keeps its blank", "<path d='M0 0' style='fill: #fff'/>", 1, "", "Path{Data=F1 M0,0 Fill= #fff}"},
         {"empty declaration ends the style", "<path d='M0 0' stroke='red' style='fill:#fff;;stroke:#000'/>", 1, "",
-         "Path{Data=F1 M0,0 Fill=#fff Stroke=red}"},
+         "Path{Data=F1 M0,0 Fill=#fff Stroke=red StrokeMiterLimit=4}"},
         {"polygon join defaults to miter", "<polygon points='0,0 10,0 10,10' fill='red'/>", 0.1, "",
          "Polygon{Points=0,0 1,0 1,1 Fill=red StrokeLineJoin=Miter}"},
         {"polyline", "<polyline points='0,0 10,10' stroke='red' stroke-linejoin='round'/>", 1, "",
@@ -108,7 +108,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
         {"opacity on the shape, fill opacity on its fill", "<path d='M0 0' fill='#FF8800' opacity='0.5' fill-opacity='0.3'/>",
          1, "", "Path{Data=F1 M0,0 Fill=#4CFF8800 Opacity=0.5}"},
         {"fill and stroke opacity each on its own paint", "<path d='M0 0' fill='red' stroke='#00f' fill-opacity='0.3' "
-         "stroke-opacity='0.8'/>", 1, "", "Path{Data=F1 M0,0 Fill=#4CFF0000 Stroke=#CC0000FF}"},
+         "stroke-opacity='0.8'/>", 1, "", "Path{Data=F1 M0,0 Fill=#4CFF0000 Stroke=#CC0000FF StrokeMiterLimit=4}"},
         {"fill opacity handed down, not the group's opacity", "<g fill-opacity='0.4'><circle cx='1' cy='1' r='1' "
          "fill='red'/><path d='M0 0' fill='url(#g1)'/></g>", 1, "_OV",
          "Canvas(Ellipse{Canvas.Left=0 Canvas.Top=0 Width=2 Height=2 Fill=#66FF0000} Path{Data=F1 M0,0}(Path.Fill("
@@ -118,7 +118,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
         {"dashes in stroke widths, an odd list twice, the dash ends as the line",
          "<path d='M0 0' stroke='red' stroke-width='2' stroke-dasharray='4 2 1' stroke-dashoffset='1' "
          "stroke-linecap='round'/>", 0.1, "",
-         "Path{Data=F1 M0,0 Stroke=red StrokeThickness=0.2 StrokeStartLineCap=Round StrokeEndLineCap=Round "
+         "Path{Data=F1 M0,0 Stroke=red StrokeThickness=0.2 StrokeStartLineCap=Round StrokeEndLineCap=Round StrokeMiterLimit=4 "
          "StrokeDashArray=2 1 0.5 2 1 0.5 StrokeDashOffset=0.5 StrokeDashCap=Round}"},
         {"dashes handed down; none, negative or zero dashes are solid",
          "<g stroke-dasharray='2'><line x2='1' stroke='red'/><line x2='1' stroke='red' stroke-dasharray='none'/>"
@@ -165,14 +165,14 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Line{X2=1}(Line.RenderTransform(MatrixTransform{Matrix=1 0 0 1 0 0}))"},
         {"group keeps opacity, hands paint down", "<g fill='red' stroke='blue' opacity='0.5' transform='translate(10 0)'>"
          "<path d='M0 0'/></g>", 0.1, "",
-         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0 Fill=red Stroke=blue})"},
+         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0 Fill=red Stroke=blue StrokeMiterLimit=4})"},
         {"inherited paint, own paint wins, nested groups",
          "<g fill='red' stroke='blue' stroke-width='2' stroke-linecap='round' fill-rule='evenodd'><g fill='none'>"
          "<path d='M0 0'/></g><circle cx='3' cy='3' r='2' fill='#0f0'/><path d='M1 1' fill='url(#g1)'/></g>", 1, "_OV",
-         "Canvas(Canvas(Path{Data=M0,0 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round StrokeEndLineCap=Round}) "
+         "Canvas(Canvas(Path{Data=M0,0 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round StrokeEndLineCap=Round StrokeMiterLimit=4}) "
          "Ellipse{Canvas.Left=0 Canvas.Top=0 Width=6 Height=6 Fill=#0f0 Stroke=blue StrokeThickness=2 "
          "StrokeStartLineCap=Round StrokeEndLineCap=Round} Path{Data=M1,1 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round "
-         "StrokeEndLineCap=Round}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
+         "StrokeEndLineCap=Round StrokeMiterLimit=4}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1}))))"},
         {"stroke gradient", "<line x2='1' stroke='url(#g1)' stroke-width='2'/>", 1, "_OV",
          "Line{X2=1 StrokeThickness=2}(Line.Stroke(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
@@ -186,8 +186,8 @@ TEST(XamlCanvas, ShapesAndPaint) {
         {"colours WPF cannot read become hex", "<path d='M0 0' fill='rgb(255 0 0 / 50%)' stroke='currentColor'/>"
          "<path d='M0 0' fill='hsl(120,100%,25%)' stroke='DarkGrey'/><path d='M0 0' fill='#f008' stroke='Red'/>",
          1, "",
-         "Path{Data=F1 M0,0 Fill=#80FF0000 Stroke=#000000} Path{Data=F1 M0,0 Fill=#008000 Stroke=#A9A9A9} "
-         "Path{Data=F1 M0,0 Fill=#88FF0000 Stroke=Red}"},
+         "Path{Data=F1 M0,0 Fill=#80FF0000 Stroke=#000000 StrokeMiterLimit=4} Path{Data=F1 M0,0 Fill=#008000 Stroke=#A9A9A9 StrokeMiterLimit=4} "
+         "Path{Data=F1 M0,0 Fill=#88FF0000 Stroke=Red StrokeMiterLimit=4}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.svg, c.scale, c.suffix), c.expected) << c.name;
 }
