@@ -43,8 +43,8 @@ SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& id
 
 /// The presentation of an element as drawn below ancestors whose presentation is inherited: the
 /// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit,
-/// fill rule, fill opacity, stroke opacity and dash setting it lacks taken from inherited. The opacity and the
-/// transform are not handed down (a group applies them to its content as a whole).
+/// fill rule, fill opacity, stroke opacity and dash setting it lacks taken from inherited. The
+/// opacity and the transform are not handed down (a group applies them to its content as a whole).
 SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const SvgPresentation& own);
 
 /// An opacity text as a number limited to 0..1; 1 for an empty text.
