@@ -18,14 +18,13 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr int kMaxPreviewSide = 2048;
 
 wxButton* PageButton(wxWindow* parent, int id, const char* label, int blanks = 3) {
-    return KeepWholeText(new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks)));
+    return new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks));
 }
 
 /// A code group: the read-only box and its copy and save buttons.
@@ -146,20 +145,29 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     auto* images = new wxBoxSizer(wxHORIZONTAL);
     auto* headings = new wxBoxSizer(wxHORIZONTAL);
     auto* notes = new wxBoxSizer(wxHORIZONTAL);
-    std::vector<wxStaticText*> titles;
     const auto addColumn = [&](const wxString& iconPath, const wxString& overlayPath, int size, int width,
                                const wxString& heading) {
         auto* bitmap =
             new wxStaticBitmap(box, wxID_ANY, MakeIconPreview(iconPath, overlayPath, size, zoom, content.settings));
-        images->Add(bitmap, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM, border);
         auto* title = new wxStaticText(box, wxID_ANY, heading, wxDefaultPosition,
                                        wxSize(ScaleByDpi(width), ScaleByDpi(16)), wxALIGN_CENTRE_HORIZONTAL);
-        titles.push_back(title);
+        title->SetFont(SheetCaptionFont(page));
+        auto* note = new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
+                                      wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
+                                      wxALIGN_CENTRE_HORIZONTAL);
+        // A heading or note longer than the column widens it; the picture keeps its place in the
+        // middle of the wider column.
+        const int column = std::max({ScaleByDpi(width), title->GetBestSize().x, note->GetBestSize().x});
+        for (wxStaticText* text : {title, note}) {
+            text->SetMinSize(wxSize(column, text->GetMinSize().y));
+            KeepWholeText(text);
+        }
+        const int extra = column - ScaleByDpi(width);
+        if (extra > 0) images->Add(extra / 2, 1);
+        images->Add(bitmap, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM, border);
+        if (extra > 0) images->Add(extra - extra / 2, 1);
         headings->Add(title, 0, wxLEFT | wxRIGHT, border);
-        notes->Add(new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
-                                    wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
-                                    wxALIGN_CENTRE_HORIZONTAL),
-                   0, wxLEFT | wxRIGHT, border);
+        notes->Add(note, 0, wxLEFT | wxRIGHT, border);
         return bitmap;
     };
     *large = addColumn(content.largeIconPath, content.largeOverlayPath, content.largeSize, 320,
@@ -173,6 +181,5 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     inner->Add(notes, 0, wxEXPAND);
     group->Add(inner, 0, wxEXPAND | wxALL, ScaleByDpi(5));
     SetGroupCaptionFont(group);
-    for (wxStaticText* title : titles) title->SetFont(SheetCaptionFont(page));
     return group;
 }
