@@ -4,6 +4,7 @@
 #include "controls/TabArt.h"
 #include "utilities/Globals.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -30,8 +31,27 @@ vmPropertySheet::vmPropertySheet(wxWindow* parent, const wxString& title, bool s
     SetBackgroundColour(SheetDialogColour(gInterfaceColorMode));
 }
 
+namespace {
+
+/// The sheets' notebook: its best size counts the border the docking manager draws round the
+/// pages, which the notebook's own estimate leaves out (a page would get a few pixels less than
+/// its controls need).
+class SheetNotebook : public wxAuiNotebook {
+public:
+    using wxAuiNotebook::wxAuiNotebook;
+
+protected:
+    wxSize DoGetBestSize() const override {
+        wxAuiDockArt* art = const_cast<wxAuiManager&>(GetAuiManager()).GetArtProvider();
+        const int border = 2 * (art ? art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) : 1);
+        return wxAuiNotebook::DoGetBestSize() + wxSize(border, border);
+    }
+};
+
+}  // namespace
+
 wxBookCtrlBase* vmPropertySheet::CreateBookCtrl() {
-    auto* notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* notebook = new SheetNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     notebook->SetAutoLayout(true);
     notebook->SetFitToCurrentPage(true);
@@ -67,13 +87,15 @@ void vmPropertySheet::FinishSheet() {
 
 void vmPropertySheet::GrowToPages() {
     // The notebook's estimate of the room its pages take misses a few pixels of its frame, and
-    // the controls' sizes measured before they were realized may be short: the sheet grows,
-    // within the screen, until every page has at least its best size.
+    // the controls' sizes measured before they were realized may be short: each page lays its
+    // controls out at their present best sizes, and the sheet grows, within the screen, until
+    // every page has at least its best size.
     wxAuiNotebook* notebook = GetNotebook();
     wxSize missing(0, 0);
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
         wxWindow* page = notebook->GetPage(i);
         ForgetBestSizes(page);
+        page->Layout();
         const wxSize have = page->GetSize();
         if (have.x > 0 && have.y > 0) missing.IncTo(page->GetBestSize() - have);
     }
