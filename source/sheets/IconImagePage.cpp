@@ -18,6 +18,7 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -145,6 +146,7 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     auto* images = new wxBoxSizer(wxHORIZONTAL);
     auto* headings = new wxBoxSizer(wxHORIZONTAL);
     auto* notes = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<wxStaticText*> titles;
     const auto addColumn = [&](const wxString& iconPath, const wxString& overlayPath, int size, int width,
                                const wxString& heading) {
         auto* bitmap =
@@ -152,6 +154,7 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
         auto* title = new wxStaticText(box, wxID_ANY, heading, wxDefaultPosition,
                                        wxSize(ScaleByDpi(width), ScaleByDpi(16)), wxALIGN_CENTRE_HORIZONTAL);
         title->SetFont(SheetCaptionFont(page));
+        titles.push_back(title);
         auto* note = new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
                                       wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
                                       wxALIGN_CENTRE_HORIZONTAL);
@@ -181,5 +184,6 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
     inner->Add(notes, 0, wxEXPAND);
     group->Add(inner, 0, wxEXPAND | wxALL, ScaleByDpi(5));
     SetGroupCaptionFont(group);
+    for (wxStaticText* title : titles) title->SetFont(SheetCaptionFont(page));
     return group;
 }
