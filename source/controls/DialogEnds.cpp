@@ -24,42 +24,16 @@ void EndWith(wxCommandEvent& event, int code) {
 void EndDialogWithOk(wxCommandEvent& event) { EndWith(event, kDialogEndOk); }
 void EndDialogWithCancel(wxCommandEvent& event) { EndWith(event, kDialogEndCancel); }
 
-namespace {
-
-/// Makes the control's minimum size at least its best size; true when it grew.
-bool GrowToWholeText(wxWindow* control) {
+void KeepWholeTextOf(wxWindow* control) {
     const wxSize fixed = control->GetMinSize();
-    control->InvalidateBestSize();
     const wxSize best = control->GetBestSize();
-    // A side left to the toolkit (no fixed size) follows the best size already.
+    // A side left to the toolkit (no fixed size) follows the best size already: fixing it here
+    // would keep a size measured before the control is realized (a button's frame counts then).
     const wxSize whole(fixed.x == wxDefaultCoord ? fixed.x : std::max(fixed.x, best.x),
                        fixed.y == wxDefaultCoord ? fixed.y : std::max(fixed.y, best.y));
-    if (whole == fixed) return false;
+    if (whole == fixed) return;
     control->SetMinSize(whole);
-    wxSize size = control->GetSize();
-    size.IncTo(best);
-    control->SetSize(size);
-    return true;
-}
-
-}  // namespace
-
-void KeepWholeTextOf(wxWindow* control) {
-    GrowToWholeText(control);
-    // GTK measures a control again once it is realized, as its page is first shown (a button's
-    // frame then counts): the control grows again if its text needs more, and the nearest sizer
-    // above it lays its items out anew.
-    control->Bind(wxEVT_CREATE, [control](wxWindowCreateEvent& event) {
-        event.Skip();
-        if (event.GetWindow() != control || !GrowToWholeText(control)) return;
-        control->CallAfter([control] {
-            for (wxWindow* window = control->GetParent(); window; window = window->GetParent())
-                if (window->GetSizer()) {
-                    window->Layout();
-                    break;
-                }
-        });
-    });
+    control->SetSize(whole);
 }
 
 void LabelStandardButtons(wxWindow* window) {

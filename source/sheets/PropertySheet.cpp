@@ -9,8 +9,6 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include <algorithm>
-
 wxColour SheetPageColour(int colorMode) {
     return colorMode == 2 ? wxColour(30, 30, 30) : wxColour(250, 250, 250);
 }
@@ -63,49 +61,7 @@ void vmPropertySheet::AddSheetPage(wxWindow* page, const wxString& title) {
     notebook->AddPage(page, title, notebook->GetPageCount() == 0);
 }
 
-namespace {
-
-/// Forgets the best sizes the window and every window in it measured before.
-void ForgetBestSizes(wxWindow* window) {
-    window->InvalidateBestSize();
-    for (wxWindow* child : window->GetChildren()) ForgetBestSizes(child);
-}
-
-}  // namespace
-
-void vmPropertySheet::FinishSheet() {
-    LayoutDialog(wxBOTH);
-    GrowToPages();
-    if (m_growsWhenShown) return;
-    m_growsWhenShown = true;
-    // GTK measures some controls again once they are realized, as the sheet is first shown.
-    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        event.Skip();
-        if (event.IsShown()) CallAfter(&vmPropertySheet::GrowToPages);
-    });
-}
-
-void vmPropertySheet::GrowToPages() {
-    // The notebook's estimate of the room its pages take misses a few pixels of its frame, and
-    // the controls' sizes measured before they were realized may be short: each page lays its
-    // controls out at their present best sizes, and the sheet grows, within the screen, until
-    // every page has at least its best size.
-    wxAuiNotebook* notebook = GetNotebook();
-    wxSize missing(0, 0);
-    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
-        wxWindow* page = notebook->GetPage(i);
-        ForgetBestSizes(page);
-        page->Layout();
-        const wxSize have = page->GetSize();
-        if (have.x > 0 && have.y > 0) missing.IncTo(page->GetBestSize() - have);
-    }
-    const wxSize size = GetSize();
-    const wxSize grown(std::min(size.x + missing.x, std::max(size.x, DialogWidthRoom(this))),
-                       std::min(size.y + missing.y, std::max(size.y, DialogHeightRoom(this))));
-    if (grown.x <= size.x && grown.y <= size.y) return;
-    SetMinSize(wxSize(std::max(grown.x, size.x), std::max(grown.y, size.y)));
-    SetSize(GetMinSize());
-}
+void vmPropertySheet::FinishSheet() { LayoutDialog(wxBOTH); }
 
 wxArrayString vmPropertySheet::GetPageTitles() const {
     wxArrayString titles;

@@ -29,13 +29,8 @@ protected:
     void AddSheetPage(wxWindow* page, const wxString& title);
     /// Lays the dialog out and centres it.
     void FinishSheet();
-    /// Grows the sheet where a page has less room than its controls need.
-    void GrowToPages();
 
     wxBookCtrlBase* CreateBookCtrl() override;
-
-private:
-    bool m_growsWhenShown = false;
 };
 
 /// "title" translated, followed by two blanks (the form of every page title).
