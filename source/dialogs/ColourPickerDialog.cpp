@@ -130,10 +130,11 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->AddSpacer(ScaleByDpi(21));
-    buttons->Add(KeepWholeText(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, Scaled(90, 24))), 0, wxRIGHT, ScaleByDpi(10));
+    buttons->Add(KeepWholeText(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, Scaled(90, 24))), 0,
+                 wxRIGHT, ScaleByDpi(10));
     buttons->AddSpacer(ScaleByDpi(10));
-    buttons->Add(KeepWholeText(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, Scaled(90, 24))), 0, wxBOTTOM,
-                 ScaleByDpi(10));
+    buttons->Add(KeepWholeText(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, Scaled(90, 24))), 0,
+                 wxBOTTOM, ScaleByDpi(10));
     buttons->AddSpacer(ScaleByDpi(108));
     for (Field f : {kCyan, kMagenta, kYellow, kBlack}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
