@@ -8,6 +8,7 @@
 #include "controls/Theme.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -48,19 +49,52 @@ ExitConfirmDialog::ExitConfirmDialog(wxWindow* parent)
             if (child.id == 1)
                 button->SetDefault();
         } else {
+            // The paragraph keeps the size it is given here: left to size itself, the label would
+            // take its unwrapped width again when its font or colours change later.
             auto* text = new wxStaticText(this, child.id,
                                           wxString::FromUTF8(ExpandedPageText(kDialogExitConfirm, child.id)),
-                                          rect.GetPosition(), rect.GetSize());
+                                          rect.GetPosition(), rect.GetSize(), wxST_NO_AUTORESIZE);
             text->SetFont(gFontNormal);
             text->Wrap(rect.width);
         }
     }
+    FitParagraphsToText();
     FitButtonsToLabels();
     SetEscapeId(2);
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(1); });
     UsePagePainting(this);
     ApplyPageColours(this);
     CentreOnParent();
+}
+
+void ExitConfirmDialog::FitParagraphsToText()
+{
+    // Each paragraph, wrapped to the template's width, gets the height of all its lines; a longer
+    // one pushes the paragraphs below it, the buttons and the dialog's bottom edge down.
+    wxClientDC dc(this);
+    dc.SetFont(gFontNormal);
+    const int gap = FromDIP(6);
+    int bottom = 0;
+    int pushed = 0;
+    for (const Child& child : kChildren) {
+        wxWindow* window = FindWindow(child.id);
+        if (!window || child.button || child.id == 1087)
+            continue;
+        wxRect rect = window->GetRect();
+        const int templateBottom = rect.GetBottom() + 1;
+        const int needed = dc.GetMultiLineTextExtent(window->GetLabel()).y + FromDIP(2);
+        rect.y = std::max(rect.y, bottom + gap);
+        rect.height = std::max(rect.height, needed);
+        window->SetSize(rect);
+        bottom = rect.GetBottom() + 1;
+        pushed = std::max(pushed, bottom - templateBottom);
+    }
+    if (pushed <= 0)
+        return;
+    for (const Child& child : kChildren)
+        if (wxWindow* button = child.button ? FindWindow(child.id) : nullptr)
+            button->Move(button->GetPosition() + wxPoint(0, pushed));
+    SetClientSize(GetClientSize() + wxSize(0, pushed));
 }
 
 void ExitConfirmDialog::FitButtonsToLabels()

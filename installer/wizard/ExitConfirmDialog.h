@@ -8,6 +8,7 @@ public:
     explicit ExitConfirmDialog(wxWindow* parent);
 
 private:
+    void FitParagraphsToText();
     void FitButtonsToLabels();
 };
 

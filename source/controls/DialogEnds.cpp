@@ -27,7 +27,10 @@ void EndDialogWithCancel(wxCommandEvent& event) { EndWith(event, kDialogEndCance
 void KeepWholeTextOf(wxWindow* control) {
     const wxSize fixed = control->GetMinSize();
     const wxSize best = control->GetBestSize();
-    const wxSize whole(std::max(fixed.x, best.x), std::max(fixed.y, best.y));
+    // A side left to the toolkit (no fixed size) follows the best size already: fixing it here
+    // would keep a size measured before the control is realized (a button's frame counts then).
+    const wxSize whole(fixed.x == wxDefaultCoord ? fixed.x : std::max(fixed.x, best.x),
+                       fixed.y == wxDefaultCoord ? fixed.y : std::max(fixed.y, best.y));
     if (whole == fixed) return;
     control->SetMinSize(whole);
     control->SetSize(whole);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "controls/DialogEnds.h"
 #include "controls/InputWrappers.h"
 #include "controls/MessageBox.h"
 #include "controls/ThemeColours.h"
@@ -89,7 +90,7 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
         auto* l = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, Scaled(width, 16));
         if (isBold) l->SetFont(bold);
         l->SetForegroundColour(LabelColour());
-        return l;
+        return KeepWholeText(l);
     };
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -129,10 +130,11 @@ wxBoxSizer* VmColorPickerDialog::LayOut() {
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     buttons->AddSpacer(ScaleByDpi(21));
-    buttons->Add(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, Scaled(90, 24)), 0, wxRIGHT, ScaleByDpi(10));
+    buttons->Add(KeepWholeText(new wxButton(this, wxID_OK, _("OK"), wxDefaultPosition, Scaled(90, 24))), 0,
+                 wxRIGHT, ScaleByDpi(10));
     buttons->AddSpacer(ScaleByDpi(10));
-    buttons->Add(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, Scaled(90, 24)), 0, wxBOTTOM,
-                 ScaleByDpi(10));
+    buttons->Add(KeepWholeText(new wxButton(this, wxID_CANCEL, _("Cancel"), wxDefaultPosition, Scaled(90, 24))), 0,
+                 wxBOTTOM, ScaleByDpi(10));
     buttons->AddSpacer(ScaleByDpi(108));
     for (Field f : {kCyan, kMagenta, kYellow, kBlack}) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);

@@ -301,11 +301,14 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     // A check box whose text (a longer translation) would make the dialog wider than the screen
     // shows it on further lines, so that the dialog and its folder tree fit the screen's width.
     // (The room: the screen less the folder tree, the gaps and a scroll bar; the Mac OS-X box
-    // shares its line with the Windows icons box.)
+    // shares its line with the Windows icons box, the WPF geometry box its indented line with
+    // the resource dictionary box.)
     const int checkRoom = std::max(ScaleByDpi(510), DialogWidthRoom(parent) - ScaleByDpi(300 + 100));
     for (const auto& [id, control] : m_controls) {
         auto* box = wxDynamicCast(control, wxCheckBox);
-        const int room = id == kIcns ? checkRoom - Control(kIco)->GetBestSize().x - ScaleByDpi(16) : checkRoom;
+        const int room = id == kIcns          ? checkRoom - Control(kIco)->GetBestSize().x - ScaleByDpi(16)
+                         : id == kXamlGeometry ? checkRoom - Control(kXamlDictionary)->GetBestSize().x - ScaleByDpi(36)
+                                               : checkRoom;
         if (!box || id == kShowHidden || box->GetBestSize().x <= room) continue;
         const int decoration = box->GetBestSize().x - box->GetTextExtent(box->GetLabelText()).x;
         box->SetLabel(WrapToWidth(box->GetLabel(), box, room - decoration));

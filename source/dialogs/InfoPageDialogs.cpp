@@ -20,6 +20,7 @@
 #include <wx/textfile.h>
 #include <wx/webview.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -96,6 +97,14 @@ void FinishFrame(wxDialog* dialog, FrameParts& parts, wxWebView* webView, wxSize
     ok->SetDefault();
     dialog->GetSizer()->SetSizeHints(dialog);
     dialog->Fit();
+    // On a narrow screen the page gives up width (it wraps and scrolls), so the dialog fits.
+    const int over = dialog->GetSize().x - DialogWidthRoom(dialog);
+    if (webView && over > 0) {
+        webView->SetMinSize(wxSize(std::max(webSize.x / 2, webSize.x - over), webSize.y));
+        dialog->SetMinSize(wxDefaultSize);
+        dialog->GetSizer()->SetSizeHints(dialog);
+        dialog->Fit();
+    }
     if (webView) webView->SetFocus();
 }
 

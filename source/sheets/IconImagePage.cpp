@@ -25,7 +25,7 @@ namespace {
 constexpr int kMaxPreviewSide = 2048;
 
 wxButton* PageButton(wxWindow* parent, int id, const char* label, int blanks = 3) {
-    return KeepWholeText(new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks)));
+    return new wxButton(parent, id, PadWithSpaces(wxGetTranslation(label), blanks));
 }
 
 /// A code group: the read-only box and its copy and save buttons.
@@ -151,15 +151,26 @@ wxStaticBoxSizer* CreatePreviewGroup(wxPanel* page, const PreviewGroupContent& c
                                const wxString& heading) {
         auto* bitmap =
             new wxStaticBitmap(box, wxID_ANY, MakeIconPreview(iconPath, overlayPath, size, zoom, content.settings));
-        images->Add(bitmap, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM, border);
         auto* title = new wxStaticText(box, wxID_ANY, heading, wxDefaultPosition,
                                        wxSize(ScaleByDpi(width), ScaleByDpi(16)), wxALIGN_CENTRE_HORIZONTAL);
+        title->SetFont(SheetCaptionFont(page));
         titles.push_back(title);
+        auto* note = new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
+                                      wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
+                                      wxALIGN_CENTRE_HORIZONTAL);
+        // A heading or note longer than the column widens it; the picture keeps its place in the
+        // middle of the wider column.
+        const int column = std::max({ScaleByDpi(width), title->GetBestSize().x, note->GetBestSize().x});
+        for (wxStaticText* text : {title, note}) {
+            text->SetMinSize(wxSize(column, text->GetMinSize().y));
+            KeepWholeText(text);
+        }
+        const int extra = column - ScaleByDpi(width);
+        if (extra > 0) images->Add(extra / 2, 1);
+        images->Add(bitmap, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_BOTTOM, border);
+        if (extra > 0) images->Add(extra - extra / 2, 1);
         headings->Add(title, 0, wxLEFT | wxRIGHT, border);
-        notes->Add(new wxStaticText(box, wxID_ANY, wxString::Format(_("aligned on %dx%d grid"), size, size),
-                                    wxDefaultPosition, wxSize(ScaleByDpi(width), ScaleByDpi(20)),
-                                    wxALIGN_CENTRE_HORIZONTAL),
-                   0, wxLEFT | wxRIGHT, border);
+        notes->Add(note, 0, wxLEFT | wxRIGHT, border);
         return bitmap;
     };
     *large = addColumn(content.largeIconPath, content.largeOverlayPath, content.largeSize, 320,

@@ -4,6 +4,7 @@
 #include "controls/TabArt.h"
 #include "utilities/Globals.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -28,8 +29,27 @@ vmPropertySheet::vmPropertySheet(wxWindow* parent, const wxString& title, bool s
     SetBackgroundColour(SheetDialogColour(gInterfaceColorMode));
 }
 
+namespace {
+
+/// The sheets' notebook: its best size counts the border the docking manager draws round the
+/// pages, which the notebook's own estimate leaves out (a page would get a few pixels less than
+/// its controls need).
+class SheetNotebook : public wxAuiNotebook {
+public:
+    using wxAuiNotebook::wxAuiNotebook;
+
+protected:
+    wxSize DoGetBestSize() const override {
+        wxAuiDockArt* art = const_cast<wxAuiManager&>(GetAuiManager()).GetArtProvider();
+        const int border = 2 * (art ? art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE) : 1);
+        return wxAuiNotebook::DoGetBestSize() + wxSize(border, border);
+    }
+};
+
+}  // namespace
+
 wxBookCtrlBase* vmPropertySheet::CreateBookCtrl() {
-    auto* notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+    auto* notebook = new SheetNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS);
     notebook->SetAutoLayout(true);
     notebook->SetFitToCurrentPage(true);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,9 +72,15 @@ void FollowLanguageInNativeTexts(const wxString& canonicalName) {
 /// locale follows it where that locale is installed, and is the "C" one (English) otherwise and
 /// for English, whatever the desktop's language.
 void FollowLanguageInDates(const wxString& canonicalName) {
-    if (!canonicalName.empty() && canonicalName != "en")
-        for (const char* codeset : {".UTF-8", ".utf8", ""})
-            if (std::setlocale(LC_TIME, (canonicalName + codeset).utf8_str())) return;
+    if (!canonicalName.empty() && canonicalName != "en") {
+        // The toolkit names a language by itself ("de"), which is no locale: the language as
+        // spoken in its own country ("de_DE") is.
+        std::vector<wxString> names{canonicalName};
+        if (!canonicalName.Contains("_")) names.push_back(canonicalName + "_" + canonicalName.Upper());
+        for (const wxString& name : names)
+            for (const char* codeset : {".UTF-8", ".utf8", ""})
+                if (std::setlocale(LC_TIME, (name + codeset).utf8_str())) return;
+    }
     std::setlocale(LC_TIME, "C");
 }
 

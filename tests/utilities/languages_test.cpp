@@ -13,6 +13,7 @@
 #include <wx/translation.h>
 
 #include <clocale>
+#include <locale.h>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -125,8 +126,11 @@ TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
     EXPECT_EQ(wxGetTranslation("Preferences...\tF2").utf8_string(), "Einstellungen...\tF2");
     EXPECT_EQ(wxGetTranslation("About Velmora Quillora").utf8_string(), "Über Velmora Quillora");
     EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
-    // Dates name their month in German where the C library has the German locale (setup makes it).
-    const bool germanLocale = std::setlocale(LC_TIME, nullptr) != std::string("C");
+    // Dates name their month in German where the C library has the German locale (setup makes it),
+    // whatever LC_ALL says (the test runs under LC_ALL=C.UTF-8).
+    const locale_t german = newlocale(LC_TIME_MASK, "de_DE.UTF-8", locale_t(0));
+    const bool germanLocale = german != locale_t(0);
+    if (germanLocale) freelocale(german);
     if (germanLocale) {
         EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "Dezember 13, 2026");
         EXPECT_EQ(FormatLongDate("1 3 2026").utf8_string(), "M\xC3\xA4rz 01, 2026");
@@ -134,7 +138,7 @@ TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
     EndInterfaceLanguage();
     EXPECT_EQ(wxGetTranslation("&File"), "&File");
     EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "December 13, 2026");
-    if (!germanLocale) GTEST_SKIP() << "no de_DE.UTF-8 locale: German month names not checked";
+    QUILLORA_SKIP_OR_FAIL_UNLESS(germanLocale, "no de_DE.UTF-8 locale: German month names not checked");
 }
 
 // The toolkit's own texts (the folder tree's places, the progress dialog's times) follow the

@@ -50,8 +50,15 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
             const bool ellipsized = wxDynamicCast(child, wxStaticText) && child->HasFlag(wxST_ELLIPSIZE_END |
                                                                                         wxST_ELLIPSIZE_MIDDLE |
                                                                                         wxST_ELLIPSIZE_START);
+            // What the text itself needs: the toolkit's best size counts the minimum size the
+            // program asked for too, and a control made wider than its text may give up some of
+            // that width without cutting a letter.
+            const wxSize fixed = child->GetMinSize();
+            child->SetMinSize(wxDefaultSize);
             child->InvalidateBestSize();
             const wxSize best = child->GetBestSize();
+            child->SetMinSize(fixed);
+            child->InvalidateBestSize();
             const wxSize size = child->GetSize();
             // The height a text needs: all its lines, less half a line of the leading GTK puts
             // round a label; a button or check box shows its one line in less than its natural
