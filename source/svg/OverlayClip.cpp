@@ -10,6 +10,7 @@
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/log.h>
 #include <utility>
@@ -72,16 +73,20 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
     return size;
 }
 
-// Glyph areas are computed at ten times the document's units, the grid of the font's em (ten times
-// the canvas), where the one-unit flattening tolerance of the shape areas is fine enough; finer
-// work would only be rounded away in the font, costing time and bending outlines as it is. A canvas
-// above 32 units is brought to 320 units, the scale the outline's curve fitting is made for (a
-// canvas of 2048 units at ten times would come back with its edges bulging).
+// Glyph areas are computed on the grid of the font's em: FontForge draws the canvas's height to
+// the em, and there the one-unit flattening tolerance of the shape areas is one font unit; finer
+// work would only be rounded away in the font, costing time. Never coarser than ten times the
+// canvas (the em of a font whose first item has this canvas), and never finer than 320 units
+// across, the scale the outline's curve fitting is made for (a canvas of 2048 units at ten times
+// would come back with its edges bulging): a canvas above 32 units is brought to 320.
 constexpr double kGlyphWorkScale = 10.0;
+constexpr double kGlyphWorkWidth = 320.0;
 
-double GlyphWorkScale(const wxXmlNode* root) {
+double GlyphWorkScale(const wxXmlNode* root, int em) {
     const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
-    return view.size() == 4 && view[2] > 32 ? kGlyphWorkScale * 32 / view[2] : kGlyphWorkScale;
+    if (view.size() != 4 || !(view[2] > 0) || !(view[3] > 0)) return kGlyphWorkScale;
+    const double scale = em > 0 ? std::max(kGlyphWorkScale, em / view[3]) : kGlyphWorkScale;
+    return std::min(scale, kGlyphWorkWidth / view[2]);
 }
 
 bool IsNearWhitePaint(const wxString& paint) {
@@ -140,7 +145,7 @@ void CutToCanvas(PolygonGraph& glyph, const wxXmlNode* root, double workScale) {
 
 }  // namespace
 
-void FlattenGlyphShapes(wxXmlNode* root) {
+void FlattenGlyphShapes(wxXmlNode* root, int em) {
     if (!root) return;
     // The merge costs what the cut costs: beyond the same bound the shapes stay as they are.
     if (GeometrySize(root, kMaxCutGeometry) > kMaxCutGeometry) {
@@ -149,7 +154,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     }
     PolygonGraph glyph;
     bool hasArea = false;
-    const double workScale = GlyphWorkScale(root);
+    const double workScale = GlyphWorkScale(root, em);
     float start[6] = {(float)workScale, 0, 0, (float)workScale, 0, 0};
     // Each level: the next child to visit, the matrix of its parent and the paint it hands down.
     struct Level {

@@ -49,4 +49,6 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
 /// drawn with as the renderer draws it. What lies beyond the canvas (the root's viewBox) is cut off.
 /// root's children are replaced by one path filled black, or by nothing when no area is left.
 /// An icon with more geometry than the overlay cut takes on is left as it is (with a log message).
-void FlattenGlyphShapes(wxXmlNode* root);
+/// `em` is that of the font the glyph goes into (its canvas's height is drawn to it): the outline
+/// is made on its grid, though never coarser than ten times the canvas; 0 for ten times the canvas.
+void FlattenGlyphShapes(wxXmlNode* root, int em = 0);
