@@ -29,8 +29,9 @@
 // Environment: QUILLORA_BENCH_PROGRAM another quillora to measure (figures before a change);
 // QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look; QUILLORA_BENCH_ICON_FOLDER a folder of
 // other icons (.svg) in place of Bootstrap's; QUILLORA_BENCH_GLYPH_IOU=PREFIX writes every glyph's
-// IoU to PREFIX-canvas16.txt and PREFIX-canvas32.txt (to compare builds glyph by glyph); QUILLORA_BENCH_ESTIMATE_TRACE=PREFIX
-// writes every estimate of the memory runs (time, share shown, real share) to PREFIX-<run>.txt.
+// IoU to PREFIX-canvas16.txt and PREFIX-canvas32.txt (to compare builds glyph by glyph);
+// QUILLORA_BENCH_ESTIMATE_TRACE=PREFIX writes every estimate of the memory runs (time, share
+// shown, real share) to PREFIX-<run>.txt.
 // Limit the processors with taskset: the program uses one worker per processor it may run on.
 #include "generation/CommandLineRun.h"
 #include "generation/ExternalPrograms.h"

@@ -365,8 +365,7 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
         ASSERT_EQ(differences.size(), rows.size() / 3);
         // The gear's canvas is 16 units in a font of a 24-unit first item: its glyph is outlined on
         // the font's 240-unit grid as the others are, and holds to the same tolerance.
-        for (size_t n = 0; n < rows.size(); n += 3) {
+        for (size_t n = 0; n < rows.size(); n += 3)
             EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
-        }
     }
 }
