@@ -27,8 +27,11 @@
 // $QUILLORA_ICON_GEN_DIR name existing ones).
 //
 // Environment: QUILLORA_BENCH_PROGRAM another quillora to measure (figures before a change);
-// QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look; QUILLORA_BENCH_ESTIMATE_TRACE=PREFIX
-// writes every estimate of the memory runs (time, share shown, real share) to PREFIX-<run>.txt.
+// QUILLORA_BENCH_ICON_COUNT fewer icons for a quick look; QUILLORA_BENCH_ICON_FOLDER a folder of
+// other icons (.svg) in place of Bootstrap's; QUILLORA_BENCH_GLYPH_IOU=PREFIX writes every glyph's
+// IoU to PREFIX-canvas16.txt and PREFIX-canvas32.txt (to compare builds glyph by glyph);
+// QUILLORA_BENCH_ESTIMATE_TRACE=PREFIX writes every estimate of the memory runs (time, share
+// shown, real share) to PREFIX-<run>.txt.
 // Limit the processors with taskset: the program uses one worker per processor it may run on.
 #include "generation/CommandLineRun.h"
 #include "generation/ExternalPrograms.h"
@@ -127,7 +130,9 @@ struct Fixture {
     std::vector<fs::path> icons;
     Fixture() {
         static wxInitializer init;
-        const fs::path source = fs::path(QUILLORA_BINARY_DIR) / "test-icons/node_modules/bootstrap-icons/icons";
+        const char* folder = std::getenv("QUILLORA_BENCH_ICON_FOLDER");
+        const fs::path source = folder && *folder ? fs::path(folder)
+                                                  : fs::path(QUILLORA_BINARY_DIR) / "test-icons/node_modules/bootstrap-icons/icons";
         std::error_code error;
         for (const auto& entry : fs::directory_iterator(source, error))
             if (entry.path().extension() == ".svg") icons.push_back(entry.path());
@@ -307,8 +312,10 @@ void BM_FontStep(benchmark::State& state, std::string canvas) {
     state.counters["ttf_KiB"] = double(fs::file_size(ttf, error)) / 1024.0;
     platform::RemoveTree(pngs);
     Measure({Program(), "-g", document.string(), "-d", pngs.string(), "-png", "-s48p", "-hp"}, fixture.home, pngs);
-    std::vector<std::string> argv = {"/usr/bin/python3", QUILLORA_SOURCE_DIR "/bench/glyph_iou.py", ttf.string(),
-                                     "0xE000", "48", pngs.string()};
+    std::vector<std::string> argv = {"/usr/bin/python3", QUILLORA_SOURCE_DIR "/bench/glyph_iou.py"};
+    if (const char* every = std::getenv("QUILLORA_BENCH_GLYPH_IOU"); every && *every)
+        argv.insert(argv.end(), {"--every", std::string(every) + "-canvas" + canvas + ".txt"});
+    argv.insert(argv.end(), {ttf.string(), "0xE000", "48", pngs.string()});
     for (const fs::path& icon : fixture.icons) argv.push_back(icon.stem().string());
     std::string output;
     Measure(argv, fs::path(), fs::path(), &output);

@@ -1,12 +1,13 @@
 """How well each glyph of a font covers the program's own PNG of its item.
 
-glyph_iou.py font first size png-folder name...
+glyph_iou.py [--every FILE] font first size png-folder name...
 
 The glyph of code point first + i (fontTools reads its outline) is drawn to its advance and the
 em at size x size pixels by rsvg-convert, all glyphs on one sheet; item i's PNG is the file
 name.png of that size below png-folder. The ink of a PNG is its alpha where the colour is not near
 white (a glyph cannot show white). Prints the worst intersection over union of glyph and ink with
 its item first ("<iou> <name>"), then the five worst, the mean and how many glyphs fall below 0.95.
+With --every, FILE receives "<iou> <name>" of every glyph, in the order of the names.
 """
 import os
 import subprocess
@@ -30,7 +31,7 @@ def find_pngs(folder, size):
     return found
 
 
-def main(font_file, first, size, folder, names):
+def main(font_file, first, size, folder, names, every=None):
     font = TTFont(font_file)
     cmap, glyphs = font.getBestCmap(), font.getGlyphSet()
     em, ascent = font["head"].unitsPerEm, font["OS/2"].sTypoAscender
@@ -67,6 +68,9 @@ def main(font_file, first, size, folder, names):
         ink = np.where(white, 0.0, rgba[:, :, 3])
         union = np.maximum(glyph, ink).sum()
         scores.append((np.minimum(glyph, ink).sum() / union if union > 0 else 1.0, name))
+    if every:
+        with open(every, "w") as out:
+            out.writelines(f"{iou:.4f} {name}\n" for iou, name in scores)
     scores.sort()
     print(f"{scores[0][0]:.4f} {scores[0][1]}")
     print("five worst: " + ", ".join(f"{name} {iou:.4f}" for iou, name in scores[:5]))
@@ -75,4 +79,8 @@ def main(font_file, first, size, folder, names):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], int(sys.argv[2], 0), int(sys.argv[3]), sys.argv[4], sys.argv[5:])
+    arguments = sys.argv[1:]
+    every = None
+    if arguments[:1] == ["--every"]:
+        every, arguments = arguments[1], arguments[2:]
+    main(arguments[0], int(arguments[1], 0), int(arguments[2]), arguments[3], arguments[4:], every)

@@ -103,6 +103,23 @@ def reportProgress(filename, done):
         pass
 
 
+def keepRightOfOrigin(glyph):
+    # A glyph reaching a fraction of a unit left of its origin (curves fitted along the canvas's
+    # edge overshoot it a little) gets a TrueType box that starts one unit further left than its
+    # left side bearing says, and readers move it one unit right. Its points are kept at the
+    # origin or right of it.
+    layer = glyph.foreground
+    moved = False
+    for contour in layer:
+        for i in range(len(contour)):
+            p = contour[i]
+            if p.x < 0:
+                contour[i] = fontforge.point(0, p.y, p.on_curve)
+                moved = True
+    if moved:
+        glyph.foreground = layer
+
+
 def addGlyphs(font, config, progress=None):
     for done, (k, v) in enumerate(config['glyphs'].items()):
         if progress and done % 20 == 0:
@@ -115,6 +132,7 @@ def addGlyphs(font, config, progress=None):
         try:
             g.importOutlines(src, IMPORT_OPTIONS)
             g.removeOverlap()
+            keepRightOfOrigin(g)
         except Exception as error:
             sys.stderr.write('glyph %s not imported: %s\n' % (k, error))
         for k2, v2 in v.items():
@@ -141,8 +159,9 @@ def addParts(font, config):
         for code, width, contours in data:
             g = font.createMappedChar(code)
             layer = fontforge.layer()
+            layer.is_quadratic = font.is_quadratic
             for points, closed in contours:
-                c = fontforge.contour()
+                c = fontforge.contour(font.is_quadratic)
                 for p in points:
                     c.insertPoint(p)
                 c.closed = closed
@@ -156,6 +175,9 @@ def main(config_file):
     os.chdir(os.path.dirname(config_file) or '.')
     progress = os.path.basename(config_file) + '.progress'
     font = fontforge.font()
+    # Outlines become TrueType's quadratic curves as they are imported: the points checked
+    # below are the ones the fonts hold.
+    font.is_quadratic = True
     setProperties(font, config)
     addGlyphs(font, config, progress)
     # A run from imported outlines reports its steps: the outlines added, then each font.
@@ -181,7 +203,7 @@ if __name__ == '__main__':
 
 // Rewrites a glyph's SVG file as the one outline FontForge imports: white details become holes and
 // shapes that paint nothing are left out (FontForge takes every path as a contour, paint or not).
-bool FlattenGlyphFile(const wxString& path) {
+bool FlattenGlyphFile(const wxString& path, int em) {
     wxLogNull quiet;
     wxXmlDocument document;
     if (!LoadXmlFile(path, document) || !document.GetRoot()) return false;
@@ -202,7 +224,7 @@ bool FlattenGlyphFile(const wxString& path) {
         root->DeleteAttribute("viewBox");
         root->AddAttribute("viewBox", moved);
     }
-    FlattenGlyphShapes(root);
+    FlattenGlyphShapes(root, em);
     wxStringOutputStream text;
     return document.Save(text, 2) && WriteTextFileWhole(path, text.GetString());
 }
@@ -262,7 +284,7 @@ wxString PostScriptFontName(const wxString& fontName) {
 }
 
 bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed,
-                       const std::function<void(double)>& progress) {
+                       const std::function<void(double)>& progress, int em) {
     // Colour names are looked up in a table that fills itself on first use: filled here, before
     // the threads read it.
     wxColour probe;
@@ -272,7 +294,7 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>
     const auto work = [&] {
         for (size_t i; (i = next++) < paths.size();) {
             try {
-                flattened[i] = FlattenGlyphFile(paths[i]);
+                flattened[i] = FlattenGlyphFile(paths[i], em);
             } catch (...) {
             }
             ++done;
@@ -303,9 +325,9 @@ bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>
 }
 
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
-                        std::vector<wxString>* flattenLater, bool twoSizes) {
-    const auto flatten = [flattenLater](const wxString& path) {
-        if (!flattenLater) return FlattenGlyphFile(path);
+                        std::vector<wxString>* flattenLater, bool twoSizes, int em) {
+    const auto flatten = [flattenLater, em](const wxString& path) {
+        if (!flattenLater) return FlattenGlyphFile(path, em);
         flattenLater->push_back(path);
         return true;
     };

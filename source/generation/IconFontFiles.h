@@ -46,18 +46,19 @@ wxString PostScriptFontName(const wxString& fontName);
 /// cannot be made. With flattenLater the files are written as composed and their paths appended
 /// there, for FlattenGlyphFiles to turn them into glyph outlines together. With twoSizes (a font
 /// built in a large and a small form) an item without small icons writes its large glyph into both
-/// sub-folders.
+/// sub-folders. `em` is the font's, as FlattenGlyphShapes takes it.
 bool WriteGlyphSvgFiles(GenerationItem& item, const wxString& workFolder, const wxString& fileName,
-                        std::vector<wxString>* flattenLater = nullptr, bool twoSizes = false);
+                        std::vector<wxString>* flattenLater = nullptr, bool twoSizes = false, int em = 0);
 
 /// Whether a flattened glyph file holds an outline (a glyph with nothing drawn holds none).
 bool GlyphFileHasOutline(const wxString& path);
 
 /// Turns composed glyph files into the single outline a glyph holds, in place, on several
 /// threads; false when any file could not be read or written (those are appended to *failed).
-/// `progress` is told the share done every quarter second meanwhile.
+/// `progress` is told the share done every quarter second meanwhile. `em` is the font's, as
+/// FlattenGlyphShapes takes it.
 bool FlattenGlyphFiles(const std::vector<wxString>& paths, std::vector<wxString>* failed = nullptr,
-                       const std::function<void(double)>& progress = {});
+                       const std::function<void(double)>& progress = {}, int em = 0);
 
 /// "default.json" being written: the header from BeginFontConfig, the glyph entries, and the
 /// closing part from EndFontConfig. Lines end with CR LF.

@@ -338,7 +338,8 @@ private:
         const wxString w = m_work->Path();
         // The glyphs' outlines are made together, on several threads.
         std::vector<wxString> notFlattened;
-        FlattenGlyphFiles(m_unflattened, &notFlattened, [&](double done) { progress.WorkDone(kBeforeShare * done); });
+        FlattenGlyphFiles(
+            m_unflattened, &notFlattened, [&](double done) { progress.WorkDone(kBeforeShare * done); }, m_em);
         for (const wxString& file : notFlattened)
             if (std::find(m_missing.begin(), m_missing.end(), m_glyphItems[file]) == m_missing.end())
                 m_missing.push_back(m_glyphItems[file]);

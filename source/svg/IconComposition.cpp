@@ -77,8 +77,11 @@ void ScaleUserSpaceGradients(SvgGradientList& list, double factor) {
     }
 }
 
-// The width, in units, of the canvas the geometric cut works on.
+// The width, in units, of the canvas the geometric cut works on, and the pieces its outlines' straight
+// parts are cut into before they are fitted: a 1,600th of the canvas, as dense as the fitting's
+// one-unit threshold needs (shorter pieces cost time in proportion and lengthen the text).
 constexpr double kCutGrid = 1280;
+constexpr double kCutStep = kCutGrid / 1600;
 
 // The view of an overlay or mask document: its viewBox, else its width and height, else the
 // square of the grid (320 working units for a vector icon file, 32 for a plain SVG file).
@@ -248,7 +251,7 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
         }
         parts.cut = ClipIconByOverlayMask(&parts.icon, regrid ? &gridMask : &parts.mask, 1,
                                           static_cast<int>(std::trunc(parts.dx * 10 * grid)),
-                                          static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0);
+                                          static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0, kCutStep);
         if (regrid) RescaleSvgDocument(parts.icon, 1 / grid);
     }
 

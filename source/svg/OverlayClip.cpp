@@ -10,6 +10,7 @@
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/log.h>
 #include <utility>
@@ -72,16 +73,23 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
     return size;
 }
 
-// Glyph areas are computed at ten times the document's units, the grid of the font's em (ten times
-// the canvas), where the one-unit flattening tolerance of the shape areas is fine enough; finer
-// work would only be rounded away in the font, costing time and bending outlines as it is. A canvas
-// above 32 units is brought to 320 units, the scale the outline's curve fitting is made for (a
-// canvas of 2048 units at ten times would come back with its edges bulging).
+// Glyph areas are computed on the grid of the font's em: FontForge draws the canvas's height to
+// the em, and there the one-unit flattening tolerance of the shape areas is one font unit; finer
+// work would only be rounded away in the font, costing time. Never coarser than ten times the
+// canvas (the em of a font whose first item has this canvas), and never finer than 320 units
+// across, the scale the outline's curve fitting is made for (a canvas of 2048 units at ten times
+// would come back with its edges bulging): a canvas above 32 units is brought to 320.
 constexpr double kGlyphWorkScale = 10.0;
+constexpr double kGlyphWorkWidth = 320.0;
 
-double GlyphWorkScale(const wxXmlNode* root) {
+// The pieces a glyph outline's straight parts are cut into before the cubic fitting, in work units.
+constexpr double kGlyphEvenStep = 0.1;
+
+double GlyphWorkScale(const wxXmlNode* root, int em) {
     const std::vector<double> view = ParseSvgNumberList(root->GetAttribute("viewBox"), 4);
-    return view.size() == 4 && view[2] > 32 ? kGlyphWorkScale * 32 / view[2] : kGlyphWorkScale;
+    if (view.size() != 4 || !(view[2] > 0) || !(view[3] > 0)) return kGlyphWorkScale;
+    const double scale = em > 0 ? std::max(kGlyphWorkScale, em / view[3]) : kGlyphWorkScale;
+    return std::min(scale, kGlyphWorkWidth / view[2]);
 }
 
 bool IsNearWhitePaint(const wxString& paint) {
@@ -140,7 +148,7 @@ void CutToCanvas(PolygonGraph& glyph, const wxXmlNode* root, double workScale) {
 
 }  // namespace
 
-void FlattenGlyphShapes(wxXmlNode* root) {
+void FlattenGlyphShapes(wxXmlNode* root, int em) {
     if (!root) return;
     // The merge costs what the cut costs: beyond the same bound the shapes stay as they are.
     if (GeometrySize(root, kMaxCutGeometry) > kMaxCutGeometry) {
@@ -149,7 +157,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     }
     PolygonGraph glyph;
     bool hasArea = false;
-    const double workScale = GlyphWorkScale(root);
+    const double workScale = GlyphWorkScale(root, em);
     float start[6] = {(float)workScale, 0, 0, (float)workScale, 0, 0};
     // Each level: the next child to visit, the matrix of its parent and the paint it hands down.
     struct Level {
@@ -219,7 +227,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
     // A glyph shows its canvas and nothing beyond it, as every other output does.
     if (hasArea) CutToCanvas(glyph, root, workScale);
     if (!hasArea || glyph.PointCount() == 0) return;
-    const wxString d = GraphToSvgPathData(&glyph, 0.25, 1.0);
+    const wxString d = GraphToSvgPathData(&glyph, kGlyphEvenStep, 1.0);
     if (d.empty()) return;
     auto* path = new wxXmlNode(wxXML_ELEMENT_NODE, "path");
     path->AddAttribute("d", ScaleSvgPathData(d, 1.0 / workScale));
@@ -228,7 +236,7 @@ void FlattenGlyphShapes(wxXmlNode* root) {
 }
 
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy) {
+                           int iconDy, int maskDx, int maskDy, double step) {
     if (!iconDocument || !maskDocument || !iconDocument->GetRoot()) return false;
     const size_t geometry = GeometrySize(iconDocument->GetRoot(), kMaxCutGeometry) +
                             GeometrySize(maskDocument->GetRoot(), kMaxCutGeometry);
@@ -245,21 +253,21 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
             if (fill) masks.push_back(std::move(fill));
         }
     }
-    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy);
+    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy, step);
 }
 
 namespace {
 
 // ClipSvgElements below ancestors that hand down `inherited`.
 void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const MaskGraphList& masks, int type,
-                       int dx, int dy) {
+                       int dx, int dy, double step) {
     wxXmlNode* next = nullptr;
     for (wxXmlNode* child = parent->GetChildren(); child; child = next) {
         next = child->GetNext();
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const SvgPresentation p = InheritedPaint(inherited, child);
         if (child->GetName() == "g") {
-            ClipElementsBelow(child, p, masks, type, dx, dy);
+            ClipElementsBelow(child, p, masks, type, dx, dy, step);
             continue;
         }
         // A shape is cut with the paint it draws with, its groups' included.
@@ -279,8 +287,8 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         SvgElementToGraphs(&shape, dx, dy, stroke, fill);
         if (!stroke && !fill) continue;  // not a shape, or no geometry: left as it is
 
-        std::unique_ptr<wxXmlNode> strokePath(stroke ? ClipGraphToPathElement(stroke.get(), masks, type) : nullptr);
-        std::unique_ptr<wxXmlNode> fillPath(fill ? ClipGraphToPathElement(fill.get(), masks, type) : nullptr);
+        std::unique_ptr<wxXmlNode> strokePath(stroke ? ClipGraphToPathElement(stroke.get(), masks, type, step) : nullptr);
+        std::unique_ptr<wxXmlNode> fillPath(fill ? ClipGraphToPathElement(fill.get(), masks, type, step) : nullptr);
         // The new paths are filled areas: a stroke or opacity a group hands down must not reach them.
         const bool groupStroke = !inherited.stroke.empty() && inherited.stroke != "none";
         for (wxXmlNode* made : {strokePath.get(), fillPath.get()}) {
@@ -307,12 +315,12 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
 
 }  // namespace
 
-bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy) {
-    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), masks, type, dx, dy);
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step) {
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), masks, type, dx, dy, step);
     return true;
 }
 
-wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type) {
+wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type, double step) {
     if (!graph) return nullptr;
     const int op = type == 1 ? BoolIntersection : type == 3 ? BoolSlice : BoolDifference;
     PolygonGraph result;
@@ -327,14 +335,14 @@ wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& mask
         }
     }
     if (result.PointCount() == 0) return nullptr;
-    const wxString d = GraphToSvgPathData(&result, 0.25, 1.0);
+    const wxString d = GraphToSvgPathData(&result, step, 1.0);
     if (d.empty()) return nullptr;
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "path");
     element->AddAttribute("d", d);
     return element;
 }
 
-wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double threshold) {
+wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold) {
     if (!graph) return wxString();
     VectorPath path;
     {
@@ -342,10 +350,7 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
         graph->ToPath(&path);
         if (path.commands.empty()) return wxString();
         path.SetBackData(true);
-        // A polyline at `tolerance` would never reach the text: the even flattening below
-        // replaces it, and without fitting the text is written from the commands. So it is not made.
-        static_cast<void>(tolerance);
-        if (threshold != 0.0 || std::isnan(threshold)) path.FlattenEvenly(0.1);
+        if (threshold != 0.0 || std::isnan(threshold)) path.FlattenEvenly(step);
     }
     ClipStageTimer timer(&ClipProfile::simplify);
     if (threshold != 0.0 || std::isnan(threshold)) path.Simplify(threshold);

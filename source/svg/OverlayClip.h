@@ -21,25 +21,27 @@ using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
 /// shape is still turned into its outline paths and moved. False when a document is null or the
 /// icon document has no root, and, with a note in the log, when the two documents hold more
 /// geometry than a cut can take on in reasonable time (256 KiB of path data and point lists in
-/// all); the icon document is unchanged then and callers clip with the mask instead.
+/// all); the icon document is unchanged then and callers clip with the mask instead. The new
+/// outlines are fitted within one unit to their straight parts cut into pieces of `step` units
+/// (GraphToSvgPathData).
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy);
+                           int iconDy, int maskDx, int maskDy, double step = 0.1);
 
 /// Cuts every shape below parent (groups walked, other elements left as they are), each with the
 /// paint it draws with: its own, what it lacks handed down by parent and the groups around it.
 /// Shapes that nothing is left of are removed; a shape with both a fill and a stroke becomes two
 /// paths, the fill first; under a group that strokes its shapes the new paths say "stroke" "none".
-/// Always true.
-bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy);
+/// Always true. `step` as ClipIconByOverlayMask takes it.
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step = 0.1);
 
 /// A new, unattached "path" element whose only attribute "d" outlines the graph combined with
-/// every mask graph in turn; null when nothing is left.
-wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type);
+/// every mask graph in turn; null when nothing is left. `step` as ClipIconByOverlayMask takes it.
+wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& masks, int type, double step = 0.1);
 
-/// SVG path data of the graph's contours: with a threshold other than 0, flattened evenly and
-/// fitted with cubic segments within threshold; otherwise the contours as they are. A flattening
-/// at `tolerance` would change neither text, so none is made. Empty for a null or empty graph.
-wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double threshold);
+/// SVG path data of the graph's contours: with a threshold other than 0, their straight parts cut
+/// into pieces of `step` and fitted with cubic segments within threshold; otherwise the contours
+/// as they are. Empty for a null or empty graph.
+wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold);
 
 /// Turns the shapes below root into the single outline a font glyph holds, in place: in paint
 /// order, the fill and stroke areas of shapes painted near-white (each channel 240 or more) are cut
@@ -49,4 +51,6 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double tolerance, double thresh
 /// drawn with as the renderer draws it. What lies beyond the canvas (the root's viewBox) is cut off.
 /// root's children are replaced by one path filled black, or by nothing when no area is left.
 /// An icon with more geometry than the overlay cut takes on is left as it is (with a log message).
-void FlattenGlyphShapes(wxXmlNode* root);
+/// `em` is that of the font the glyph goes into (its canvas's height is drawn to it): the outline
+/// is made on its grid, though never coarser than ten times the canvas; 0 for ten times the canvas.
+void FlattenGlyphShapes(wxXmlNode* root, int em = 0);

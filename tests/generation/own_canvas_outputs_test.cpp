@@ -83,7 +83,8 @@ std::map<std::string, double> Differences(const std::vector<std::string>& rows) 
 
 /// The contour count of every glyph of the font from the first code point on, in order; -1 for a
 /// code point without glyph. With `outside`, every glyph whose box leaves its advance or the em (a
-/// glyph spilling into its neighbours) is described there.
+/// glyph spilling into its neighbours), or whose left side bearing is not its box's left edge
+/// (readers move such a glyph by the difference), is described there.
 std::vector<int> ContourCounts(const fs::path& font, size_t count, std::string* outside = nullptr) {
     const char* script = R"PY(
 import sys
@@ -107,7 +108,9 @@ for code in range(0xE000, 0xE000 + int(sys.argv[2])):
     slack = em / 50
     box = bounds.bounds
     inside = box is None or (box[0] >= -slack and box[2] <= advance + slack and box[1] >= descent - slack and box[3] <= ascent + slack)
-    print(sum(1 for op, _ in pen.value if op == "closePath"), "in" if inside else "out:%s/advance:%d/em:%d" % (str(box).replace(" ", ""), advance, em))
+    glyf = font["glyf"][name]
+    placed = not hasattr(glyf, "xMin") or glyf.xMin == font["hmtx"][name][1]
+    print(sum(1 for op, _ in pen.value if op == "closePath"), "in" if inside and placed else "out:%s/advance:%d/em:%d/lsb:%d" % (str(box).replace(" ", ""), advance, em, font["hmtx"][name][1]))
 )PY";
     const testsupport::RunResult result =
         testsupport::Run({"/usr/bin/python3", "-c", script, font.string(), std::to_string(count)});
@@ -406,12 +409,11 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
         const std::map<std::string, double> differences = Differences(rows);
         ASSERT_EQ(differences.size(), rows.size() / 3);
         // The gear's canvas is 16 units in a font of a 24-unit first item: its glyph is outlined on
-        // its own 160-unit grid and drawn at 240 units, its fine teeth within a font unit or so.
+        // the font's 240-unit grid as the others are, and holds to the same tolerance.
         for (size_t n = 0; n < rows.size(); n += 3) {
-            const bool gearGlyph = rows[n].rfind("glyph:", 0) == 0 && rows[n + 1].find("gear") != std::string::npos;
             std::printf("%.4f %s/%s\n", differences.at(rows[n + 1]), run.folder,
                         fs::path(rows[n + 1]).filename().string().c_str());
-            EXPECT_LT(differences.at(rows[n + 1]), gearGlyph ? 0.11 : 0.06) << rows[n] << " " << rows[n + 1];
+            EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
         }
     }
 }
