@@ -11,12 +11,21 @@ namespace {
 // The presentation attributes kept, in the order they are written.
 enum Field {
     kId, kFillRule, kFill, kStroke, kStrokeWidth, kLineCap, kMiterLimit, kLineJoin,
-    kOpacity, kFillOpacity, kStrokeOpacity, kTransform, kFieldCount
+    kOpacity, kFillOpacity, kStrokeOpacity, kDashArray, kDashOffset, kTransform, kFieldCount
 };
 const wxString kFieldNames[kFieldCount] = {
     wxS("id"), wxS("fill-rule"), wxS("fill"), wxS("stroke"), wxS("stroke-width"), wxS("stroke-linecap"),
     wxS("stroke-miterlimit"), wxS("stroke-linejoin"), wxS("opacity"), wxS("fill-opacity"), wxS("stroke-opacity"),
-    wxS("transform")};
+    wxS("stroke-dasharray"), wxS("stroke-dashoffset"), wxS("transform")};
+
+// A dash list with every length times the scale ("none" as it is).
+wxString ScaleDashArray(const wxString& dashes, double scale) {
+    if (dashes.Strip(wxString::both) == wxS("none")) return wxS("none");
+    wxString scaled;
+    wxStringTokenizer lengths(dashes, ", \t\r\n", wxTOKEN_STRTOK);
+    while (lengths.HasMoreTokens()) scaled += (scaled.empty() ? "" : " ") + ScaleSvgLength(lengths.GetNextToken(), scale);
+    return scaled;
+}
 
 // Drops the duplicate-name suffix drawing programs append to ids: 'b_1_' becomes 'b'.
 wxString CleanId(const wxString& id) {
@@ -26,7 +35,9 @@ wxString CleanId(const wxString& id) {
     return id;
 }
 
-void ReadStyle(const wxString& style, wxString (&fields)[kFieldCount]) {
+// Reads the style's presentation entries into the fields, and its "display" entry, which wins
+// over the attribute.
+void ReadStyle(const wxString& style, wxString (&fields)[kFieldCount], wxString& display) {
     // Entries are read up to the first empty one; names are compared in lower case.
     wxStringTokenizer entries(style, ";", wxTOKEN_RET_EMPTY_ALL);
     while (entries.HasMoreTokens()) {
@@ -38,6 +49,7 @@ void ReadStyle(const wxString& style, wxString (&fields)[kFieldCount]) {
         for (int i = kFillRule; i < kFieldCount; ++i) {
             if (name == kFieldNames[i]) fields[i] = value;
         }
+        if (name == wxS("display")) display = value;
     }
 }
 
@@ -69,7 +81,10 @@ void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double 
         wxString fields[kFieldCount];
         for (int i = 0; i < kFieldCount; ++i) fields[i] = child->GetAttribute(kFieldNames[i]);
         fields[kId] = CleanId(fields[kId]);
-        ReadStyle(child->GetAttribute(wxS("style")), fields);
+        // An element that is not displayed draws nothing, its content included (a hidden layer).
+        wxString display = child->GetAttribute(wxS("display")).Strip(wxString::both);
+        ReadStyle(child->GetAttribute(wxS("style")), fields, display);
+        if (display == wxS("none")) continue;
         fields[kFill] = AddSuffix(fields[kFill], idSuffix);
         fields[kStroke] = AddSuffix(fields[kStroke], idSuffix);
 
@@ -104,7 +119,8 @@ void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double 
         for (int i = 0; i < kFieldCount; ++i) {
             if (fields[i].empty()) continue;
             wxString value = fields[i];
-            if (i == kStrokeWidth) value = ScaleSvgLength(value, scale);
+            if (i == kStrokeWidth || i == kDashOffset) value = ScaleSvgLength(value, scale);
+            else if (i == kDashArray) value = ScaleDashArray(value, scale);
             else if (i == kTransform && scale != 1.0) value = ScaleSvgTransform(value, scale);
             element->AddAttribute(kFieldNames[i], value);
         }

@@ -7,6 +7,7 @@
 #include "svg/SvgScale.h"
 #include "utilities/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <wx/xml/xml.h>
 
@@ -28,6 +29,8 @@ const Field kFields[] = {
     {wxS("fill-opacity"), &SvgPresentation::fillOpacity},
     {wxS("stroke-opacity"), &SvgPresentation::strokeOpacity},
     {wxS("opacity"), &SvgPresentation::opacity},
+    {wxS("stroke-dasharray"), &SvgPresentation::dashArray},
+    {wxS("stroke-dashoffset"), &SvgPresentation::dashOffset},
     {wxS("transform"), &SvgPresentation::transform},
 };
 
@@ -82,16 +85,17 @@ SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const S
         p.strokeGradientId = inherited.strokeGradientId;
     }
     for (auto field : {&SvgPresentation::strokeWidth, &SvgPresentation::lineCap, &SvgPresentation::lineJoin,
-                       &SvgPresentation::miterLimit, &SvgPresentation::fillRule}) {
+                       &SvgPresentation::miterLimit, &SvgPresentation::fillRule, &SvgPresentation::fillOpacity,
+                       &SvgPresentation::strokeOpacity, &SvgPresentation::dashArray, &SvgPresentation::dashOffset}) {
         if ((p.*field).empty()) p.*field = inherited.*field;
     }
     return p;
 }
 
-const wxString& EffectiveOpacityText(const SvgPresentation& p) {
-    if (!p.opacity.empty()) return p.opacity;
-    if (!p.fillOpacity.empty()) return p.fillOpacity;
-    return p.strokeOpacity;
+double SvgOpacityValue(const wxString& opacity) {
+    if (opacity.empty()) return 1.0;
+    const double value = ParseSvgNumber(opacity);
+    return value >= 1.0 ? 1.0 : value > 0.0 ? value : 0.0;
 }
 
 wxString XamlColour(const wxString& svgColour) {
@@ -107,6 +111,49 @@ wxString XamlColour(const wxString& svgColour) {
     const int a = (int)std::lround(alpha * 255.0f);
     const wxString hex = wxString::Format("%02X%02X%02X", rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
     return a == 255 ? "#" + hex : wxString::Format("#%02X", a) + hex;
+}
+
+std::vector<double> XamlDashes(const SvgPresentation& p, double& offset) {
+    offset = 0.0;
+    std::vector<double> dashes = ParseSvgNumberList(p.dashArray, 64);
+    const double width = p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth);
+    double total = 0.0;
+    for (double dash : dashes) {
+        if (dash < 0.0 || !std::isfinite(dash)) return {};
+        total += dash;
+    }
+    if (!(total > 0.0) || !(width > 0.0)) return {};
+    if (dashes.size() % 2) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+    for (double& dash : dashes) {
+        dash /= width;
+        if (!std::isfinite(dash)) return {};  // a width too thin to measure by
+    }
+    offset = ParseSvgNumber(p.dashOffset) / width;
+    if (!std::isfinite(offset)) offset = 0.0;
+    return dashes;
+}
+
+wxString XamlMiterLimit(const SvgPresentation& p) {
+    if (!p.miterLimit.empty()) return p.miterLimit;
+    return XamlLineJoin(p.lineJoin) == wxS("Miter") ? wxString("4") : wxString();
+}
+
+wxString XamlNumberList(const std::vector<double>& numbers) {
+    wxString text;
+    for (double number : numbers) text += (text.empty() ? "" : " ") + FormatSvgNumber(number);
+    return text;
+}
+
+wxString XamlColourWithOpacity(const wxString& svgColour, double opacity) {
+    if (opacity >= 1.0) return XamlColour(svgColour);
+    const wxString text = svgColour.Strip(wxString::both);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    uint32_t rgb = 0;
+    float alpha = 1.0f;
+    if (!IsSvgCurrentColour(utf8.data()) && !ReadSvgColour(utf8.data(), &rgb, &alpha)) return XamlColour(svgColour);
+    // Truncated, as WPF's byte of a colour read back from a fraction would be.
+    const int a = std::clamp(int(double(alpha) * std::max(opacity, 0.0) * 255.0), 0, 255);
+    return wxString::Format("#%02X%02X%02X%02X", a, rgb & 255, (rgb >> 8) & 255, (rgb >> 16) & 255);
 }
 
 wxString XamlPathData(const wxString& d, const wxString& fillRule, double scale) {

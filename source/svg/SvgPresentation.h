@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class wxXmlNode;
 
 /// The presentation of one element: each text empty when absent.
@@ -19,6 +21,8 @@ struct SvgPresentation {
     wxString fillOpacity;
     wxString strokeOpacity;
     wxString opacity;
+    wxString dashArray;
+    wxString dashOffset;
     wxString transform;
     /// The id of the gradient the fill referred to (with the document's id suffix), or empty.
     wxString gradientId;
@@ -38,20 +42,36 @@ SvgPresentation ReadSvgPaintTexts(const wxXmlNode* element);
 SvgPresentation ReadSvgPresentation(const wxXmlNode* element, const wxString& idSuffix);
 
 /// The presentation of an element as drawn below ancestors whose presentation is inherited: the
-/// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit and
-/// fill rule it lacks taken from inherited. Opacities and the transform are not handed down (a
-/// group applies them to its content as a whole).
+/// element's own texts, each paint (colour or gradient), stroke width, cap, join, miter limit,
+/// fill rule, fill opacity, stroke opacity and dash setting it lacks taken from inherited. The
+/// opacity and the transform are not handed down (a group applies them to its content as a whole).
 SvgPresentation InheritSvgPresentation(const SvgPresentation& inherited, const SvgPresentation& own);
 
-/// The opacity text that stands for the whole shape: opacity, else fill-opacity, else
-/// stroke-opacity (empty when none is given).
-const wxString& EffectiveOpacityText(const SvgPresentation& presentation);
+/// An opacity text as a number limited to 0..1; 1 for an empty text.
+double SvgOpacityValue(const wxString& opacity);
 
 /// An SVG paint colour as a WPF colour text: "#rgb", "#rrggbb" and the keywords WPF knows stay as
 /// they are; other readable colours (rgb(), hsl(), "#rgba", "#rrggbbaa", keywords spelled "grey",
 /// "transparent") become "#RRGGBB" or "#AARRGGBB"; "currentColor" left unresolved is black; other
 /// text stays as it is.
 wxString XamlColour(const wxString& svgColour);
+
+/// The stroke's dashes as WPF measures them, in multiples of the stroke width (a list of odd
+/// length repeated once, as SVG reads it); empty for a solid stroke ("none", no list, a negative
+/// length or nothing but zeros). offset is the dash offset in the same measure.
+std::vector<double> XamlDashes(const SvgPresentation& presentation, double& offset);
+
+/// The miter limit of a stroke: its own, else SVG's 4 where its joins are mitred (WPF's own
+/// default is 10, which would draw long spikes SVG cuts off); empty for round and bevel joins
+/// without one.
+wxString XamlMiterLimit(const SvgPresentation& presentation);
+
+/// Numbers joined by blanks ("2 1").
+wxString XamlNumberList(const std::vector<double>& numbers);
+
+/// XamlColour, with the colour's alpha multiplied by opacity below 1: then "#AARRGGBB" whatever
+/// the colour was written as ("red" at 0.5 is "#7FFF0000"; "currentColor" is black).
+wxString XamlColourWithOpacity(const wxString& svgColour, double opacity);
 
 /// SVG path data scaled into the WPF path mini-language, which fills even-odd unless told: "F1 "
 /// (non-zero) goes first unless the fill rule is "evenodd".

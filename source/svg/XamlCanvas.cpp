@@ -8,6 +8,8 @@
 
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+
 namespace {
 
 wxXmlNode* NewElement(const wxString& name) {
@@ -28,11 +30,11 @@ double Ratio(double x, double size) {
 // A gradient in user space takes the shape's coordinates at the output scale, from the corner
 // the shape is placed at (an ellipse's or rectangle's Canvas.Left and Canvas.Top).
 void AddGradientChild(wxXmlNode* element, const wxString& property, const wxString& id,
-                      const SvgGradientList& gradients, bool keepEmpty, double scale) {
+                      const SvgGradientList& gradients, bool keepEmpty, double scale, const wxString& opacity) {
     if (id.empty()) return;
     wxXmlNode* holder = NewElement(element->GetName() + "." + property);
     AppendXamlGradientBrush(holder, gradients, id, scale, ParseSvgNumber(element->GetAttribute(wxS("Canvas.Left"))),
-                            ParseSvgNumber(element->GetAttribute(wxS("Canvas.Top"))));
+                            ParseSvgNumber(element->GetAttribute(wxS("Canvas.Top"))), SvgOpacityValue(opacity));
     if (holder->GetChildren() || keepEmpty) {
         element->AddChild(holder);
     } else {
@@ -44,21 +46,45 @@ void AddTransform(wxXmlNode* element, const wxString& transform, double scale) {
     if (!transform.empty()) element->AddChild(CreateXamlRenderTransform(element->GetName(), transform, scale));
 }
 
-void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale) {
-    if (!p.fill.empty() && p.fill != wxS("none")) element->AddAttribute(wxS("Fill"), XamlColour(p.fill));
-    if (!p.stroke.empty() && p.stroke != wxS("none")) element->AddAttribute(wxS("Stroke"), XamlColour(p.stroke));
+bool HasStroke(const SvgPresentation& p) {
+    return (!p.stroke.empty() && p.stroke != wxS("none")) || !p.strokeGradientId.empty();
+}
+
+// The fill and stroke colours, each with its own opacity (handed down from the groups), and the
+// stroke's settings; a shape with corners of any angle (a path, polygon or polyline) gets SVG's
+// miter limit.
+void AddPaint(wxXmlNode* element, const SvgPresentation& p, double scale, bool anyCorners) {
+    if (!p.fill.empty() && p.fill != wxS("none"))
+        element->AddAttribute(wxS("Fill"), XamlColourWithOpacity(p.fill, SvgOpacityValue(p.fillOpacity)));
+    if (!p.stroke.empty() && p.stroke != wxS("none"))
+        element->AddAttribute(wxS("Stroke"), XamlColourWithOpacity(p.stroke, SvgOpacityValue(p.strokeOpacity)));
     if (!p.strokeWidth.empty()) element->AddAttribute(wxS("StrokeThickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
         element->AddAttribute(wxS("StrokeStartLineCap"), XamlLineCap(p.lineCap));
         element->AddAttribute(wxS("StrokeEndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) element->AddAttribute(wxS("StrokeMiterLimit"), p.miterLimit);
+    if (const wxString limit = HasStroke(p) && anyCorners ? XamlMiterLimit(p) : p.miterLimit; !limit.empty())
+        element->AddAttribute(wxS("StrokeMiterLimit"), limit);
     if (!p.lineJoin.empty()) element->AddAttribute(wxS("StrokeLineJoin"), XamlLineJoin(p.lineJoin));
+    double offset = 0.0;
+    if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
+        element->AddAttribute(wxS("StrokeDashArray"), XamlNumberList(dashes));
+        if (offset != 0.0) element->AddAttribute(wxS("StrokeDashOffset"), FormatSvgNumber(offset));
+        // Each dash ends as the line does (a shape's dashes end flat unless told).
+        if (!p.lineCap.empty()) element->AddAttribute(wxS("StrokeDashCap"), XamlLineCap(p.lineCap));
+    }
 }
 
+// The element's own opacity (a group's applies to its content as a whole).
 void AddOpacity(wxXmlNode* element, const SvgPresentation& p) {
-    const wxString& opacity = EffectiveOpacityText(p);
-    if (!opacity.empty()) element->AddAttribute(wxS("Opacity"), opacity);
+    if (!p.opacity.empty()) element->AddAttribute(wxS("Opacity"), p.opacity);
+}
+
+// Half the stroke width of a shape that has a stroke, else 0: WPF draws an ellipse's or a
+// rectangle's stroke inside its box, SVG centres it on the outline, so the box grows by this much
+// on each side (a shape without stroke keeps its box, whatever stroke width it inherits).
+double HalfStrokeInBox(const SvgPresentation& p) {
+    return HasStroke(p) ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
 }
 
 // The box of a circle or ellipse, enlarged by half the stroke width, and its transform.
@@ -66,13 +92,9 @@ void AddEllipseBox(wxXmlNode* element, const wxXmlNode* child, const SvgPresenta
                    double scale) {
     const double cx = ParseSvgNumber(child->GetAttribute(wxS("cx")));
     const double cy = ParseSvgNumber(child->GetAttribute(wxS("cy")));
-    double rx = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("rx")));
-    double ry = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("ry")));
-    if (!p.strokeWidth.empty()) {
-        const double half = ParseSvgNumber(p.strokeWidth) / 2.0;
-        rx += half;
-        ry += half;
-    }
+    const double half = HalfStrokeInBox(p);
+    const double rx = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("rx"))) + half;
+    const double ry = ParseSvgNumber(child->GetAttribute(circle ? wxS("r") : wxS("ry"))) + half;
     element->AddAttribute(wxS("Canvas.Left"), ScaleSvgLength(FormatSvgNumber(cx - rx), scale));
     element->AddAttribute(wxS("Canvas.Top"), ScaleSvgLength(FormatSvgNumber(cy - ry), scale));
     element->AddAttribute(wxS("Width"), ScaleSvgLength(FormatSvgNumber(2 * rx), scale));
@@ -109,7 +131,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         const wxString d = child->GetAttribute(wxS("d"));
         if (!d.empty()) {
             element->AddAttribute(wxS("Data"), XamlPathData(d, p.fillRule, scale));
-            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true, scale);
+            AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, true, scale, p.fillOpacity);
         }
         AddTransform(element, p.transform, scale);
     } else if (name == wxS("line")) {
@@ -135,10 +157,7 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         AddEllipseBox(element, child, p, circle, scale);
     } else if (name == wxS("rect")) {
         element = NewElement(wxS("Rectangle"));
-        // WPF draws a rectangle's stroke inside its box, SVG centres it on the outline: the box
-        // grows by half the stroke width on each side (as the ellipse box does).
-        const bool stroked = !p.stroke.empty() && p.stroke != wxS("none");
-        const double half = stroked ? (p.strokeWidth.empty() ? 1.0 : ParseSvgNumber(p.strokeWidth)) / 2.0 : 0.0;
+        const double half = HalfStrokeInBox(p);
         const auto grown = [&](const wxChar* name, const wxChar* svgName, double by) {
             const wxString value = child->GetAttribute(svgName);
             if (half == 0.0) AddScaledAttribute(element, name, child, svgName, scale);
@@ -151,9 +170,11 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
         double rx = 0, ry = 0;
         SvgRectRadii(child->GetAttribute(wxS("rx")), child->GetAttribute(wxS("ry")), ParseSvgNumber(child->GetAttribute(wxS("width"))),
                      ParseSvgNumber(child->GetAttribute(wxS("height"))), rx, ry);
+        // The radii round the outline the stroke is centred on, which WPF finds half a stroke
+        // inside the box: they stay as they are.
         if (rx > 0 && ry > 0) {
-            element->AddAttribute(wxS("RadiusX"), FormatSvgNumber((rx + half) * scale));
-            element->AddAttribute(wxS("RadiusY"), FormatSvgNumber((ry + half) * scale));
+            element->AddAttribute(wxS("RadiusX"), FormatSvgNumber(rx * scale));
+            element->AddAttribute(wxS("RadiusY"), FormatSvgNumber(ry * scale));
         }
         if (!p.transform.empty()) {
             AddTransform(element, p.transform, scale);
@@ -166,9 +187,9 @@ wxXmlNode* ConvertChild(const wxXmlNode* child, double scale, const wxString& id
     } else {
         return nullptr;
     }
-    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale);
-    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale);
-    AddPaint(element, p, scale);
+    if (name != wxS("path")) AddGradientChild(element, wxS("Fill"), p.gradientId, gradients, false, scale, p.fillOpacity);
+    AddGradientChild(element, wxS("Stroke"), p.strokeGradientId, gradients, false, scale, p.strokeOpacity);
+    AddPaint(element, p, scale, name == wxS("path") || name == wxS("polygon") || name == wxS("polyline"));
     AddOpacity(element, p);
     return element;
 }
@@ -195,7 +216,7 @@ void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double 
 }
 
 void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients, const wxString& gradientId,
-                             double absoluteScale, double originX, double originY) {
+                             double absoluteScale, double originX, double originY, double opacity) {
     const SvgGradient* gradient = nullptr;
     for (const auto& g : gradients) {
         if (g->id == gradientId) {
@@ -217,6 +238,7 @@ void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients
     const wxString name = linear ? "LinearGradientBrush" : "RadialGradientBrush";
     wxXmlNode* brush = NewElement(name);
     if (absolute) brush->AddAttribute(wxS("MappingMode"), "Absolute");
+    if (opacity < 1.0) brush->AddAttribute(wxS("Opacity"), FormatSvgNumber(std::max(opacity, 0.0)));
     if (linear) {
         brush->AddAttribute(wxS("StartPoint"), At(gradient->x1 * s, gradient->y1 * s));
         brush->AddAttribute(wxS("EndPoint"), At(gradient->x2 * s, gradient->y2 * s));

@@ -24,9 +24,11 @@ void SvgToXamlCanvas(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double 
 /// id equals gradientId, or nothing when there is none. The record's coordinates are written as
 /// they are (relative to the shape's bounds). With absoluteScale above 0 a record in user space
 /// ("userSpaceOnUse") is written in absolute coordinates multiplied by absoluteScale instead,
-/// taken from (originX, originY), the corner of the shape that gets the brush.
+/// taken from (originX, originY), the corner of the shape that gets the brush. An opacity below 1
+/// is the brush's Opacity.
 void AppendXamlGradientBrush(wxXmlNode* parent, const SvgGradientList& gradients, const wxString& gradientId,
-                             double absoluteScale = 0.0, double originX = 0.0, double originY = 0.0);
+                             double absoluteScale = 0.0, double originX = 0.0, double originY = 0.0,
+                             double opacity = 1.0);
 
 /// A new, unattached element named elementName + ".RenderTransform" holding a "MatrixTransform"
 /// with the six numbers of the transform list, its translation multiplied by scale

@@ -49,6 +49,22 @@ wxXmlNode* AddTranslate(wxXmlNode* parent, const PreparedComposition& parts) {
     return translate;
 }
 
+// The canvas rectangle as geometry text: panels and drawing groups clip nothing of their own, so
+// shapes beyond the canvas would be drawn around the icon (a canvas) or widen the drawing's bounds,
+// which an image then shrinks into its area (a drawing).
+wxString CanvasClip(const PreparedComposition& parts) {
+    return "M" + FormatSvgNumber(parts.x) + "," + FormatSvgNumber(parts.y) + "H" + FormatSvgNumber(parts.x + parts.width) +
+           "V" + FormatSvgNumber(parts.y + parts.height) + "H" + FormatSvgNumber(parts.x) + "Z";
+}
+
+// What a document's shapes are painted with when nothing of theirs says: SVG fills them black, a
+// WPF shape without Fill is not filled.
+SvgPresentation DocumentDefaults() {
+    SvgPresentation defaults;
+    defaults.fill = "#000000";
+    return defaults;
+}
+
 wxString Write(wxXmlNode* root) {
     wxXmlDocument document;
     document.SetVersion("1.0");
@@ -73,6 +89,7 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
     canvas->AddAttribute("Height", FormatSvgNumber(parts.height));
     canvas->AddAttribute("Canvas.Left", "0");
     canvas->AddAttribute("Canvas.Top", "0");
+    canvas->AddAttribute("Clip", CanvasClip(parts));
     // A canvas whose corner is not at the origin (viewBox "10 10 24 24") is moved onto the panel.
     if (parts.x != 0 || parts.y != 0) {
         wxXmlNode* move = AddElement(AddElement(AddElement(canvas, "Canvas.RenderTransform"), "TransformGroup"),
@@ -93,10 +110,12 @@ wxString ComposeIconXamlCanvas(const wxString& iconPath, const wxString& overlay
             target = AddElement(icon, "Canvas");
             AddTranslate(AddElement(AddElement(target, "Canvas.RenderTransform"), "TransformGroup"), parts);
         }
-        SvgToXamlCanvas(parts.icon.GetRoot(), target, scale, "", parts.gradients);
-        SvgToXamlCanvas(parts.overlay.GetRoot(), AddElement(canvas, "Canvas"), scale, "_OV", parts.gradients);
+        SvgToXamlCanvas(parts.icon.GetRoot(), target, scale, "", parts.gradients, DocumentDefaults());
+        SvgToXamlCanvas(parts.overlay.GetRoot(), AddElement(canvas, "Canvas"), scale, "_OV", parts.gradients,
+                        DocumentDefaults());
     } else {
-        SvgToXamlCanvas(parts.icon.GetRoot(), AddElement(canvas, "Canvas"), scale, "", parts.gradients);
+        SvgToXamlCanvas(parts.icon.GetRoot(), AddElement(canvas, "Canvas"), scale, "", parts.gradients,
+                        DocumentDefaults());
     }
     return Write(viewbox);
 }
@@ -113,6 +132,7 @@ wxString ComposeIconXamlDrawing(const wxString& iconPath, const wxString& overla
     image->AddAttribute("xmlns:x", "http://schemas.microsoft.com/winfx/2006/xaml");
     image->AddAttribute("x:Key", "icon");
     wxXmlNode* outer = AddElement(AddElement(image, "DrawingImage.Drawing"), "DrawingGroup");
+    outer->AddAttribute("ClipGeometry", CanvasClip(parts));
 
     wxXmlNode* bounds = AddElement(AddElement(outer, "DrawingGroup"), "GeometryDrawing");
     bounds->AddAttribute("Brush", "#00FFFFFF");

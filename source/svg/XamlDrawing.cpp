@@ -5,7 +5,6 @@
 #include "svg/SvgScale.h"
 #include "svg/SvgShapeGraph.h"
 #include "svg/XamlCanvas.h"
-#include "utilities/TextUtils.h"
 #include "utilities/XmlText.h"
 
 #include <string>
@@ -31,27 +30,6 @@ wxXmlNode* AppendChain(wxXmlNode* parent, std::initializer_list<const wxChar*> n
 wxString AttributeOrZero(const wxXmlNode* child, const wxChar* name) {
     const wxString value = child->GetAttribute(name);
     return value.empty() ? wxString("0") : value;
-}
-
-// 255 for an empty text, else the opacity times 255, truncated and limited to 0..255.
-int Alpha(const wxString& opacity) {
-    const double value = ParseSvgNumber(opacity) * 255.0;
-    if (value >= 255.0) return 255;
-    if (!(value > 0.0)) return 0;
-    return static_cast<int>(value);
-}
-
-wxString WithAlpha(const wxString& svgColour, int alpha) {
-    const wxString colour = XamlColour(svgColour);
-    if (alpha == 255) return colour;
-    if (colour.length() == 9 && colour[0] == '#') {  // "#AARRGGBB": the colour's own alpha times the opacity
-        unsigned long own = 255;
-        colour.Mid(1, 2).ToULong(&own, 16);
-        return wxString::Format("#%02X", (int)(own * alpha / 255)) + colour.Mid(3);
-    }
-    wxString result = ExpandShortHexColour(colour);
-    result.Replace(wxS("#"), wxString::Format("#%02X", alpha));
-    return result;
 }
 
 // The geometry of one shape, added to the drawing; nothing for shapes without usable geometry.
@@ -108,10 +86,11 @@ void AddGeometry(wxXmlNode* drawing, const wxXmlNode* child, double scale) {
 
 // Adds the brush of the gradient id as "GeometryDrawing.Brush"; false when the list has no such
 // record.
-bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientList& gradients, double scale) {
+bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientList& gradients, double scale,
+                      double opacity) {
     if (id.empty()) return false;
     wxXmlNode* holder = NewElement(wxS("GeometryDrawing.Brush"));
-    AppendXamlGradientBrush(holder, gradients, id, scale);
+    AppendXamlGradientBrush(holder, gradients, id, scale, 0.0, 0.0, opacity);
     if (!holder->GetChildren()) {
         delete holder;
         return false;
@@ -120,26 +99,25 @@ bool AddGradientBrush(wxXmlNode* drawing, const wxString& id, const SvgGradientL
     return true;
 }
 
-void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, const SvgGradientList& gradients) {
-    int fillAlpha = 255, strokeAlpha = 255;
-    if (!p.opacity.empty()) {
-        fillAlpha = strokeAlpha = Alpha(p.opacity);
-    } else if (!p.fillOpacity.empty()) {
-        fillAlpha = Alpha(p.fillOpacity);
-    } else if (!p.strokeOpacity.empty()) {
-        strokeAlpha = Alpha(p.strokeOpacity);
-    }
+// The brush and pen of a shape: its fill and stroke, each with its own opacity (handed down from
+// the groups) times the shape's opacity; a shape with corners of any angle (a path, polygon or
+// polyline) gets SVG's miter limit.
+void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, const SvgGradientList& gradients,
+                    bool anyCorners) {
+    const double opacity = SvgOpacityValue(p.opacity);
+    const double fillOpacity = opacity * SvgOpacityValue(p.fillOpacity);
+    const double strokeOpacity = opacity * SvgOpacityValue(p.strokeOpacity);
 
-    if (!AddGradientBrush(drawing, p.gradientId, gradients, scale)) {
+    if (!AddGradientBrush(drawing, p.gradientId, gradients, scale, fillOpacity)) {
         const wxString fill = p.fill.empty() ? wxString("#000000") : p.fill;
-        if (fill != wxS("none")) drawing->AddAttribute(wxS("Brush"), WithAlpha(fill, fillAlpha));
+        if (fill != wxS("none")) drawing->AddAttribute(wxS("Brush"), XamlColourWithOpacity(fill, fillOpacity));
     }
 
     // A stroke is drawn by a pen: with its colour, or with the brush of the gradient it names.
     wxXmlNode* strokeBrush = nullptr;
     if (!p.strokeGradientId.empty()) {
         strokeBrush = NewElement(wxS("Pen.Brush"));
-        AppendXamlGradientBrush(strokeBrush, gradients, p.strokeGradientId, scale);
+        AppendXamlGradientBrush(strokeBrush, gradients, p.strokeGradientId, scale, 0.0, 0.0, strokeOpacity);
         if (!strokeBrush->GetChildren()) {
             delete strokeBrush;
             return;
@@ -151,15 +129,24 @@ void AddBrushAndPen(wxXmlNode* drawing, const SvgPresentation& p, double scale, 
     if (strokeBrush) {
         pen->AddChild(strokeBrush);
     } else {
-        pen->AddAttribute(wxS("Brush"), WithAlpha(p.stroke, strokeAlpha));
+        pen->AddAttribute(wxS("Brush"), XamlColourWithOpacity(p.stroke, strokeOpacity));
     }
     if (!p.strokeWidth.empty()) pen->AddAttribute(wxS("Thickness"), ScaleSvgLength(p.strokeWidth, scale));
     if (!p.lineCap.empty()) {
         pen->AddAttribute(wxS("StartLineCap"), XamlLineCap(p.lineCap));
         pen->AddAttribute(wxS("EndLineCap"), XamlLineCap(p.lineCap));
     }
-    if (!p.miterLimit.empty()) pen->AddAttribute(wxS("MiterLimit"), p.miterLimit);
+    if (const wxString limit = anyCorners ? XamlMiterLimit(p) : p.miterLimit; !limit.empty())
+        pen->AddAttribute(wxS("MiterLimit"), limit);
     if (!p.lineJoin.empty()) pen->AddAttribute(wxS("LineJoin"), XamlLineJoin(p.lineJoin));
+    double offset = 0.0;
+    if (const std::vector<double> dashes = XamlDashes(p, offset); !dashes.empty()) {
+        // Each dash ends as the line does (a pen's dashes end square unless told).
+        pen->AddAttribute(wxS("DashCap"), XamlLineCap(p.lineCap));
+        wxXmlNode* style = AppendChain(pen, {wxS("Pen.DashStyle"), wxS("DashStyle")});
+        style->AddAttribute(wxS("Dashes"), XamlNumberList(dashes));
+        if (offset != 0.0) style->AddAttribute(wxS("Offset"), FormatSvgNumber(offset));
+    }
 }
 
 }  // namespace
@@ -178,15 +165,15 @@ void SvgToXamlDrawing(const wxXmlNode* svgElement, wxXmlNode* xamlParent, double
             wxXmlNode* group = NewElement(wxS("DrawingGroup"));
             if (!transform.empty()) group->AddAttribute(wxS("Transform"), transform);
             SvgToXamlDrawing(child, group, scale, idSuffix, gradients, p);
-            const wxString& opacity = EffectiveOpacityText(p);
-            if (!opacity.empty()) group->AddAttribute(wxS("Opacity"), opacity);
+            if (!p.opacity.empty()) group->AddAttribute(wxS("Opacity"), p.opacity);
             children.Append(group);
             continue;
         }
 
         wxXmlNode* drawing = NewElement(wxS("GeometryDrawing"));
         if (child->GetType() == wxXML_ELEMENT_NODE) AddGeometry(drawing, child, scale);
-        AddBrushAndPen(drawing, p, scale, gradients);
+        const wxString name = child->GetType() == wxXML_ELEMENT_NODE ? child->GetName() : wxString();
+        AddBrushAndPen(drawing, p, scale, gradients, name == wxS("path") || name == wxS("polygon") || name == wxS("polyline"));
         if (transform.empty()) {
             children.Append(drawing);
         } else {

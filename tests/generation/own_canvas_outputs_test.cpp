@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -121,6 +123,13 @@ for code in range(0xE000, 0xE000 + int(sys.argv[2])):
         if (outside && where != "in") *outside += " glyph " + std::to_string(counts.size() - 1) + " " + where;
     }
     return counts;
+}
+
+/// The resource dictionary of the large icons written below the folder (empty when none is).
+fs::path Dictionary(const fs::path& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == "icons.large.resource.dictionary.xaml") return entry.path();
+    return {};
 }
 
 class OwnCanvasOutputs : public ::testing::Test {
@@ -303,14 +312,29 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
 }
 
 // The forms design tools write (paint on the root or a group, shapes in a clip-path group, shapes
-// beyond the canvas), without overlay and with the star, through SVG, PDF and the font; the font's
+// beyond the canvas, opacities on groups, hidden layers, dashes), without overlay and with the
+// star, through every vector format (XAML as a canvas and as a drawing) and the font; the font's
 // glyphs stay inside their advance. And a font whose first item has a 2,048-unit canvas: its em
-// would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover
-// their PNGs.
+// would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover their
+// PNGs.
 TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers) {
-    const char* drawings[] = {"bell-stroked-in-clip-group", "gear-filled-in-clip-group", "group-stroke-own-fill",
-                              "group-stroke",               "root-stroke",               "shapes-beyond-canvas",
-                              "shapes-beyond-canvas-clipped"};
+    // Each drawing without overlay and with the star; a glyph, which has neither opacity nor
+    // dashes, is compared where it can show the picture.
+    const struct {
+        const char* name;
+        std::vector<int> corners;
+        bool glyph;
+    } drawings[] = {{"bell-stroked-in-clip-group", {0, 2}, true},
+                    {"gear-filled-in-clip-group", {0, 2}, true},
+                    {"group-stroke-own-fill", {0, 2}, true},
+                    {"group-stroke", {0, 2}, true},
+                    {"root-stroke", {0, 2}, true},
+                    {"shapes-beyond-canvas", {0, 2}, true},
+                    {"shapes-beyond-canvas-clipped", {0, 2}, true},
+                    {"group-opacity", {0, 2}, false},  // opacity, fill and stroke opacity on groups
+                    {"hidden-layer", {0, 2}, true},    // display="none" on a group and in a style
+                    // The knock-out cut outlines strokes without their dashes: no star yet.
+                    {"dashes", {0}, false}};
     const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
     const fs::path large = dir / "own/c2048.svg";
     fs::create_directories(large.parent_path());
@@ -318,35 +342,52 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
     struct Batch {
         const char* folder;
         std::vector<const char*> kinds;
+        bool font;
+        bool drawingForm;  // XAML as a drawing, not as a canvas
         GenerationItemList list;
         std::vector<std::pair<wxString, wxString>> sources;  // icon, overlay of each item
-    } batches[2] = {{"drawn", {"svg", "pdf"}, {}, {}}, {"large-font", {}, {}, {}}};
-    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner) {
+        std::vector<bool> glyphs;                            // per item: its glyph is compared
+    } batches[3] = {{"drawn", {"svg", "xaml", "ps", "eps", "pdf"}, true, false, {}, {}, {}},
+                    {"drawing-form", {"xaml"}, false, true, {}, {}, {}},
+                    {"large-font", {}, true, false, {}, {}, {}}};
+    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner, bool glyph = true) {
         const wxString overlay = corner == 0 ? wxString() : StarOverlay();
         run.list.push_back(std::make_unique<GenerationItem>(name, W(icon), overlay, "", "", BlackSettings(corner)));
         run.sources.emplace_back(W(icon), overlay);
+        run.glyphs.push_back(glyph);
     };
-    for (const char* drawing : drawings)
-        for (const int corner : {0, 2})
-            add(batches[0], std::string(drawing) + "-" + std::to_string(corner), fixtures / (std::string(drawing) + ".svg"),
-                corner);
-    add(batches[1], "c2048-0", large, 0);
-    add(batches[1], "c2048-3", large, 3);
-    add(batches[1], "bell-0", fixtures / "bell-stroked-in-clip-group.svg", 0);
+    for (Batch* run : {&batches[0], &batches[1]})
+        for (const auto& drawing : drawings)
+            for (const int corner : drawing.corners)
+                add(*run, std::string(drawing.name) + "-" + std::to_string(corner),
+                    fixtures / (std::string(drawing.name) + ".svg"), corner, drawing.glyph);
+    add(batches[2], "c2048-0", large, 0);
+    add(batches[2], "c2048-3", large, 3);
+    add(batches[2], "bell-0", fixtures / "bell-stroked-in-clip-group.svg", 0);
 
     for (Batch& run : batches) {
         SCOPED_TRACE(run.folder);
-        gVectorSvgIcons = gVectorPdfIcons = !run.kinds.empty();
-        gVectorFontIcons = true;
+        const auto wanted = [&run](const char* kind) {
+            return std::any_of(run.kinds.begin(), run.kinds.end(), [kind](const char* k) { return !strcmp(k, kind); });
+        };
+        gVectorSvgIcons = wanted("svg");
+        gVectorXamlIcons = wanted("xaml");
+        gVectorXamlDictionary = gVectorXamlGeometry = run.drawingForm;  // drawings are written in a dictionary
+        gVectorPsIcons = wanted("ps");
+        gVectorEpsIcons = wanted("eps");
+        gVectorPdfIcons = wanted("pdf");
+        gVectorFontIcons = run.font;
         const fs::path out = dir / run.folder;
         GenerationReport report;
         ASSERT_EQ(Run(run.list, out, report), GenerationOutcome::Completed);
         EXPECT_TRUE(report.failures.empty()) << report.failures.front();
         const fs::path font = out / "font/Icons.ttf";
-        ASSERT_TRUE(fs::exists(font));
-        std::string outside;
-        ContourCounts(font, run.list.size(), &outside);
-        EXPECT_TRUE(outside.empty()) << outside;
+        ASSERT_EQ(fs::exists(font), run.font);
+        if (run.font) {
+            std::string outside;
+            ContourCounts(font, run.list.size(), &outside);
+            EXPECT_TRUE(outside.empty()) << outside;
+        }
 
         std::vector<std::string> rows;
         for (size_t i = 0; i < run.list.size(); ++i) {
@@ -357,15 +398,21 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
             const fs::path reference = dir / (std::string(run.folder) + "-ref-" + name + ".png");
             ASSERT_TRUE(composed.SaveFile(W(reference), wxBITMAP_TYPE_PNG));
             for (const char* kind : run.kinds)
-                rows.insert(rows.end(), {kind, (out / kind / (name + "." + kind)).string(), reference.string()});
-            rows.insert(rows.end(), {"glyph:" + font.string() + ":" + std::to_string(0xE000 + i),
-                                     std::string(run.folder) + "-glyph-" + name, reference.string()});
+                rows.insert(rows.end(), {kind,
+                                         run.drawingForm ? Dictionary(out).string() + "#" + name
+                                                         : (out / kind / (name + "." + kind)).string(),
+                                         reference.string()});
+            if (run.font && run.glyphs[i])
+                rows.insert(rows.end(), {"glyph:" + font.string() + ":" + std::to_string(0xE000 + i),
+                                         std::string(run.folder) + "-glyph-" + name, reference.string()});
         }
         const std::map<std::string, double> differences = Differences(rows);
         ASSERT_EQ(differences.size(), rows.size() / 3);
         // The gear's canvas is 16 units in a font of a 24-unit first item: its glyph is outlined on
         // the font's 240-unit grid as the others are, and holds to the same tolerance.
         for (size_t n = 0; n < rows.size(); n += 3) {
+            std::printf("%.4f %s/%s\n", differences.at(rows[n + 1]), run.folder,
+                        fs::path(rows[n + 1]).filename().string().c_str());
             EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
         }
     }

@@ -328,7 +328,7 @@ TEST_F(IconComposition, XamlCanvasForm) {
     ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, "", At(0), true).utf8_string()));
     EXPECT_EQ(svgtest::Tree(doc.GetRoot()),
               "Viewbox{xmlns=http://schemas.microsoft.com/winfx/2006/xaml/presentation Stretch=Uniform}("
-              "Canvas{Width=32 Height=32 Canvas.Left=0 Canvas.Top=0}(Canvas(Rectangle{Canvas.Left=1.5 Canvas.Top=1.5 "
+              "Canvas{Width=32 Height=32 Canvas.Left=0 Canvas.Top=0 Clip=M0,0H32V32H0Z}(Canvas(Rectangle{Canvas.Left=1.5 Canvas.Top=1.5 "
               "Width=29 Height=29 Fill=#FF0000 Stroke=#000000 StrokeThickness=1})))");
 
     ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(icon, plainOverlay, At(1), true).utf8_string()));
@@ -385,6 +385,8 @@ TEST_F(IconComposition, XamlDrawingForm) {
     EXPECT_EQ(root->GetName(), "DrawingImage");
     EXPECT_EQ(root->GetAttribute("x:Key"), "icon");
     const wxXmlNode* outer = Child(Child(root, 0), 0);
+    // The drawing is cut to its canvas: its bounds are the canvas, whatever lies beyond.
+    EXPECT_EQ(outer->GetAttribute("ClipGeometry"), "M0,0H32V32H0Z");
     EXPECT_EQ(svgtest::Tree(Child(outer, 0)),
               "DrawingGroup(GeometryDrawing{Brush=#00FFFFFF}(GeometryDrawing.Geometry(GeometryGroup("
               "RectangleGeometry{Rect=0,0,32,32}))))");

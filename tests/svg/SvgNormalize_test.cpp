@@ -45,7 +45,13 @@ TEST(SvgNormalize, Shapes) {
          1, "",
          "path d=M0,0 id=p fill-rule=evenodd fill=red stroke=blue stroke-width=2 stroke-linecap=round "
          "stroke-miterlimit=4 stroke-linejoin=bevel opacity=0.3 fill-opacity=0.2 stroke-opacity=0.1 "
-         "transform=translate(5 5)"},
+         "stroke-dasharray=1 transform=translate(5 5)"},
+        {"dashes at scale", "<path style='stroke-dasharray:4, 2px;stroke-dashoffset:1'/>", 10, "",
+         "path stroke-dasharray=40 20 stroke-dashoffset=10"},
+        {"dashes none", "<path stroke-dasharray='none'/>", 10, "", "path stroke-dasharray=none"},
+        {"not displayed: nothing", "<g display='none'><path d='M0 0'/></g>", 1, "", ""},
+        {"displayed by style, which wins", "<path d='M0 0' display='none' style='display:inline'/>", 1, "", "path d=M0,0"},
+        {"hidden by style", "<path d='M0 0' style='fill:red;display:none'/>", 1, "", ""},
         {"transform copied at scale 1", "<path transform='translate(5,5)'/>", 1, "", "path transform=translate(5,5)"},
         {"transform rewritten", "<path transform='translate(5,5)'/>", 10, "", "path transform=translate(50 50)"},
         {"white id b", "<path fill='#FFFFFF'/>", 1, "", "path id=b fill=#FFFFFF"},

@@ -68,10 +68,14 @@ struct Case {
 
 TEST(XamlCanvas, ShapesAndPaint) {
     const Case cases[] = {
-        {"circle box grows by half the stroke", "<circle cx='10' cy='10' r='5' stroke-width='2'/>", 1, "",
-         "Ellipse{Canvas.Left=4 Canvas.Top=4 Width=12 Height=12 StrokeThickness=2}"},
-        {"circle at output scale", "<circle cx='10' cy='10' r='5' stroke-width='2'/>", 0.1, "",
-         "Ellipse{Canvas.Left=0.4 Canvas.Top=0.4 Width=1.2 Height=1.2 StrokeThickness=0.2}"},
+        {"circle box grows by half the stroke", "<circle cx='10' cy='10' r='5' stroke='red' stroke-width='2'/>", 1, "",
+         "Ellipse{Canvas.Left=4 Canvas.Top=4 Width=12 Height=12 Stroke=red StrokeThickness=2}"},
+        {"circle at output scale", "<circle cx='10' cy='10' r='5' stroke='red' stroke-width='2'/>", 0.1, "",
+         "Ellipse{Canvas.Left=0.4 Canvas.Top=0.4 Width=1.2 Height=1.2 Stroke=red StrokeThickness=0.2}"},
+        {"box of a stroke of width 1, none for a stroke width without stroke",
+         "<circle cx='10' cy='10' r='5' stroke='red'/><g stroke-width='4'><circle cx='10' cy='10' r='5'/></g>", 1, "",
+         "Ellipse{Canvas.Left=4.5 Canvas.Top=4.5 Width=11 Height=11 Stroke=red} "
+         "Canvas(Ellipse{Canvas.Left=5 Canvas.Top=5 Width=10 Height=10 StrokeThickness=4})"},
         {"circle without r", "<circle cx='10' cy='10'/>", 1, "", ""},
         {"ellipse without ry", "<ellipse cx='1' cy='1' rx='2'/>", 1, "", ""},
         {"ellipse", "<ellipse cx='10' cy='20' rx='4' ry='2' fill='red'/>", 1, "",
@@ -90,7 +94,7 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Path{Data=F1 M0,0 Fill=#ff0000}"},
         {"style value keeps its blank", "<path d='M0 0' style='fill: #fff'/>", 1, "", "Path{Data=F1 M0,0 Fill= #fff}"},
         {"empty declaration ends the style", "<path d='M0 0' stroke='red' style='fill:#fff;;stroke:#000'/>", 1, "",
-         "Path{Data=F1 M0,0 Fill=#fff Stroke=red}"},
+         "Path{Data=F1 M0,0 Fill=#fff Stroke=red StrokeMiterLimit=4}"},
         {"polygon join defaults to miter", "<polygon points='0,0 10,0 10,10' fill='red'/>", 0.1, "",
          "Polygon{Points=0,0 1,0 1,1 Fill=red StrokeLineJoin=Miter}"},
         {"polyline", "<polyline points='0,0 10,10' stroke='red' stroke-linejoin='round'/>", 1, "",
@@ -101,10 +105,26 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "StrokeLineJoin=Miter}"},
         {"line with missing end", "<line x1='10' y1='10' stroke-linecap='round'/>", 0.1, "",
          "Line{X1=1 Y1=1 StrokeStartLineCap=Round StrokeEndLineCap=Round}"},
-        {"opacity wins", "<path d='M0 0' opacity='0.5' fill-opacity='0.3'/>", 1, "", "Path{Data=F1 M0,0 Opacity=0.5}"},
-        {"fill opacity before stroke opacity", "<path d='M0 0' fill-opacity='0.3' stroke-opacity='0.8'/>", 1, "",
-         "Path{Data=F1 M0,0 Opacity=0.3}"},
+        {"opacity on the shape, fill opacity on its fill", "<path d='M0 0' fill='#FF8800' opacity='0.5' fill-opacity='0.3'/>",
+         1, "", "Path{Data=F1 M0,0 Fill=#4CFF8800 Opacity=0.5}"},
+        {"fill and stroke opacity each on its own paint", "<path d='M0 0' fill='red' stroke='#00f' fill-opacity='0.3' "
+         "stroke-opacity='0.8'/>", 1, "", "Path{Data=F1 M0,0 Fill=#4CFF0000 Stroke=#CC0000FF StrokeMiterLimit=4}"},
+        {"fill opacity handed down, not the group's opacity", "<g fill-opacity='0.4'><circle cx='1' cy='1' r='1' "
+         "fill='red'/><path d='M0 0' fill='url(#g1)'/></g>", 1, "_OV",
+         "Canvas(Ellipse{Canvas.Left=0 Canvas.Top=0 Width=2 Height=2 Fill=#66FF0000} Path{Data=F1 M0,0}(Path.Fill("
+         "LinearGradientBrush{Opacity=0.4 StartPoint=0.25,0 EndPoint=0.75,1}(GradientStop{Color=#FF0000 Offset=0} "
+         "GradientStop{Color=#0000FF Offset=1}))))"},
         {"none paints nothing", "<path d='M0 0' fill='none' stroke='none'/>", 1, "", "Path{Data=F1 M0,0}"},
+        {"dashes in stroke widths, an odd list twice, the dash ends as the line",
+         "<path d='M0 0' stroke='red' stroke-width='2' stroke-dasharray='4 2 1' stroke-dashoffset='1' "
+         "stroke-linecap='round'/>", 0.1, "",
+         "Path{Data=F1 M0,0 Stroke=red StrokeThickness=0.2 StrokeStartLineCap=Round StrokeEndLineCap=Round StrokeMiterLimit=4 "
+         "StrokeDashArray=2 1 0.5 2 1 0.5 StrokeDashOffset=0.5 StrokeDashCap=Round}"},
+        {"dashes handed down; none, negative or zero dashes are solid",
+         "<g stroke-dasharray='2'><line x2='1' stroke='red'/><line x2='1' stroke='red' stroke-dasharray='none'/>"
+         "<line x2='1' stroke='red' stroke-dasharray='2 -1'/><line x2='1' stroke='red' stroke-dasharray='0 0'/></g>", 1, "",
+         "Canvas(Line{X2=1 Stroke=red StrokeDashArray=2 2} Line{X2=1 Stroke=red} Line{X2=1 Stroke=red} "
+         "Line{X2=1 Stroke=red})"},
         {"overlay gradient", "<path d='M0 0L10 0' fill='url(#g1)'/>", 0.1, "_OV",
          "Path{Data=F1 M0,0L1,0}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1})))"},
@@ -145,14 +165,14 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Line{X2=1}(Line.RenderTransform(MatrixTransform{Matrix=1 0 0 1 0 0}))"},
         {"group keeps opacity, hands paint down", "<g fill='red' stroke='blue' opacity='0.5' transform='translate(10 0)'>"
          "<path d='M0 0'/></g>", 0.1, "",
-         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0 Fill=red Stroke=blue})"},
+         "Canvas{Opacity=0.5}(Canvas.RenderTransform(MatrixTransform{Matrix=1 0 0 1 1 0}) Path{Data=F1 M0,0 Fill=red Stroke=blue StrokeMiterLimit=4})"},
         {"inherited paint, own paint wins, nested groups",
          "<g fill='red' stroke='blue' stroke-width='2' stroke-linecap='round' fill-rule='evenodd'><g fill='none'>"
          "<path d='M0 0'/></g><circle cx='3' cy='3' r='2' fill='#0f0'/><path d='M1 1' fill='url(#g1)'/></g>", 1, "_OV",
-         "Canvas(Canvas(Path{Data=M0,0 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round StrokeEndLineCap=Round}) "
+         "Canvas(Canvas(Path{Data=M0,0 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round StrokeEndLineCap=Round StrokeMiterLimit=4}) "
          "Ellipse{Canvas.Left=0 Canvas.Top=0 Width=6 Height=6 Fill=#0f0 Stroke=blue StrokeThickness=2 "
          "StrokeStartLineCap=Round StrokeEndLineCap=Round} Path{Data=M1,1 Stroke=blue StrokeThickness=2 StrokeStartLineCap=Round "
-         "StrokeEndLineCap=Round}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
+         "StrokeEndLineCap=Round StrokeMiterLimit=4}(Path.Fill(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
          "(GradientStop{Color=#FF0000 Offset=0} GradientStop{Color=#0000FF Offset=1}))))"},
         {"stroke gradient", "<line x2='1' stroke='url(#g1)' stroke-width='2'/>", 1, "_OV",
          "Line{X2=1 StrokeThickness=2}(Line.Stroke(LinearGradientBrush{StartPoint=0.25,0 EndPoint=0.75,1}"
@@ -161,13 +181,13 @@ TEST(XamlCanvas, ShapesAndPaint) {
          "Rectangle{Width=5 Height=10 RadiusX=2.5 RadiusY=4 Fill=red} Rectangle{Width=2 Height=2 RadiusX=0.5 RadiusY=0.5}"},
         {"even-odd path and stroked rect box", "<path d='M0 0' fill-rule='evenodd'/><rect x='1' y='2' width='10' "
          "height='20' rx='1' stroke='red' stroke-width='2'/><rect width='4' height='4' stroke='red'/>", 1, "",
-         "Path{Data=M0,0} Rectangle{Canvas.Left=0 Canvas.Top=1 Width=12 Height=22 RadiusX=2 RadiusY=2 Stroke=red "
+         "Path{Data=M0,0} Rectangle{Canvas.Left=0 Canvas.Top=1 Width=12 Height=22 RadiusX=1 RadiusY=1 Stroke=red "
          "StrokeThickness=2} Rectangle{Canvas.Left=-0.5 Canvas.Top=-0.5 Width=5 Height=5 Stroke=red}"},
         {"colours WPF cannot read become hex", "<path d='M0 0' fill='rgb(255 0 0 / 50%)' stroke='currentColor'/>"
          "<path d='M0 0' fill='hsl(120,100%,25%)' stroke='DarkGrey'/><path d='M0 0' fill='#f008' stroke='Red'/>",
          1, "",
-         "Path{Data=F1 M0,0 Fill=#80FF0000 Stroke=#000000} Path{Data=F1 M0,0 Fill=#008000 Stroke=#A9A9A9} "
-         "Path{Data=F1 M0,0 Fill=#88FF0000 Stroke=Red}"},
+         "Path{Data=F1 M0,0 Fill=#80FF0000 Stroke=#000000 StrokeMiterLimit=4} Path{Data=F1 M0,0 Fill=#008000 Stroke=#A9A9A9 StrokeMiterLimit=4} "
+         "Path{Data=F1 M0,0 Fill=#88FF0000 Stroke=Red StrokeMiterLimit=4}"},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.svg, c.scale, c.suffix), c.expected) << c.name;
 }

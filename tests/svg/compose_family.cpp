@@ -251,7 +251,8 @@ TEST_F(ComposeFamily, XamlCanvas) {
             const wxXmlNode* viewbox = doc.GetRoot();
             ASSERT_EQ(viewbox->GetName(), "Viewbox");
             const wxXmlNode* canvas = Child(viewbox, 0);
-            ASSERT_EQ(svgtest::Attributes(canvas), "Width=32 Height=32 Canvas.Left=0 Canvas.Top=0") << c.Name();
+            ASSERT_EQ(svgtest::Attributes(canvas), "Width=32 Height=32 Canvas.Left=0 Canvas.Top=0 Clip=M0,0H32V32H0Z")
+                << c.Name();
             const wxXmlNode* icon = Child(canvas, 0);
             const wxXmlNode* overlay = Child(canvas, 1);
             ASSERT_TRUE(icon && overlay && !Child(canvas, 2)) << c.Name();
