@@ -37,6 +37,14 @@ void AddStrokePaint(wxXmlNode* element, const SvgPresentation& p) {
     AddPaint(element, "opacity", p.opacity);
 }
 
+// A length list (stroke dashes) with every length times the scale.
+wxString ScaleLengthList(const wxString& lengths, double scale) {
+    wxString scaled;
+    for (const double length : ParseSvgNumberList(lengths, 64))
+        scaled += (scaled.empty() ? "" : " ") + FormatSvgNumber(length * scale);
+    return scaled;
+}
+
 // Turns target into a copy of source (name and attributes), dropping its children, in place.
 void Overwrite(wxXmlNode* target, std::unique_ptr<wxXmlNode> source) {
     target->SetName(source->GetName());
@@ -208,6 +216,8 @@ void FlattenGlyphShapes(wxXmlNode* root, int em) {
         // The shape's path is mapped through the matrix before it is stroked: the width is scaled here.
         const double widthScale = std::sqrt(std::fabs(matrix[0] * matrix[3] - matrix[1] * matrix[2]));
         keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
+        keep("stroke-dasharray", ScaleLengthList(p.dashArray, widthScale));
+        keep("stroke-dashoffset", ScaleSvgLength(p.dashOffset, widthScale));
         keep("stroke-linecap", p.lineCap);
         keep("stroke-linejoin", p.lineJoin);
         keep("stroke-miterlimit", p.miterLimit);
@@ -258,22 +268,42 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
 
 namespace {
 
-// ClipSvgElements below ancestors that hand down `inherited`.
-void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const MaskGraphList& masks, int type,
-                       int dx, int dy, double step) {
+// Path data mapped through the matrix.
+wxString MapPathData(const wxString& d, const float* matrix) {
+    VectorPath path;
+    ParseSvgPathData(path, d.utf8_str());
+    SvgMatrix m;
+    std::copy(matrix, matrix + 6, m.begin());
+    ApplySvgMatrix(&path, m);
+    return wxString::FromUTF8(path.ToSvgPathData());
+}
+
+// ClipSvgElements below ancestors that hand down `inherited` and place their content by `matrix`
+// (the groups' transforms): the mask lies on the canvas, so each shape is cut where the groups
+// place it, and its new paths are mapped back into the group's own units.
+void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const float* matrix,
+                       const MaskGraphList& masks, int type, int dx, int dy, double step) {
     wxXmlNode* next = nullptr;
     for (wxXmlNode* child = parent->GetChildren(); child; child = next) {
         next = child->GetNext();
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const SvgPresentation p = InheritedPaint(inherited, child);
         if (child->GetName() == "g") {
-            ClipElementsBelow(child, p, masks, type, dx, dy, step);
+            float groupMatrix[6];
+            SvgXformIdentity(groupMatrix);
+            if (!p.transform.empty()) {
+                const SvgMatrix own = ParseSvgMatrix(p.transform);
+                std::copy(own.begin(), own.end(), groupMatrix);
+            }
+            SvgXformMultiply(groupMatrix, matrix);
+            ClipElementsBelow(child, p, groupMatrix, masks, type, dx, dy, step);
             continue;
         }
         // A shape is cut with the paint it draws with, its groups' included.
         wxXmlNode shape(*child);
         const auto keep = [&shape](const char* attribute, const wxString& value) {
-            if (value.empty() || !shape.GetAttribute(attribute).empty()) return;
+            if (value.empty()) return;
+            shape.DeleteAttribute(attribute);
             shape.AddAttribute(attribute, value);
         };
         keep("fill", p.fill);
@@ -283,6 +313,28 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         keep("stroke-linejoin", p.lineJoin);
         keep("stroke-miterlimit", p.miterLimit);
         keep("fill-rule", p.fillRule);
+        // The shape is placed by its own transform and its groups'; its stroke's width and dashes
+        // are scaled with it.
+        float placed[6];
+        SvgXformIdentity(placed);
+        if (!p.transform.empty()) {
+            const SvgMatrix own = ParseSvgMatrix(p.transform);
+            std::copy(own.begin(), own.end(), placed);
+        }
+        SvgXformMultiply(placed, matrix);
+        const double widthScale = std::sqrt(std::fabs(double(placed[0]) * placed[3] - double(placed[1]) * placed[2]));
+        const auto scaled = [&shape, widthScale](const char* attribute, const wxString& value, bool list) {
+            shape.DeleteAttribute(attribute);
+            if (!value.empty())
+                shape.AddAttribute(attribute,
+                                   list ? ScaleLengthList(value, widthScale) : ScaleSvgLength(value, widthScale));
+        };
+        scaled("stroke-width", p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, false);
+        scaled("stroke-dasharray", p.dashArray.Strip(wxString::both) == "none" ? wxString() : p.dashArray, true);
+        scaled("stroke-dashoffset", p.dashOffset, false);
+        shape.DeleteAttribute("style");
+        shape.DeleteAttribute("transform");
+        shape.AddAttribute("transform", MatrixText(placed));
         std::unique_ptr<PolygonGraph> stroke, fill;
         SvgElementToGraphs(&shape, dx, dy, stroke, fill);
         if (!stroke && !fill) continue;  // not a shape, or no geometry: left as it is
@@ -291,8 +343,17 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         std::unique_ptr<wxXmlNode> fillPath(fill ? ClipGraphToPathElement(fill.get(), masks, type, step) : nullptr);
         // The new paths are filled areas: a stroke or opacity a group hands down must not reach them.
         const bool groupStroke = !inherited.stroke.empty() && inherited.stroke != "none";
+        float back[6];
+        SvgXformInverse(back, matrix, 1e-12);
+        const bool mapBack = !(matrix[0] == 1 && matrix[1] == 0 && matrix[2] == 0 && matrix[3] == 1 &&
+                               matrix[4] == 0 && matrix[5] == 0);
         for (wxXmlNode* made : {strokePath.get(), fillPath.get()}) {
             if (!made) continue;
+            if (mapBack) {
+                const wxString d = MapPathData(made->GetAttribute("d"), back);
+                made->DeleteAttribute("d");
+                made->AddAttribute("d", d);
+            }
             if (made == strokePath.get()) AddStrokePaint(made, p);
             else AddFillPaint(made, p);
             if (made == strokePath.get() && p.strokeOpacity.empty() && !inherited.fillOpacity.empty())
@@ -316,7 +377,9 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
 }  // namespace
 
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step) {
-    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), masks, type, dx, dy, step);
+    float identity[6];
+    SvgXformIdentity(identity);
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), identity, masks, type, dx, dy, step);
     return true;
 }
 
