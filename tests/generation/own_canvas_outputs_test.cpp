@@ -319,8 +319,8 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
 // would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover their
 // PNGs.
 TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers) {
-    // Each drawing without overlay and with the star; a glyph, which has neither opacity nor
-    // dashes, is compared where it can show the picture.
+    // Each drawing without overlay and with the star; a glyph, which has no opacity, is compared
+    // where it can show the picture.
     const struct {
         const char* name;
         std::vector<int> corners;
