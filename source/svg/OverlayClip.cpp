@@ -37,14 +37,6 @@ void AddStrokePaint(wxXmlNode* element, const SvgPresentation& p) {
     AddPaint(element, "opacity", p.opacity);
 }
 
-// A length list (stroke dashes) with every length times the scale.
-wxString ScaleLengthList(const wxString& lengths, double scale) {
-    wxString scaled;
-    for (const double length : ParseSvgNumberList(lengths, 64))
-        scaled += (scaled.empty() ? "" : " ") + FormatSvgNumber(length * scale);
-    return scaled;
-}
-
 // Turns target into a copy of source (name and attributes), dropping its children, in place.
 void Overwrite(wxXmlNode* target, std::unique_ptr<wxXmlNode> source) {
     target->SetName(source->GetName());
@@ -216,7 +208,7 @@ void FlattenGlyphShapes(wxXmlNode* root, int em) {
         // The shape's path is mapped through the matrix before it is stroked: the width is scaled here.
         const double widthScale = std::sqrt(std::fabs(matrix[0] * matrix[3] - matrix[1] * matrix[2]));
         keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
-        keep("stroke-dasharray", ScaleLengthList(p.dashArray, widthScale));
+        keep("stroke-dasharray", ScaleSvgDashArray(p.dashArray, widthScale));
         keep("stroke-dashoffset", ScaleSvgLength(p.dashOffset, widthScale));
         keep("stroke-linecap", p.lineCap);
         keep("stroke-linejoin", p.lineJoin);
@@ -278,6 +270,16 @@ wxString MapPathData(const wxString& d, const float* matrix) {
     return wxString::FromUTF8(path.ToSvgPathData());
 }
 
+// placed := the element's own transform, then the parent's matrix.
+void PlaceBy(float* placed, const wxString& transform, const float* parent) {
+    SvgXformIdentity(placed);
+    if (!transform.empty()) {
+        const SvgMatrix own = ParseSvgMatrix(transform);
+        std::copy(own.begin(), own.end(), placed);
+    }
+    SvgXformMultiply(placed, parent);
+}
+
 // ClipSvgElements below ancestors that hand down `inherited` and place their content by `matrix`
 // (the groups' transforms): the mask lies on the canvas, so each shape is cut where the groups
 // place it, and its new paths are mapped back into the group's own units.
@@ -290,12 +292,7 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         const SvgPresentation p = InheritedPaint(inherited, child);
         if (child->GetName() == "g") {
             float groupMatrix[6];
-            SvgXformIdentity(groupMatrix);
-            if (!p.transform.empty()) {
-                const SvgMatrix own = ParseSvgMatrix(p.transform);
-                std::copy(own.begin(), own.end(), groupMatrix);
-            }
-            SvgXformMultiply(groupMatrix, matrix);
+            PlaceBy(groupMatrix, p.transform, matrix);
             ClipElementsBelow(child, p, groupMatrix, masks, type, dx, dy, step);
             continue;
         }
@@ -308,7 +305,6 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         };
         keep("fill", p.fill);
         keep("stroke", p.stroke);
-        keep("stroke-width", p.strokeWidth);
         keep("stroke-linecap", p.lineCap);
         keep("stroke-linejoin", p.lineJoin);
         keep("stroke-miterlimit", p.miterLimit);
@@ -316,22 +312,11 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         // The shape is placed by its own transform and its groups'; its stroke's width and dashes
         // are scaled with it.
         float placed[6];
-        SvgXformIdentity(placed);
-        if (!p.transform.empty()) {
-            const SvgMatrix own = ParseSvgMatrix(p.transform);
-            std::copy(own.begin(), own.end(), placed);
-        }
-        SvgXformMultiply(placed, matrix);
+        PlaceBy(placed, p.transform, matrix);
         const double widthScale = std::sqrt(std::fabs(double(placed[0]) * placed[3] - double(placed[1]) * placed[2]));
-        const auto scaled = [&shape, widthScale](const char* attribute, const wxString& value, bool list) {
-            shape.DeleteAttribute(attribute);
-            if (!value.empty())
-                shape.AddAttribute(attribute,
-                                   list ? ScaleLengthList(value, widthScale) : ScaleSvgLength(value, widthScale));
-        };
-        scaled("stroke-width", p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, false);
-        scaled("stroke-dasharray", p.dashArray.Strip(wxString::both) == "none" ? wxString() : p.dashArray, true);
-        scaled("stroke-dashoffset", p.dashOffset, false);
+        keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
+        keep("stroke-dasharray", ScaleSvgDashArray(p.dashArray, widthScale));
+        keep("stroke-dashoffset", ScaleSvgLength(p.dashOffset, widthScale));
         shape.DeleteAttribute("style");
         shape.DeleteAttribute("transform");
         shape.AddAttribute("transform", MatrixText(placed));
