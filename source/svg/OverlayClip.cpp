@@ -208,6 +208,8 @@ void FlattenGlyphShapes(wxXmlNode* root, int em) {
         // The shape's path is mapped through the matrix before it is stroked: the width is scaled here.
         const double widthScale = std::sqrt(std::fabs(matrix[0] * matrix[3] - matrix[1] * matrix[2]));
         keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
+        keep("stroke-dasharray", ScaleSvgDashArray(p.dashArray, widthScale));
+        keep("stroke-dashoffset", ScaleSvgLength(p.dashOffset, widthScale));
         keep("stroke-linecap", p.lineCap);
         keep("stroke-linejoin", p.lineJoin);
         keep("stroke-miterlimit", p.miterLimit);
@@ -258,31 +260,66 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
 
 namespace {
 
-// ClipSvgElements below ancestors that hand down `inherited`.
-void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const MaskGraphList& masks, int type,
-                       int dx, int dy, double step) {
+// Path data mapped through the matrix.
+wxString MapPathData(const wxString& d, const float* matrix) {
+    VectorPath path;
+    ParseSvgPathData(path, d.utf8_str());
+    SvgMatrix m;
+    std::copy(matrix, matrix + 6, m.begin());
+    ApplySvgMatrix(&path, m);
+    return wxString::FromUTF8(path.ToSvgPathData());
+}
+
+// placed := the element's own transform, then the parent's matrix.
+void PlaceBy(float* placed, const wxString& transform, const float* parent) {
+    SvgXformIdentity(placed);
+    if (!transform.empty()) {
+        const SvgMatrix own = ParseSvgMatrix(transform);
+        std::copy(own.begin(), own.end(), placed);
+    }
+    SvgXformMultiply(placed, parent);
+}
+
+// ClipSvgElements below ancestors that hand down `inherited` and place their content by `matrix`
+// (the groups' transforms): the mask lies on the canvas, so each shape is cut where the groups
+// place it, and its new paths are mapped back into the group's own units.
+void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const float* matrix,
+                       const MaskGraphList& masks, int type, int dx, int dy, double step) {
     wxXmlNode* next = nullptr;
     for (wxXmlNode* child = parent->GetChildren(); child; child = next) {
         next = child->GetNext();
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         const SvgPresentation p = InheritedPaint(inherited, child);
         if (child->GetName() == "g") {
-            ClipElementsBelow(child, p, masks, type, dx, dy, step);
+            float groupMatrix[6];
+            PlaceBy(groupMatrix, p.transform, matrix);
+            ClipElementsBelow(child, p, groupMatrix, masks, type, dx, dy, step);
             continue;
         }
         // A shape is cut with the paint it draws with, its groups' included.
         wxXmlNode shape(*child);
         const auto keep = [&shape](const char* attribute, const wxString& value) {
-            if (value.empty() || !shape.GetAttribute(attribute).empty()) return;
+            if (value.empty()) return;
+            shape.DeleteAttribute(attribute);
             shape.AddAttribute(attribute, value);
         };
         keep("fill", p.fill);
         keep("stroke", p.stroke);
-        keep("stroke-width", p.strokeWidth);
         keep("stroke-linecap", p.lineCap);
         keep("stroke-linejoin", p.lineJoin);
         keep("stroke-miterlimit", p.miterLimit);
         keep("fill-rule", p.fillRule);
+        // The shape is placed by its own transform and its groups'; its stroke's width and dashes
+        // are scaled with it.
+        float placed[6];
+        PlaceBy(placed, p.transform, matrix);
+        const double widthScale = std::sqrt(std::fabs(double(placed[0]) * placed[3] - double(placed[1]) * placed[2]));
+        keep("stroke-width", ScaleSvgLength(p.strokeWidth.empty() ? wxString("1") : p.strokeWidth, widthScale));
+        keep("stroke-dasharray", ScaleSvgDashArray(p.dashArray, widthScale));
+        keep("stroke-dashoffset", ScaleSvgLength(p.dashOffset, widthScale));
+        shape.DeleteAttribute("style");
+        shape.DeleteAttribute("transform");
+        shape.AddAttribute("transform", MatrixText(placed));
         std::unique_ptr<PolygonGraph> stroke, fill;
         SvgElementToGraphs(&shape, dx, dy, stroke, fill);
         if (!stroke && !fill) continue;  // not a shape, or no geometry: left as it is
@@ -291,8 +328,17 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         std::unique_ptr<wxXmlNode> fillPath(fill ? ClipGraphToPathElement(fill.get(), masks, type, step) : nullptr);
         // The new paths are filled areas: a stroke or opacity a group hands down must not reach them.
         const bool groupStroke = !inherited.stroke.empty() && inherited.stroke != "none";
+        float back[6];
+        SvgXformInverse(back, matrix, 1e-12);
+        const bool mapBack = !(matrix[0] == 1 && matrix[1] == 0 && matrix[2] == 0 && matrix[3] == 1 &&
+                               matrix[4] == 0 && matrix[5] == 0);
         for (wxXmlNode* made : {strokePath.get(), fillPath.get()}) {
             if (!made) continue;
+            if (mapBack) {
+                const wxString d = MapPathData(made->GetAttribute("d"), back);
+                made->DeleteAttribute("d");
+                made->AddAttribute("d", d);
+            }
             if (made == strokePath.get()) AddStrokePaint(made, p);
             else AddFillPaint(made, p);
             if (made == strokePath.get() && p.strokeOpacity.empty() && !inherited.fillOpacity.empty())
@@ -316,7 +362,9 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
 }  // namespace
 
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step) {
-    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), masks, type, dx, dy, step);
+    float identity[6];
+    SvgXformIdentity(identity);
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), identity, masks, type, dx, dy, step);
     return true;
 }
 

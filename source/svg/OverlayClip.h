@@ -31,6 +31,8 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
 /// paint it draws with: its own, what it lacks handed down by parent and the groups around it.
 /// Shapes that nothing is left of are removed; a shape with both a fill and a stroke becomes two
 /// paths, the fill first; under a group that strokes its shapes the new paths say "stroke" "none".
+/// Shapes are cut where their groups' transforms draw them (strokes at the width and with the
+/// dashes drawn there), the new paths written in their group's own units.
 /// Always true. `step` as ClipIconByOverlayMask takes it.
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step = 0.1);
 

@@ -18,15 +18,6 @@ const wxString kFieldNames[kFieldCount] = {
     wxS("stroke-miterlimit"), wxS("stroke-linejoin"), wxS("opacity"), wxS("fill-opacity"), wxS("stroke-opacity"),
     wxS("stroke-dasharray"), wxS("stroke-dashoffset"), wxS("transform")};
 
-// A dash list with every length times the scale ("none" as it is).
-wxString ScaleDashArray(const wxString& dashes, double scale) {
-    if (dashes.Strip(wxString::both) == wxS("none")) return wxS("none");
-    wxString scaled;
-    wxStringTokenizer lengths(dashes, ", \t\r\n", wxTOKEN_STRTOK);
-    while (lengths.HasMoreTokens()) scaled += (scaled.empty() ? "" : " ") + ScaleSvgLength(lengths.GetNextToken(), scale);
-    return scaled;
-}
-
 // Drops the duplicate-name suffix drawing programs append to ids: 'b_1_' becomes 'b'.
 wxString CleanId(const wxString& id) {
     if (id.Freq('_') != 2) return id;
@@ -120,7 +111,7 @@ void NormalizeSvgShapes(const wxXmlNode* source, wxXmlNode* destination, double 
             if (fields[i].empty()) continue;
             wxString value = fields[i];
             if (i == kStrokeWidth || i == kDashOffset) value = ScaleSvgLength(value, scale);
-            else if (i == kDashArray) value = ScaleDashArray(value, scale);
+            else if (i == kDashArray) value = ScaleSvgDashArray(value, scale);
             else if (i == kTransform && scale != 1.0) value = ScaleSvgTransform(value, scale);
             element->AddAttribute(kFieldNames[i], value);
         }

@@ -4,6 +4,7 @@
 #include "svg/SvgNumber.h"
 
 #include <cstring>
+#include <wx/tokenzr.h>
 #include <vector>
 
 namespace {
@@ -149,6 +150,14 @@ wxString ScaleSvgLength(const wxString& text, double factor) {
         }
     }
     return FormatSvgNumber(value * factor);
+}
+
+wxString ScaleSvgDashArray(const wxString& text, double factor) {
+    if (text.Strip(wxString::both) == wxS("none")) return wxS("none");
+    wxString scaled;
+    wxStringTokenizer lengths(text, ", \t\r\n", wxTOKEN_STRTOK);
+    while (lengths.HasMoreTokens()) scaled += (scaled.empty() ? "" : " ") + ScaleSvgLength(lengths.GetNextToken(), factor);
+    return scaled;
 }
 
 wxString ScaleSvgTransform(const wxString& text, double factor) {

@@ -19,6 +19,9 @@ wxString ScaleSvgPoints(const wxString& text, double factor);
 /// pc, mm, cm, in at 96 per inch) are converted, other units dropped; '0' when there is none.
 wxString ScaleSvgLength(const wxString& text, double factor);
 
+/// Dash lists: each length scaled as ScaleSvgLength scales it, separated by blanks; "none" stays.
+wxString ScaleSvgDashArray(const wxString& text, double factor);
+
 /// Transform lists: translations and rotation centres times the factor, angles, scale factors and
 /// the linear part of matrices unchanged. Names are written in their canonical case.
 wxString ScaleSvgTransform(const wxString& text, double factor);

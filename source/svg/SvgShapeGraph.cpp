@@ -59,6 +59,103 @@ float AttributeNumber(const wxXmlNode* element, const char* name) {
 constexpr size_t kMaxAreaPoints = size_t(1) << 15;
 constexpr size_t kMaxAreaText = kMaxAreaPoints * 64;
 
+// The dashes of the path's stroke as SVG draws them: the pattern (a list of odd length repeated
+// once) starts again at each subpath, moved on by the offset; the last dash of a closed subpath
+// runs on into its first when both are drawn there. The dashes are open subpaths of straight
+// pieces, curves flattened within tolerance; a subpath the pattern leaves whole stays closed. Null
+// for a solid stroke (no list, a negative length, nothing but zeros) and for a pattern too fine
+// for the areas' bound, which is stroked solid.
+std::unique_ptr<VectorPath> DashedPath(VectorPath& path, const wxString& dashArray, const wxString& dashOffset,
+                                       double tolerance) {
+    std::vector<double> dashes = ParseSvgNumberList(dashArray, 64);
+    double total = 0.0;
+    for (const double dash : dashes) {
+        if (!(dash >= 0.0) || !std::isfinite(dash)) return nullptr;
+        total += dash;
+    }
+    if (!(total > 0.0) || !std::isfinite(total)) return nullptr;
+    if (dashes.size() % 2) {
+        dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+        total *= 2.0;
+    }
+    double offset = ParseSvgNumber(dashOffset);
+    offset = std::isfinite(offset) ? std::fmod(offset, total) : 0.0;
+    if (offset < 0.0) offset += total;
+
+    // The flattened subpaths, each with whether it is closed.
+    std::vector<bool> closed;
+    for (const auto& command : path.commands) {
+        if (command->Kind() == KindMoveTo) closed.push_back(false);
+        else if (command->Kind() == KindClose && !closed.empty()) closed.back() = true;
+    }
+    path.Flatten(tolerance);
+    std::vector<std::vector<Geom::Point>> subpaths;
+    for (const PathPoint& point : path.points) {
+        if (point.moveFlag || subpaths.empty()) subpaths.emplace_back();
+        subpaths.back().emplace_back(point.x, point.y);
+    }
+
+    auto dashed = std::make_unique<VectorPath>();
+    size_t pieces = 0;
+    for (size_t s = 0; s < subpaths.size(); ++s) {
+        std::vector<Geom::Point>& points = subpaths[s];
+        const bool isClosed = s < closed.size() && closed[s];
+        if (isClosed && points.size() > 1 && points.back() != points.front()) points.push_back(points.front());
+        // Where in the pattern the subpath starts: dash index and the length left of it.
+        size_t index = 0;
+        double left = dashes[0], skip = offset;
+        while (skip >= left) {
+            skip -= left;
+            index = (index + 1) % dashes.size();
+            left = dashes[index];
+        }
+        left -= skip;
+        std::vector<std::vector<Geom::Point>> made;
+        std::vector<Geom::Point> current;
+        const bool startsOn = index % 2 == 0;
+        if (startsOn) current.push_back(points.front());
+        bool broken = false;
+        for (size_t i = 1; i < points.size(); ++i) {
+            Geom::Point from = points[i - 1];
+            double length = Geom::distance(from, points[i]);
+            while (length > left) {
+                from = from + (points[i] - from) * (left / length);
+                length -= left;
+                if (index % 2 == 0) {
+                    current.push_back(from);
+                    made.push_back(std::move(current));
+                    current.clear();
+                } else {
+                    current = {from};
+                }
+                broken = true;
+                if (++pieces > kMaxAreaPoints) return nullptr;
+                index = (index + 1) % dashes.size();
+                left = dashes[index];
+            }
+            left -= length;
+            if (index % 2 == 0) current.push_back(points[i]);
+        }
+        if (index % 2 == 0 && !current.empty()) made.push_back(std::move(current));
+        if (!broken && isClosed && startsOn) {
+            // Never cut: the subpath is drawn whole, its corners joined.
+            made.clear();
+            made.push_back(points);
+            made.back().pop_back();
+        } else if (isClosed && startsOn && index % 2 == 0 && made.size() > 1) {
+            made.back().insert(made.back().end(), made.front().begin() + 1, made.front().end());
+            made.erase(made.begin());
+        }
+        for (const auto& dash : made) {
+            if (dash.size() < 2) continue;
+            dashed->MoveTo(dash.front());
+            for (size_t i = 1; i < dash.size(); ++i) dashed->LineTo(dash[i]);
+            if (!broken && isClosed && startsOn) dashed->Close();
+        }
+    }
+    return dashed;
+}
+
 // The path of a shape element; null for other elements, for an empty "d" and for coordinates that
 // are not finite ("nan", "inf", or too large for a float), which the geometry library must not see.
 std::unique_ptr<VectorPath> ElementPath(const wxXmlNode* element) {
@@ -229,7 +326,9 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
     const wxString capText = cap.Lower(), joinText = join.Lower();
     const CapType capType = capText == "round" ? CapRound : capText == "square" ? CapSquare : CapButt;
     const JoinType joinType = joinText == "round" ? JoinRound : joinText == "bevel" ? JoinBevel : JoinMiter;
-    const float limit = miterLimit.empty() ? 50.0f : static_cast<float>(ParseSvgNumber(miterLimit));
+    // SVG's limit: the miter's length (from the inner to the outer corner) over the stroke's width,
+    // 4 unless set.
+    const float limit = miterLimit.empty() ? 4.0f : static_cast<float>(ParseSvgNumber(miterLimit));
 
     if (path.commands.empty() || path.commands.size() > kMaxAreaPoints) return nullptr;
     // Geometry the graphs cannot hold (beyond kMaxCoordinate) is refused before it is flattened,
@@ -259,7 +358,7 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
         ClipStageTimer timer(&ClipProfile::stroke);
         VectorPath outline;
         outline.SetBackData(false);
-        path.StrokeOutline(&outline, width * 0.5, joinType, capType, static_cast<double>(width * limit));
+        path.StrokeOutline(&outline, width * 0.5, joinType, capType, 0.5 * static_cast<double>(width) * limit);
         outline.FlattenWithBackData(1.0);
         outline.AddToGraph(&source, 0, false, true, false);
         rule = FillPositive;
@@ -293,7 +392,10 @@ void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_pt
 
     if (hasStroke) {
         const float width = std::max(1.0f, static_cast<float>(ParseSvgNumber(p.strokeWidth)));
-        strokeGraph = StrokeOrFillPath(*path, 1.0f, width, p.lineCap, p.lineJoin, p.miterLimit);
+        // A dashed stroke is the stroke of its dashes (measured on the path as it is placed here).
+        std::unique_ptr<VectorPath> dashed =
+            p.dashArray.empty() ? nullptr : DashedPath(*path, p.dashArray, p.dashOffset, 0.25);
+        strokeGraph = StrokeOrFillPath(dashed ? *dashed : *path, 1.0f, width, p.lineCap, p.lineJoin, p.miterLimit);
     }
     if (hasFill) {
         fillGraph = StrokeOrFillPath(*path, 1.0f, 0.0f, p.lineCap, p.lineJoin, p.miterLimit, p.fillRule == "evenodd");

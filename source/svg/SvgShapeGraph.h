@@ -56,7 +56,7 @@ void SvgRectRadii(const wxString& rxText, const wxString& ryText, double width, 
 std::unique_ptr<VectorPath> RectToPath(float x, float y, float width, float height, float rx, float ry);
 
 /// The uniquely filled area of the path: with a width above 0.001, the area its stroke covers
-/// (cap, join and miter limit texts as in SVG, the limit 50 when empty); otherwise the area its
+/// (cap, join and miter limit texts as in SVG, the limit 4 when empty); otherwise the area its
 /// fill covers, under the even-odd rule when evenOdd is set and the non-zero rule otherwise. Null
 /// for a path without commands or points, one that reaches beyond kMaxCoordinate (arcs of a radius
 /// beyond it included), and one of more than 32768 commands or flattened points (too large to cut
@@ -67,7 +67,8 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
 
 /// The stroke and fill areas of one shape element, after the element's own transform and then a
 /// whole-number translation (dx, dy). A shape with neither fill nor stroke counts as filled; a
-/// stroke is at least 1 unit wide; lines have no fill. With both areas the stroke area is returned
+/// stroke is at least 1 unit wide, and with dashes (stroke-dasharray, stroke-dashoffset, measured
+/// on the path as placed) it is the stroke of its dashes; lines have no fill. With both areas the stroke area is returned
 /// and the fill area handed out in fillGraph; with one, that one is returned (fillGraph null);
 /// null for anything that is not one of the seven shapes or has no geometry.
 std::unique_ptr<PolygonGraph> SvgElementToGraph(const wxXmlNode* element, int dx, int dy,

@@ -312,14 +312,15 @@ TEST_F(OwnCanvasOutputs, MixedCollectionFontHasEveryGlyphInBothOrders) {
 }
 
 // The forms design tools write (paint on the root or a group, shapes in a clip-path group, shapes
-// beyond the canvas, opacities on groups, hidden layers, dashes), without overlay and with the
+// beyond the canvas, opacities on groups, hidden layers, dashes, strokes under a scaled group, a
+// moved clip-path group, sharp miter joins), without overlay and with the
 // star, through every vector format (XAML as a canvas and as a drawing) and the font; the font's
 // glyphs stay inside their advance. And a font whose first item has a 2,048-unit canvas: its em
 // would be ten times that, beyond what FontForge takes, yet it is made and its glyphs cover their
 // PNGs.
 TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers) {
-    // Each drawing without overlay and with the star; a glyph, which has neither opacity nor
-    // dashes, is compared where it can show the picture.
+    // Each drawing without overlay and with the star; a glyph, which has no opacity, is compared
+    // where it can show the picture.
     const struct {
         const char* name;
         std::vector<int> corners;
@@ -333,8 +334,10 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
                     {"shapes-beyond-canvas-clipped", {0, 2}, true},
                     {"group-opacity", {0, 2}, false},  // opacity, fill and stroke opacity on groups
                     {"hidden-layer", {0, 2}, true},    // display="none" on a group and in a style
-                    // The knock-out cut outlines strokes without their dashes: no star yet.
-                    {"dashes", {0}, false}};
+                    {"dashes", {0, 2}, true},
+                    {"stroke-scaled-group", {0, 2}, true},   // stroke widths under a scaled group
+                    {"clip-group-transform", {0, 2}, true},  // a clip-path group moved by a transform
+                    {"sharp-miter", {0, 2}, true}};          // joins beyond the miter limit
     const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
     const fs::path large = dir / "own/c2048.svg";
     fs::create_directories(large.parent_path());

@@ -202,6 +202,26 @@ TEST(OverlayClip, PaintHandedDownByGroups) {
     EXPECT_NEAR(Measure(path->GetAttribute("d")).area, 220 * 220 - 180 * 180, 200);
 }
 
+// The mask lies on the canvas: shapes in transformed groups are cut where the groups draw them, at
+// the width they draw their strokes, and come back in their groups' own units.
+TEST(OverlayClip, ShapesInTransformedGroupsCutWhereTheyAreDrawn) {
+    Cut cut("<g transform='translate(-100 0) scale(2)'><rect width='100' height='10'/>"
+            "<line x1='0' y1='20' x2='100' y2='20' stroke='#000' stroke-width='4'/></g>",
+            kRightHalf);
+    ASSERT_TRUE(cut.result);
+    const wxXmlNode* group = Child(cut.Root(), 0);
+    ASSERT_TRUE(Child(group, 0) && Child(group, 1));
+    const Outline fill = Measure(Child(group, 0)->GetAttribute("d"));
+    EXPECT_NEAR(fill.minX, 50, 0.1);
+    EXPECT_NEAR(fill.maxX, 100, 0.1);
+    EXPECT_NEAR(fill.area, 500, 2);
+    const Outline stroke = Measure(Child(group, 1)->GetAttribute("d"));
+    EXPECT_NEAR(stroke.minX, 50, 0.1);
+    EXPECT_NEAR(stroke.minY, 18, 0.1);
+    EXPECT_NEAR(stroke.maxY, 22, 0.1);
+    EXPECT_NEAR(stroke.area, 200, 2);
+}
+
 // A glyph is one outline: dark areas added, white ones cut out, invisible shapes left out.
 TEST(OverlayClip, GlyphOutline) {
     const struct {

@@ -192,14 +192,33 @@ TEST(SvgShapeGraph, StrokeAndFillAreas) {
         EXPECT_NEAR(Area(line.stroke.get()), 100, 0.5) << width;
     }
 
-    // Join keywords are compared in lower case; the default miter limit keeps a sharp miter.
+    // Join keywords are compared in lower case. The miter limit is SVG's: the miter's length over
+    // the stroke's width, 4 unless set; this corner's miter is 6.89 widths long.
     auto joinArea = [](const char* extra) {
         return Area(Graphs(std::string("<polyline points='0,0 100,0 0,30' fill='none' stroke='red' "
                                        "stroke-width='2' ") + extra + "/>").stroke.get());
     };
     EXPECT_NEAR(joinArea("stroke-linejoin='Round'"), joinArea("stroke-linejoin='round'"), 1e-6);
-    EXPECT_GT(joinArea(""), joinArea("stroke-linejoin='round'") + 1);
-    EXPECT_GT(joinArea(""), joinArea("stroke-miterlimit='1'") + 1);
+    EXPECT_NEAR(joinArea(""), joinArea("stroke-linejoin='bevel'"), 1e-6);
+    EXPECT_NEAR(joinArea("stroke-miterlimit='6.8'"), joinArea("stroke-linejoin='bevel'"), 1e-6);
+    EXPECT_GT(joinArea("stroke-miterlimit='7'"), joinArea("stroke-linejoin='round'") + 1);
+
+    // Dashes, as SVG reads them: an odd list repeated, the offset moving the pattern on; "none", a
+    // negative length or nothing but zeros leave the stroke solid.
+    auto dashedArea = [](const char* dashes) {
+        return Area(Graphs(std::string("<line x1='0' y1='0' x2='100' y2='0' stroke='red' stroke-width='2' ") + dashes +
+                           "/>").stroke.get());
+    };
+    EXPECT_NEAR(dashedArea("stroke-dasharray='10 30'"), 60, 0.5);                           // 0-10, 40-50, 80-90
+    EXPECT_NEAR(dashedArea("stroke-dasharray='10 30' stroke-dashoffset='5'"), 50, 0.5);    // 0-5, 35-45, 75-85
+    EXPECT_NEAR(dashedArea("stroke-dasharray='10 30' stroke-dashoffset='-35'"), 50, 0.5);  // as offset 5
+    EXPECT_NEAR(dashedArea("stroke-dasharray='10, 10 30'"), 100, 0.5);  // 10 10 30 10 10 30: 0-10 20-50 60-70
+    for (const char* solid : {"stroke-dasharray='none'", "stroke-dasharray='4 -1'", "stroke-dasharray='0 0'"})
+        EXPECT_NEAR(dashedArea(solid), 200, 0.5) << solid;
+    // A closed outline's last dash runs on into its first, joined at the corner it passes.
+    const double square = Area(Graphs("<rect width='10' height='10' fill='none' stroke='red' stroke-width='2' "
+                                      "stroke-dasharray='30 5' stroke-dashoffset='5'/>").stroke.get());
+    EXPECT_NEAR(square, 2 * 35, 0.3);  // ended apart there, its outer square unit would be missing: 69
 
     // Polygons from both point-list forms.
     EXPECT_NEAR(Area(Graphs("<polygon points='0,0 10,0 10,10'/>").fill.get()), 50, 0.01);
