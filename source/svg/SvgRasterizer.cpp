@@ -704,6 +704,10 @@ float FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, flo
         }
         float dashLength = (dashes[index % listCount] - offset) * scale;
         bool on = index % 2 == 0;
+        // On a closed subpath the dash that runs through the start is one dash: its first part is
+        // kept back and drawn with its last, joined at the start, not with two caps there.
+        bool holdFirst = closed && on;
+        std::vector<Point> firstDash;
         float travelled = 0.0f;
         float ux = 1.0f, uy = 0.0f;  // direction of the last piece of the centre line
         for (int j = 1; j < r->pointCount2;) {
@@ -716,7 +720,9 @@ float FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, flo
                 float t = d > 0.0f ? (dashLength - travelled) / d : 0.0f;
                 float x = cur.x + dx * t, y = cur.y + dy * t;
                 AddPoint(r, x, y, kPointCorner);
-                if (on) StrokeDash(r, shape, width, window, ux, uy);
+                if (on && holdFirst) firstDash.assign(r->points, r->points + r->pointCount);
+                else if (on) StrokeDash(r, shape, width, window, ux, uy);
+                holdFirst = false;
                 on = !on;
                 index = (index + 1) % count;
                 dashLength = dashes[index % listCount] * scale;
@@ -729,7 +735,10 @@ float FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, flo
                 ++j;
             }
         }
-        if (on) StrokeDash(r, shape, width, window, ux, uy);
+        if (!on && !firstDash.empty()) r->pointCount = 0;
+        for (size_t k = on || firstDash.empty() ? 1 : 0; k < firstDash.size(); ++k)
+            AddPoint(r, firstDash[k].x, firstDash[k].y, firstDash[k].flags);
+        if (on || !firstDash.empty()) StrokeDash(r, shape, width, window, ux, uy);
     }
     return fineShare < 0.0f ? 1.0f : fineShare;
 }

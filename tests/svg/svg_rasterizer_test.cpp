@@ -137,6 +137,24 @@ TEST(SvgRasterizer, DashesStartAtTheStartPoint) {
     EXPECT_EQ(dashed.rgba, offset.rgba);
 }
 
+TEST(SvgRasterizer, TheDashThroughAClosedPathsStartIsOneDash) {
+    // The square's outline is 64 long and starts at its top left corner (4, 4).
+    const std::string square = "<path d='M4 4 H20 V20 H4 Z' fill='none' stroke='#000' stroke-width='4' ";
+    const Raster solid = RenderText(square + "/>", 24, 24);
+    // Dashes over 0..28 and 36..64 meet at the start: joined there, the corner is whole as in the
+    // undashed outline, where two butt caps would leave its outer square empty.
+    const Raster through = RenderText(square + "stroke-dasharray='28 8'/>", 24, 24);
+    EXPECT_GT(through.alpha(2, 2), 200);
+    EXPECT_EQ(through.alpha(2, 2), solid.alpha(2, 2));
+    EXPECT_LT(through.alpha(21, 21), 50);  // the gap at the opposite corner
+    // A path that ends in a gap still draws its first dash, once.
+    const Raster gapAtEnd = RenderText(square + "stroke-dasharray='20 44'/>", 24, 24);
+    EXPECT_GT(gapAtEnd.alpha(10, 3), 200);
+    EXPECT_GT(gapAtEnd.alpha(21, 6), 200);
+    EXPECT_LT(gapAtEnd.alpha(3, 10), 50);
+    EXPECT_LT(gapAtEnd.alpha(2, 2), 50);
+}
+
 TEST(SvgRasterizer, JoinsAndCaps) {
     // A sharp corner (about 11 degrees) with miter limit 4 is bevelled; with limit 20 it reaches far.
     const std::string corner = "d='M2 10 L40 17 L2 24' fill='none' stroke='#000' stroke-width='4'";
