@@ -22,8 +22,8 @@ QUILLORA_SCREENSHOT(end_of_generation_dialog, wxDefaultSize) { return new vmInfo
 QUILLORA_SCREENSHOT(end_of_generation_notes, wxDefaultSize) {
     // A run that left sizes out: the same notes the command line prints.
     return new vmInfoEndOfGenerationDialog(
-        host, {wxString::Format(wxGetTranslation("ICO files hold sizes up to %d pixels: %d pixels left out"), 256, 320),
+        host, {wxString::Format(wxGetTranslation("ICO files hold sizes up to %d pixels: %s pixels left out"), 256, "320"),
                wxString::Format(wxGetTranslation("ICNS files hold sizes 16, 32, 48, 64, 128, 256, 512 and 1024 "
-                                                 "pixels: %d pixels left out"),
-                                40)});
+                                                 "pixels: %s pixels left out"),
+                                "40")});
 }

@@ -5,27 +5,37 @@
 
 #include <wx/intl.h>
 
+// Each form with texts the program shows in it, in the interface language.
 QUILLORA_SCREENSHOT(message_box_info, wxDefaultSize) {
-    return new vmMessageBoxDialog("The icon files were written.", "", "", wxOK, host);
+    return new vmMessageBoxDialog(wxGetTranslation("This custom image size already exists."), "", "", wxOK, host);
 }
 
 QUILLORA_SCREENSHOT(message_box_question, wxDefaultSize) {
-    return new vmMessageBoxDialog("Do you want to save the changes to \"Collection 1\"?",
-                                  "", "Save changes", wxYES | wxNO | wxCANCEL | wxICON_QUESTION, host);
+    return new vmMessageBoxDialog(
+        wxString::Format(wxGetTranslation("Do you want to save the changes to \"%s\"?"), "Collection 1"), "", "",
+        wxYES | wxNO | wxCANCEL | wxICON_QUESTION, host);
 }
 
+// With a heading, as before a run whose formats need a missing program.
 QUILLORA_SCREENSHOT(message_box_warning, wxDefaultSize) {
-    return new vmMessageBoxDialog("Inkscape was not found.\nPDF, PS and EPS files need it.", "Generation", "",
+    const wxString message =
+        wxGetTranslation("Inkscape must be installed on your computer to generate PS, EPS and PDF icons") + "\n(" +
+        wxGetTranslation("free download from ") + "https://inkscape.org" +
+        wxGetTranslation("). These formats won't be generated.") + "\n\n" +
+        wxGetTranslation("Continue with the other selected formats?");
+    return new vmMessageBoxDialog(message, "", wxGetTranslation("Inkscape not found"),
                                   wxOK | wxCANCEL | wxICON_WARNING | kMessageBoxDontShowAgain, host);
 }
 
 QUILLORA_SCREENSHOT(message_box_error, wxDefaultSize) {
-    return new vmMessageBoxDialog("The collection file cannot be read.", "", "Open failed",
-                                  kMessageBoxClose | wxICON_ERROR, host);
+    return new vmMessageBoxDialog(
+        wxString::Format(wxGetTranslation("Cannot create file \"%s\"."), "/home/user/Icons/Collection 1.vmicp"), "",
+        "", kMessageBoxClose | wxICON_ERROR, host);
 }
 
 QUILLORA_SCREENSHOT(message_box_success, wxDefaultSize) {
-    return new vmMessageBoxDialog("All 24 icon sets are up to date.", "", "", wxOK | kMessageBoxSuccessIcon, host);
+    return new vmMessageBoxDialog(wxGetTranslation("Quillora and all icon sets are up to date. "), "", "",
+                                  wxOK | kMessageBoxSuccessIcon, host);
 }
 
 // The update check's error in the interface language: two paragraphs, the first long enough to
