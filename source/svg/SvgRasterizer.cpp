@@ -735,6 +735,14 @@ float FlattenForStroke(SvgRasterizer* r, const SvgShape* shape, float scale, flo
                 ++j;
             }
         }
+        if (holdFirst && dashCuts <= kMaxDashCuts) {
+            // No gap falls on the closed outline: it is one dash, drawn whole with its start joined.
+            --r->pointCount;  // the start, appended again above
+            if (r->pointCount < 2) continue;
+            PreparePoints(r, shape->miterLimit, shape->strokeLineJoin);
+            ExpandStroke(r, true, shape->strokeLineJoin, shape->strokeLineCap, width);
+            continue;
+        }
         if (!on && !firstDash.empty()) r->pointCount = 0;
         for (size_t k = on || firstDash.empty() ? 1 : 0; k < firstDash.size(); ++k)
             AddPoint(r, firstDash[k].x, firstDash[k].y, firstDash[k].flags);

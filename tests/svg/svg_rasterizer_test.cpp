@@ -153,6 +153,9 @@ TEST(SvgRasterizer, TheDashThroughAClosedPathsStartIsOneDash) {
     EXPECT_GT(gapAtEnd.alpha(21, 6), 200);
     EXPECT_LT(gapAtEnd.alpha(3, 10), 50);
     EXPECT_LT(gapAtEnd.alpha(2, 2), 50);
+    // A dash longer than the outline leaves it whole, its start joined as in the undashed outline.
+    const Raster whole = RenderText(square + "stroke-dasharray='100 10'/>", 24, 24);
+    EXPECT_EQ(whole.rgba, solid.rgba);
 }
 
 TEST(SvgRasterizer, JoinsAndCaps) {
