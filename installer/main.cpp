@@ -83,12 +83,19 @@ std::string ExistingAncestor(const std::string& path)
     return p.string();
 }
 
+/// Ctrl-C and kill end the run as a cancel does: rolled back, nothing half installed, exit code 1.
+/// The handlers go in before the libraries' own start-up code runs (the toolkit's takes a moment),
+/// as the first code of the program; only a signal while the system is still loading the program
+/// ends it as the system does.
+void CatchInterruptionsAtLoad(int, char**, char**) { CatchInterruptions(); }
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kCatchInterruptionsAtLoad)(int, char**, char**) =
+    CatchInterruptionsAtLoad;
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Ctrl-C and kill end the run as a cancel does: rolled back, nothing half installed.
-    CatchInterruptions();
+    // Ctrl-C and kill are caught from the start (CatchInterruptionsAtLoad).
     // A file-size limit (ulimit -f) makes a write fail (EFBIG) rather than end the process, so the
     // run rolls back and says why, as on a full disk.
     signal(SIGXFSZ, SIG_IGN);

@@ -312,6 +312,72 @@ bool SameFolder(const std::string& a, const std::string& b)
     return !ca.empty() && ca == canonical(b);
 }
 
+namespace {
+
+/// The mount points of this process's mount table (/proc/self/mountinfo), their octal escapes
+/// ("\040" for a blank) decoded.
+std::vector<std::string> MountPoints()
+{
+    std::vector<std::string> points;
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        // mount id, parent id, major:minor, root, then the mount point.
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 5 && fields >> field; ++i)
+            continue;
+        std::string point;
+        for (size_t i = 0; i < field.size(); ++i) {
+            const std::string digits = field[i] == '\\' ? field.substr(i + 1, 3) : std::string();
+            if (digits.size() == 3 && digits.find_first_not_of("01234567") == std::string::npos) {
+                point += static_cast<char>(std::stoi(digits, nullptr, 8));
+                i += 3;
+            } else {
+                point += field[i];
+            }
+        }
+        if (!point.empty() && point[0] == '/')
+            points.push_back(point);
+    }
+    return points;
+}
+
+/// `folder` made absolute through every link that exists on its way, without a final "/".
+std::string ThroughLinks(const std::string& folder)
+{
+    std::error_code ec;
+    std::string path = fs::weakly_canonical(fs::path(MakeFullPath(folder)), ec).lexically_normal().string();
+    if (ec)
+        path = MakeFullPath(folder);
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+std::string MountPointOf(const std::string& folder)
+{
+    const std::string path = ThroughLinks(folder);
+    std::string best = "/";
+    for (const std::string& point : MountPoints()) {
+        const bool holds = point == "/" || path == point || path.rfind(point + "/", 0) == 0;
+        if (holds && point.size() > best.size())
+            best = point;
+    }
+    return best;
+}
+
+bool IsMountPoint(const std::string& folder)
+{
+    const std::string path = ThroughLinks(folder);
+    for (const std::string& point : MountPoints())
+        if (point == path)
+            return true;
+    return false;
+}
+
 std::string WriteErrorText(int error)
 {
     switch (error) {

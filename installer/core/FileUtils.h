@@ -47,6 +47,11 @@ std::string ShortenedPath(const std::string& path, size_t maxChars);
 bool MoveFile(const std::string& from, const std::string& to);
 /// True when both name the same folder, seen through every link (a final "/" does not matter).
 bool SameFolder(const std::string& a, const std::string& b);
+/// The mount point of the file system `folder` lies on (through its links, from the system's
+/// table of mounts): the longest mount point that holds it; "/" when the table cannot be read.
+std::string MountPointOf(const std::string& folder);
+/// True when a file system is mounted at `folder` now.
+bool IsMountPoint(const std::string& folder);
 /// A short reason for a failed write: "the disk is full" for ENOSPC and EDQUOT, "the disk is
 /// read-only", "permission denied", "the file size limit is reached" (EFBIG), otherwise the
 /// system's text.

@@ -45,19 +45,55 @@ void InitInstallTargetDir()
         gTargetDir = ExpandedText(LoadResourceText(5002));
 }
 
+namespace {
+
+std::string ApplicationKey() { return ExpandedText("SOFTWARE\\Velmora\\{ProductName}"); }
+
+/// The outermost missing folder above `folder`, empty when its parent folder is there.
+std::string MissingFolderAbove(const std::string& folder)
+{
+    std::filesystem::path missing;
+    for (std::filesystem::path p = std::filesystem::path(folder).parent_path(); p.has_relative_path();
+         p = p.parent_path()) {
+        struct stat st {};
+        if (stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            break;
+        missing = p;
+    }
+    return missing.string();
+}
+
+} // namespace
+
+InstalledPlace RecordedInstallationPlace()
+{
+    InstalledPlace place;
+    place.folder = RecordedInstallFolder();
+    while (place.folder.size() > 1 && place.folder.back() == '/')
+        place.folder.pop_back();
+    if (place.folder.empty())
+        return place;
+    if (FileFound(place.folder + "/" + kUninstallerName))
+        place.present = true;
+    for (const std::string& file : ReadInstalledFileList())
+        if (!place.present && file.rfind(place.folder + "/", 0) == 0 && FileFound(file))
+            place.present = true;
+    if (place.present)
+        return place;
+    // Nothing of it is found: removed, or on a disk that is not there now. The mount point it was
+    // installed on tells them apart; a record without one goes by the folder above it.
+    std::string mount;
+    if (ReadRegistryText(RegistryRoot::LocalMachine, ApplicationKey(), "InstallMount", mount) && !mount.empty())
+        place.unreachable = mount != "/" && !IsMountPoint(mount) ? mount : std::string();
+    else
+        place.unreachable = MissingFolderAbove(place.folder);
+    return place;
+}
+
 std::string InstalledProgramFolder()
 {
-    std::string folder = RecordedInstallFolder();
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    if (folder.empty())
-        return {};
-    if (FileFound(folder + "/" + kUninstallerName))
-        return folder;
-    for (const std::string& file : ReadInstalledFileList())
-        if (file.rfind(folder + "/", 0) == 0 && FileFound(file))
-            return folder;
-    return {};
+    const InstalledPlace place = RecordedInstallationPlace();
+    return place.present || !place.unreachable.empty() ? place.folder : std::string();
 }
 
 namespace {
@@ -112,38 +148,184 @@ std::string Printable(const std::string& text)
 
 } // namespace
 
+namespace {
+
+/// True when `path` is `folder` or lies inside it, both seen through their links.
+bool SameOrInside(const std::string& path, const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    if (SameFolder(path, folder))
+        return true;
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(MakeFullPath(path), ec).lexically_normal();
+    const std::filesystem::path f = std::filesystem::weakly_canonical(MakeFullPath(folder), ec).lexically_normal();
+    const std::filesystem::path rel = p.lexically_relative(f);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+}
+
+/// The folders an installation keeps its files in besides the program folder (without the desktop
+/// folder, which holds the user's own files too).
+std::vector<std::string> OwnFolders()
+{
+    std::vector<std::string> folders;
+    const std::string data = GetAppDataFolder();
+    if (!data.empty())
+        folders.push_back(data.substr(0, data.size() - 1));
+    // The MIME folder whole: the desktop database tool rewrites what it holds.
+    const std::string mime = MimePackagesFolder();
+    for (const std::string& folder : {IconThemeFolder(), ApplicationsFolder(),
+                                      mime.empty() ? mime : mime.substr(0, mime.rfind('/'))})
+        if (!folder.empty())
+            folders.push_back(folder);
+    if (const std::string config = XdgFolder("config"); !config.empty())
+        folders.push_back(config + "/Velmora");
+    return folders;
+}
+
+std::string InstallerName() { return "quillora-setup"; }
+
+} // namespace
+
 ProgramFolderCheck CheckProgramFolder(const std::string& folder)
 {
     const std::string full = MakeFullPath(folder);
-    if (!IsEntryText(full) || !IsEntryText(ResolvedFolder(full)))
-        return {ProgramFolderCheck::NotText, {}};
-    if (const std::string installed = InstalledProgramFolder(); !installed.empty() && !SameFolder(installed, full))
-        return {ProgramFolderCheck::InstalledElsewhere, installed};
+    const std::string resolved = ResolvedFolder(full);
+    if (!IsEntryText(full) || !IsEntryText(resolved) || full.find('%') != std::string::npos
+        || resolved.find('%') != std::string::npos)
+        return {ProgramFolderCheck::NotText, {}, {}};
+    for (const std::string& own : OwnFolders())
+        if (SameOrInside(full, own))
+            return {ProgramFolderCheck::OwnFolder, own, {}};
+    const InstalledPlace place = RecordedInstallationPlace();
+    if (!place.unreachable.empty())
+        return {ProgramFolderCheck::Unreachable, place.folder, place.unreachable};
+    if (place.present && !SameFolder(place.folder, full))
+        return {ProgramFolderCheck::InstalledElsewhere, place.folder, {}};
     return {};
 }
 
+namespace {
+
+/// Where the recorded installation is, why it cannot be reached, and the ways to remove, repair or
+/// forget it; in English.
+std::string UnreachableText(const std::string& installed, const std::string& missing)
+{
+    const std::string record = XdgFolder("config") + "/Velmora/Installer/HKLM.ini";
+    return ExpandedText("{AppNameNoVer} is installed in \"") + installed + "/\", which cannot be reached now: \"" +
+           missing + "\" is " + (IsFolder(missing) ? "not mounted" : "missing") +
+           " (a disk that is not connected?). That installation is kept. Connect it, then remove it with \"" +
+           installed + "/" + kUninstallerName + "\" or repair it with \"" + InstallerName() + " -r " + installed +
+           "/\". If it is gone for good, delete \"" + record + "\" and the menu folder \"" +
+           ApplicationsFolder() + ExpandedText("/{AppVelmora}") + "\" to forget it";
+}
+
+/// Replaces the "%s" of `text` in turn by `values`.
+std::string Filled(std::string text, const std::vector<std::string>& values)
+{
+    size_t from = 0;
+    for (const std::string& value : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+} // namespace
+
 std::string ProgramFolderCheckText(const ProgramFolderCheck& check, const std::string& folder)
 {
-    if (check.kind == ProgramFolderCheck::NotText)
+    switch (check.kind) {
+    case ProgramFolderCheck::NotText:
+        if (MakeFullPath(folder).find('%') != std::string::npos
+            || ResolvedFolder(folder).find('%') != std::string::npos)
+            return "the name of the program folder \"" + Printable(MakeFullPath(folder)) +
+                   "\" holds \"%\", and the desktop's menus cannot start a program from such a folder; choose "
+                   "another folder";
         return "the name of the program folder \"" + Printable(MakeFullPath(folder)) +
                "\" is not UTF-8 text or holds control characters, which menu entries cannot hold; choose another folder";
-    if (check.kind == ProgramFolderCheck::InstalledElsewhere)
-        return ExpandedText("{AppNameNoVer} is installed in \"") + check.installed +
-               "/\"; a second installation elsewhere would leave that one unrecorded, and its uninstaller could no "
-               "longer remove it. Install into that folder (or leave out -f), or uninstall it first with \"" +
-               check.installed + "/" + kUninstallerName + "\"";
+    case ProgramFolderCheck::InstalledElsewhere: {
+        std::string text = ExpandedText("{AppNameNoVer} is installed in \"") + check.installed +
+                           "/\"; a second installation elsewhere would leave that one unrecorded, and its uninstaller "
+                           "could no longer remove it. Install into that folder (or leave out -f), ";
+        const std::string uninstaller = check.installed + "/" + kUninstallerName;
+        if (FileFound(uninstaller))
+            return text + "or uninstall it first with \"" + uninstaller + "\" (or repair it with \"" + InstallerName() +
+                   " -r " + check.installed + "/\")";
+        return text + "or, as its uninstaller \"" + uninstaller + "\" is missing, repair it with \"" + InstallerName() +
+               " -r " + check.installed + "/\" and then uninstall it";
+    }
+    case ProgramFolderCheck::Unreachable:
+        return UnreachableText(check.installed, check.missing);
+    case ProgramFolderCheck::OwnFolder:
+        return "the program folder " + MakeFullPath(folder) + (SameFolder(folder, check.installed) ? " is" : " lies in") +
+               " the folder " + check.installed +
+               ", where the installation keeps its own files (data, icons, menu entries or settings); choose "
+               "another folder";
+    case ProgramFolderCheck::Usable:
+        break;
+    }
     return {};
 }
 
 std::string ProgramFolderCheckMessage(const ProgramFolderCheck& check, const std::string& folder)
 {
-    if (check.kind == ProgramFolderCheck::Usable)
-        return {};
-    std::string text = ExpandedText(LoadResourceText(check.kind == ProgramFolderCheck::NotText ? 8018 : 8017));
-    const std::string named = check.kind == ProgramFolderCheck::NotText ? Printable(MakeFullPath(folder)) : check.installed;
-    if (const size_t at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, ShortenedPath(named, 80));
-    return Wrapped(text);
+    constexpr size_t kNameChars = 80;
+    switch (check.kind) {
+    case ProgramFolderCheck::NotText:
+        return Wrapped(Filled(ExpandedText(LoadResourceText(8018)), {ShortenedPath(Printable(MakeFullPath(folder)), kNameChars)}));
+    case ProgramFolderCheck::InstalledElsewhere: {
+        const bool uninstaller = FileFound(check.installed + "/" + kUninstallerName);
+        return Wrapped(Filled(ExpandedText(LoadResourceText(uninstaller ? 8017 : 8025)),
+                              {ShortenedPath(check.installed, kNameChars)}));
+    }
+    case ProgramFolderCheck::Unreachable:
+        return Wrapped(Filled(ExpandedText(LoadResourceText(8024)),
+                              {ShortenedPath(check.installed, kNameChars), ShortenedPath(check.missing, kNameChars),
+                               ShortenedPath(XdgFolder("config") + "/Velmora/Installer/HKLM.ini", kNameChars)}));
+    case ProgramFolderCheck::OwnFolder:
+        return Wrapped(Filled(LoadResourceText(8023), {ShortenedPath(check.installed, kNameChars)}));
+    case ProgramFolderCheck::Usable:
+        break;
+    }
+    return {};
+}
+
+std::vector<std::string> InstallationFolders()
+{
+    std::vector<std::string> folders = OwnFolders();
+    if (const std::string config = XdgFolder("config"); !config.empty())
+        folders.push_back(config + "/Velmora/Installer");
+    if (gCreateDesktopShortcut && !gRepairMode)
+        if (const std::string desktop = DesktopFolder(); !desktop.empty())
+            folders.push_back(desktop);
+    return folders;
+}
+
+FolderTrust CheckInstallationFolders()
+{
+    for (const std::string& folder : InstallationFolders())
+        if (const FolderTrust trust = CheckFolderTrust(folder); trust.kind != FolderTrust::Safe)
+            return trust;
+    return {};
+}
+
+std::string InstallationFoldersText(const FolderTrust& trust)
+{
+    return "the folders the installation writes its menu entries, data and settings in are not safe: " +
+           FolderTrustText(trust) +
+           ", who could then change them (and the program the menu starts); set XDG_DATA_HOME and "
+           "XDG_CONFIG_HOME to folders of your own";
+}
+
+std::string InstallationFoldersMessage(const FolderTrust& trust)
+{
+    const int id = trust.kind == FolderTrust::OtherOwner ? 8012 : trust.kind == FolderTrust::OtherLink ? 8013 : 8014;
+    return Wrapped(Filled(LoadResourceText(id), {ShortenedPath(trust.path, 80)})) + "\n\n" +
+           Wrapped(LoadResourceText(8022));
 }
 
 std::string ResolvedFolder(const std::string& folder)
@@ -312,24 +494,32 @@ void RunQuietInstall(InstallSteps& steps)
 void RunRepair(InstallSteps& steps)
 {
     gTotalBytes = static_cast<uint32_t>(std::strtoul(LoadResourceText(5001).c_str(), nullptr, 10));
-    gTargetDir = ResolvedFolder(gRepairDir);
-    std::string recorded;
-    ReadRegistryText(RegistryRoot::LocalMachine, ExpandedText("SOFTWARE\\Velmora\\{ProductName}"), "InstallDir",
-                     recorded);
-    if (recorded.empty()) {
-        // Nothing to repair: an installation into the folder is a new one, with its checks.
-        steps.ReportError(ExpandedText("no installation of {AppNameNoVer} is recorded; a repair works only on the "
-                                       "installed folder. Install into \"") + gTargetDir +
-                          "\" with the installer (-f, or without -r) instead.");
+    gTargetDir = gRepairDir.empty() ? std::string() : ResolvedFolder(gRepairDir);
+    const InstalledPlace place = RecordedInstallationPlace();
+    const auto refuse = [&](const std::string& text, const std::string& shown) {
+        steps.ReportError(text, shown);
         gInstallFailed = true;
         gExitCode = 1;
+    };
+    if (place.folder.empty()) {
+        // Nothing to repair: an installation into the folder is a new one, with its checks.
+        refuse(ExpandedText("no installation of {AppNameNoVer} is recorded; a repair works only on the installed "
+                            "folder. ") +
+                   (gTargetDir.empty() ? std::string("Install with the installer (-q -f FOLDER, or without -r) instead.")
+                                       : "Install into \"" + gTargetDir +
+                                             "\" with the installer (-f, or without -r) instead."),
+               Wrapped(ExpandedText(LoadResourceText(8026))));
         return;
     }
-    if (!SameFolder(recorded, gTargetDir)) {
-        steps.ReportError(ExpandedText("{AppNameNoVer} is installed in \"") + recorded +
-                          "\"; a repair can only go there. Repair that folder, or uninstall it first.");
-        gInstallFailed = true;
-        gExitCode = 1;
+    if (!place.unreachable.empty()) {
+        const ProgramFolderCheck check{ProgramFolderCheck::Unreachable, place.folder, place.unreachable};
+        refuse(ProgramFolderCheckText(check, gTargetDir), ProgramFolderCheckMessage(check, gTargetDir));
+        return;
+    }
+    if (gTargetDir.empty() || !SameFolder(place.folder, gTargetDir)) {
+        refuse(ExpandedText("{AppNameNoVer} is installed in \"") + place.folder + "/\"; a repair can only go there. " +
+                   "Repair that folder (" + InstallerName() + " -r \"" + place.folder + "/\"), or uninstall it first.",
+               Wrapped(Filled(ExpandedText(LoadResourceText(8027)), {ShortenedPath(place.folder + "/", 80)})));
         return;
     }
     EndWithSlash(gTargetDir);
@@ -404,6 +594,14 @@ bool RecordDesktopShortcut(InstallSteps& steps)
 int RunInstallation(InstallSteps& steps)
 {
     gUserCancelled = false;
+    // The folders besides the program folder come from the environment, not from a choice made
+    // for this run: one that another user could change is refused before anything is made there
+    // (the lock's own folder included).
+    if (const FolderTrust trust = CheckInstallationFolders(); trust.kind != FolderTrust::Safe) {
+        steps.ReportError(InstallationFoldersText(trust), InstallationFoldersMessage(trust));
+        gExitCode = 2;
+        return gExitCode;
+    }
     // One installation at a time for a user: two at once would write the same settings and undo
     // each other's files. An uninstallation takes the same lock, so the lock is held to the end,
     // past the last write of the record (RecordDesktopShortcut): no removal can come in between

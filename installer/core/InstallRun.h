@@ -3,6 +3,8 @@
 // shortcut, the start of the installed program and the installed-file list. The steps themselves
 // are supplied by the program (copy page, shortcuts, launching); this order runs without a display.
 
+#include "core/FileUtils.h"
+
 #include <string>
 #include <vector>
 
@@ -28,23 +30,52 @@ public:
 /// folder, so every recorded path is absolute), else the folder of the recorded installation
 /// (InstalledProgramFolder), else string 5002 expanded.
 void InitInstallTargetDir();
+/// Where the recorded installation is, as far as this run can tell.
+struct InstalledPlace {
+    std::string folder; ///< the recorded program folder without a final "/"; empty when none is recorded
+    bool present = false; ///< its uninstaller, or a file it lists there, is found
+    /// Why the folder cannot be reached now (empty when it can): the mount point recorded with it
+    /// where nothing is mounted any more (a disk that is not connected), or, for a record made
+    /// without its mount point, the outermost folder above it that is missing. Its files may then
+    /// still be there, so the installation is neither removed nor replaced.
+    std::string unreachable;
+};
+InstalledPlace RecordedInstallationPlace();
 /// The program folder of the recorded installation (without a final "/") while its uninstaller or
-/// a file it lists there is still there; empty when nothing is recorded or all of it has gone.
+/// a file it lists there is still there, or while it cannot be reached; empty when nothing is
+/// recorded or all of it has gone.
 std::string InstalledProgramFolder();
 /// What makes a folder unfit as the program folder, found before anything is made there.
 struct ProgramFolderCheck {
     /// NotText: the folder's name (or the name of the folder its links lead to) is not UTF-8 or
-    /// holds control characters, which menu and desktop entries cannot hold; InstalledElsewhere:
-    /// the recorded installation is in another folder, and a second one would leave it unrecorded,
-    /// so that its uninstaller could no longer remove it.
-    enum Kind { Usable, NotText, InstalledElsewhere } kind = Usable;
-    std::string installed; ///< InstalledProgramFolder, for InstalledElsewhere
+    /// holds control characters, which menu and desktop entries cannot hold, or holds "%", which
+    /// the desktop's menus (GLib) cannot start a program from; InstalledElsewhere: the recorded
+    /// installation is in another folder, and a second one would leave it unrecorded, so that its
+    /// uninstaller could no longer remove it; Unreachable: the recorded installation cannot be
+    /// reached (InstalledPlace::unreachable), so that neither it nor its files can be replaced;
+    /// OwnFolder: the folder is, or lies inside, a folder the installation keeps other files in
+    /// (InstallationFolders).
+    enum Kind { Usable, NotText, InstalledElsewhere, Unreachable, OwnFolder } kind = Usable;
+    std::string installed; ///< InstalledProgramFolder (InstalledElsewhere, Unreachable), or the
+                           ///< installation's folder (OwnFolder)
+    std::string missing;   ///< InstalledPlace::unreachable (Unreachable)
 };
 ProgramFolderCheck CheckProgramFolder(const std::string& folder);
 /// Why the check refuses `folder`: in English for the error output, and in the interface language
 /// for a window (empty when Usable).
 std::string ProgramFolderCheckText(const ProgramFolderCheck& check, const std::string& folder);
 std::string ProgramFolderCheckMessage(const ProgramFolderCheck& check, const std::string& folder);
+/// The folders other than the program folder that an installation writes in: its data folder,
+/// the icon theme, the menu folder, the MIME package folder, the installer's settings folder and
+/// Quillora's, and the desktop folder when it makes a desktop link.
+std::vector<std::string> InstallationFolders();
+/// The first of InstallationFolders that another user could change (CheckFolderTrust); Safe when
+/// none. Such a folder is refused in every mode (the user chose none of them on the command line
+/// or a page): the menu entries there start whatever that user puts in their place.
+FolderTrust CheckInstallationFolders();
+/// Why CheckInstallationFolders refuses: in English, and in the interface language.
+std::string InstallationFoldersText(const FolderTrust& trust);
+std::string InstallationFoldersMessage(const FolderTrust& trust);
 /// Presets gLanguageIndex from the user's locale ("nl_NL.UTF-8" gives Dutch, others English), then
 /// from the stored "Options/ApplicationLanguage" when it is one of the seven codes.
 void PresetInstallLanguage(const std::string& userLocale);
@@ -60,7 +91,6 @@ std::string Wrapped(const std::string& text);
 /// The question that names the files in the way that no earlier installation recorded (their
 /// names shortened so that the question fits the screen) and asks whether to replace them.
 std::string ForeignFilesQuestion(const std::vector<std::string>& files);
-struct FolderTrust;
 /// The warning about a program folder another user could change (see CheckFolderTrust), ending
 /// with the question whether to install there anyway; in the interface language.
 std::string FolderTrustQuestion(const FolderTrust& trust);

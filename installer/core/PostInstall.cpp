@@ -71,6 +71,9 @@ void WriteApplicationKey()
 {
     const std::string key = Expanded("SOFTWARE\\Velmora\\{ProductName}");
     WriteString(key, "InstallDir", gTargetDir);
+    // The file system it is on: while nothing is mounted there, the installation is out of reach
+    // (a disk that is not connected), not removed.
+    WriteString(key, "InstallMount", MountPointOf(gTargetDir));
     WriteString(key, "AppDataDir", gAppDataDir);
     WriteString(key, "RepairFile", gInstallerPath);
     // Later installations and repairs into the same folder keep what the first one recorded.

@@ -274,6 +274,28 @@ private:
             const ProgramFolderCheck check{ProgramFolderCheck::NotText, {}};
             ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep + "\xe9")), wxICON_ERROR);
         });
+        ShootQuestion("119-installed-out-of-reach", [&] {
+            const ProgramFolderCheck check{ProgramFolderCheck::Unreachable, "/media/a-user-with-a-long-name/A-DISK" + deep,
+                                           "/media/a-user-with-a-long-name/A-DISK"};
+            ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep)), wxICON_ERROR);
+        });
+        ShootQuestion("120-folder-of-the-installation", [&] {
+            const ProgramFolderCheck check{ProgramFolderCheck::OwnFolder,
+                                           "/home/a-user-with-a-long-name/.local/share/Velmora/Quillora"};
+            ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, check.installed)), wxICON_ERROR);
+        });
+        ShootQuestion("121-data-folders-of-another-user", [&] {
+            const FolderTrust trust{FolderTrust::OtherOwner, "/home/a-user-with-a-long-name/shared-with-others/data", 1001};
+            ShowMessage(nullptr, wxString::FromUTF8(InstallationFoldersMessage(trust)), wxICON_ERROR);
+        });
+        ShootQuestion("123-repair-elsewhere", [&] {
+            std::string text = ExpandedText(LoadResourceText(8027));
+            text.replace(text.find("%s"), 2, deep + "/");
+            ShowMessage(nullptr, wxString::FromUTF8(Wrapped(text)), wxICON_ERROR);
+        });
+        ShootQuestion("124-repair-nothing-recorded", [] {
+            ShowMessage(nullptr, wxString::FromUTF8(Wrapped(ExpandedText(LoadResourceText(8026)))), wxICON_ERROR);
+        });
         ShootInstallerControls([this](wxWindow* top, const char* name) { Save(top, name); });
         Settle(50);
         ExitMainLoop();

@@ -194,8 +194,10 @@ public:
     }
 
 private:
-    /// False, after saying why, for a folder whose name menu entries cannot hold, or one beside
-    /// the recorded installation (which its uninstaller could then no longer remove).
+    /// False, after saying why, for a folder whose name menu entries cannot hold or start from,
+    /// one the installation keeps its other files in, one beside the recorded installation (which
+    /// its uninstaller could then no longer remove), or any while that installation cannot be
+    /// reached.
     bool FolderFits()
     {
         const ProgramFolderCheck check = CheckProgramFolder(gTargetDir);

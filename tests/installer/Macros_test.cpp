@@ -98,13 +98,23 @@ TEST(InstallStringTable, LanguagesAndEnglishFallback)
     EXPECT_EQ(LoadResourceText(5001, 7), "125000000");
     EXPECT_EQ(LoadResourceText(12345, 3), "");
     for (int lang = 1; lang <= 7; ++lang)
-        for (int id : {8000, 8001, 8002, 8003, 8004, 8007, 8009, 57344, 57345}) {
+        for (int id : {8000, 8001, 8002, 8003, 8004, 8007, 8009, 8022, 8023, 8024, 8025, 8026, 8027, 57344, 57345}) {
             const std::string text = LoadResourceText(id, lang);
             EXPECT_FALSE(text.empty()) << lang << " " << id;
             if (lang != 2 && id != 57344) {
                 EXPECT_NE(text, LoadResourceText(id, 2)) << lang << " " << id;
             }
         }
+    // Every message keeps the places of its folders in every language.
+    const auto places = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("%s"); at != std::string::npos; at = text.find("%s", at + 2))
+            ++n;
+        return n;
+    };
+    for (int lang = 1; lang <= 7; ++lang)
+        for (int id = 8010; id <= 8027; ++id)
+            EXPECT_EQ(places(LoadResourceText(id, lang)), places(LoadResourceText(id, 2))) << lang << " " << id;
     // Every page text keeps its macros in every language.
     for (int lang = 1; lang <= 7; ++lang)
         EXPECT_NE(LoadResourceText(8001, lang).find("\"{TargetDir}\""), std::string::npos) << lang;

@@ -1,9 +1,11 @@
 #!/bin/sh
 # quillora-setup from the outside: help, a quiet installation of the payload it carries checked
 # against cabextract's reading of the same cabinets, repair, exit codes, and nothing left behind by
-# a failed run.
+# a failed run; a kill while the program's libraries start up is a cancel too.
+# Usage: setup_cli_test.sh QUILLORA_SETUP SIGNAL_AT_LOAD_LIBRARY
 set -u
 setup="$1"
+signal_at_load="$2"
 payload="$QUILLORA_BINARY_DIR/installer/payload"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -73,4 +75,14 @@ touch "$work/blocker"
 
 "$setup" 2>/dev/null
 [ $? -eq 1 ] || fail "a wizard without a display must exit 1"
+
+# SIGTERM while the libraries start up, before main (a library's start-up code sends it): the
+# run ends as an interrupted one, with 1 and nothing installed, not killed (143). A build with the
+# address sanitizer must allow a library loaded before its runtime.
+out=$(LD_PRELOAD="$signal_at_load" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      "$setup" -q -f "$work/early/Quillora" 2>&1)
+rc=$?
+[ $rc -eq 1 ] && case $out in *"interrupted; nothing was installed"*) true ;; *) false ;; esac \
+  || fail "a kill while the libraries start up: exit code $rc: $out"
+[ ! -e "$work/early" ] || fail "a run killed while the libraries started left $(find "$work/early")"
 echo "ok"

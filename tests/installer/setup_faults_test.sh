@@ -11,9 +11,12 @@
 #   3. a relative program folder is taken from the working folder;
 #   4. a program folder that is a link is recorded as the folder it leads to;
 #   5. a repair into a folder other than the installed one is refused, naming that one;
-#   6. a program folder whose name holds blanks, quotes, "$", "%", a backslash and letters beyond
-#      ASCII gets menu and desktop entries that desktop-file-validate accepts and that start the
-#      program; one whose name is not UTF-8 is refused with exit code 2 and nothing is made;
+#   6. a program folder whose name holds blanks (also at the ends of its parts), quotes, "$", a
+#      backtick, backslashes, the other characters a shell or an Exec line reserves and letters
+#      beyond ASCII gets menu and desktop entries that desktop-file-validate accepts and from which
+#      `gio launch` (GLib's reading, as the desktop's menus) starts the program and the uninstaller
+#      (in a terminal) in their folder; one whose name holds "%" (which GLib cannot start from) or
+#      is not UTF-8 is refused with exit code 2 and nothing is made;
 #   7. the user's own "Stock Icons" folder linked to another place is followed; a link that is
 #      not the user's is refused with a message that says so.
 # Usage: setup_faults_test.sh QUILLORA_SETUP
@@ -163,7 +166,7 @@ env -u DISPLAY "$setup" -r "$target" >/dev/null 2>&1 || fail "a repair of the in
 
 # 6. Folder names in menu and desktop entries.
 fresh_home
-odd="$home/Apps/Q \"x\" \$y %z \\ é€"
+odd="$home/Apps/ Q \"x\" 'y' \$z \`w\` \\s \\ ;=#[]~&*?()<>| é€😀 "
 env -u DISPLAY "$setup" -q -s -f "$odd" >/dev/null 2>&1 || fail "a folder with an unusual name: exit code $?"
 entries=("$data/applications/Velmora Software/"*.desktop "$home/Desktop/"*.desktop)
 (( ${#entries[@]} >= 4 )) || fail "the unusual folder got only ${#entries[@]} entries: ${entries[*]}"
@@ -172,23 +175,43 @@ for entry in "${entries[@]}"; do
   out=$(desktop-file-validate "$entry" 2>&1) && [[ $out != *error* && $out != *warning* ]] \
     || fail "desktop-file-validate rejects $entry: $out"
 done
-# What the program's entry starts, read the way a launcher reads it (GLib's parser).
-exec_line=$(/usr/bin/python3 - "$data/applications/Velmora Software/Velmora Quillora (64-bit).desktop" <<'PY'
-import sys
-from gi.repository import GLib
-keys = GLib.KeyFile()
-keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)
-print(GLib.shell_parse_argv(keys.get_string("Desktop Entry", "Exec").replace("%%", "%"))[1][0])
-PY
-)
-[[ $exec_line == "$odd/quillora" ]] || fail "the menu entry starts \"$exec_line\", not \"$odd/quillora\""
+# What the entries start, started the way the desktop's menus start them (GLib): the program and
+# the uninstaller are stand-ins that note their path, folder and arguments; the uninstaller's
+# terminal is a stand-in too.
+mv "$odd/quillora" "$base/quillora" && mv "$odd/quillora-uninstall" "$base/quillora-uninstall"
+for program in quillora quillora-uninstall; do
+  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "$0" "$PWD" "$*" >> "%s/launched"\n' "$base" > "$odd/$program"
+  chmod 755 "$odd/$program"
+done
+mkdir -p "$base/terminal"
+printf '#!/bin/sh\nwhile [ $# -gt 0 ] && [ "$1" != -e ]; do shift; done\nshift\nexec "$@"\n' > "$base/terminal/xterm"
+chmod 755 "$base/terminal/xterm"
+menu="$data/applications/Velmora Software"
+# Entry, program, its folder and argument, separated by tabs (the folder's name holds a "|").
+launches=("$menu/Velmora Quillora (64-bit).desktop"$'\t'"$odd/quillora"$'\t'"$odd"$'\t'"$home/c.vmicp"
+          "$home/Desktop/Velmora Quillora.desktop"$'\t'"$odd/quillora"$'\t'"$odd"$'\t'
+          "$menu/Uninstall or repair Velmora Quillora.desktop"$'\t'"$odd/quillora-uninstall"$'\t'"$odd"$'\t')
+touch "$home/c.vmicp"
+for launch in "${launches[@]}"; do
+  IFS=$'\t' read -r entry program folder argument <<< "$launch"
+  rm -f "$base/launched"
+  # shellcheck disable=SC2086 # no argument, or one without blanks
+  out=$(PATH="$base/terminal:$PATH" gio launch "$entry" $argument 2>&1) || fail "gio launch $entry: $out"
+  for _ in $(seq 1 200); do [[ -s $base/launched ]] && break; sleep 0.05; done
+  [[ $(cat "$base/launched" 2>/dev/null) == "$program|$folder|$argument" ]] \
+    || fail "gio launch $entry started \"$(cat "$base/launched" 2>/dev/null)\", not \"$program|$folder|$argument\""
+done
+mv "$base/quillora" "$odd/quillora" && mv "$base/quillora-uninstall" "$odd/quillora-uninstall"
 "$odd/quillora-uninstall" -q >/dev/null 2>&1 || fail "uninstalling the unusual folder: exit code $?"
-fresh_home
-out=$(env -u DISPLAY "$setup" -q -s -f "$home/Apps/Q"$'\xe9' 2>&1)
-rc=$?
-[[ $rc == 2 && $out == *"not UTF-8"* ]] || fail "a folder name that is not UTF-8: exit code $rc: $out"
-[[ ! -e $home/Apps ]] || fail "a folder name that is not UTF-8: folders were made: $(find "$home/Apps")"
-[[ -z $(find "$home" -name '*.desktop') ]] || fail "a folder name that is not UTF-8: entries were written"
+for name in $'Q\xe9:not UTF-8' 'Q%20x:holds "%"' 'Q%f:holds "%"' 'Q%%:holds "%"'; do
+  fresh_home
+  folder="$home/Apps/${name%%:*}"
+  out=$(env -u DISPLAY "$setup" -q -s -f "$folder" 2>&1)
+  rc=$?
+  [[ $rc == 2 && $out == *"${name#*:}"* ]] || fail "the folder name ${name%%:*}: exit code $rc: $out"
+  [[ ! -e $home/Apps ]] || fail "the folder name ${name%%:*}: folders were made: $(find "$home/Apps")"
+  [[ -z $(find "$home" -name '*.desktop') ]] || fail "the folder name ${name%%:*}: entries were written"
+done
 
 # 7. The user's own linked "Stock Icons" folder, on another file system where there is one.
 fresh_home

@@ -15,9 +15,14 @@
 #      link, a folder others can write): a quiet run refuses naming it and writes nothing there,
 #      also when that user makes the folder while the run is held between its check and its
 #      making of the folder; also as a user other than the superuser where the system allows it;
+#      The other folders it writes in (XDG_DATA_HOME, XDG_CONFIG_HOME) are refused the same way;
 #   5. one installation stays removable: a second program folder is refused naming the installed
-#      one, a repair with nothing recorded installs nothing, and an uninstallation killed at each
-#      of its last steps is finished by the next installation into the same folder.
+#      one (and the way out when its uninstaller was deleted), a repair with nothing recorded
+#      installs nothing, an uninstallation killed at each of its last steps is finished by the
+#      next installation into the same folder, and the data folder is no program folder;
+#   6. an installation on a disk that is not mounted (a bind mount in a mount namespace of the
+#      test's own, as the superuser): no run takes it for removed or moves its record, each says
+#      where it is, and once the disk is back its uninstaller removes it whole.
 # Usage: setup_places_test.sh QUILLORA_SETUP QUILLORA_SETUP_TEST QUILLORA_UNINSTALL_TEST
 set -u
 setup=$1
@@ -217,6 +222,16 @@ if [[ $(id -u) == 0 ]]; then
     [[ $rc == 2 && $out == *"not safe"*"${case#*:}"* ]] || fail "into $folder: exit code $rc: $out"
     [[ -z $(find "$base/rootfolder" "$sticky/Q2" -mindepth 1) ]] || fail "into $folder: files were written"
   done
+  # The folders the menu entries, data and settings go to, given as another user's folder that
+  # anyone may write: refused before anything is made there.
+  runuser -u nobody -- mkdir -m 777 "$sticky/xdg"
+  for variable in XDG_DATA_HOME XDG_CONFIG_HOME; do
+    out=$(env -u DISPLAY "$variable=$sticky/xdg" "$setup" -q -s -f "$target" 2>&1)
+    rc=$?
+    [[ $rc == 2 && $out == *"not safe: the folder $sticky/xdg belongs to another user"* ]] \
+      || fail "$variable in another user's folder: exit code $rc: $out"
+    [[ -z $(ls -A "$sticky/xdg") && ! -e $target ]] || fail "$variable in another user's folder: files were written"
+  done
   # The other user makes the missing folder while the run is held between its check of the folder
   # and its making of it: the folder that is there then is checked again, refused and left alone.
   log="$base/race-steps"
@@ -266,6 +281,10 @@ else
   out=$(env -u DISPLAY "$setup" -q -s -f "$base/open/Quillora" 2>&1)
   rc=$?
   [[ $rc == 2 && $out == *"not safe"*"other users can write"* ]] || fail "into a folder others can write: exit code $rc: $out"
+  out=$(env -u DISPLAY XDG_DATA_HOME="$base/open/share" "$setup" -q -s -f "$target" 2>&1)
+  rc=$?
+  [[ $rc == 2 && $out == *"not safe: other users can write in the folder $base/open"* ]] \
+    || fail "XDG_DATA_HOME in a folder others can write: exit code $rc: $out"
 fi
 [[ ! -e $base/open/Quillora ]] || fail "a refused folder was made"
 
@@ -277,6 +296,19 @@ rc=$?
 [[ $rc == 2 && $out == *"installed in \"$target/\""*"uninstall it first"* ]] || fail "a second folder: exit code $rc: $out"
 [[ ! -e $home/B ]] || fail "the refused second folder was made"
 whole_installation "an installation after a refused second folder"
+# The data folder as the program folder: the run says so, rather than meeting its own lock.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -f "$XDG_DATA_HOME/Velmora/Quillora" 2>&1)
+rc=$?
+[[ $rc == 2 && $out == *"is the folder $XDG_DATA_HOME/Velmora/Quillora, where the installation keeps its own files"* ]] \
+  || fail "the data folder as the program folder: exit code $rc: $out"
+# With its uninstaller deleted by the user, the message names the repair that brings it back.
+mv "$target/quillora-uninstall" "$base/uninstaller"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$home/B" 2>&1)
+rc=$?
+[[ $rc == 2 && $out == *"uninstaller \"$target/quillora-uninstall\" is missing, repair it with \"quillora-setup -r $target/\""* ]] \
+  || fail "a second folder, the first one's uninstaller deleted: exit code $rc: $out"
+env -u DISPLAY "$setup" -r "$target/" >/dev/null 2>&1 || fail "the repair that brings the uninstaller back exits $?"
+cmp -s "$target/quillora-uninstall" "$base/uninstaller" || fail "the repair did not bring the uninstaller back"
 "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "the uninstallation after a refused second folder exits $?"
 nothing_left "the uninstallation after a refused second folder"
 out=$(env -u DISPLAY "$setup" -r "$target" 2>&1)
@@ -312,4 +344,44 @@ for hold in remove-last:1 remove-last:2 note; do
   "$target/quillora-uninstall" -q >/dev/null 2>&1 || fail "$where: the uninstallation exits $?"
   nothing_left "$where, uninstalled"
 done
+
+# 6. An installation on a disk that is not mounted now.
+unreachable_disk() {
+  set -u
+  fail() { echo "setup_places: $*"; exit 1; }
+  mount --bind "$base/store" "$home/disk" || fail "the disk cannot be mounted"
+  local disk="$home/disk/Quillora" out rc args record
+  env -u DISPLAY -u WAYLAND_DISPLAY "$setup" -q -s -f "$disk" >/dev/null 2>&1 || fail "installing onto the disk exits $?"
+  local files
+  files=$(find "$base/store" -type f | wc -l)
+  record=$(cat "$hklm")
+  umount "$home/disk" || fail "the disk cannot be unmounted"
+  for args in "-q -s -f $target" "-q -s" "-r $disk"; do
+    # shellcheck disable=SC2086 # the home folder holds no blank
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$setup" $args 2>&1)
+    rc=$?
+    [[ $rc == "$([[ $args == -r* ]] && echo 1 || echo 2)" \
+       && $out == *"installed in \"$disk/\", which cannot be reached now: \"$home/disk\" is not mounted"* \
+       && $out == *"remove it with \"$disk/quillora-uninstall\""* ]] \
+      || fail "with the disk not mounted, $args: exit code $rc: $out"
+    [[ $(cat "$hklm") == "$record" ]] || fail "with the disk not mounted, $args changed the record: $(cat "$hklm")"
+    echo "setup_places: with the disk not mounted, $args: exit code $rc"
+  done
+  [[ -z $(ls -A "$home/disk") && ! -e $target ]] || fail "runs with the disk not mounted wrote files"
+  mount --bind "$base/store" "$home/disk" || fail "the disk cannot be mounted again"
+  out=$("$disk/quillora-uninstall" -q 2>&1) || fail "the uninstaller once the disk is back exits $?: $out"
+  [[ -z $(find "$base/store" -type f) ]] || fail "files stayed on the disk: $(find "$base/store" -type f)"
+  umount "$home/disk"
+  echo "setup_places: an installation of $files files on a disk that was not mounted was kept, then removed"
+}
+if [[ $(id -u) == 0 ]] && unshare -m --propagation private true 2>/dev/null; then
+  fresh_home
+  mkdir -p "$base/store" "$home/disk"
+  export setup base home target hklm
+  unshare -m --propagation private bash -c "$(declare -f unreachable_disk); unreachable_disk" \
+    || fail "the case of the disk that is not mounted failed"
+  nothing_left "the uninstallation once the disk was back"
+else
+  echo "setup_places: no mount namespace of its own here (not the superuser); the disk that is not mounted is skipped"
+fi
 echo "setup_places: ok"
