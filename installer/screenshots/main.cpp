@@ -267,11 +267,11 @@ private:
             ShowMessage(nullptr, wxString::FromUTF8(Wrapped(ExpandedText(LoadResourceText(8016)))), wxICON_ERROR);
         });
         ShootQuestion("117-installed-elsewhere", [&] {
-            const ProgramFolderCheck check{ProgramFolderCheck::InstalledElsewhere, deep};
+            const ProgramFolderCheck check{ProgramFolderCheck::InstalledElsewhere, deep, {}};
             ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep + "2")), wxICON_ERROR);
         });
         ShootQuestion("118-folder-name", [&] {
-            const ProgramFolderCheck check{ProgramFolderCheck::NotText, {}};
+            const ProgramFolderCheck check{ProgramFolderCheck::NotText, {}, {}};
             ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, deep + "\xe9")), wxICON_ERROR);
         });
         ShootQuestion("119-installed-out-of-reach", [&] {
@@ -281,7 +281,7 @@ private:
         });
         ShootQuestion("120-folder-of-the-installation", [&] {
             const ProgramFolderCheck check{ProgramFolderCheck::OwnFolder,
-                                           "/home/a-user-with-a-long-name/.local/share/Velmora/Quillora"};
+                                           "/home/a-user-with-a-long-name/.local/share/Velmora/Quillora", {}};
             ShowMessage(nullptr, wxString::FromUTF8(ProgramFolderCheckMessage(check, check.installed)), wxICON_ERROR);
         });
         ShootQuestion("121-data-folders-of-another-user", [&] {
