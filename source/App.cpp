@@ -39,7 +39,11 @@ void ConfigureProgram(int colorMode) {
 
     // The toolkit's window persistence uses this store, and never one it would make on its own.
     wxConfigBase::DontCreateOnDemand();
-    if (!gConfig) gConfig = platform::CreateConfigStore(&gSettingsProblem);
+    // What the store could not save is said by the main window as what it did to a damaged file.
+    if (!gConfig)
+        gConfig = platform::CreateConfigStore(&gSettingsProblem, [](const wxString& message) {
+            gSettingsProblem += (gSettingsProblem.empty() ? "" : "\n\n") + message;
+        });
     wxConfigBase::Set(gConfig);
     LoadOptions(*gConfig);
     ChooseInterfaceLanguage(*gConfig);

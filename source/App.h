@@ -47,7 +47,8 @@ extern int gScreenHeight;
 void ConfigureProgram(int colorMode = 0);
 
 /// What the configuration store said of a damaged settings file it mended or set aside while
-/// ConfigureProgram made it (empty when nothing); the main window shows it once it is up.
+/// ConfigureProgram made it, and later that the settings were not saved (empty when nothing); the
+/// main window shows it once it is up, and when it closes.
 extern wxString gSettingsProblem;
 
 /// Builds the main window ("Velmora Quillora", 800 x 600 until its stored geometry is applied);

@@ -8,6 +8,7 @@
 #include "Startup.h"
 #include "controls/ArtProvider.h"
 #include "controls/DockArt.h"
+#include "controls/MessageBox.h"
 #include "controls/Resources.h"
 #include "controls/TabArt.h"
 #include "controls/ThemeColours.h"
@@ -363,6 +364,7 @@ void MainFrame::SetCacheThread(wxThread* thread) {
 }
 
 void MainFrame::OnClose(wxCloseEvent& event) {
+    if (DeferCloseFromDialogLoop(event)) return;
     // A close that cannot be refused (the end of the session) asks nothing.
     if (event.CanVeto()) {
         if (wxAuiNotebook* notebook = DocumentsNotebook()) {
@@ -375,16 +377,25 @@ void MainFrame::OnClose(wxCloseEvent& event) {
             }
         }
     }
+    // No more deferred work: the timer could otherwise start a new cache check while waiting.
+    m_startupTimer.Stop();
     if (m_fileHistory) {
-        if (gConfig) {
-            m_fileHistory->Save(*gConfig);
-            gConfig->Flush();
-        }
+        if (gConfig) m_fileHistory->Save(*gConfig);
         delete m_fileHistory;
         m_fileHistory = nullptr;
     }
-    // No more deferred work: the timer could otherwise start a new cache check while waiting.
-    m_startupTimer.Stop();
+    if (gConfig) {
+        // What the end writes is written now, while the window can still say that the settings
+        // were not saved (the store refuses to grow the file past what a start reads).
+        StoreLayout(*gConfig, m_mgr);
+        if (wxPersistenceManager::Get().Find(this)) wxPersistenceManager::Get().Save(this);
+        WriteOptionsAtExit(*gConfig);
+        if (event.CanVeto() && !gSettingsProblem.empty()) {
+            const wxString problem = gSettingsProblem;
+            gSettingsProblem.clear();
+            ShowMessageBox(problem, wxOK | wxICON_WARNING, "", "", this);
+        }
+    }
     // The cache thread is asked to stop under the lock; the wait runs without it, so the thread
     // can take the lock to unregister while this waits.
     {

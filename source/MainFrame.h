@@ -303,7 +303,12 @@ private:
     void OnSelectNone(wxCommandEvent& event);
     void OnFind(wxCommandEvent& event);
     void OnLocateIconInSet(wxCommandEvent& event);
-    void ContinueTermination();
+    /// Ends the open dialogs and, once the program is back in its main loop, closes the window
+    /// when a close is pending (forced on a termination request).
+    void CloseFromMainLoop();
+    /// A close that comes while a dialog's loop runs is put off until CloseFromMainLoop: true
+    /// (the event vetoed when it can be) when it was.
+    bool DeferCloseFromDialogLoop(wxCloseEvent& event);
 
     wxMyAuiManager m_mgr;
     MainWindowLayout m_defaultLayout;  ///< the built-in pane sizes for the screen's work area
@@ -329,10 +334,11 @@ private:
     /// Where the next once-a-second check of the shown icon files begins (RefreshCustomIconsView).
     size_t m_customCheckFrom = 0;
     bool m_terminating = false;
-    bool m_terminationClosed = false;
+    bool m_closePending = false;  ///< a close waits for the program's return to its main loop
+    bool m_closeForced = false;   ///< that close asks nothing
     bool m_recoveryOffered = false;  ///< the recovery copies of an ended run were offered
     int m_terminationWaits = 0;
-    std::unique_ptr<wxTimer> m_terminationTimer;
+    std::unique_ptr<wxTimer> m_closeTimer;
     int m_savedGenerationDockSize = -1;
     int m_savedCollectionsDockSize = -1;
 };

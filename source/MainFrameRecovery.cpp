@@ -53,6 +53,13 @@ bool InsideNestedLoop() {
     return active && (!active->IsMain() || active->IsYielding());
 }
 
+/// True while a dialog's own loop runs: the dialog (often an object on the stack of the code that
+/// shows it) is a child of its parent window, which must stay until the loop has returned.
+bool InsideDialogLoop() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return active && !active->IsMain();
+}
+
 /// How long the end waits for dialogs and runs to return to the main loop: 10 s in steps of 20 ms.
 constexpr int kTerminationStepMs = 20;
 constexpr int kTerminationMaxWaits = 500;
@@ -62,6 +69,8 @@ constexpr int kTerminationMaxWaits = 500;
 void MainFrame::RequestTermination() {
     if (!m_terminating) {
         m_terminating = true;
+        m_closePending = true;
+        m_closeForced = true;
         // The copies come first: whatever happens later, the changes are on disk.
         std::vector<const IconCollection*> modified;
         if (wxAuiNotebook* notebook = DocumentsNotebook())
@@ -72,27 +81,37 @@ void MainFrame::RequestTermination() {
             std::fprintf(stderr, "Quillora: not every unsaved collection could be written to %s\n",
                          static_cast<const char*>(RecoveryFolder().utf8_str()));
     }
-    ContinueTermination();
+    CloseFromMainLoop();
 }
 
-void MainFrame::ContinueTermination() {
+bool MainFrame::DeferCloseFromDialogLoop(wxCloseEvent& event) {
+    if (!InsideDialogLoop()) return false;
+    // The close came through a dialog's loop (a close request handled there, the start-up
+    // measurement's end): the dialogs end, and the window closes once their code has returned.
+    m_closePending = true;
+    m_closeForced = m_closeForced || !event.CanVeto();
+    if (event.CanVeto()) event.Veto();
+    CloseFromMainLoop();
+    return true;
+}
+
+void MainFrame::CloseFromMainLoop() {
     const bool dialogsEnded = EndModalDialogs();
     if (dialogsEnded || InsideNestedLoop()) {
-        if (++m_terminationWaits > kTerminationMaxWaits) {
+        if (m_terminating && ++m_terminationWaits > kTerminationMaxWaits) {
             // Something never returns to the main loop; the copies are written, so end here.
             if (gConfig) gConfig->Flush();
             std::_Exit(0);
         }
-        if (!m_terminationTimer)
-            m_terminationTimer = std::make_unique<CallbackTimer>([this] { ContinueTermination(); });
-        m_terminationTimer->StartOnce(kTerminationStepMs);
+        if (!m_closeTimer) m_closeTimer = std::make_unique<CallbackTimer>([this] { CloseFromMainLoop(); });
+        m_closeTimer->StartOnce(kTerminationStepMs);
         return;
     }
-    if (m_terminationTimer) m_terminationTimer->Stop();
-    if (m_terminationClosed) return;
-    m_terminationClosed = true;
-    // The recovery copies hold the changes; the close asks nothing.
-    Close(true);
+    if (m_closeTimer) m_closeTimer->Stop();
+    if (!m_closePending) return;
+    m_closePending = false;
+    // On a termination request the recovery copies hold the changes; the close asks nothing.
+    Close(m_closeForced);
 }
 
 void MainFrame::OfferRecoveredDocuments() {

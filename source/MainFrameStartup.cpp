@@ -35,7 +35,8 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
 
 void MainFrame::StartupTimerTick() {
     if (gStartupTimerBusy) return;
-    // What was done to a damaged settings file is said once, before anything else.
+    // What was done to a damaged settings file is said once, before anything else; so is, later,
+    // that the settings were not saved.
     if (!gSettingsProblem.empty()) {
         gStartupTimerBusy = true;
         const wxString problem = gSettingsProblem;
@@ -64,7 +65,7 @@ void MainFrame::StartupTimerTick() {
         gStartupTimerBusy = false;
     }
     // Once the documents of the command line are open: the unsaved work of a run that was ended.
-    if (!m_recoveryOffered && !m_terminating) {
+    if (!m_recoveryOffered && !m_terminating && !m_closePending) {
         m_recoveryOffered = true;
         gStartupTimerBusy = true;
         OfferRecoveredDocuments();

@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kListName = "recovery.xml";
 constexpr const char* kListRoot = "QuilloraRecovery";
-constexpr const char* kSetAsideName = "recovery.xml.unreadable";
 constexpr const char* kLockName = "recovery.lock";
 // Held shared by every instance while it writes copies, taken alone by a start that removes the
 // copies no list names: a copy on its way into the list is never taken for one a killed end left.
@@ -96,9 +95,9 @@ private:
     int m_fd = -1;
 };
 
-// The list; one that cannot be read (damaged, refused, another root) is renamed to
-// kSetAsideName, replacing an earlier one, so that it stops no later start and can still be
-// looked at; setAside (when given) then says so and why.
+// The list; one that cannot be read (damaged, refused, another root) is renamed to its name with
+// kAsideSuffix added (numbered where an earlier one is kept: none is replaced), so that it stops
+// no later start and can still be looked at; setAside (when given) then says so and why.
 // damaged (when given) is set when it was set aside.
 std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nullptr, bool* damaged = nullptr) {
     std::vector<ListedCopy> list;
@@ -110,8 +109,8 @@ std::vector<ListedCopy> ReadList(const wxString& folder, wxString* setAside = nu
     if (!LoadXmlFile(path, doc, &why) || doc.GetRoot()->GetName() != kListRoot) {
         if (why.empty()) why = wxString("the root element is not ") + kListRoot;
         if (damaged) *damaged = true;
-        const wxString aside = platform::JoinPath(folder, kSetAsideName);
-        const bool moved = ::rename(path.fn_str(), aside.fn_str()) == 0;
+        const wxString aside = platform::SetAsideFile(path, kAsideSuffix);
+        const bool moved = !aside.empty();
         if (setAside)
             *setAside = moved ? wxString::Format(_("The list of recovered collections cannot be read (%s): it was set "
                                                    "aside:"),
@@ -167,7 +166,7 @@ size_t SetAsideCopies(const wxString& folder) {
     size_t renamed = 0;
     for (const wxString& name : FolderNames(folder)) {
         const wxString path = platform::JoinPath(folder, name);
-        if (IsCopyName(name) && IsOwnFile(path) && ::rename(path.fn_str(), (path + kAsideSuffix).fn_str()) == 0)
+        if (IsCopyName(name) && IsOwnFile(path) && !platform::SetAsideFile(path, kAsideSuffix).empty())
             ++renamed;
     }
     return renamed;
@@ -264,9 +263,7 @@ wxString SetAsideRecoveryCopy(const RecoveryEntry& entry) {
     const wxString name = entry.copyPath.AfterLast('/');
     if (!IsCopyName(name) || !FolderUsable(folder) || !IsOwnFile(entry.copyPath)) return wxString();
     const ListLock lock(folder);
-    const wxString aside = entry.copyPath + kAsideSuffix;
-    if (!lock.IsOk() || ::rename(entry.copyPath.fn_str(), aside.fn_str()) != 0) return wxString();
-    return aside;
+    return lock.IsOk() ? platform::SetAsideFile(entry.copyPath, kAsideSuffix) : wxString();
 }
 
 void RemoveRecoveryCopies(const wxString& folder, const std::vector<RecoveryEntry>& entries) {

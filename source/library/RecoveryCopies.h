@@ -29,14 +29,15 @@ size_t WriteRecoveryCopies(const std::vector<const IconCollection*>& collections
 /// The entries of the folder's list whose copies exist, in the order they were written. Only copies
 /// named as the program names them, regular files of the user, count; a folder refused as by
 /// WriteRecoveryCopies has none. A list that cannot be read (damaged, or refused as any XML
-/// document nested too deeply) is renamed to "recovery.xml.unreadable" in the folder, so that
-/// it stops no later start; setAside (when given) then receives a message saying so and why, and
+/// document nested too deeply) is renamed to "recovery.xml.unreadable" in the folder (numbered,
+/// "recovery.xml.unreadable-2" ..., where one is kept already), so that it stops no later start; setAside (when given) then receives a message saying so and why, and
 /// there are no entries.
 /// When no instance is writing copies, the copies no list names (and temporary files of copies
 /// and of the list) are removed first: an end killed while it wrote them left them behind.
 std::vector<RecoveryEntry> ReadRecoveryList(const wxString& folder, wxString* setAside = nullptr);
 
-/// Renames the entry's copy, which cannot be opened, to its name with ".unreadable" added, where
+/// Renames the entry's copy, which cannot be opened, to its name with ".unreadable" added (or
+/// numbered, as platform::SetAsideFile does, where that name is taken), where
 /// no start opens or removes it and the user can still look at it; its line of the list goes with
 /// the others (RemoveRecoveryCopies). Returns the new path, empty when the copy could not be
 /// renamed (it then stays in the list).

@@ -41,7 +41,7 @@ std::string ConfigName(std::string_view raw) {
 
 // Reads the file whole when it is a regular file of at most kMaxConfigFile bytes. False, with
 // tooLarge set for a larger one, when it is not read.
-bool ReadConfigFile(const wxString& path, std::string& text, bool& tooLarge) {
+bool ReadConfigFileBytes(const wxString& path, std::string& text, bool& tooLarge) {
     tooLarge = false;
     const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
@@ -269,6 +269,19 @@ ConfigTextRepair CleanConfigText(std::string& text) {
 
 namespace {
 
+// Reads the file whole and mends it as CleanConfigText does (repair says what changed). False,
+// with tooLarge set, when the file or the text mended from it is larger than kMaxConfigFile (text
+// re-encoded to UTF-8 can be twice the file's size): what the store reads, and writes back, stays
+// within what a start reads.
+bool ReadConfigFile(const wxString& path, std::string& text, ConfigTextRepair& repair, bool& tooLarge) {
+    repair = ConfigTextRepair();
+    if (!ReadConfigFileBytes(path, text, tooLarge)) return false;
+    repair = CleanConfigText(text);
+    tooLarge = text.size() > kMaxConfigFile;
+    if (tooLarge) text.clear();
+    return !tooLarge;
+}
+
 // What was done to the user's file, in one message.
 wxString RepairMessage(const ConfigTextRepair& repair) {
     const size_t dropped = repair.droppedLines;
@@ -300,8 +313,9 @@ wxString RepairMessage(const ConfigTextRepair& repair) {
 // next start reads, so that a file near the bound does not grow past it and is set aside whole.
 class BoundedFileConfig : public wxFileConfig {
 public:
-    BoundedFileConfig(const wxString& local, const wxString& global, long style)
-        : wxFileConfig("Quillora", "Velmora", local, global, style), m_local(local) {
+    BoundedFileConfig(const wxString& local, const wxString& global, long style, UnsavedSettingsSink sayUnsaved)
+        : wxFileConfig("Quillora", "Velmora", local, global, style), m_local(local),
+          m_sayUnsaved(std::move(sayUnsaved)) {
         m_written = Text();
     }
     ~BoundedFileConfig() override {
@@ -314,12 +328,13 @@ public:
         const std::string text = Text();
         if (text == m_written) return true;
         if (text.size() > kMaxConfigFile) {
-            if (!m_refusalSaid)
-                std::fprintf(stderr, "Quillora: %s\n%s\n",
-                             static_cast<const char*>(
-                                 _("The settings were not saved: they would be larger than a settings file is read.")
-                                     .utf8_str()),
-                             static_cast<const char*>(m_local.utf8_str()));
+            if (!m_refusalSaid) {
+                const wxString message =
+                    _("The settings were not saved: they would be larger than a settings file is read.") + "\n" +
+                    m_local;
+                std::fprintf(stderr, "Quillora: %s\n", static_cast<const char*>(message.utf8_str()));
+                if (m_sayUnsaved) m_sayUnsaved(message);
+            }
             m_refusalSaid = true;
             return false;
         }
@@ -339,28 +354,32 @@ private:
     }
 
     wxString m_local;
+    UnsavedSettingsSink m_sayUnsaved;
     std::string m_written;  // the file's text as read or last written
     bool m_refusalSaid = false;
 };
 
 }  // namespace
 
-wxFileConfig* CreateConfigStore(wxString* problem) {
+wxFileConfig* CreateConfigStore(wxString* problem, UnsavedSettingsSink sayUnsaved) {
     const wxString local = UserConfigFile();
     wxFileName::Mkdir(wxFileName(local).GetPath(), 0700, wxPATH_MKDIR_FULL);
     wxString said;
     const auto say = [&](const wxString& message) { said += (said.empty() ? "" : "\n") + message; };
     // The user's file: what the store cannot read as it stands is mended before the store reads
     // it, and the file as it was is kept beside it; a file too large to be settings is set aside.
+    // The file as it was is kept aside under a name no earlier start used (".unreadable",
+    // ".unreadable-2", ...): a file kept aside is never replaced.
     std::string text;
+    ConfigTextRepair repair;
     bool tooLarge = false;
     bool readLocal = true;  // false while an unreadable file stays where the store would read it
-    const wxString aside = local + ".unreadable";
-    if (ReadConfigFile(local, text, tooLarge)) {
-        const ConfigTextRepair repair = CleanConfigText(text);
+    if (ReadConfigFile(local, text, repair, tooLarge)) {
         if (repair.Changed()) {
             TemporaryFile file(local);
-            if (file.IsOk() && file.Write(text.data(), text.size()) && ::rename(local.fn_str(), aside.fn_str()) == 0) {
+            wxString aside;
+            if (file.IsOk() && file.Write(text.data(), text.size()) &&
+                !(aside = SetAsideFile(local, ".unreadable")).empty()) {
                 file.Commit(0600);  // when this fails there is no file: the default settings are used
                 say(RepairMessage(repair) + "\n" + local + "\n" + aside);
             } else {
@@ -371,7 +390,8 @@ wxFileConfig* CreateConfigStore(wxString* problem) {
             }
         }
     } else if (tooLarge) {
-        readLocal = ::rename(local.fn_str(), aside.fn_str()) == 0;
+        const wxString aside = SetAsideFile(local, ".unreadable");
+        readLocal = !aside.empty();
         say(readLocal ? _("The settings file is larger than settings are: it was set aside, and the default "
                           "settings are used:") +
                             "\n" + local + "\n" + aside
@@ -382,16 +402,14 @@ wxFileConfig* CreateConfigStore(wxString* problem) {
     // group named again is no fault there: only the user's file is kept line by line).
     const wxString global = GlobalConfigFile();
     std::string globalText;
-    bool readGlobal = ReadConfigFile(global, globalText, tooLarge);
-    if (readGlobal) {
-        const ConfigTextRepair repair = CleanConfigText(globalText);
-        readGlobal = repair.droppedLines == 0 && repair.repeatedValues == 0;
-    }
+    bool readGlobal = ReadConfigFile(global, globalText, repair, tooLarge) && repair.droppedLines == 0 &&
+                      repair.repeatedValues == 0;
     if (!readGlobal && (tooLarge || wxFileName::FileExists(global)))
         say(_("The machine-wide settings file cannot be read: it is not used:") + "\n" + global);
     auto* config = new BoundedFileConfig(readLocal ? local : wxString(), readGlobal ? global : wxString(),
                                          (readLocal ? wxCONFIG_USE_LOCAL_FILE : 0) |
-                                             (readGlobal ? wxCONFIG_USE_GLOBAL_FILE : 0));
+                                             (readGlobal ? wxCONFIG_USE_GLOBAL_FILE : 0),
+                                         std::move(sayUnsaved));
     config->SetUmask(0077);  // the user's file is created with mode 0600
     if (problem) *problem = said;
     return config;
@@ -406,13 +424,13 @@ wxFileConfig* CreateReadOnlyConfigStore(wxString* problem) {
     const auto say = [&](const wxString& message) { said += (said.empty() ? "" : "\n") + message; };
     for (const wxString& path : {GlobalConfigFile(), UserConfigFile()}) {
         std::string content;
+        ConfigTextRepair repair;
         bool tooLarge = false;
-        if (!ReadConfigFile(path, content, tooLarge)) {
+        if (!ReadConfigFile(path, content, repair, tooLarge)) {
             if (tooLarge)
                 say(wxString::Format(_("The settings file '%s' is larger than settings are: it is not read."), path));
             continue;
         }
-        const ConfigTextRepair repair = CleanConfigText(content);
         if (repair.droppedLines)
             say(wxString::Format(wxPLURAL("The settings file '%s' holds %zu line that cannot be read: it is left out.",
                                           "The settings file '%s' holds %zu lines that cannot be read: they are left "

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,18 +49,25 @@ struct ConfigTextRepair {
 /// "\n", "\r\n" or "\r"; when anything changed the text is rewritten with "\n".
 ConfigTextRepair CleanConfigText(std::string& text);
 
+/// Receives the message that the settings were not saved.
+using UnsavedSettingsSink = std::function<void(const wxString& message)>;
+
 /// A new configuration store; the caller owns it (the program keeps it in gConfig). The user's
 /// configuration folder is created when missing. Write values the program stores "at once" and
 /// then call Flush(). A user's file holding lines the store cannot read is rewritten without
-/// them, the file as it was kept beside it with ".unreadable" added to its name; one larger than
-/// kMaxConfigFile is renamed so and not read; a machine-wide file that cannot be read as it stands
-/// is not used. problem (when given) receives a message saying what was done, empty when nothing
-/// was.
-wxFileConfig* CreateConfigStore(wxString* problem = nullptr);
+/// them, the file as it was kept beside it with ".unreadable" added to its name (".unreadable-2",
+/// ... where that name is taken: nothing kept aside is replaced); one larger than kMaxConfigFile,
+/// or whose text as the store reads it (in UTF-8) would be, is renamed so and not read; a
+/// machine-wide file that cannot be read as it stands is not used. problem (when given) receives a
+/// message saying what was done, empty when nothing was. The store writes the user's file only
+/// within kMaxConfigFile: the first Flush that would write more writes nothing and says so on
+/// standard error and to sayUnsaved (when given), once.
+wxFileConfig* CreateConfigStore(wxString* problem = nullptr, UnsavedSettingsSink sayUnsaved = {});
 
 /// A store with the values of both files that writes nothing back: changes stay in memory
 /// (command-line runs, which must leave the user's settings as they are). Lines the store cannot
-/// read, and files larger than kMaxConfigFile, are left out; problem (when given) says so.
+/// read, and files larger than kMaxConfigFile (read as the store reads them), are left out;
+/// problem (when given) says so.
 wxFileConfig* CreateReadOnlyConfigStore(wxString* problem = nullptr);
 
 }  // namespace platform

@@ -229,4 +229,26 @@ bool TemporaryFile::Commit(int mode) {
     return true;
 }
 
+wxString SetAsideFile(const wxString& path, const wxString& suffix) {
+    // Enough numbers for every start of a lifetime; past them the file stays where it is.
+    constexpr int kMaxNumber = 10000;
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        const wxString aside = path + suffix + (number > 1 ? wxString::Format("-%d", number) : wxString());
+        if (::renameat2(AT_FDCWD, path.fn_str(), AT_FDCWD, aside.fn_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the exclusive rename: a new link is made only under a free name.
+            if (::link(path.fn_str(), aside.fn_str()) == 0) {
+                if (::unlink(path.fn_str()) == 0) return aside;
+                const int error = errno;
+                ::unlink(aside.fn_str());
+                errno = error;
+                return wxString();
+            }
+        }
+        if (errno != EEXIST) return wxString();
+    }
+    errno = EEXIST;
+    return wxString();
+}
+
 }  // namespace platform

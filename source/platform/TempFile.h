@@ -78,6 +78,12 @@ private:
     bool m_committed = false;
 };
 
+/// Renames the file to its name with the suffix added ("x.conf" -> "x.conf.unreadable"), or,
+/// where a file of that name is there already, with "-2", "-3", ... after the suffix: a file kept
+/// aside is never replaced. Returns the new path; empty (errno set) when the file stays where it
+/// is.
+wxString SetAsideFile(const wxString& path, const wxString& suffix);
+
 /// The process's file-creation mask, read without changing it (so it is safe beside threads).
 unsigned CurrentUmask();
 

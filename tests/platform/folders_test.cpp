@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The test launcher sets HOME and the XDG variables to a fresh folder.
 TEST(Folders, FollowXdgVariables) {
@@ -113,6 +116,9 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
          "(1 group named again, 1 value named again)", "2", "Options/A"},
         {"a group path with \"..\"", "[a/..]\nx=1\n", "1 line of the settings file cannot be read", "1", "x"},
         {"Latin-1", "[Folders]\nName=caf\xE9\n", "(text that is not UTF-8)", "caf\u00e9", "Folders/Name"},
+        // Under the bound, but larger than it once its text is in UTF-8, as the store reads it.
+        {"Latin-1 past the bound in UTF-8", "[Notes]\nk=" + std::string(600000, '\xE9') + "\n",
+         "larger than settings are", "", "Notes/k"},
         {"a zero byte and an immutable name", std::string("[Opt\0ions]\n!k=1\nk=2\n", 20), "2 lines", "2", "k"},
     };
     static int failedChecks = 0;
@@ -150,25 +156,65 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
 }
 
 // The window's store writes the user's file only within the bound its next start reads: a file
-// near the bound is not made larger than it, and stays as it was.
+// near the bound is not made larger than it, and stays as it was; that the settings were not
+// saved is said to the program once.
 TEST(ConfigStore, WritesStayWithinWhatIsRead) {
     const std::string file = platform::UserConfigFile().utf8_string();
     const std::string near = "[Big]\nv=" + std::string(platform::kMaxConfigFile - 1000, 'x') + "\n";
     ASSERT_TRUE(testsupport::WriteFile(file, near));
     wxString problem;
-    std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+    std::vector<wxString> said;
+    std::unique_ptr<wxFileConfig> config(
+        platform::CreateConfigStore(&problem, [&](const wxString& message) { said.push_back(message); }));
     EXPECT_EQ(problem, "");
     ASSERT_TRUE(config->Write("Options/Small", 1L));
     EXPECT_TRUE(config->Flush());
     const std::string written = testsupport::ReadFile(file);
     EXPECT_NE(written.find("Small=1"), std::string::npos);
+    EXPECT_TRUE(said.empty());
     ASSERT_TRUE(config->Write("Options/Grown", wxString(2000, 'y')));
     EXPECT_FALSE(config->Flush());
     config.reset();  // nor at the end
     EXPECT_EQ(testsupport::ReadFile(file), written);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].Contains("The settings were not saved") && said[0].Contains(wxString::FromUTF8(file))) << said[0];
     config.reset(platform::CreateConfigStore(&problem));
     EXPECT_EQ(problem, "");
     EXPECT_EQ(config->Read("Options/Small", 0L), 1);
     config.reset();
     std::remove(file.c_str());
+}
+
+// A file kept aside is never replaced: each start that sets a file aside gives it a name of its
+// own (".unreadable", ".unreadable-2", ...), and the starts between, with a readable file, keep
+// every one as it is.
+TEST(ConfigStore, FilesKeptAsideAreNeverReplaced) {
+    const std::string file = platform::UserConfigFile().utf8_string();
+    const std::string damaged[] = {"[Options]\nA=1\n[Options]\nB=2\n", "[Notes]\nk=\xE9\xE9",
+                                   "a=" + std::string(platform::kMaxConfigFile, 'x')};
+    const std::string asides[] = {file + ".unreadable", file + ".unreadable-2", file + ".unreadable-3"};
+    for (size_t n = 0; n < std::size(damaged); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(testsupport::WriteFile(file, damaged[n]));
+        wxString problem;
+        std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+        EXPECT_NE(problem.Find(asides[n]), wxNOT_FOUND) << problem;
+        config.reset(platform::CreateConfigStore(&problem));
+        EXPECT_EQ(problem, "");
+        config.reset();
+        for (size_t k = 0; k <= n; ++k) EXPECT_EQ(testsupport::ReadFile(asides[k]), damaged[k]) << asides[k];
+    }
+    // A name taken by anything, a link among them, is passed over and left as it is.
+    const std::string elsewhere = file + ".elsewhere";
+    ASSERT_TRUE(testsupport::WriteFile(elsewhere, "mine"));
+    ASSERT_EQ(symlink(elsewhere.c_str(), (file + ".unreadable-4").c_str()), 0);
+    ASSERT_TRUE(testsupport::WriteFile(file, damaged[0]));
+    wxString problem;
+    std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+    EXPECT_NE(problem.Find(file + ".unreadable-5"), wxNOT_FOUND) << problem;
+    EXPECT_EQ(testsupport::ReadFile(elsewhere), "mine");
+    EXPECT_EQ(testsupport::ReadFile(file + ".unreadable-5"), damaged[0]);
+    config.reset();
+    for (const std::string& path : asides) std::remove(path.c_str());
+    for (const char* extra : {".unreadable-4", ".unreadable-5", ".elsewhere", ""}) std::remove((file + extra).c_str());
 }

@@ -11,6 +11,7 @@
 #include "controls/MessageBox.h"
 #include "dialogs/InfoPageDialogs.h"
 #include "library/VmIconCollectionView.h"
+#include "platform/ConfigStore.h"
 #include "platform/Folders.h"
 #include "utilities/CommandIds.h"
 #include "utilities/Globals.h"
@@ -20,7 +21,9 @@
 #include "WindowRun.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/fileconf.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -182,4 +185,54 @@ TEST(StartupWork, ANameThatIsNotUtf8IsReportedInTheWindow) {
     EXPECT_EQ(PageTitles(frame).size(), 1u) << "an empty collection";
     EXPECT_TRUE(gUnreadableArguments.empty());
     StopMainWindow(frame);
+}
+
+// Settings the store cannot save (they would grow the file past what a start reads) are said in
+// the window: at the next tick after a save in the session, or, when it is the end's own writes
+// that would grow it, as the window closes through File > Quit, before it goes.
+TEST(StartupWork, SettingsThatCannotBeSavedAreSaidInTheWindow) {
+    class ExpectNotSaved : public wxExpectModalBase<vmMessageBoxDialog, ExpectNotSaved> {
+    public:
+        explicit ExpectNotSaved(int* said) : m_said(said) {}
+
+    protected:
+        int OnInvoked(vmMessageBoxDialog* dialog) const override {
+            EXPECT_TRUE(dialog->GetMessageText().Contains("The settings were not saved") &&
+                        dialog->GetMessageText().Contains(platform::UserConfigFile()))
+                << dialog->GetMessageText();
+            ++*m_said;
+            return kMessageBoxOk;
+        }
+
+    private:
+        int* m_said;
+    };
+    const std::string file = platform::UserConfigFile().utf8_string();
+    // Room for what a start writes, not for the value grown in the session.
+    const std::string near = "[Big]\nv=" + std::string(platform::kMaxConfigFile - (64 << 10), 'x') + "\n";
+    for (const bool savedInSession : {true, false}) {
+        SCOPED_TRACE(savedInSession ? "saved in the session" : "saved at the end");
+        ASSERT_TRUE(testsupport::WriteFile(file, near));
+        MainFrame* frame = Start({});
+        ASSERT_TRUE(SettleUntil([&] { return !PageTitles(frame).empty(); }));
+        EXPECT_TRUE(gSettingsProblem.empty()) << gSettingsProblem;
+        ASSERT_TRUE(gConfig->Write("Notes/Grown", wxString(70 << 10, 'y')));
+        int said = 0;
+        if (savedInSession) {
+            EXPECT_FALSE(gConfig->Flush());
+            wxTEST_DIALOG(SettleUntil([&] { return said == 1; }), ExpectNotSaved(&said));
+            StopMainWindow(frame);  // said once: the end says nothing more
+        } else {
+            wxTEST_DIALOG(ChooseMenu(frame, cmd::kExit), ExpectNotSaved(&said));
+            EXPECT_TRUE(SettleUntil([] { return gMainFrame == nullptr; }));
+            ShutDownProgram();
+        }
+        EXPECT_EQ(said, 1);
+        // The file holds what fitted, the large value among it, and nothing past the bound.
+        const std::string after = testsupport::ReadFile(file);
+        EXPECT_LE(after.size(), platform::kMaxConfigFile);
+        EXPECT_NE(after.find(near), std::string::npos);
+        EXPECT_EQ(after.find("Grown"), std::string::npos);
+        std::remove(file.c_str());
+    }
 }

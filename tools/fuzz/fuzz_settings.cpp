@@ -10,6 +10,11 @@
 // Caps: the file is fed whole up to one byte past the bound a start reads (a larger file is set
 // aside unread, as that one byte shows); the value readers take the first 16 KiB, as they read
 // stored values of a few hundred bytes, a character at a time.
+//
+// Length: an input whose first line is "#fill N" (a comment to the store) is fed followed by
+// copies of its last byte up to N bytes, at most one past the bound: a seed of a few bytes reaches
+// the bound as a file of long values does (Latin-1 that doubles in UTF-8, a value as long as the
+// file), which a campaign's inputs, 64 KiB at most, never would.
 // fuzz-libs: quillora_utilities
 
 #include "FuzzSupport.h"
@@ -26,6 +31,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -146,10 +152,24 @@ void FeedValueReaders(const uint8_t* data, size_t size) {
     FormatLongDate(text);
 }
 
+// The input as the file it stands for: lengthened when it starts with "#fill N".
+std::string Filled(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (text.compare(0, 6, "#fill ") != 0) return text;
+    size_t length = 0;
+    for (size_t i = 6; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        length = std::min(length * 10 + size_t(text[i] - '0'), platform::kMaxConfigFile + 1);
+    if (length > text.size()) text.append(length - text.size(), text.back());
+    return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > platform::kMaxConfigFile + 1) return 0;
+    const std::string filled = Filled(data, size);
+    data = reinterpret_cast<const uint8_t*>(filled.data());
+    size = filled.size();
     fuzzsupport::Root();
     FeedSettingsFile(data, size);
     FeedValueReaders(data, std::min<size_t>(size, 1u << 14));

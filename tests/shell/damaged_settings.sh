@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Each damaged settings file meets the started program on a desktop with a window manager, in a
+# fresh home folder, and the program ends cleanly with exit code 0 after it, twice:
+#   1. the start says what it did to the file, the user answers, and closes the main window with
+#      the window manager's close request;
+#   2. the same file again, and the start's own end right after its first idle time
+#      (QUILLORA_REPORT_FIRST_IDLE=1), which comes while the message is still open: the message
+#      box, a child of the main window, must end before the main window goes.
+# Each time the file as it was is kept aside under a name of its own (".unreadable", then
+# ".unreadable-2"): the second start's keeps the first one's whole. No sanitizer report and no
+# abort of the C library on standard error.
+# Usage: damaged_settings.sh QUILLORA WM_CLOSE
+set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
+program=$1 wm_close=$2
+py=/usr/bin/python3
+config=$XDG_CONFIG_HOME/Velmora/Quillora.conf
+title='Velmora Quillora'  # the main window's and the message boxes' title
+# The window of an instance that ended a moment ago may stay on the display for a while.
+QUILLORA_WINDOW_OF_PID=1
+work=$(mktemp -d)
+wm=
+trap 'rm -rf "$work"; [[ -n ${pid:-} ]] && kill -9 "$pid" 2>/dev/null; [[ -n $wm ]] && kill "$wm" 2>/dev/null' EXIT
+errors=0
+fail() { echo "FAIL: $*"; errors=$((errors + 1)); }
+
+# The window manager, up before the first window.
+openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm=$!
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_until -- wm_up || { echo "FAIL: the window manager did not start: $(cat "$work/wm.log")"; exit 1; }
+
+# The damaged files: name, then the command that writes it to $1.
+write_case() {  # name file
+  case $1 in
+    repeated-group) printf '[Options]\nA=1\n[Options]\nB=2\n' >"$2" ;;
+    latin1-13-bytes) printf '[Notes]\nk=\xe9\xe9\n' >"$2" ;;
+    unnamed-values) printf '[Folders\nCustomIconsRootPathname=/\n[[[[\n]]]]\n=\n==\n' >"$2" ;;
+    # Larger than a settings file is read (1 MiB), and a Latin-1 file under it whose text in
+    # UTF-8 is over it: both are set aside whole.
+    too-large) "$py" -c 'import sys; open(sys.argv[1], "w").write("[a]\nv=" + "x" * (1 << 20))' "$2" ;;
+    latin1-past-the-bound-in-utf8)
+      "$py" -c 'import sys; open(sys.argv[1], "wb").write(b"[Notes]\nk=" + b"\xe9" * 600000 + b"\n")' "$2" ;;
+  esac
+}
+cases=(repeated-group latin1-13-bytes unnamed-values too-large latin1-past-the-bound-in-utf8)
+
+# The message box: a visible window with the common title other than the main window.
+message_box() {
+  xdotool search --all --pid "$pid" --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1
+}
+closed() { ! xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; }
+press_return() {  # box: Return, again while it stays open (a key sent before it took the focus is lost)
+  closed "$1" && return 0
+  xdotool windowactivate --sync "$1" 2>/dev/null; xdotool key --window "$1" Return
+  wait_until 2 -- closed "$1"
+}
+# The end of a run: exit code 0, nothing on standard error of a crash or a sanitizer, and a
+# settings file the next start reads (at most 1 MiB).
+ended_cleanly() {  # what
+  wait_exit "$pid" "the program ($1)"; local rc=$?
+  pid=
+  [[ $rc == 0 ]] || fail "$1: exit code $rc: $(head -c 3000 "$work/stderr")"
+  grep -E -q 'AddressSanitizer|LeakSanitizer|runtime error|free\(\)|double free|Aborted' "$work/stderr" &&
+    fail "$1: $(head -c 3000 "$work/stderr")"
+  local size
+  size=$(stat -c %s "$config" 2>/dev/null) && ((size > 1048576)) && fail "$1: the settings file was written with $size bytes"
+}
+
+for name in "${cases[@]}"; do
+  before=$errors
+  rm -f "$config" "$config".unreadable*
+  mkdir -p "$(dirname "$config")"
+  write_case "$name" "$work/original"
+
+  # 1. Answered, then closed by the window manager.
+  cp "$work/original" "$config"
+  QUILLORA_NO_WEBVIEW=1 "$program" 2>"$work/stderr" &
+  pid=$!
+  window=$(wait_for_window "$title" "$pid")
+  if [[ -z $window ]]; then
+    fail "$name: the main window did not appear: $(head -c 3000 "$work/stderr")"
+    kill -9 "$pid" 2>/dev/null; pid=
+    continue
+  fi
+  box=
+  box_seen() { box=$(message_box); [[ -n $box ]]; }
+  wait_until -- box_seen || fail "$name: nothing was said of the settings file"
+  [[ -n $box ]] && { wait_until -- press_return "$box" || fail "$name: the message box would not close"; }
+  "$wm_close" "$window" || fail "$name: could not send the close request"
+  ended_cleanly "$name, answered and closed"
+  cmp -s "$config.unreadable" "$work/original" || fail "$name: the file as it was is not kept aside"
+
+  # 2. The same file again; the start ends itself at its first idle time.
+  cp "$work/original" "$config"
+  QUILLORA_NO_WEBVIEW=1 QUILLORA_REPORT_FIRST_IDLE=1 "$program" >"$work/stdout" 2>"$work/stderr" &
+  pid=$!
+  ended_cleanly "$name, ended at the first idle time"
+  grep -qx 'first-idle' "$work/stdout" || fail "$name: the start did not reach its first idle time"
+  cmp -s "$config.unreadable" "$work/original" || fail "$name: the first file kept aside was replaced"
+  cmp -s "$config.unreadable-2" "$work/original" || fail "$name: the second file is not kept aside beside the first"
+  ((errors == before)) &&
+    echo "$name: two ends with exit code 0; kept aside: $(cd "$(dirname "$config")" && ls Quillora.conf.unreadable* | tr '\n' ' ')"
+done
+kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; wm=
+if ((errors)); then
+  echo "$errors failures"
+  exit 1
+fi
+echo "damaged_settings: ok"
