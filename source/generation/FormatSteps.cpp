@@ -27,6 +27,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/Signals.h"
+#include "svg/IconRender.h"
 #include "utilities/FileUtils.h"
 #include "utilities/TextUtils.h"
 
@@ -692,9 +693,30 @@ GenerationOutcome RunFormatSteps(GenerationItemList& list, const wxString& desti
             ReportNote(wxString::Format(_("Custom size %d left out (sizes run from 1 to %d pixels)"), int(size),
                                         int(kMaxCustomBitmapSize)));
 
-    StepRunner runner(list, destination, observer, subFolders, steps, renderCacheBudget, std::max(1u, workers));
-    GenerationOutcome outcome = runner.Run();
     const size_t count = list.size();
+    // An item whose icon draws nothing would give empty files and a blank glyph: it is named once
+    // and left out of the run, none of its files written or counted; the list is whole again after.
+    std::vector<std::pair<size_t, std::unique_ptr<GenerationItem>>> blank;
+    for (size_t i = 0; i < list.size();) {
+        GenerationItem* item = list[i].get();
+        const wxString* empty = nullptr;
+        if (item && IconDrawsNothing(item->largeIconPath)) empty = &item->largeIconPath;
+        else if (item && item->HasSmallVersion() && IconDrawsNothing(item->smallIconPath)) empty = &item->smallIconPath;
+        if (!empty) {
+            ++i;
+            continue;
+        }
+        const wxString name = item->name.empty() ? FileNamePart(*empty) : item->name;
+        ReportFailure(wxString::Format("\"%s\" draws nothing (%s): none of its files was written", name, *empty));
+        blank.emplace_back(i + blank.size(), std::move(list[i]));
+        list.erase(list.begin() + long(i));
+    }
+    GenerationOutcome outcome;
+    {
+        StepRunner runner(list, destination, observer, subFolders, steps, renderCacheBudget, std::max(1u, workers));
+        outcome = runner.Run();
+    }
+    for (auto& [at, item] : blank) list.insert(list.begin() + long(std::min(at, list.size())), std::move(item));
     if (outcome == GenerationOutcome::Completed && report->filesWritten == 0) {
         outcome = GenerationOutcome::NothingWritten;
         report->failures.push_back(count == 0 ? wxString("No icon to generate: no file was written.")

@@ -1,5 +1,6 @@
 #include "svg/ColorPasses.h"
 
+#include "svg/SvgColour.h"
 #include "utilities/ColorSpace.h"
 #include "utilities/Globals.h"
 
@@ -23,7 +24,14 @@ void SetAttr(wxXmlNode* element, const char* name, const wxString& value) {
 
 bool IdStartsWith(const wxXmlNode* element, const char* prefix) { return Attr(element, "id").StartsWith(prefix); }
 
-bool IsPaintPresent(const wxString& paint) { return !paint.empty() && paint != "none"; }
+// A paint that shows: not empty, not "none", and not a colour that is wholly transparent
+// ("transparent", an alpha of 0), which paints nothing and is no part to recolour.
+bool IsPaintPresent(const wxString& paint) {
+    if (paint.empty() || paint == "none") return false;
+    uint32_t rgb = 0;
+    float alpha = 1.0f;
+    return !(ReadSvgColour(paint.utf8_str().data(), &rgb, &alpha) && alpha <= 0.0f);
+}
 
 bool IsNearWhite(const wxString& paint) {
     const wxColour c = ReadPaintColour(paint);

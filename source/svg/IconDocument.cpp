@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 #include "svg/SvgColour.h"
+#include "svg/SvgReaderForm.h"
 #include "svg/SvgStyleSheet.h"
 #include "utilities/FileUtils.h"
 #include "utilities/XmlTree.h"
@@ -307,6 +308,7 @@ bool LoadIconTree(const wxString& path, XmlTree& tree) {
 bool LoadIconDocument(const wxString& path, wxXmlDocument& document) {
     XmlTree tree;
     if (!LoadIconTree(path, tree)) return false;
+    WriteSvgReaderForm(tree);
     tree.ToDocument(document);
     return true;
 }

@@ -29,7 +29,8 @@ inline constexpr int kMaxIconElementDepth = kMaxXmlElementDepth;
 
 /// Loads the icon at path into document: style sheets and style attributes become presentation
 /// attributes, the paint the root element sets is handed down to its children, "currentColor"
-/// becomes the colour it stands for, and shapes without any paint receive fill "#000000". False
+/// becomes the colour it stands for, shapes without any paint receive fill "#000000", and the
+/// document takes the form the raster draws (WriteSvgReaderForm), for the writers. False
 /// when the file is missing, unreadable, not well-formed, not an SVG document (root other than
 /// "svg"), too large (kMaxIconDocument) or nested deeper than kMaxIconElementDepth; the document
 /// must not be used then.

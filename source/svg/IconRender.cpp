@@ -313,6 +313,12 @@ wxImage LoadIconImage(const wxString& path, int size, double scale, bool coloriz
     return image;
 }
 
+bool IconDrawsNothing(const wxString& path) {
+    if (!IsVectorIcon(path)) return false;
+    const SvgImagePtr image(LoadSvgImage(path));
+    return image && !SvgImagePaintsAnything(image.get());
+}
+
 void ForgetRememberedRenderings() { RenderMemo::Get().Clear(); }
 
 int32_t GetSvgIconWidth(const wxString& path) {

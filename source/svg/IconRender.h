@@ -40,6 +40,10 @@ int32_t GetSvgIconWidth(const wxString& path);
 /// viewBox), a tenth of it for ".vmvi" files; 0 when the file cannot be read or parsed.
 int32_t GetIconNominalSize(const wxString& path);
 
+/// True when the file is a vector icon that loads but whose picture paints nothing (no shape the
+/// raster draws: empty, hidden, or made only of elements it does not draw, such as "use").
+bool IconDrawsNothing(const wxString& path);
+
 /// Overlay and mask images and icon widths of files that have not changed since an earlier
 /// call with the same inputs are taken from a small memo of earlier results; this forgets them.
 void ForgetRememberedRenderings();

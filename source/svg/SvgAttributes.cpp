@@ -10,6 +10,8 @@
 
 #include "svg/SvgColour.h"
 #include "svg/SvgMatrix.h"
+#include "svg/SvgNumber.h"
+#include "svg/SvgResolvedValues.h"
 
 namespace {
 
@@ -365,7 +367,51 @@ int ParseSvgDashArray(const SvgParser& parser, const char* s, float* dashes) {
     return sum > 1e-6f ? count : 0;
 }
 
+namespace {
+
+// Notes, for a parse with a record attached, the number the level now holds for a presentation
+// attribute the table resolved (a length, an opacity, a dash list); other names note nothing.
+void NoteStyleValue(SvgParser& parser, const char* name) {
+    const SvgStyleState& st = parser.Style();
+    const auto is = [name](const char* other) { return std::strcmp(name, other) == 0; };
+    if (is("stroke-width")) parser.Resolved(name, st.strokeWidth);
+    else if (is("stroke-dashoffset")) parser.Resolved(name, st.strokeDashOffset);
+    else if (is("stroke-miterlimit")) parser.Resolved(name, st.miterLimit);
+    else if (is("opacity")) parser.Resolved(name, st.opacity);
+    else if (is("fill-opacity")) parser.Resolved(name, st.fillOpacity);
+    else if (is("stroke-opacity")) parser.Resolved(name, st.strokeOpacity);
+    else if (is("stop-opacity")) parser.Resolved(name, st.stopOpacity);
+    else if (is("offset")) parser.Resolved(name, st.stopOffset);
+    else if (is("fill") || is("stroke")) {
+        // A colour that is wholly transparent paints nothing: written so for readers that do not
+        // know the keyword "transparent" or colours with alpha.
+        const bool fill = is("fill");
+        if ((fill ? st.hasFill : st.hasStroke) == 1 && !(fill ? st.fillCurrent : st.strokeCurrent) &&
+            (fill ? st.fillAlpha : st.strokeAlpha) <= 0.0f)
+            parser.resolved->SetText(name, "none");
+    } else if (is("stroke-dasharray")) {
+        std::string list;
+        for (int i = 0; i < st.strokeDashCount && i < 8; ++i) {
+            if (i > 0) list += ' ';
+            AppendSvgNumber(list, st.strokeDashArray[i]);
+        }
+        parser.resolved->SetText(name, list.empty() ? std::string("none") : list);
+    }
+}
+
+bool ApplyAttribute(SvgParser& parser, const char* name, const char* value);
+
+}  // namespace
+
 bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
+    if (!ApplyAttribute(parser, name, value)) return false;
+    if (parser.resolved) NoteStyleValue(parser, name);
+    return true;
+}
+
+namespace {
+
+bool ApplyAttribute(SvgParser& parser, const char* name, const char* value) {
     // Most attributes of an icon (sizes, coordinates, namespaces) are none of the names below:
     // they are passed over by their first letter, which must stay that of one of the names.
     switch (name[0]) {
@@ -456,6 +502,8 @@ bool ApplySvgAttribute(SvgParser& parser, const char* name, const char* value) {
     }
     return true;
 }
+
+}  // namespace
 
 void ApplySvgStyleText(SvgParser& parser, const char* text) {
     const char* s = text;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <wx/filename.h>
@@ -12,6 +13,7 @@
 #include "utilities/XmlTree.h"
 
 #include "svg/SvgImageParser.h"
+#include "svg/SvgResolvedValues.h"
 #include "svg/SvgRasterizer.h"
 #include "utilities/ImageOperations.h"
 
@@ -158,14 +160,20 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document) {
     return FinishSvgElementParse(parse);
 }
 
-SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes) {
-    const XmlNode* root = tree.Root();
+namespace {
+
+// ParseSvgTree, with `noted` (when given) called after each element's start handler with what the
+// parser noted for it in `resolved`.
+SvgImage* ParseTree(const XmlTree& tree, bool withNodes, SvgResolvedValues* resolved,
+                    const std::function<void(XmlNode&)>* noted) {
+    XmlNode* root = tree.Root();
     if (!root) return nullptr;
     SvgElementParse* parse = BeginSvgElementParse("px", 96.0f, withNodes);
     if (!parse) return nullptr;
+    RecordSvgElementParse(parse, resolved);
     // The names and values are NUL-terminated UTF-8 already: the parser reads them in place.
     std::vector<const char*> attributes;
-    const XmlNode* node = root;
+    XmlNode* node = root;
     while (node) {
         if (node->IsElement()) {
             attributes.clear();
@@ -175,7 +183,9 @@ SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes) {
             }
             attributes.push_back(nullptr);
             attributes.push_back(nullptr);
+            if (resolved) resolved->element.clear();
             StartSvgElement(parse, node->name.data(), attributes.data());
+            if (noted) (*noted)(*node);
             if (node->children) {
                 node = node->children;
                 continue;
@@ -192,11 +202,42 @@ SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes) {
     return FinishSvgElementParse(parse);
 }
 
+}  // namespace
+
+SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes) { return ParseTree(tree, withNodes, nullptr, nullptr); }
+
+SvgImage* ParseSvgTreeNoting(XmlTree& tree, SvgResolvedValues& resolved, const std::function<void(XmlNode&)>& noted) {
+    return ParseTree(tree, false, &resolved, &noted);
+}
+
 SvgImage* LoadSvgImage(const wxString& path) {
     if (!wxFileName::FileExists(path)) return nullptr;
     XmlTree tree;
     if (!LoadIconTree(path, tree)) return nullptr;
     return ParseSvgTree(tree);
+}
+
+namespace {
+
+bool PaintShows(const SvgPaint& paint) {
+    if (paint.kind == SvgPaintColour) return (paint.colour >> 24) != 0;
+    if (paint.kind != SvgPaintLinearGradient && paint.kind != SvgPaintRadialGradient) return false;
+    for (int i = 0; i < paint.gradient->stopCount; ++i)
+        if (paint.gradient->stops[i].colour >> 24) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SvgImagePaintsAnything(const SvgImage* image) {
+    if (!image) return false;
+    for (const SvgShape* shape = image->shapes; shape; shape = shape->next) {
+        if (!(shape->flags & kSvgShapeVisible) || !(shape->opacity > 0.0f)) continue;
+        const bool area = shape->bounds[2] > shape->bounds[0] && shape->bounds[3] > shape->bounds[1];
+        if (area && PaintShows(shape->fill)) return true;
+        if (shape->strokeWidth > 0.0f && PaintShows(shape->stroke)) return true;
+    }
+    return false;
 }
 
 wxImage RasterizeSvgImage(const SvgImage* image, int width, int height) {

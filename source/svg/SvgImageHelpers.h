@@ -3,6 +3,7 @@
 // copying, moving and scaling, and the point view that marks anchors and control handles.
 
 #include <cstdint>
+#include <functional>
 #include <wx/colour.h>
 #include <wx/image.h>
 #include <wx/string.h>
@@ -11,6 +12,8 @@
 
 class wxXmlDocument;
 class XmlTree;
+struct XmlNode;
+struct SvgResolvedValues;
 
 /// Largest raster side RasterizeSvgImage paints; larger requests give an empty image.
 inline constexpr int kMaxSvgRasterSide = 16384;
@@ -27,6 +30,14 @@ SvgImage* ParseSvgDocument(const wxXmlDocument& document);
 /// ParseSvgDocument of a loaded icon in the compact tree (LoadIconTree); withNodes false leaves
 /// out the editor nodes of the subpaths, which drawing never reads.
 SvgImage* ParseSvgTree(const XmlTree& tree, bool withNodes = true);
+
+/// ParseSvgTree (without editor nodes) with a record attached: after each element's start
+/// handler, noted is called with the element, what the parser noted for it in resolved.element.
+SvgImage* ParseSvgTreeNoting(XmlTree& tree, SvgResolvedValues& resolved, const std::function<void(XmlNode&)>& noted);
+
+/// Whether any shape of the image paints: visible, not fully transparent, with a fill of some
+/// area or a stroke of some width whose paint shows. False for a null image.
+bool SvgImagePaintsAnything(const SvgImage* image);
 
 /// Paints an image into a new wxImage with alpha. Width or height 0 take the image's own size; only
 /// the width sets the scale. Empty (invalid) image for a null image or an impossible size.

@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
 #include "geometry/SvgPathReader.h"
 #include "svg/SvgAttributes.h"
 #include "svg/SvgMatrix.h"
+#include "svg/SvgNumber.h"
 #include "svg/SvgParser.h"
+#include "svg/SvgResolvedValues.h"
 
 namespace {
 
@@ -176,26 +179,41 @@ void ReadLengths(SvgParser& p, const char** attr, std::initializer_list<LengthSl
     }
 }
 
+// Notes the geometry an element was drawn with (a parse with a record attached).
+void NoteGeometry(SvgParser& p, std::initializer_list<std::pair<const char*, float>> values) {
+    if (!p.resolved) return;
+    for (const auto& [name, value] : values) p.Resolved(name, value);
+}
+
 void ReadRect(SvgParser& p, const char** attr) {
-    float x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1;
-    bool hasRx = false, hasRy = false;
-    for (int i = 0; attr[i]; i += 2) {
-        hasRx = hasRx || std::strcmp(attr[i], "rx") == 0;
-        hasRy = hasRy || std::strcmp(attr[i], "ry") == 0;
-    }
+    // A corner radius that is no length ("auto") counts as not given: the other one serves for both.
+    const float unset = std::nanf("");
+    float x = 0, y = 0, w = 0, h = 0, rx = unset, ry = unset;
     ReadLengths(p, attr,
                 {{"x", LengthKind::X, &x}, {"y", LengthKind::Y, &y}, {"width", LengthKind::Width, &w},
                  {"height", LengthKind::Height, &h}, {"rx", LengthKind::Width, &rx}, {"ry", LengthKind::Height, &ry}});
-    if (hasRx) rx = std::fabs(rx);
-    if (hasRy) ry = std::fabs(ry);
+    rx = std::isnan(rx) ? -1.0f : std::fabs(rx);
+    ry = std::isnan(ry) ? -1.0f : std::fabs(ry);
     if (rx < 0.0f && ry > 0.0f) rx = ry;
     if (ry < 0.0f && rx > 0.0f) ry = rx;
     rx = std::fmin(std::fmax(rx, 0.0f), w / 2.0f);
     ry = std::fmin(std::fmax(ry, 0.0f), h / 2.0f);
     // A width or height of 0 draws nothing; a negative size is drawn, from x (or y) backwards.
-    if (w == 0.0f || h == 0.0f || std::isnan(w) || std::isnan(h)) return;
+    if (w == 0.0f || h == 0.0f || std::isnan(w) || std::isnan(h)) {
+        if (!(w != 0.0f)) NoteGeometry(p, {{"width", 0.0f}});
+        if (!(h != 0.0f)) NoteGeometry(p, {{"height", 0.0f}});
+        return;
+    }
+    const bool square = rx < 0.00001f || ry < 0.0001f;
+    // Written as other readers draw a rectangle: from its smaller corner, of positive size.
+    NoteGeometry(p, {{"x", w < 0.0f ? x + w : x},
+                     {"y", h < 0.0f ? y + h : y},
+                     {"width", std::fabs(w)},
+                     {"height", std::fabs(h)},
+                     {"rx", square ? 0.0f : rx},
+                     {"ry", square ? 0.0f : ry}});
     p.Reset();
-    if (rx < 0.00001f || ry < 0.0001f) {
+    if (square) {
         p.MoveTo(x, y);
         p.LineTo(x + w, y);
         p.LineTo(x + w, y + h);
@@ -232,6 +250,7 @@ void ReadCircle(SvgParser& p, const char** attr) {
     float cx = 0, cy = 0, r = 0;
     ReadLengths(p, attr, {{"cx", LengthKind::X, &cx}, {"cy", LengthKind::Y, &cy}, {"r", LengthKind::Diagonal, &r}});
     r = std::fabs(r);
+    NoteGeometry(p, {{"cx", cx}, {"cy", cy}, {"r", r}});
     if (r > 0.0f) BuildEllipse(p, cx, cy, r, r);
 }
 
@@ -242,7 +261,10 @@ void ReadEllipse(SvgParser& p, const char** attr) {
                  {"ry", LengthKind::Height, &ry}});
     rx = std::fabs(rx);
     ry = std::fabs(ry);
-    if (rx > 0.0f && ry > 0.0f) BuildEllipse(p, cx, cy, rx, ry);
+    // An ellipse without either radius draws nothing: so written, whatever the other one says.
+    const bool drawn = rx > 0.0f && ry > 0.0f;
+    NoteGeometry(p, {{"cx", cx}, {"cy", cy}, {"rx", drawn ? rx : 0.0f}, {"ry", drawn ? ry : 0.0f}});
+    if (drawn) BuildEllipse(p, cx, cy, rx, ry);
 }
 
 void ReadLine(SvgParser& p, const char** attr) {
@@ -250,6 +272,7 @@ void ReadLine(SvgParser& p, const char** attr) {
     ReadLengths(p, attr,
                 {{"x1", LengthKind::X, &x1}, {"y1", LengthKind::Y, &y1}, {"x2", LengthKind::X, &x2},
                  {"y2", LengthKind::Y, &y2}});
+    NoteGeometry(p, {{"x1", x1}, {"y1", y1}, {"x2", x2}, {"y2", y2}});
     p.Reset();
     p.MoveTo(x1, y1);
     p.LineTo(x2, y2);
@@ -527,6 +550,44 @@ SvgGradientDef EffectiveGradient(SvgParser& p, const SvgGradientDef* def) {
     return eff;
 }
 
+// The coordinates of a gradient as its paints take them: linear x1, y1, x2, y2, radial cx, cy, r, fx,
+// fy. In bounding-box units plain numbers are shares of the box and other lengths convert against
+// the unit square; in user space percentages are shares of the viewBox.
+void GradientCoordinates(const SvgParser& p, const SvgGradientDef& def, float (&c)[5]) {
+    const bool box = def.units == 1;
+    const float sw = box ? 1.0f : p.viewWidth, sh = box ? 1.0f : p.viewHeight;
+    const float diagonal = std::sqrt(sw * sw + sh * sh) / 1.4142135f;
+    auto length = [&](const SvgLength& l, float reference) {
+        if (box && l.unit == SvgUnitUser) return l.value;
+        return SvgLengthToPixels(p, l, 0.0f, reference);
+    };
+    const bool linear = def.kind == SvgPaintLinearGradient;
+    const float references[5] = {sw, sh, linear ? sw : diagonal, linear ? sh : sw, sh};
+    for (int i = 0; i < 5; ++i) c[i] = length(def.coords[i], references[i]);
+}
+
+// Notes every gradient's coordinates and units as its paints take them, its own and those it
+// takes through its references (a parse with a record attached).
+void NoteGradients(SvgParser& p) {
+    for (const SvgGradientDef* found = p.gradients; found; found = found->next) {
+        if (!found->id[0]) continue;
+        const SvgGradientDef def = EffectiveGradient(p, found);
+        float c[5];
+        GradientCoordinates(p, def, c);
+        SvgResolvedValues::Gradient noted{found->id, {}};
+        noted.values.push_back({"gradientUnits", def.units == 1 ? "objectBoundingBox" : "userSpaceOnUse"});
+        static const char* const kLinear[] = {"x1", "y1", "x2", "y2"};
+        static const char* const kRadial[] = {"cx", "cy", "r"};
+        const bool linear = def.kind == SvgPaintLinearGradient;
+        for (int i = 0; i < (linear ? 4 : 3); ++i) {
+            std::string text;
+            AppendSvgNumber(text, c[i]);
+            noted.values.push_back({linear ? kLinear[i] : kRadial[i], text});
+        }
+        p.resolved->gradients.push_back(std::move(noted));
+    }
+}
+
 void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, const float* localBounds,
                              const float* shapeXform, float opacity) {
     const SvgGradientDef* found = FindGradient(p, id);
@@ -538,7 +599,6 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
     // a box without width or height can't hold a gradient (the paint falls back). User space:
     // percentages are shares of the viewBox.
     const bool box = def.units == 1;
-    float sw = p.viewWidth, sh = p.viewHeight;
     float boxMatrix[6] = {1, 0, 0, 1, 0, 0};
     if (box) {
         const float bw = localBounds[2] - localBounds[0], bh = localBounds[3] - localBounds[1];
@@ -547,13 +607,9 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
         boxMatrix[3] = bh;
         boxMatrix[4] = localBounds[0];
         boxMatrix[5] = localBounds[1];
-        sw = sh = 1.0f;
     }
-    const float diagonal = std::sqrt(sw * sw + sh * sh) / 1.4142135f;
-    auto length = [&](const SvgLength& l, float reference) {
-        if (box && l.unit == SvgUnitUser) return l.value;
-        return SvgLengthToPixels(p, l, 0.0f, reference);
-    };
+    float c[5];
+    GradientCoordinates(p, def, c);
     auto* grad = static_cast<SvgPaintGradient*>(std::calloc(1, sizeof(SvgPaintGradient)));
     if (!grad) return;
     grad->stops = static_cast<SvgPaintStop*>(std::malloc(sizeof(SvgPaintStop) * def.stopCount));
@@ -571,10 +627,7 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
     grad->stopCount = def.stopCount;
     grad->spread = def.spread;
     if (def.kind == SvgPaintLinearGradient) {
-        float x1 = length(def.coords[0], sw);
-        float y1 = length(def.coords[1], sh);
-        float x2 = length(def.coords[2], sw);
-        float y2 = length(def.coords[3], sh);
+        const float x1 = c[0], y1 = c[1], x2 = c[2], y2 = c[3];
         float dx = x2 - x1, dy = y2 - y1;
         grad->xform[0] = dy;
         grad->xform[1] = -dx;
@@ -583,11 +636,7 @@ void ResolveSvgPaintGradient(SvgParser& p, SvgPaint& paint, const char* id, cons
         grad->xform[4] = x1;
         grad->xform[5] = y1;
     } else {
-        float cx = length(def.coords[0], sw);
-        float cy = length(def.coords[1], sh);
-        float r = length(def.coords[2], diagonal);
-        float fx = length(def.coords[3], sw);
-        float fy = length(def.coords[4], sh);
+        const float cx = c[0], cy = c[1], r = c[2], fx = c[3], fy = c[4];
         grad->xform[0] = r;
         grad->xform[1] = 0;
         grad->xform[2] = 0;
@@ -789,6 +838,10 @@ SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNod
     return parse;
 }
 
+void RecordSvgElementParse(SvgElementParse* parse, SvgResolvedValues* resolved) {
+    if (parse) parse->parser.resolved = resolved;
+}
+
 void StartSvgElement(SvgElementParse* parse, const char* name, const char* const* attributes) {
     if (!parse) return;
     const char* attr[kMaxAttributes * 2 + 2];
@@ -809,8 +862,17 @@ void EndSvgElement(SvgElementParse* parse, const char* name) {
 SvgImage* FinishSvgElementParse(SvgElementParse* parse) {
     if (!parse) return nullptr;
     SvgParser& parser = parse->parser;
+    if (parser.resolved) NoteGradients(parser);
     ResolveGradients(parser);
     FitSvgViewBox(parser, parse->units);
+    if (SvgResolvedValues* resolved = parser.resolved) {
+        resolved->view[0] = parser.viewMinX;
+        resolved->view[1] = parser.viewMinY;
+        resolved->view[2] = parser.viewWidth;
+        resolved->view[3] = parser.viewHeight;
+        resolved->width = parser.image->width;
+        resolved->height = parser.image->height;
+    }
     SvgImage* image = parser.image;
     parser.Release();
     GiveBackParseBlock(parse);

@@ -23,6 +23,10 @@ struct SvgElementParse;
 /// withNodes false leaves the subpaths without their editor nodes (PathNode), for an image that
 /// is only drawn.
 SvgElementParse* BeginSvgElementParse(const char* units, float dpi, bool withNodes = true);
+/// Attaches a record to the parse: its readers note there the values they draw with (see
+/// SvgResolvedValues.h); the caller empties its element list before each element.
+struct SvgResolvedValues;
+void RecordSvgElementParse(SvgElementParse* parse, SvgResolvedValues* resolved);
 void StartSvgElement(SvgElementParse* parse, const char* name, const char* const* attributes);
 void EndSvgElement(SvgElementParse* parse, const char* name);
 SvgImage* FinishSvgElementParse(SvgElementParse* parse);

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "svg/SvgMatrix.h"
+#include "svg/SvgNumber.h"
+#include "svg/SvgResolvedValues.h"
 
 namespace {
 
@@ -281,4 +283,23 @@ void SvgParser::Release() {
     std::free(points);
     points = nullptr;
     pointCapacity = 0;
+}
+
+void SvgParser::Resolved(const char* name, double value) {
+    if (resolved) resolved->Set(name, value);
+}
+
+void SvgResolvedValues::Set(const char* name, double value) {
+    std::string text;
+    AppendSvgNumber(text, value);
+    SetText(name, std::move(text));
+}
+
+void SvgResolvedValues::SetText(const char* name, std::string text) {
+    for (SvgResolvedValue& value : element)
+        if (value.name == name) {
+            value.text = std::move(text);
+            return;
+        }
+    element.push_back({name, std::move(text)});
 }

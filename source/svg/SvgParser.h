@@ -4,6 +4,8 @@
 
 #include "svg/SvgImage.h"
 
+struct SvgResolvedValues;
+
 #include <cstdint>
 
 /// Units of an SvgLength.
@@ -100,6 +102,8 @@ struct SvgParser {
     // Elements open from a shape element's start tag on (itself included): a shape's children are
     // not drawn.
     int shapeDepth;
+    // When set, the readers note there the values they draw with (SvgResolvedValues.h).
+    SvgResolvedValues* resolved;
 
     SvgStyleState& Style() { return styles[level]; }
     /// The level the current one inherits from: the one below, or the initial state at level 0.
@@ -119,6 +123,8 @@ struct SvgParser {
     void AddShape();
     /// Releases everything the parser still holds (not the image).
     void Release();
+    /// Notes a value of the element being read when a record is attached.
+    void Resolved(const char* name, double value);
 };
 
 /// Sets a style level to the start-of-parse defaults.

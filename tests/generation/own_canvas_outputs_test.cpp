@@ -325,6 +325,7 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
         const char* name;
         std::vector<int> corners;
         bool glyph;
+        bool ownColours = false;  // drawn in its own colours (its glyph, black, is not compared)
     } drawings[] = {{"bell-stroked-in-clip-group", {0, 2}, true},
                     {"gear-filled-in-clip-group", {0, 2}, true},
                     {"group-stroke-own-fill", {0, 2}, true},
@@ -337,7 +338,26 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
                     {"dashes", {0, 2}, true},
                     {"stroke-scaled-group", {0, 2}, true},   // stroke widths under a scaled group
                     {"clip-group-transform", {0, 2}, true},  // a clip-path group moved by a transform
-                    {"sharp-miter", {0, 2}, true}};          // joins beyond the miter limit
+                    {"sharp-miter", {0, 2}, true},           // joins beyond the miter limit
+                    // Canvases stated by a size alone: the canvas is the stated width.
+                    {"no-viewbox-16", {0, 2}, true},
+                    {"no-viewbox-24", {0, 2}, true},
+                    {"no-viewbox-48px", {0, 2}, true},  // in px, a shape beyond the canvas
+                    // Values the picture resolves: negative rectangle sizes, percentages of the
+                    // viewBox (its diagonal for radius and stroke width), em lengths, "auto" radii.
+                    {"negative-size", {0, 2}, true},
+                    {"negative-height", {0, 2}, true},
+                    {"percent-radius", {0, 2}, true},
+                    {"percent-rect", {0, 2}, true},
+                    {"percent-stroke-width", {0, 2}, true},
+                    {"em-lengths", {0, 2}, true},
+                    {"rx-auto", {0, 2}, true},
+                    {"gradient-user-space-percent", {0}, false, true},
+                    {"fill-transparent", {0}, false, true},
+                    // Elements the picture reads through: a symbol's content drawn where it
+                    // stands, a nested svg element's canvas taken as the root's.
+                    {"symbol-use", {0, 2}, true},
+                    {"nested-svg", {0, 2}, true}};
     const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
     const fs::path large = dir / "own/c2048.svg";
     fs::create_directories(large.parent_path());
@@ -353,9 +373,11 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
     } batches[3] = {{"drawn", {"svg", "xaml", "ps", "eps", "pdf"}, true, false, {}, {}, {}},
                     {"drawing-form", {"xaml"}, false, true, {}, {}, {}},
                     {"large-font", {}, true, false, {}, {}, {}}};
-    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner, bool glyph = true) {
+    const auto add = [](Batch& run, const std::string& name, const fs::path& icon, int corner, bool glyph = true,
+                        bool ownColours = false) {
         const wxString overlay = corner == 0 ? wxString() : StarOverlay();
-        run.list.push_back(std::make_unique<GenerationItem>(name, W(icon), overlay, "", "", BlackSettings(corner)));
+        run.list.push_back(std::make_unique<GenerationItem>(
+            name, W(icon), overlay, "", "", ownColours ? OwnColourSettings(corner) : BlackSettings(corner)));
         run.sources.emplace_back(W(icon), overlay);
         run.glyphs.push_back(glyph);
     };
@@ -363,7 +385,7 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
         for (const auto& drawing : drawings)
             for (const int corner : drawing.corners)
                 add(*run, std::string(drawing.name) + "-" + std::to_string(corner),
-                    fixtures / (std::string(drawing.name) + ".svg"), corner, drawing.glyph);
+                    fixtures / (std::string(drawing.name) + ".svg"), corner, drawing.glyph, drawing.ownColours);
     add(batches[2], "c2048-0", large, 0);
     add(batches[2], "c2048-3", large, 3);
     add(batches[2], "bell-0", fixtures / "bell-stroked-in-clip-group.svg", 0);
@@ -419,4 +441,59 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
             EXPECT_LT(differences.at(rows[n + 1]), 0.06) << rows[n] << " " << rows[n + 1];
         }
     }
+}
+
+// Icons that draw nothing (an empty one, ones drawn only through "use", which the picture does not
+// draw, a radius in em without a font size) beside icons that draw, in every vector format, the
+// font and PNG: each is named once among the failures, no file of it is written or counted, and
+// the others are written whole, the font's glyphs following one another without a blank.
+TEST_F(OwnCanvasOutputs, IconsThatDrawNothingAreNamedOnceAndNotWritten) {
+    const fs::path forms = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
+    const fs::path blank = dir / "own/blank.svg";
+    fs::create_directories(blank.parent_path());
+    ASSERT_TRUE(testsupport::WriteFile(blank, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"/>)"));
+    const std::vector<std::pair<std::string, fs::path>> empty = {{"blank", blank},
+                                                                 {"use-href", forms / "use-href.svg"},
+                                                                 {"use-xlink", forms / "use-xlink.svg"},
+                                                                 {"em-radius", forms / "em-radius.svg"}};
+    GenerationItemList list;
+    const std::vector<std::string> drawn = {"percent-rect", "symbol-use", "nested-svg"};
+    for (size_t i = 0; i < std::max(drawn.size(), empty.size()); ++i) {
+        if (i < drawn.size())
+            list.push_back(std::make_unique<GenerationItem>(drawn[i], W(forms / (drawn[i] + ".svg")), "", "", "",
+                                                            BlackSettings(0)));
+        if (i < empty.size())
+            list.push_back(std::make_unique<GenerationItem>(empty[i].first, W(empty[i].second), "", "", "",
+                                                            BlackSettings(0)));
+    }
+    gVectorSvgIcons = gVectorXamlIcons = gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = gVectorFontIcons = true;
+    gBitmapPngIcons = gBitmap100 = true;
+    const fs::path out = dir / "out";
+    GenerationReport report;
+    ASSERT_EQ(Run(list, out, report), GenerationOutcome::Completed);
+    ASSERT_EQ(list.size(), drawn.size() + empty.size());  // the run's list is whole again
+
+    std::string failures;
+    for (const wxString& failure : report.failures) failures += "\n" + failure.utf8_string();
+    for (const auto& [name, path] : empty) {
+        size_t named = 0;
+        for (const wxString& failure : report.failures)
+            named += failure.Contains("\"" + name + "\"") || failure.Contains(path.filename().string());
+        EXPECT_EQ(named, 1u) << name << failures;
+    }
+    EXPECT_EQ(report.failures.size(), empty.size()) << failures;
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
+        if (!entry.is_regular_file()) continue;
+        ++files;
+        for (const auto& [name, path] : empty) EXPECT_NE(entry.path().stem().string(), name) << entry.path();
+    }
+    EXPECT_EQ(report.filesWritten, files);
+    for (const std::string& name : drawn)
+        for (const char* kind : {"svg", "xaml", "ps", "eps", "pdf"})
+            EXPECT_TRUE(fs::exists(out / kind / (name + "." + kind))) << name << " " << kind;
+    const std::vector<int> counts = ContourCounts(out / "font/Icons.ttf", drawn.size() + 1);
+    ASSERT_EQ(counts.size(), drawn.size() + 1);
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_GT(counts[i], 0) << drawn[i];
+    EXPECT_EQ(counts.back(), -1);
 }

@@ -102,9 +102,18 @@ TEST_F(IconComposition, SvgWithoutOverlay) {
     EXPECT_EQ(root->GetAttribute("id"), "Layer_1");
     EXPECT_EQ(Child(Child(root, 1), 0)->GetAttribute("width"), "32");
 
-    // Without a viewBox the view is 32 x 32; without gradients there is no defs.
+    // Without a viewBox the view is the canvas the picture is drawn on, its stated size (100 units
+    // of a vector icon file, 10 at output scale); without gradients there is no defs. One stating
+    // no size either is drawn on its shapes' bounds; one without shapes keeps 32 x 32.
     const wxString bare = Vmvi("bare.vmvi", Svg(100, "<rect width='10' height='10'/>", false));
     EXPECT_EQ(SvgSkeleton(ComposeIconSvg(bare, "", IconCompositionSettings(), true), doc), "svg(g#icon(rect))");
+    EXPECT_EQ(doc.GetRoot()->GetAttribute("viewBox"), "0 0 10 10");
+    const wxString unsized = Vmvi("unsized.vmvi", "<svg xmlns='http://www.w3.org/2000/svg'><rect x='20' width='60' height='40'/></svg>");
+    ASSERT_FALSE(ComposeIconSvg(unsized, "", IconCompositionSettings(), true).empty());
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(unsized, "", IconCompositionSettings(), true), doc), "svg(g#icon(rect))");
+    EXPECT_EQ(doc.GetRoot()->GetAttribute("viewBox"), "2 0 6 4");
+    const wxString empty = Vmvi("empty.vmvi", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    EXPECT_EQ(SvgSkeleton(ComposeIconSvg(empty, "", IconCompositionSettings(), true), doc), "svg(g#icon)");
     EXPECT_EQ(doc.GetRoot()->GetAttribute("viewBox"), "0 0 32 32");
 
     // The text is a complete SVG 1.1 document.
@@ -356,10 +365,10 @@ TEST_F(IconComposition, XamlCanvasForm) {
     EXPECT_EQ(Child(cut, 1)->GetName(), "Path");
     EXPECT_FALSE(Child(cut, 2));
 
-    // An icon without a viewBox still gets the size 32.
+    // An icon without a viewBox gets the size of the canvas it is drawn on, the size it states.
     const wxString bare = Vmvi("bare.vmvi", Svg(100, "<rect width='10' height='10'/>", false));
     ASSERT_TRUE(svgtest::Parse(doc, ComposeIconXamlCanvas(bare, "", At(0), true).utf8_string()));
-    EXPECT_EQ(Child(doc.GetRoot(), 0)->GetAttribute("Width"), "32");
+    EXPECT_EQ(Child(doc.GetRoot(), 0)->GetAttribute("Width"), "10");
 }
 
 TEST_F(IconComposition, XamlMaskWithoutPath) {
