@@ -7,6 +7,7 @@
 #include "Options.h"
 #include "platform/Appearance.h"
 #include "platform/ConfigStore.h"
+#include "platform/FileNameConversion.h"
 #include "platform/Signals.h"
 #include "platform/SingleInstance.h"
 #include "utilities/CommandIds.h"
@@ -95,6 +96,8 @@ QuilloraApp::~QuilloraApp() = default;
 bool QuilloraApp::OnInit() {
     wxLog::EnableLogging(false);
     if (!wxApp::OnInit()) return false;
+    // The window system set a conversion of its own, which follows the locale.
+    platform::UseFileNameConversion();
     gApp = this;
     gExecutablePath = wxStandardPaths::Get().GetExecutablePath();
     gProgramFolder = wxFileName(gExecutablePath).GetPath(wxPATH_GET_SEPARATOR);

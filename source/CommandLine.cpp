@@ -3,6 +3,7 @@
 #include "generation/CommandLineRun.h"
 #include "generation/GenerationOptions.h"
 #include "platform/ConfigStore.h"
+#include "platform/FileNameConversion.h"
 #include "utilities/Globals.h"
 
 #include <wx/fileconf.h>
@@ -359,6 +360,7 @@ int RunConsoleCommandLine(int argc, char** argv) {
         return kExitGenerationFailed;
     }
     wxLog::EnableLogging(false);
+    platform::UseFileNameConversion();
     wxInitAllImageHandlers();
 
     // The toolkit would read such a name as Latin-1 and look for a file that does not exist.

@@ -12,16 +12,36 @@
 #include <vector>
 
 
+namespace {
+
+size_t Utf8Length(wxUint32 code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+wxString CutToUtf8Bytes(const wxString& name, size_t maxBytes) {
+    size_t bytes = 0, keep = 0;
+    for (wxUniChar c : name) {
+        bytes += Utf8Length(c.GetValue());
+        if (bytes > maxBytes) break;
+        ++keep;
+    }
+    return keep == name.length() ? name : name.Left(keep);
+}
+
 wxString SanitizeFileName(const wxString& name) {
     wxString out;
     out.reserve(name.length());
     for (wxUniChar c : name) {
         const wxUint32 code = c.GetValue();
-        if (c == '/' || c == '\\' || code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0)) out += '_';
-        else out += c;
+        if (c == '/' || c == '\\' || code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
+            (code >= 0xD800 && code < 0xE000))
+            out += '_';
+        else
+            out += c;
     }
-    out.Replace("..", "_.");
-    if (out.length() > 180) out.Truncate(180);
+    while (out.Replace("..", "_.") != 0) {
+    }
+    out = CutToUtf8Bytes(out, kMaxCleanNameBytes);
     if (out.find_first_not_of('.') == wxString::npos) out = "_";  // empty, "." and the like
     return out;
 }

@@ -8,10 +8,25 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-/// The name as one safe file-name component: separators ("/" and "\\") and control characters
-/// become "_", every ".." becomes "_.", a name of only dots or an empty name becomes "_", and
-/// the result is cut to 180 characters.
+#include <cstddef>
+
+/// The most bytes of a name a file system holds (NAME_MAX).
+constexpr size_t kMaxFileNameBytes = 255;
+
+/// The most bytes a cleaned name (SanitizeFileName) takes in UTF-8. The rest of kMaxFileNameBytes
+/// holds every suffix a run adds to it: the number that tells it from another item's name
+/// ("_2"), the scale or size and "_small"/"_large" of raster files, the extension, the font's
+/// "-stylesheet.css".
+constexpr size_t kMaxCleanNameBytes = 180;
+
+/// The name as one safe file-name component: separators ("/" and "\\"), control characters and
+/// lone surrogates become "_", ".." becomes "_." until none is left, a name of only dots or an
+/// empty name becomes "_", and the result is cut on a character boundary to kMaxCleanNameBytes
+/// bytes of UTF-8. Cleaning a cleaned name changes nothing.
 wxString SanitizeFileName(const wxString& name);
+
+/// The name cut at its end, on a character boundary, to at most maxBytes bytes of UTF-8.
+wxString CutToUtf8Bytes(const wxString& name, size_t maxBytes);
 
 /// The text escaped for XML content and attribute values (& < > " ').
 wxString EscapeXml(const wxString& text);

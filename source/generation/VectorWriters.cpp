@@ -106,6 +106,9 @@ bool WriteDictionaryEntry(GenerationItem& item, const wxString& folder, bool lar
         entryName = FileNamePart(WithoutOverlayVariantMarker(item.largeIconPath));
         if (!item.largeOverlayPath.empty()) entryName += "-" + FileNamePart(item.largeOverlayPath);
     }
+    // The key is the name as its own file would be named: keys differ as the run's file names do,
+    // and hold no character XML cannot carry.
+    entryName = SanitizeFileName(entryName);
     if (hasSmall) entryName += large ? "-large" : "-small";
     const wxString key = "x:Key=\"" + EscapeXml(entryName) + "\"";
     text.Replace("\n", "\n    ");

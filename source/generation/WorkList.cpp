@@ -19,20 +19,26 @@ bool gGenerationRunning = false;
 
 namespace {
 
-/// The names of a list being built: MakeUniqueItemName's rule (the name, else the name with
-/// "_2", "_3" ... until no item bears it, compared without regard to case) without a scan of
-/// the whole list for every item.
+/// The names of a list being built, each kept apart by the file name the writers make of it
+/// (SanitizeFileName, compared without regard to case): a name whose file name an earlier item's
+/// has is given "_2", "_3" ... until its file name is free. The number always survives the
+/// cleaning: where the cut would take it, the cleaned name is cut shorter before it.
 class UniqueNames {
 public:
     wxString Make(const wxString& name) {
-        wxString result = name;
-        for (int n = 2; m_taken.count(Key(result)) != 0; ++n) result = wxString::Format("%s_%d", name, n);
-        m_taken.insert(Key(result));
-        return result;
+        const wxString written = SanitizeFileName(name);
+        if (m_taken.insert(Key(written)).second) return name;
+        for (int n = 2;; ++n) {
+            const wxString number = wxString::Format("_%d", n);
+            wxString result = name + number;
+            if (SanitizeFileName(result) != written + number)
+                result = CutToUtf8Bytes(written, kMaxCleanNameBytes - number.length()) + number;
+            if (m_taken.insert(Key(SanitizeFileName(result))).second) return result;
+        }
     }
 
 private:
-    static std::string Key(const wxString& name) { return name.Lower().utf8_string(); }
+    static std::string Key(const wxString& written) { return written.Lower().utf8_string(); }
     std::unordered_set<std::string> m_taken;
 };
 
@@ -67,18 +73,10 @@ void ApplyRunColourOptions(IconCompositionSettings& settings, const wxString& la
 }
 
 wxString MakeUniqueItemName(const GenerationItemList& list, const wxString& name) {
-    wxString result = name;
-    int n = 2;
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (const auto& item : list) {
-            if (item && item->name.CmpNoCase(result) == 0) {
-                result = wxString::Format("%s_%d", name, n++);
-                changed = true;
-            }
-        }
-    }
-    return result;
+    UniqueNames names;
+    for (const auto& item : list)
+        if (item) names.Make(item->name);
+    return names.Make(name);
 }
 
 bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const IconCompositionSettings& settings,

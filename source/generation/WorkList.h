@@ -31,8 +31,8 @@ struct SelectionFiles {
 /// dark mode with the dark-mode colours of the set that holds the large icon file.
 void ApplyRunColourOptions(IconCompositionSettings& settings, const wxString& largeIconPath);
 
-/// A name no item of the list bears (compared without regard to case): the name, or the name
-/// with "_2", "_3" ... in the order the matches are found.
+/// A name whose file name (SanitizeFileName, compared without regard to case) no item of the list
+/// has: the name, or the name with the first free "_2", "_3" ...
 wxString MakeUniqueItemName(const GenerationItemList& list, const wxString& name);
 
 /// Empties the list and fills it with every selected icon combined with every selected overlay,

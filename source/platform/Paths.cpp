@@ -1,7 +1,9 @@
 #include "platform/Paths.h"
+#include "platform/FileNameConversion.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -41,10 +43,16 @@ bool HasControlCharacter(const wxString& text) {
 
 }  // namespace
 
+void UseFileNameConversion() {
+    static wxMBConvUTF8 conversion(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    wxConvFileName = &conversion;
+}
+
 bool IsSinglePathComponent(const wxString& name) {
     if (name.empty() || name == "." || name == "..") return false;
-    if (name.find('/') != wxString::npos || name.find('\\') != wxString::npos) return false;
-    return !HasControlCharacter(name);
+    for (wxUniChar c : name)
+        if (c == '/' || c == '\\' || c.GetValue() == 0) return false;
+    return true;
 }
 
 bool NormalizeRelativePath(const wxString& entry, wxString& out) {

@@ -350,7 +350,9 @@ int32_t ReadSvgIconWidth(const wxString& path) {
         if (!FileExists(path)) return 0;
         const wxULongLong size = wxFileName::GetSize(path);
         if (size == wxInvalidSize || IconDocumentTooLarge(path, size.GetValue())) return 0;
-        image.reset(ParseSvgImageFile(path.utf8_str().data(), "px", 96.0f));
+        const wxCharBuffer onDisk = path.fn_str();
+        if (!onDisk.data()) return 0;
+        image.reset(ParseSvgImageFile(onDisk.data(), "px", 96.0f));
     }
     if (!image || !(image->width >= 0.0f) || image->width > 1e9f) return 0;
     return static_cast<int32_t>(image->width);

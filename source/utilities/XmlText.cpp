@@ -161,6 +161,9 @@ private:
                     } else if (IsXmlForbiddenCharacter(code)) {
                         out_.Put(kXmlCharacterMark);
                         out_.Put(kPairBase + code);
+                    } else if (IsHeldFileNameByte(code)) {
+                        out_.Put(kXmlCharacterMark);
+                        out_.Put(code);
                     } else if (!Put(c)) {
                         return false;
                     }
@@ -228,6 +231,8 @@ bool SaveThroughToolkit(const wxXmlDocument& document, std::string& bytes, int i
 
 }  // namespace
 
+bool IsHeldFileNameByte(uint32_t code) { return code >= kPairBase + 0x80 && code <= kPairBase + 0xFF; }
+
 bool IsXmlForbiddenCharacter(uint32_t code) {
     if (code < 0x20) return code != 0x09 && code != 0x0A && code != 0x0D;
     return (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE || code == 0xFFFF;
@@ -250,6 +255,11 @@ wxString TakeBackXmlCharacterPairs(const wxString& text) {
                 }
                 if (second >= kPairBase && IsXmlForbiddenCharacter(second - kPairBase)) {
                     out.append(1, static_cast<wchar_t>(second - kPairBase));
+                    ++i;
+                    continue;
+                }
+                if (IsHeldFileNameByte(second)) {
+                    out.append(1, *next);
                     ++i;
                     continue;
                 }
@@ -276,7 +286,7 @@ bool LoadXmlFile(const wxString& path, wxXmlDocument& document, wxString* error,
         if (error) *error = why;
         return false;
     };
-    const int fd = ::open(path.utf8_string().c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail("the file cannot be opened");
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -51,6 +51,12 @@ wxString SaveXmlText(const wxXmlDocument& document, int indentStep = 2);
 /// still well-formed, so older readers open it and show the pairs as they stand.
 constexpr uint32_t kXmlCharacterMark = 0x10FFFD;
 
+/// A byte of a file name that is not UTF-8 is held in a string as U+100000 + the byte (the
+/// file-name conversion, platform::UseFileNameConversion); it is written as the mark followed by
+/// that character, the pair of the byte, so that it reads back as the byte and never as a
+/// character of its own. True for such a character (U+100080 to U+1000FF).
+bool IsHeldFileNameByte(uint32_t code);
+
 /// True for a character XML 1.0 cannot carry, even as a character reference.
 bool IsXmlForbiddenCharacter(uint32_t code);
 

@@ -6,12 +6,14 @@
 #include "GenerationFixtures.h"
 
 #include "generation/CommandLineRun.h"
+#include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
 #include "generation/ItemComposition.h"
 #include "library/CollectionFile.h"
 #include "library/GeneratedIcon.h"
 #include "library/IconCollection.h"
 #include "packtool/PackWriter.h"
+#include "platform/FileNameConversion.h"
 #include "platform/Paths.h"
 #include "utilities/Globals.h"
 #include "utilities/IconSetInfo.h"
@@ -62,6 +64,9 @@ protected:
         gCommandLineCollectionFile.clear();
         gCommandLineDestinationFolder.clear();
         gHideProgress = false;
+        gVectorFontIcons = gFontForgeAvailable = false;
+        gUserDataFolder = savedData;
+        gFontName = savedFontName;
         gCurrentIconSetInfo.Reset();
         ClearIconSetInfoCache();
     }
@@ -126,6 +131,7 @@ protected:
     testsupport::TempDir dir;
     const fs::path stock = dir / "stock", custom = dir / "custom";
     const wxString savedStock = gStockIconsRoot, savedCustom = gCustomIconsRoot, savedExport = gExportFolder;
+    const wxString savedData = gUserDataFolder, savedFontName = gFontName;
 };
 
 }  // namespace
@@ -318,4 +324,113 @@ TEST_F(OwnSets, OwnIconsOfAnyCanvasRenderAtTheSizesAskedFor) {
     for (const int size : {16, 32, 256}) ASSERT_TRUE(ComposeItemImage(item, CompositionMode::RasterFile, size, false, 0).IsOk());
     EXPECT_LE(item.largeRenderCache.GetWidth(), kLargestCacheSide);
     EXPECT_FALSE(item.renderCache1024.IsOk() && item.renderCache1024.GetWidth() > kLargestCacheSide);
+}
+
+// Every name a collection holds gives its own file in every format, or is named in the run's
+// messages: names that clean to one file name ("a/b" and "a_b", "Home" and "home", two long names
+// cut alike) are told apart, a name longer in bytes than a file name holds is cut on a character
+// boundary, and own icons whose file names hold a control character or a byte that is not UTF-8
+// are found. Each item draws a square of its own colour, so each file shows whose drawing it holds.
+TEST_F(OwnSets, EveryNameGivesItsOwnFileInEveryFormat) {
+    platform::UseFileNameConversion();
+    const std::string n255(255, 'n'), n300(300, 'n');
+    std::string cjk, eAcute;
+    for (int i = 0; i < 180; ++i) cjk += "\xe5\xad\x97";
+    for (int i = 0; i < 200; ++i) eAcute += "\xc3\xa9";
+    const struct {
+        std::string name, file, written;  // the item's name, its icon file's bytes, the SVG file's name
+    } rows[] = {
+        {"plain", "", "plain"},
+        {"a/b", "", "a_b"},
+        {"a_b", "", "a_b_2"},
+        {"../../escaped", "", "_.__._escaped"},
+        {"..", "", "_."},
+        {".", "", "_"},
+        {"-rf", "", "-rf"},
+        {"c:\\win\\x", "", "c:_win_x"},
+        {"Home", "", "Home"},
+        {"home", "", "home_2"},
+        {n255, "", std::string(180, 'n')},
+        {n300, "", std::string(178, 'n') + "_2"},
+        {cjk, "", cjk.substr(0, 180)},
+        {eAcute, "", eAcute.substr(0, 180)},
+        {"ctl\x01\x1bx", "", "ctl__x"},
+        {"tab\tnew\nline", "", "tab_new_line"},
+        {" lead", "", " lead"},
+        {"trail. ", "", "trail. "},
+        {"pic.png", "", "pic.png"},
+        {"<&>\"'", "", "<&>\"'"},
+        {"ctlfile", "ctl\x01\x1bx.svg", "ctlfile"},
+        {"latin1file", "caf\xe9.svg", "latin1file"},
+    };
+    const size_t count = std::size(rows);
+    const auto colour = [](size_t i) { return wxColour(static_cast<unsigned char>(10 + 10 * i), 0x80, 0x40); };
+    std::vector<CollectionItem> items;
+    for (size_t i = 0; i < count; ++i) {
+        const std::string file = rows[i].file.empty() ? "c" + std::to_string(i) + ".svg" : rows[i].file;
+        const fs::path path = custom / "Own" / "Set" / "large" / file;
+        fs::create_directories(path.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(
+            path, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'><rect x='4' y='4' width='24' height='24' "
+                  "fill='" + colour(i).GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "'/></svg>"));
+        items.push_back(Item(wxString::FromUTF8(rows[i].name), wxString(file.c_str(), *wxConvFileName), "Own", "Set", 0));
+    }
+    gVectorSvgIcons = gVectorXamlIcons = gBitmapPngIcons = gBitmapIcoIcons = true;
+    *FixedSizeFlag(3) = true;  // 32 pixels
+    ASSERT_EQ(kFixedBitmapSizes[3], 32);
+    gFontForgeExePathname = FindFontForge();
+    gFontForgeAvailable = gVectorFontIcons = !gFontForgeExePathname.empty();
+    gUserDataFolder = W(dir / "data") + "/";
+    gFontName = "Icons";
+    const fs::path out = dir / "out";
+    std::vector<wxString> messages;
+    ASSERT_EQ(Generate(items, out, &messages), kExitSuccess);
+    for (const char* renamed : {"\"a_b\" written as \"a_b_2\"", "\"home\" written as \"home_2\""})
+        EXPECT_NE(std::find_if(messages.begin(), messages.end(),
+                               [&](const wxString& m) { return m.StartsWith(renamed); }),
+                  messages.end())
+            << renamed;
+
+    // Which row's colour a picture's centre holds.
+    const auto rowOf = [&](const wxImage& image) -> int {
+        if (!image.IsOk()) return -1;
+        const int x = image.GetWidth() / 2, y = image.GetHeight() / 2;
+        for (size_t i = 0; i < count; ++i)
+            if (std::abs(image.GetRed(x, y) - colour(i).Red()) < 4 && image.GetGreen(x, y) == 0x80) return int(i);
+        return -1;
+    };
+    for (const char* format : {"svg", "xaml", "png", "ico"}) {
+        SCOPED_TRACE(format);
+        std::map<int, std::vector<std::string>> filesOfRow;
+        for (const auto& entry : fs::recursive_directory_iterator(out / format)) {
+            if (!entry.is_regular_file()) continue;
+            const fs::path& file = entry.path();
+            int row = -1;
+            if (file.extension() == ".png" || file.extension() == ".ico") {
+                row = rowOf(wxImage(wxString(file.c_str(), *wxConvFileName)));
+            } else {
+                // The vector files hold the item's colour as it stands in its icon.
+                const std::string text = wxString::FromUTF8(testsupport::ReadFile(file)).Upper().utf8_string();
+                for (size_t i = 0; i < count; ++i)
+                    if (text.find(colour(i).GetAsString(wxC2S_HTML_SYNTAX).Mid(1).utf8_string()) != std::string::npos)
+                        row = row == -1 ? int(i) : -2;
+            }
+            filesOfRow[row].push_back(fs::relative(file, out / format).string());
+        }
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_EQ(filesOfRow[int(i)].size(), 1u) << "row " << i << ":" << Listing(out / format);
+            if (std::string(format) == "svg") {
+                EXPECT_EQ(filesOfRow[int(i)][0], rows[i].written + ".svg");
+            }
+        }
+        EXPECT_EQ(filesOfRow.size(), count) << "files of no row or of several:" << Listing(out / format);
+    }
+    if (!gFontForgeExePathname.empty()) {
+        // Every item is a glyph of the font, the long names too.
+        const testsupport::RunResult fonts = testsupport::Run(
+            {"/usr/bin/python3", "-c",
+             "import sys; from fontTools.ttLib import TTFont; print(len(TTFont(sys.argv[1]).getBestCmap()))",
+             (out / "font" / "Icons.ttf").string()});
+        EXPECT_EQ(fonts.output, std::to_string(count) + "\n") << Listing(out / "font");
+    }
 }

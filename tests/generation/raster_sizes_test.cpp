@@ -179,10 +179,32 @@ TEST(OutputFiles, NamesAreSafeAndTextIsEscaped) {
     const std::pair<const char*, const char*> names[] = {
         {"home-plus", "home-plus"}, {"a/b", "a_b"},         {"..", "_."},   {"../../etc/x", "_.__._etc_x"},
         {"", "_"},                  {".", "_"},            {"a\\b", "a_b"}, {"tab\there", "tab_here"},
-        {"Häuser", "Häuser"},       {"x..y", "x_.y"},
+        {"Häuser", "Häuser"},       {"x..y", "x_.y"},      {"...", "__."},  {"a....b", "a___.b"},
+        {"ctl\x01\x1bx", "ctl__x"},  {"c1\xc2\x85x", "c1_x"},
     };
-    for (const auto& [in, out] : names) EXPECT_EQ(SanitizeFileName(wxString::FromUTF8(in)), wxString::FromUTF8(out)) << in;
-    EXPECT_EQ(SanitizeFileName(wxString('a', 300)).length(), 180u);
+    for (const auto& [in, out] : names) {
+        const wxString clean = SanitizeFileName(wxString::FromUTF8(in));
+        EXPECT_EQ(clean, wxString::FromUTF8(out)) << in;
+        EXPECT_EQ(SanitizeFileName(clean), clean) << in << ": cleaned again";
+    }
+    // Long names are cut on a character boundary to the bytes a file name holds with the run's
+    // suffixes: 180 ASCII characters, 60 of three bytes, 90 of two; a character of four bytes is
+    // never split.
+    const struct {
+        wxString name;
+        size_t characters;
+    } cuts[] = {
+        {wxString('a', 300), 180},
+        {wxString(wxUniChar(0x5B57), 180), 60},
+        {wxString(wxUniChar(0xE9), 200), 90},
+        {"ab" + wxString(wxUniChar(0x1F600), 60), 2 + 44},
+    };
+    for (const auto& c : cuts) {
+        const wxString clean = SanitizeFileName(c.name);
+        EXPECT_EQ(clean.length(), c.characters);
+        EXPECT_LE(clean.utf8_string().size(), kMaxCleanNameBytes);
+        EXPECT_EQ(clean, c.name.Left(c.characters));
+    }
     EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
     EXPECT_EQ(FileNamePart("/x/y/home.o.vmvi"), "home.o");
     EXPECT_EQ(FileNamePart(WithoutOverlayVariantMarker("/x/y/home.o.svg")), "home");

@@ -118,6 +118,13 @@ TEST(WorkList, UniqueNamesTable) {
         // Home_2 is found only on the second pass, after Home_3 was taken: the numbers go on.
         {{"Home_2", "Home", "Home_3"}, "Home", "Home_4"},
         {{"Other"}, "Home", "Home"},
+        // Names are kept apart by the file names they become: cleaned, cut, compared without case.
+        {{"a/b"}, "a_b", "a_b_2"},
+        {{"a_b"}, "A/B", "A/B_2"},
+        {{"x..y"}, "x_.y", "x_.y_2"},
+        {{wxString('m', 300)}, wxString('m', 301), wxString('m', 178) + "_2"},
+        {{wxString(wxUniChar(0x5B57), 180)}, wxString(wxUniChar(0x5B57), 61), wxString(wxUniChar(0x5B57), 59) + "_2"},
+        {{"ctl\x01x"}, "ctl\x02x", "ctl\x02x_2"},
     };
     for (const auto& c : cases) {
         const GenerationItemList list = ListOfNames(c.existing);

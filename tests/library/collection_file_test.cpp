@@ -9,6 +9,7 @@
 #include "library/IconCollection.h"
 #include "library/IconItemXml.h"
 #include "library/RecoveryCopies.h"
+#include "platform/FileNameConversion.h"
 #include "packtool/PackWriter.h"
 #include "utilities/Globals.h"
 #include "utilities/XmlText.h"
@@ -562,10 +563,17 @@ TEST_F(RootsFixture, EveryCharacterComesBackThroughSaveReopenCopyPasteAndRecover
         {"controls typed", "typed\x02\x1f", true},
     };
     const fs::path recovery = dir_ / "Recovery";
+    platform::UseFileNameConversion();
+    const fs::path setFolder = dir_ / "custom" / "Own" / "Set" / "large";
+    fs::create_directories(setFolder);
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.what);
         const wxString held = Held(c);
         ASSERT_FALSE(held.empty());
+        // The icon's file itself, under its bytes: the reopened item finds it, as every view and
+        // the command line look it up.
+        const fs::path onDisk = setFolder / (c.typed ? std::string("t") : c.bytes + ".svg");
+        ASSERT_TRUE(testsupport::WriteFile(onDisk, "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>"));
         // Added as the icons view adds a selected icon of one's own set.
         IconCollection collection;
         const wxString iconPath = W(dir_ / "custom" / "Own" / "Set" / "large") + "/" + (c.typed ? wxString("t") : held) + ".svg";
@@ -584,12 +592,23 @@ TEST_F(RootsFixture, EveryCharacterComesBackThroughSaveReopenCopyPasteAndRecover
         collection.SetFilePath(file);
         ASSERT_TRUE(SaveCollectionFile(collection, W(dir_ / "saved.vmicp")));
         ExpectValidXml(dir_ / "saved.vmicp");
+        // A byte that is not UTF-8 is stored as its pair, never as a character of its own.
+        const std::string saved = testsupport::ReadFile(dir_ / "saved.vmicp");
+        for (wxUniChar ch : held)
+            if (IsHeldFileNameByte(ch.GetValue()))
+                EXPECT_NE(saved.find((wxString(wxUniChar(kXmlCharacterMark)) + ch).utf8_string()), std::string::npos)
+                    << std::hex << ch.GetValue();
         IconCollection reopened;
         wxString why;
         ASSERT_TRUE(LoadCollectionFile(reopened, W(dir_ / "saved.vmicp"), &why)) << why;
         ASSERT_EQ(reopened.GetCount(), 1u);
         EXPECT_EQ(Describe(reopened.GetItem(0)), expected);
         EXPECT_EQ(Shown(reopened.GetDocumentName()), Shown(wxFileName(file).GetName()));
+        if (!c.typed) {
+            const wxCharBuffer found = reopened.GetItem(0).GetIconFilePath(true).fn_str();
+            ASSERT_TRUE(found.data());
+            EXPECT_EQ(std::string(found.data()), onDisk.string());
+        }
 
         // Copied and pasted.
         IconCollection pasted;

@@ -18,9 +18,11 @@ TEST(Paths, StoredPathsAndJoining) {
 }
 
 TEST(Paths, SinglePathComponent) {
-    for (const char* good : {"Family", "home-2", "a b", "ünïcode", "x.vmvi", "..x"})
+    // A file system holds every control character but NUL in a name: such files are found.
+    for (const char* good : {"Family", "home-2", "a b", "ünïcode", "x.vmvi", "..x", "tab\there", "ctl\x01\x1bx.svg"})
         EXPECT_TRUE(platform::IsSinglePathComponent(wxString::FromUTF8(good))) << good;
-    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/abs", "tab\there"})
+    for (const wxString& bad : {wxString(), wxString("."), wxString(".."), wxString("a/b"), wxString("a\\b"),
+                                wxString("/abs"), wxString("nul") + wxUniChar(0) + "x.svg"})
         EXPECT_FALSE(platform::IsSinglePathComponent(bad)) << bad;
 }
 
