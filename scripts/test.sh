@@ -13,6 +13,7 @@ options=()
 "$here/scripts/setup.sh" "${options[@]}"
 "$here/scripts/test-icons.sh" "$build/test-icons"
 cd "$build"
-# A test without a limit of its own counts as hung after 20 minutes (a loaded two-core machine
-# runs the longest in a few), so a hang cannot take the whole run's time.
+# A test without a limit of its own counts as hung after 20 minutes (each that takes more than a
+# few minutes on a loaded two-core machine has a limit of its own), so a hang cannot take the
+# whole run's time.
 ctest --output-on-failure --timeout 1200 -j "$(nproc)" "$@"
