@@ -27,7 +27,9 @@ set(QUILLORA_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/support/run-test.sh)
 # set several times above the test's time on a two-core machine loaded by other builds. The
 # sanitizer build runs several times slower, and the installer it packs carries programs several
 # times larger: every TIMEOUT grows by 4 there. A slower machine raises them all at once with
-# QUILLORA_TIMEOUT_SCALE.
+# QUILLORA_TIMEOUT_SCALE. The limit also stands for the test's length where ctest has not timed it
+# yet (its COST): in a fresh build folder the long tests start first instead of last, so that a
+# parallel run does not end with one long test running alone.
 set(QUILLORA_TIMEOUT_SCALE 1 CACHE STRING "Multiplies every test's time limit (a whole number)")
 if(QUILLORA_SANITIZE)
   math(EXPR QUILLORA_TIMEOUT_FACTOR "4 * ${QUILLORA_TIMEOUT_SCALE}")
@@ -54,7 +56,7 @@ function(quillora_gtest name)
     ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_TIMEOUT)
     math(EXPR _timeout "${ARG_TIMEOUT} * ${QUILLORA_TIMEOUT_FACTOR}")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout} COST ${ARG_TIMEOUT})
   endif()
 endfunction()
 
@@ -71,7 +73,7 @@ function(quillora_script_test name)
     ENVIRONMENT "QUILLORA_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUILLORA_BINARY_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_TIMEOUT)
     math(EXPR _timeout "${ARG_TIMEOUT} * ${QUILLORA_TIMEOUT_FACTOR}")
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${_timeout} COST ${ARG_TIMEOUT})
   endif()
 endfunction()
 

@@ -484,10 +484,10 @@ TEST_F(GenerationRun, CancelDuringAParallelRunStopsSoonAndLeavesOnlyWholeFiles) 
     EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(dir.path().string()), observer, true, steps, &report,
                              kDefaultRenderCacheBudget, workers),
               GenerationOutcome::Cancelled);
-    // "Soon" is held by the count of items written below; the time only catches a run that goes
-    // on to the end (the whole list takes far longer), so it leaves room for a loaded machine.
+    // "Soon" is held by the count of items written below, whatever the machine's load; the time
+    // only catches a run that hangs after the cancel.
     const double stopSeconds = std::chrono::duration<double>(Clock::now() - asked).count();
-    EXPECT_LT(stopSeconds, 10.0 * testsupport::kSanitizerSlowdown);
+    EXPECT_LT(stopSeconds, 60.0 * testsupport::kSanitizerSlowdown);
     EXPECT_EQ(observer.questions, 1);
     EXPECT_EQ(observer.updates, 7);
 

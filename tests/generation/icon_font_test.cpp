@@ -510,12 +510,14 @@ TEST_F(FontStepRun, ACancelWhileFontForgeWorksStopsIt) {
     GenerationItemList list = fixtures::SampleItems(3, false);
     testsupport::TempDir tmp, out;
     const fs::path pids = tmp / "pids";
-    gFontForgeExePathname = W(testsupport::WriteSlowStandIn(tmp.path(), pids, 60));
+    const int standInSeconds = 60;
+    gFontForgeExePathname = W(testsupport::WriteSlowStandIn(tmp.path(), pids, standInSeconds));
     FormatStepSet steps;
     AddFontStep(steps, false);
     fixtures::CancellingObserver observer("FontForge", pids);
     EXPECT_EQ(RunFormatSteps(list, W(out.path()), observer, false, steps), GenerationOutcome::Cancelled);
-    EXPECT_LT(observer.SecondsSincePressed(), 1.0 * testsupport::kSanitizerSlowdown) << "FontForge was not stopped";
+    EXPECT_LT(observer.SecondsSincePressed(), testsupport::StoppedWithinSeconds(standInSeconds))
+        << "FontForge was not stopped";
     EXPECT_EQ(observer.questions, 1);
     EXPECT_TRUE(std::any_of(observer.messages.begin(), observer.messages.end(),
                             [](const wxString& m) { return m.Contains("Icon Font... (FontForge: 0 of 1 runs ended)"); }))

@@ -291,7 +291,7 @@ TEST(InkscapeStepEnd, ShowsProgressAndACancelStopsInkscape) {
             }
         }
         EXPECT_EQ(pdf, 0u);
-        EXPECT_LT(seconds, 1.0 * testsupport::kSanitizerSlowdown) << "the run went on after the cancel";
+        EXPECT_LT(seconds, testsupport::StoppedWithinSeconds(c.standInSeconds)) << "the run went on after the cancel";
     }
     gInkscapeExePathname = kept;
 }

@@ -25,6 +25,7 @@
 #      where it is, and once the disk is back its uninstaller removes it whole.
 # Usage: setup_places_test.sh QUILLORA_SETUP QUILLORA_SETUP_TEST QUILLORA_UNINSTALL_TEST
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 setup=$1
 setup_test=$2
 uninstall_test=$3
@@ -115,12 +116,13 @@ QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_HOLD_AT=registered \
   env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$target" > "$base/install.out" 2>&1 &
 pid=$!
 pids+=("$pid")
-for _ in $(seq 1 600); do grep -qx registered "$log" && break; sleep 0.05; done
-grep -qx registered "$log" || fail "the held reinstallation did not reach its registration within 30 s"
+wait_until -- grep -qx registered "$log" ||
+  fail "the held reinstallation did not reach its registration within $QUILLORA_WAIT_SECONDS s"
 "$target/quillora-uninstall" -q > "$base/uninstall.out" 2>&1 &
 upid=$!
 pids+=("$upid")
-for _ in $(seq 1 600); do grep -q 'waiting until' "$base/uninstall.out" && break; kill -0 "$upid" 2>/dev/null || break; sleep 0.05; done
+told_waiting() { grep -q 'waiting until' "$base/uninstall.out" || ! kill -0 "$upid" 2>/dev/null; }
+wait_until -- told_waiting
 grep -q 'waiting until' "$base/uninstall.out" || fail "an uninstallation during a held reinstallation did not wait: $(cat "$base/uninstall.out")"
 kill -INT "$pid"
 wait "$pid"
@@ -151,11 +153,8 @@ for n in $(seq 1 100); do
     env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$target" >/dev/null 2>&1 &
   pid=$!
   pids+=("$pid")
-  for _ in $(seq 1 600); do
-    grep -qx replace "$log" && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  at_rename() { grep -qx replace "$log" || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until -- at_rename
   grep -qx replace "$log" || { wait "$pid"; break; } # the run ended: no rename number $n
   kill -9 "$pid"
   wait "$pid" 2>/dev/null
@@ -240,7 +239,8 @@ if [[ $(id -u) == 0 ]]; then
     env -u DISPLAY -u WAYLAND_DISPLAY "$setup_test" -q -s -f "$sticky/Q5" > "$base/race.out" 2>&1 &
   pid=$!
   pids+=("$pid")
-  for _ in $(seq 1 600); do grep -qx folder-checked "$log" && break; kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  checked() { grep -qx folder-checked "$log" || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until -- checked
   grep -qx folder-checked "$log" || fail "the run did not stop after its folder check: $(cat "$base/race.out")"
   runuser -u nobody -- mkdir -m 777 "$sticky/Q5"
   touch "$base/race-go"
@@ -328,11 +328,8 @@ for hold in remove-last:1 remove-last:2 note; do
   pids+=("$pid")
   name=${hold%%:*} count=1
   [[ $hold == *:* ]] && count=${hold##*:}
-  for _ in $(seq 1 600); do
-    (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
+  at_step() { (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until -- at_step
   (( $(grep -cx "$name" "$log") >= count )) || fail "$where: the uninstaller did not reach the step"
   kill -9 "$pid"
   wait "$pid" 2>/dev/null

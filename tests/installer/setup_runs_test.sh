@@ -292,7 +292,7 @@ fresh_home
 log="$base/release-steps"
 out=$(QUILLORA_SETUP_TEST_STEPS=$log QUILLORA_SETUP_TEST_DISK_FULL=extract,settings,entries \
       QUILLORA_SETUP_TEST_SIGNAL_AT=3 QUILLORA_SETUP_TEST_HOLD_AT=start \
-      timeout 120 env -u DISPLAY "$release" -q -s -f "$target" 2>&1) || fail "the release installer obeyed a test hook ($?): $out"
+      timeout 300 env -u DISPLAY "$release" -q -s -f "$target" 2>&1) || fail "the release installer obeyed a test hook ($?): $out"
 [[ ! -e $log ]] || fail "the release installer wrote the test step log"
 recorded_whole "the release installer"
 uninstalled "the release installer"

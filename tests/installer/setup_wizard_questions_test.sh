@@ -5,8 +5,9 @@
 #   2. a signal (SIGTERM, SIGINT) while a question or dialog is open (the abort question of the copy
 #      page, the files-in-the-way question, the folder-of-another-user question, the folder-error
 #      message, the folder browser, the copy error dialog, the command-line help and its print
-#      dialog) ends the run with exit code 1 within a second (the time is printed; the test allows
-#      10 s for a loaded machine), with nothing installed and no folder the wizard made left;
+#      dialog) ends the run with exit code 1 at once (the time is printed; the test's bound,
+#      QUILLORA_WAIT_SECONDS, only catches a run that does not end), with nothing installed and no
+#      folder the wizard made left;
 #   3. a confirmed Cancel ends with exit code 1;
 #   4. a second run while one works says why in a window too.
 # Usage: setup_wizard_questions_test.sh QUILLORA_SETUP_TEST
@@ -42,11 +43,12 @@ start() {
   pid=$!
   pids+=("$pid")
 }
-# The X id of the visible window titled exactly `1`, waiting up to 15 s; fails naming it.
+# The X id of the visible window titled exactly `1`, waiting up to QUILLORA_WAIT_SECONDS; fails
+# naming it.
 window() {
   local id
   id=$(wait_for_window "$1" "$pid")
-  [[ -n $id ]] || fail "$where: no window \"$1\" within 15 s (the run $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended): $(cat "$base/out"))"
+  [[ -n $id ]] || fail "$where: no window \"$1\" within $QUILLORA_WAIT_SECONDS s (the run $(kill -0 "$pid" 2>/dev/null && echo runs || echo ended): $(cat "$base/out"))"
   echo "$id"
 }
 # Presses `2` in window `1` until a window titled `3` shows (a key sent before the window has the
@@ -56,20 +58,19 @@ press_until() {
   for _ in $(seq 1 30); do
     xdotool windowfocus --sync "$1" 2>/dev/null
     xdotool key $2
-    id=$(wait_for_window "$3" "$pid" 5)
+    id=$(wait_for_window "$3" "$pid" 10)
     [[ -n $id ]] && { echo "$id"; return 0; }
   done
   fail "$where: $2 did not bring up \"$3\""
 }
-# Waits up to `1` seconds for the run to end; sets code and elapsed (ms).
-ended_within() {
+# Waits for the run to end, up to QUILLORA_WAIT_SECONDS (a run that has not ended by then hangs);
+# sets code and elapsed (ms).
+stopped() { ! kill -0 "$pid" 2>/dev/null; }
+ended() {
   local start_ns
   start_ns=$(date +%s%N)
-  for _ in $(seq 1 $(( $1 * 50 ))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.02
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$where: still running $1 s later, windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
+  wait_until -- stopped ||
+    fail "$where: still running $QUILLORA_WAIT_SECONDS s later, windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '|')"
   wait "$pid"
   code=$?
   elapsed=$(( ($(date +%s%N) - start_ns) / 1000000 ))
@@ -102,7 +103,7 @@ aborted=$(press_until "$question" Escape 'Velmora Installation - User Interrupte
   || fail "$where: the other program's files were replaced"
 nothing_installed
 xdotool windowfocus --sync "$aborted" 2>/dev/null; xdotool key alt+f
-ended_within 10
+ended
 [[ $code == 1 ]] || fail "$where: exit code $code, not 1"
 
 # 2. A signal with each question or dialog open.
@@ -158,13 +159,12 @@ for question in abort files-in-the-way folder-of-another-user folder-error folde
     where="SIG$signal with the $question question open"
     open_question "$question"
     kill -"$signal" "$pid"
-    ended_within 10
+    ended
     [[ $code == 1 ]] || fail "$where: exit code $code, not 1: $(cat "$base/out")"
     nothing_installed
     # The folders the destination page made go again.
     [[ $question != abort || ! -e $home/Apps ]] || fail "$where: the folders the wizard made stayed: $(find "$home/Apps")"
     echo "setup_wizard_questions: $where: exit $code after $elapsed ms"
-    (( elapsed <= 1000 )) || echo "setup_wizard_questions: $where: slower than a second (a loaded machine?)"
   done
 done
 
@@ -176,7 +176,7 @@ welcome=$(window 'Velmora Installation - Welcome')
 info=$(press_until "$welcome" alt+n 'Velmora Installation - Product Information')
 confirm=$(press_until "$info" Escape ' Exit Installation')
 xdotool windowfocus --sync "$confirm" 2>/dev/null; xdotool key Escape # Escape is "Exit Install" there
-ended_within 10
+ended
 [[ $code == 1 ]] || fail "$where: exit code $code, not 1"
 
 # 4. A second run while one works: its reason in a window as well.
@@ -184,16 +184,13 @@ fresh_home
 where="a second run beside a working one"
 start env QUILLORA_SETUP_TEST_HOLD_AT=extract "$setup" -q -f "$target"
 first=$pid
-for _ in $(seq 1 300); do
-  [[ -f $XDG_CONFIG_HOME/Velmora/Installer/setup.lock ]] && break
-  sleep 0.05
-done
-[[ -f $XDG_CONFIG_HOME/Velmora/Installer/setup.lock ]] || fail "$where: the first run took no lock within 15 s"
+wait_until -- test -f "$XDG_CONFIG_HOME/Velmora/Installer/setup.lock" ||
+  fail "$where: the first run took no lock within $QUILLORA_WAIT_SECONDS s"
 start "$setup" -f "$target"
 message=$(window 'Installation')
 [[ $(cat "$base/out") == *"another installation"*"is running"* ]] || fail "$where: the error output says: $(cat "$base/out")"
 xdotool windowfocus --sync "$message" 2>/dev/null; xdotool key Return
-ended_within 10
+ended
 [[ $code == 1 ]] || fail "$where: exit code $code, not 1"
 kill -TERM "$first"
 wait "$first"

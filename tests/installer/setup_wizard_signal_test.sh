@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Ctrl-C or kill while the wizard shows its exit question: every window goes and the run ends as
-# a confirmed Cancel does (exit 1, nothing installed) within a few seconds, instead of waiting on
-# with no window left.
+# a confirmed Cancel does (exit 1, nothing installed) at once, instead of waiting on with no
+# window left.
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 setup=$1
@@ -23,12 +23,13 @@ wait_window() {
 }
 
 # Presses a key in a window until another window appears (a key sent before the window took the
-# focus is lost).
+# focus is lost); again only after ten seconds, so that a busy program's late answer to the first
+# press is not followed by a second one.
 press_until() {
   local window=$1 key=$2 title=$3 id end=$((SECONDS + QUILLORA_WAIT_SECONDS))
   while ((SECONDS < end)); do
     xdotool windowfocus --sync "$window" 2>/dev/null; xdotool key "$key"
-    for _ in $(seq 1 20); do
+    for _ in $(seq 1 100); do
       id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
       [[ -n $id ]] && { echo "$id"; return 0; }
       sleep 0.1
@@ -46,10 +47,10 @@ for signal in TERM INT; do
     || fail "$signal: Next did not lead on"
   press_until "$page" Escape '^ Exit Installation$' >/dev/null || fail "$signal: the exit question did not show"
   kill -"$signal" "$pid"
-  # The run ends within a few seconds on an idle machine; the bound is for a loaded one.
-  end=$((SECONDS + 30))
+  # The run ends within a few seconds on an idle machine; the bound only catches one that does not.
+  end=$((SECONDS + QUILLORA_WAIT_SECONDS))
   while kill -0 "$pid" 2>/dev/null && ((SECONDS < end)); do sleep 0.1; done
-  kill -0 "$pid" 2>/dev/null && fail "$signal: still running 30 s after the signal, $(xdotool search --onlyvisible --name 'Velmora|Exit' 2>/dev/null | wc -l) windows showing"
+  kill -0 "$pid" 2>/dev/null && fail "$signal: still running $QUILLORA_WAIT_SECONDS s after the signal, $(xdotool search --onlyvisible --name 'Velmora|Exit' 2>/dev/null | wc -l) windows showing"
   wait "$pid"
   code=$?
   pid=

@@ -11,6 +11,7 @@
 #      uninstaller's menu entry, or the uninstaller when the entry has gone.
 # Usage: uninstall_faults_test.sh QUILLORA_UNINSTALL
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 uninstall=$1
 base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
@@ -96,12 +97,12 @@ for hold in registration remove-last:1 remove-last:2 note; do
   pid=$!
   name=${hold%%:*} count=1
   [[ $hold == *:* ]] && count=${hold##*:}
-  for _ in $(seq 1 600); do
-    (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) && break
+  at_step() { (( $(grep -cx "$name" "$log" 2>/dev/null) >= count )) || ! kill -0 "$pid" 2>/dev/null; }
+  wait_until -- at_step
+  (( $(grep -cx "$name" "$log") >= count )) || {
     kill -0 "$pid" 2>/dev/null || fail "$where: the uninstaller ended before the step"
-    sleep 0.05
-  done
-  (( $(grep -cx "$name" "$log") >= count )) || fail "$where: the step was not reached within 30 s"
+    fail "$where: the step was not reached within $QUILLORA_WAIT_SECONDS s"
+  }
   kill -9 "$pid"
   wait "$pid" 2>/dev/null
   if [[ -f $entry ]]; then

@@ -70,9 +70,10 @@ struct TrimCase {
 
 constexpr uint64_t kQuarter = 72'089'600;  // four of them make 288,358,400 = 250 MiB + a tenth
 
-// Polls the slot under its lock as the main window's close handler does, for at most ten seconds.
+// Polls the slot under its lock as the main window's close handler does, for at most a minute
+// (a bound far above what even a busy machine needs: it only ends a wait for a thread that hangs).
 bool WaitForThreadGone(wxThread*& slot, wxCriticalSection& lock) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
         {
             wxCriticalSectionLocker locker(lock);

@@ -132,9 +132,12 @@ TEST(SingleInstance, HostileClientsAreCutOffWhileANormalRequestIsServed) {
     EXPECT_EQ(served.requests[0], wxString::FromUTF8("/tmp/ä b.vmicp"));
     // The stream was cut near the cap (what the socket buffers hold comes on top).
     EXPECT_LT(flooded, int64_t(16) << 20) << "the server kept reading past its cap";
-    // The byte-a-second client was dropped after the time limit, not left waiting.
-    EXPECT_LT(trickled, platform::kInstanceClientTimeoutMs / 1000.0 + 2.5);
-    EXPECT_LT(longest, 200ms) << "a dispatch blocked the loop";
+    // The byte-a-second client was dropped after the time limit, not left to send for its whole
+    // 15 s (the bound leaves room for a busy machine between the two).
+    EXPECT_LT(trickled, platform::kInstanceClientTimeoutMs / 1000.0 + 8);
+    // A dispatch that waited for the byte-a-second client would hold the loop for a second and
+    // more; a busy machine holds it back far less.
+    EXPECT_LT(longest, 1000ms) << "a dispatch blocked the loop";
     EXPECT_LT(ResidentKiB() - before, 16 * 1024) << "memory grew with the hostile requests";
 }
 

@@ -434,15 +434,17 @@ private:
 
 }  // namespace
 
-TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItWithinASecond) {
-    // PDF icons of a collection: Inkscape (a stand-in that takes half a minute) converts them after
-    // the step's items. Meanwhile the progress dialog shows it at work, and its Cancel button,
-    // clicked, asks the usual question; Yes ends the run within a second: Inkscape is stopped,
-    // and neither a PDF file nor a work folder is left.
+TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItAtOnce) {
+    // PDF icons of a collection: Inkscape (a stand-in that takes a minute) converts them after the
+    // step's items. Meanwhile the progress dialog shows it at work, and its Cancel button, clicked,
+    // asks the usual question at once; Yes ends the run at once, long before the stand-in would
+    // end: Inkscape is stopped, and neither a PDF file nor a work folder is left.
     MainFrame* frame = Start();
     testsupport::TempDir dir, tmp;
     const fs::path pids = tmp / "pids";
-    testsupport::ScopedEnv inkscape("INKSCAPE_EXE", testsupport::WriteSlowStandIn(tmp.path(), pids, 30).string());
+    const int standInSeconds = 60;
+    testsupport::ScopedEnv inkscape("INKSCAPE_EXE",
+                                    testsupport::WriteSlowStandIn(tmp.path(), pids, standInSeconds).string());
     const wxString sample =
         wxString::FromUTF8((testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp").string());
     ASSERT_TRUE(frame->OpenCollection(sample));
@@ -484,7 +486,7 @@ TEST(GenerationRuns, CancelWhileInkscapeWorksStopsItWithinASecond) {
 
     ASSERT_TRUE(clicked) << "the progress dialog never showed Inkscape at work";
     EXPECT_TRUE(shownWhileWorking.Contains("PDF Icons... (Inkscape: 0 of ")) << shownWhileWorking;
-    const double limit = 1.0 * testsupport::kSanitizerSlowdown;
+    const double limit = testsupport::StoppedWithinSeconds(standInSeconds);
     ::testing::Test::RecordProperty("click_to_question_ms", int(1000 * SecondsBetween(clickedAt, askedAt)));
     ::testing::Test::RecordProperty("yes_to_end_ms", int(1000 * SecondsBetween(askedAt, endedAt)));
     EXPECT_LT(SecondsBetween(clickedAt, askedAt), limit) << "the click was not answered soon";

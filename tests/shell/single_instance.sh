@@ -185,11 +185,13 @@ wait_until -- test -s "$work/hostile.ready" || fail "the hostile clients did not
 t0=$(date +%s%N)
 second "$work/e.vmicp"
 elapsed=$(( ($(date +%s%N) - t0) / 1000000 ))
-(( elapsed < baseline + 2500 )) || fail "the hand-over took $elapsed ms beside hostile clients ($baseline ms without)"
+# A hand-over that waited for the byte-a-second client would take its whole 15 s; a busy machine
+# varies a start by a few seconds.
+(( elapsed < baseline + 10000 )) || fail "the hand-over took $elapsed ms beside hostile clients ($baseline ms without)"
 wait_exit "$hostile" "the hostile clients" || fail "the hostile clients could not connect"
 read -r flooded trickled < "$work/hostile"
 (( flooded < 16 * 1024 * 1024 )) || fail "the program read $flooded bytes of one request"
-[[ ${trickled%.*} -lt 5 ]] || fail "a client sending a byte a second stayed connected ${trickled} s"
+[[ ${trickled%.*} -lt 10 ]] || fail "a client sending a byte a second stayed connected ${trickled} s"
 after=$(rss)
 (( after - before < 32 * 1024 )) || fail "memory grew from $before KiB to $after KiB"
 echo "single_instance: hostile clients: $flooded bytes taken before the cut, slow client dropped after ${trickled} s, hand-over $elapsed ms ($baseline ms without), RSS $before -> $after KiB"

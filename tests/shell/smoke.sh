@@ -49,14 +49,14 @@ wait_quiet() {  # pid
 
 has_key() { grep -q -- "$1" "$config" || fail "no \"$1\" in $config"; }
 # The start-up keys are written while the window comes up: wait for each before it counts as missing.
-start_key() { wait_until 10 -- grep -q -- "$1" "$config"; has_key "$1"; }
+start_key() { wait_until -- grep -q -- "$1" "$config"; has_key "$1"; }
 
 start
 grep -q 'libwx_gtk3u_webview' "/proc/$pid/maps" || fail "the main window did not load the web view library"
 for folder in "${XDG_DATA_HOME:-$HOME/.local/share}/Velmora/Quillora/Stock Icons" \
               "${XDG_CACHE_HOME:-$HOME/.cache}/Velmora/Quillora/ImageCache" \
               "${XDG_DOCUMENTS_DIR:-$HOME/Documents}/Quillora Collections"; do
-  wait_until 10 -- test -d "$folder" || fail "missing folder $folder"
+  wait_until -- test -d "$folder" || fail "missing folder $folder"
 done
 [[ $(stat -c %a "$config") == 600 ]] || fail "$config is not private (mode $(stat -c %a "$config"))"
 for key in '^ScreenPPI=' '^perspective4_default=' '^ImageCache=' '^StockIconsRootPathname=' '^CustomIconsRootPathname='; do

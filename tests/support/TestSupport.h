@@ -94,6 +94,10 @@ bool WriteFile(const std::filesystem::path& path, const std::string& data);
 /// ends; asked to terminate meanwhile, it ends at once (its sleep with it).
 std::filesystem::path WriteSlowStandIn(const std::filesystem::path& folder, const std::filesystem::path& pidFile,
                                        int seconds);
+/// How soon a run must have stopped a stand-in that sleeps `seconds` once asked to: half its sleep.
+/// A run that waited for the stand-in instead takes the whole sleep; one that stopped it takes a
+/// moment, however busy the machine (a bound of a second would time the machine, not the run).
+inline double StoppedWithinSeconds(int seconds) { return seconds / 2.0; }
 /// The process ids a stand-in wrote into its pid file.
 std::vector<int> StandInPids(const std::filesystem::path& pidFile);
 /// True while a process of that id exists (one that ended but was not waited for counts).

@@ -55,14 +55,14 @@ fi
 # has a bound of its own (a few seconds on an idle machine), so a hung launch is named.
 launch() {
   local size=$1 out=$work/run.$1 status
-  QUILLORA_TEST_SCREEN=$size timeout 180 "$runner" display bash -c '
+  QUILLORA_TEST_SCREEN=$size timeout 600 "$runner" display bash -c '
     "$1" >"$HOME/probe.out" 2>&1 & probe=$!
     while kill -0 "$probe" 2>/dev/null; do xdpyinfo >/dev/null 2>&1; sleep 0.05; done
     wait "$probe"; status=$?
     cat "$HOME/probe.out"
     exit "$status"' launch "$probe" >"$out" 2>&1
   status=$?
-  ((status == 124)) && echo "the launch asking for $size did not end within 180 s" >>"$out"
+  ((status == 124)) && echo "the launch asking for $size did not end within 600 s" >>"$out"
   grep -qx "screen $size" "$out" || { echo "asked for $size:"; cat "$out"; }
 }
 runs=24 parallel=8

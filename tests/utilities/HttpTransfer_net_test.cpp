@@ -163,7 +163,8 @@ TEST_F(HttpTransferTest, TimeoutsEndAHangingRequest) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(HttpGetText(host, "/hang", false), "");
     EXPECT_EQ(gWebRequestState.outcome, 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The server holds the request for 30 s: a request that waited for it did not time out.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
 
     testsupport::TempDir dir;
     gHttpDownloadTimeoutMs = 400;
@@ -226,7 +227,8 @@ TEST_F(HttpTransferTest, CancelMidway) {
     receiver.PressCancel(1400);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(DownloadFile(host, "/slow", target.string(), "", "", false));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    // The whole body takes the server 50 s: a download that went on to its end was not cancelled.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(25));
     EXPECT_EQ(gConfirmCalls, 2);
     ASSERT_EQ(receiver.bytesAtCancel.size(), 2u);
     EXPECT_GT(receiver.bytesAtCancel[1], receiver.bytesAtCancel[0]);

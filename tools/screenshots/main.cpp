@@ -295,10 +295,12 @@ private:
         top->Show();
         top->Raise();
         if (shots::gReadyCheck) {
-            const wxLongLong end = wxGetLocalTimeMillis() + 15000;
+            // A bound far above what a busy machine needs: it only ends a wait for a window
+            // that never gets ready.
+            const wxLongLong end = wxGetLocalTimeMillis() + 60000;
             while (!shots::gReadyCheck() && wxGetLocalTimeMillis() < end) Settle(50);
             if (!shots::gReadyCheck())
-                std::fprintf(stderr, "screenshots: %s: not ready after 15 s\n",
+                std::fprintf(stderr, "screenshots: %s: not ready after 60 s\n",
                              static_cast<const char*>(entry.name.utf8_str()));
             shots::gReadyCheck = nullptr;
         }
