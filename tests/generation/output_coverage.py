@@ -384,7 +384,8 @@ def render(kind, output, png, size, work):
         rsvg(f"{work}/xaml.svg", png, size + 2 * margin)
         return margin
     elif kind in ("ps", "eps"):
-        # The page the file states (its media, or the EPS box), drawn at four times the size.
+        # The page the file states (its media, or the EPS box), drawn at four times the size, in
+        # colour: its coverage is then taken the way every other output's is.
         with open(output, "rb") as text:
             head = text.read(4096).decode("latin-1")
         if kind == "ps":
@@ -394,7 +395,7 @@ def render(kind, output, png, size, work):
             box = list(map(float, re.search(r"%%BoundingBox: ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)", head).groups()))
             width, height = box[2] - box[0], box[3] - box[1]
             page = ["-dEPSCrop"]
-        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-dGraphicsAlphaBits=4",
+        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-dGraphicsAlphaBits=4",
                         f"-r{4 * size * 72 / width}x{4 * size * 72 / height}", *page, f"-sOutputFile={png}", output],
                        check=True)
     elif kind == "pdf":
