@@ -14,6 +14,7 @@ packages=(
   icoutils icnsutils imagemagick librsvg2-bin libxml2-utils poppler-utils ghostscript gcab cabextract
   file desktop-file-utils xdg-utils libfile-mimeinfo-perl shared-mime-info libglib2.0-bin python3-gi
   gettext zip ca-certificates openssl wx3.2-i18n locales
+  openbox gnome-themes-extra  # a desktop's window manager and GTK themes for the window checks
 )
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 packages+=(libpolyclipping-dev)  # only for the comparison in bench/bench_geometry.cpp
@@ -34,16 +35,23 @@ if ((${#missing[@]})); then
     "${missing[@]}"
 fi
 
-# The German locale: the tests check that numbers never follow the process locale under it
-# (tests/utilities/textutils_test.cpp; QUILLORA_TEST_LOCALE=de_DE.UTF-8 runs every test in it).
-# Generated only when it is missing.
+# The locales of the interface languages: dates name their month in the interface language through
+# the C library's time locale of that language, and the tests check numbers never follow the
+# process locale under German (QUILLORA_TEST_LOCALE=de_DE.UTF-8 runs every test in it). Only the
+# missing ones are generated.
 installed_locales=$(locale -a 2>/dev/null || true)
-if ! grep -qix 'de_DE\.utf-\?8' <<<"$installed_locales"; then
-  echo "setup: generating the locale de_DE.UTF-8"
+wanted_locales=()
+for name in de_DE es_ES fr_FR it_IT nl_NL pt_PT; do
+  grep -qix "$name\.utf-\?8" <<<"$installed_locales" || wanted_locales+=("$name")
+done
+if ((${#wanted_locales[@]})); then
+  echo "setup: generating the locales ${wanted_locales[*]/%/.UTF-8}"
   sudo_cmd=()
   [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  for name in "${wanted_locales[@]}"; do
+    "${sudo_cmd[@]}" sed -i "s/^# *\($name\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -qx "$name.UTF-8 UTF-8" /etc/locale.gen || echo "$name.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+  done
   "${sudo_cmd[@]}" locale-gen
 fi
 

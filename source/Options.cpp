@@ -13,6 +13,7 @@
 #include <wx/confbase.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 
@@ -208,7 +209,13 @@ void LocateExternalTools(wxConfigBase& config) {
 
 void SetUpProgramFolders(wxConfigBase& config) {
     const wxString documents = platform::DocumentsFolder();
-    gCollectionsFolder = WithSeparator(platform::JoinPath(documents, "Quillora Collections"));
+    // The folder bears its name in the interface language; one made under the English name (by a
+    // start in English) stays in use, with the collections in it.
+    static const char* const kCollections = wxTRANSLATE("Quillora Collections");
+    const wxString english = platform::JoinPath(documents, kCollections);
+    const wxString named = platform::JoinPath(documents, wxGetTranslation(kCollections));
+    gCollectionsFolder =
+        WithSeparator(!wxFileName::DirExists(named) && wxFileName::DirExists(english) ? english : named);
     EnsureFolder(gCollectionsFolder);
 
     gCurrentOpenSaveDir.clear();

@@ -176,6 +176,12 @@ private:
 
     void Save(wxWindow* top, const char* name)
     {
+        // Once the window manager has placed the window (at most 10 s).
+        const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+        for (int held = 0; held < 2 && wxGetLocalTimeMillis() < end;) {
+            Settle(20);
+            held = layoutcheck::WindowPlaced(top) ? held + 1 : 0;
+        }
         Settle(m_checkLayout ? 150 : 400);
         if (m_checkLayout) {
             for (const std::string& fault : layoutcheck::FindCutText(top)) {

@@ -323,7 +323,23 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     // Cancel kept in view below it; adapted here, not when shown, so that it is centred at the
     // size it shows at.
     SetLayoutAdaptationMode(wxDIALOG_ADAPTATION_MODE_ENABLED);
-    if (CanDoLayoutAdaptation()) DoLayoutAdaptation();
+    if (CanDoLayoutAdaptation()) {
+        DoLayoutAdaptation();
+        // The toolkit hides the windows it moves into the scrolled area until the next idle time;
+        // they show at once, as the focus given below scrolls the area when the dialog shows, and
+        // GTK refuses (with a critical message for each) to move a hidden window.
+        if (wxWindow* area = m_pathField->GetParent(); area != this)
+            for (wxWindow* child : area->GetChildren()) child->OnInternalIdle();
+    }
+    // The toolkit's adaptation keeps the dialog a little below the work area's size; the window
+    // manager's title bar and frame need more than that.
+    const wxSize client = GetClientSize();
+    const wxSize room(std::min(client.x, DialogWidthRoom(this)), std::min(client.y, DialogHeightRoom(this)));
+    if (room != client) {
+        SetMinSize(wxDefaultSize);
+        SetClientSize(room);
+        SetMinSize(GetSize());
+    }
     // The folder field has the focus but lies below the fold there, and the scrolled content
     // follows the focus when the dialog first shows: it goes back to its first lines then.
     if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(m_pathField->GetParent())) {

@@ -1,7 +1,9 @@
 #include "generation/SaveAs.h"
 
+#include "controls/DialogEnds.h"
 #include "controls/MessageBox.h"
 #include "generation/GenerationOptions.h"
+#include "platform/Appearance.h"
 #include "utilities/BitmapEncoders.h"
 #include "utilities/Globals.h"
 #include "utilities/ImageOperations.h"
@@ -47,8 +49,11 @@ const SaveKind& KindOf(SaveAsKind kind) {
 wxFileDialog* NewSaveDialog(const SaveKind& kind, const wxString& proposedName, wxWindow* parent) {
     wxString folder;
     if (gConfig) gConfig->Read(kind.key, &folder);
-    return new wxFileDialog(parent ? parent : gMainWindow, wxGetTranslation(kind.title), folder, proposedName,
-                            wxGetTranslation(kind.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    auto* dialog = new wxFileDialog(parent ? parent : gMainWindow, wxGetTranslation(kind.title), folder, proposedName,
+                                    wxGetTranslation(kind.filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    // The chooser would take a size of its own from the font, past the edges of a small screen.
+    platform::KeepNativeDialogWithin(dialog, DialogWidthRoom(dialog), DialogHeightRoom(dialog));
+    return dialog;
 }
 
 wxString AskSavePath(const SaveKind& kind, const wxString& proposedName, wxWindow* parent) {

@@ -5,6 +5,11 @@
 #include <wx/menuitem.h>
 #include <wx/window.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -34,34 +39,119 @@ void ReplaceRules(GtkWidget* widget, GtkCssProvider* provider) {
 int gRequestedDark = -1;
 /// The request is being applied: changes of the setting meanwhile are its own.
 bool gApplying = false;
+/// The theme that gave the requested look last time, and the desktop theme it stood in for.
+struct Loaded {
+    std::string desktop;
+    std::string name;
+    bool darkVariant = false;
+    int forDark = -1;
+};
+Loaded gLoaded;
+
+/// The desktop theme's name: GTK_THEME's without its variant, else GTK's theme setting.
+std::string DesktopTheme(GtkSettings* settings) {
+    const char* named = g_getenv("GTK_THEME");
+    if (named && *named) {
+        const std::string theme = named;
+        return theme.substr(0, theme.find(':'));
+    }
+    gchar* setting = nullptr;
+    g_object_get(settings, "gtk-theme-name", &setting, nullptr);
+    const std::string theme = setting && *setting ? setting : "Adwaita";
+    g_free(setting);
+    return theme;
+}
+
+/// True when the theme GTK has loaded is a dark one: its window text is light.
+bool LoadedThemeIsDark() {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkStyleContext* context = gtk_widget_get_style_context(window);
+    GdkRGBA text{};
+    gtk_style_context_get_color(context, GTK_STATE_FLAG_NORMAL, &text);
+    gtk_widget_destroy(window);
+    return 0.299 * text.red + 0.587 * text.green + 0.114 * text.blue > 0.5;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// The themes to try, in order, for the requested look: the desktop theme's own variant first;
+/// where that theme has only one look (a theme whose name says dark, such as "Adwaita-dark" or
+/// "HighContrastInverse", or a light one without a dark variant), its counterpart of the same
+/// family; the toolkit's own theme last. Each entry: theme name and whether its dark variant.
+std::vector<std::pair<std::string, bool>> ThemeCandidates(const std::string& name, bool dark) {
+    std::vector<std::pair<std::string, bool>> candidates{{name, dark}};
+    const auto add = [&](const std::string& theme, bool variant) {
+        if (theme.empty()) return;
+        for (const auto& known : candidates)
+            if (known.first == theme && known.second == variant) return;
+        candidates.emplace_back(theme, variant);
+    };
+    std::string family = name;
+    for (const char* mark : {"-dark", "-Dark", "_dark", "Dark", "Inverse", "-light", "-Light", "Light"})
+        if (EndsWith(family, mark)) {
+            family.resize(family.size() - std::string(mark).size());
+            break;
+        }
+    if (dark) {
+        for (const char* mark : {"-dark", "-Dark", "Inverse"}) add(family + mark, false);
+        add(family, true);
+        add("Adwaita", true);
+    } else {
+        add(family, false);
+        for (const char* mark : {"-light", "-Light"}) add(family + mark, false);
+        add("Adwaita", false);
+    }
+    return candidates;
+}
+
+/// Makes GTK load the theme now, named in GTK_THEME while it loads (GTK reads the variable at each
+/// load, before its theme setting); the variable is put back after for the programs this one starts.
+/// GTK's preference ends as `preferDark`, what the program asked for, for the program's own
+/// windows and the libraries that read it.
+void LoadTheme(GtkSettings* settings, const std::string& name, bool darkVariant, bool preferDark) {
+    const char* before = g_getenv("GTK_THEME");
+    const std::string saved = before ? before : "";
+    g_setenv("GTK_THEME", (name + (darkVariant ? ":dark" : "")).c_str(), TRUE);
+    // A change of the preference makes GTK load its theme again.
+    g_object_set(settings, "gtk-application-prefer-dark-theme", preferDark ? FALSE : TRUE, nullptr);
+    g_object_set(settings, "gtk-application-prefer-dark-theme", preferDark ? TRUE : FALSE, nullptr);
+    if (before)
+        g_setenv("GTK_THEME", saved.c_str(), TRUE);
+    else
+        g_unsetenv("GTK_THEME");
+}
 
 void ApplyRequest(GtkSettings* settings, bool dark) {
     gApplying = true;
-    // A theme named in GTK_THEME pins its variant (none: the light one; "Adwaita:dark": the
-    // dark one): GTK then ignores the preference. The requested variant is named while the theme
-    // loads again (GTK reads the variable at each load), and the variable is put back for the
-    // programs this one starts.
-    const char* pinned = g_getenv("GTK_THEME");
-    const std::string named = pinned ? pinned : "";
-    const size_t colon = named.find(':');
-    const std::string variant = colon == std::string::npos ? std::string() : named.substr(colon + 1);
-    const bool rename = !named.empty() && (dark ? variant != "dark" : !variant.empty());
-    if (rename) {
-        g_setenv("GTK_THEME", (named.substr(0, colon) + (dark ? ":dark" : "")).c_str(), TRUE);
-        g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? FALSE : TRUE, nullptr);
+    // The theme that gave this look last time first, then the candidates of the desktop theme;
+    // where none gives it, the desktop theme's own variant stays.
+    const std::string desktop = DesktopTheme(settings);
+    std::vector<std::pair<std::string, bool>> candidates = ThemeCandidates(desktop, dark);
+    const std::pair<std::string, bool> own = candidates.front();
+    if (gLoaded.desktop == desktop && gLoaded.forDark == int(dark))
+        candidates.insert(candidates.begin(), {gLoaded.name, gLoaded.darkVariant});
+    candidates.push_back(own);
+    for (const auto& [name, variant] : candidates) {
+        LoadTheme(settings, name, variant, dark);
+        if (LoadedThemeIsDark() == dark) {
+            gLoaded = Loaded{desktop, name, variant, int(dark)};
+            break;
+        }
     }
-    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
-    if (rename) g_setenv("GTK_THEME", named.c_str(), TRUE);
     gApplying = false;
 }
 
 /// The setting changed: a change the program did not make (the web engine's libraries, loaded
-/// with the first web view, reset it) gives way to the program's request again.
-void OnPreferenceChanged(GtkSettings* settings, GParamSpec*, gpointer) {
+/// with the first web view, reset it; a desktop that changes its theme) gives way to the program's
+/// request again.
+void OnThemeSettingChanged(GtkSettings* settings, GParamSpec*, gpointer) {
     if (gApplying || gRequestedDark < 0) return;
     gboolean dark = FALSE;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, nullptr);
-    if (bool(dark) != bool(gRequestedDark)) ApplyRequest(settings, gRequestedDark != 0);
+    if (bool(dark) != bool(gRequestedDark) || LoadedThemeIsDark() != bool(gRequestedDark))
+        ApplyRequest(settings, gRequestedDark != 0);
 }
 
 }  // namespace
@@ -71,8 +161,8 @@ void RequestDarkAppearance(bool dark) {
     if (!settings) return;
     static bool watching = false;
     if (!watching) {
-        g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(OnPreferenceChanged),
-                         nullptr);
+        for (const char* property : {"notify::gtk-application-prefer-dark-theme", "notify::gtk-theme-name"})
+            g_signal_connect(settings, property, G_CALLBACK(OnThemeSettingChanged), nullptr);
         watching = true;
     }
     gRequestedDark = dark ? 1 : 0;
@@ -80,7 +170,33 @@ void RequestDarkAppearance(bool dark) {
 }
 
 void KeepRequestedAppearance() {
-    if (GtkSettings* settings = gtk_settings_get_default()) OnPreferenceChanged(settings, nullptr, nullptr);
+    if (GtkSettings* settings = gtk_settings_get_default()) OnThemeSettingChanged(settings, nullptr, nullptr);
+}
+
+namespace {
+
+struct DialogRoom {
+    int width, height;
+};
+
+void ResizeIntoRoom(GtkWidget* window, gpointer data) {
+    const auto* room = static_cast<const DialogRoom*>(data);
+    int width = 0, height = 0;
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    if (width > room->width || height > room->height)
+        gtk_window_resize(GTK_WINDOW(window), std::min(width, room->width), std::min(height, room->height));
+}
+
+void DeleteRoom(gpointer data, GClosure*) { delete static_cast<DialogRoom*>(data); }
+
+}  // namespace
+
+void KeepNativeDialogWithin(wxWindow* dialog, int maxWidth, int maxHeight) {
+    GtkWidget* widget = dialog ? static_cast<GtkWidget*>(dialog->GetHandle()) : nullptr;
+    if (!widget || !GTK_IS_WINDOW(widget)) return;
+    // The chooser sets its size while it maps: the room is applied once that is done.
+    g_signal_connect_data(widget, "map", G_CALLBACK(ResizeIntoRoom),
+                          new DialogRoom{std::max(1, maxWidth), std::max(1, maxHeight)}, DeleteRoom, G_CONNECT_AFTER);
 }
 
 void AlwaysShowMenuItemImage(wxMenuItem* item) {

@@ -338,7 +338,11 @@ IconImageSource IconCollectionPropertySheet::GetImageSource(bool large) const {
 
 wxWindow* IconCollectionPropertySheet::CreateImagePage(wxWindow* notebook, bool large) {
     const ImagePageContent content = MakeImagePageContent(GetImageSource(large), large, true);
-    return CreateIconImagePage(notebook, content, large ? &m_largePage : &m_smallPage);
+    ImagePageControls& controls = large ? m_largePage : m_smallPage;
+    wxPanel* page = CreateIconImagePage(notebook, content, &controls);
+    for (wxWindow* box : {static_cast<wxWindow*>(controls.svgBox), static_cast<wxWindow*>(controls.xamlBox)})
+        LetGiveUpHeight(box, ScaleByDpi(kCodeBoxLeastHeight));
+    return page;
 }
 
 void IconCollectionPropertySheet::UpdatePreview() {

@@ -48,6 +48,10 @@ struct ImagePageControls {
     wxStaticBitmap* preview = nullptr;
 };
 
+/// The height (before scaling) down to which a page's code boxes, 120 high where the screen has
+/// room, give way on a low screen: four lines of code.
+constexpr int kCodeBoxLeastHeight = 72;
+
 /// The side of the image pages' preview area: the icon is zoomed by 128 div size.
 constexpr int kImagePagePreviewSpace = 128;
 

@@ -47,7 +47,11 @@ IconPropertySheet::IconPropertySheet(wxWindow* parent, const wxString& iconFile,
     m_largeXaml = GetComposedIconXaml(iconFile, overlayFile, family, set, true, settings);
     const auto page = [this](bool large) {
         const ImagePageContent content = MakeImagePageContent(GetImageSource(large), large, false);
-        return CreateIconImagePage(GetNotebook(), content, nullptr);
+        ImagePageControls controls;
+        wxPanel* made = CreateIconImagePage(GetNotebook(), content, &controls);
+        for (wxWindow* box : {static_cast<wxWindow*>(controls.svgBox), static_cast<wxWindow*>(controls.xamlBox)})
+            LetGiveUpHeight(box, ScaleByDpi(kCodeBoxLeastHeight));
+        return made;
     };
     wxWindow* largePage = page(true);
     if (m_hasSmall) {

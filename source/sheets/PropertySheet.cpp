@@ -9,6 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
+#include <algorithm>
+
 wxColour SheetPageColour(int colorMode) {
     return colorMode == 2 ? wxColour(30, 30, 30) : wxColour(250, 250, 250);
 }
@@ -61,7 +63,46 @@ void vmPropertySheet::AddSheetPage(wxWindow* page, const wxString& title) {
     notebook->AddPage(page, title, notebook->GetPageCount() == 0);
 }
 
-void vmPropertySheet::FinishSheet() { LayoutDialog(wxBOTH); }
+void vmPropertySheet::LetGiveUpHeight(wxWindow* control, int least) {
+    if (control) m_yielding.push_back({control, least});
+}
+
+void vmPropertySheet::FinishSheet() {
+    LayoutDialog(wxBOTH);
+    const int over = GetSize().y - DialogHeightRoom(this);
+    if (over <= 0 || m_yielding.empty()) return;
+    // Each page that is too high shares what it must give up among its yielding controls.
+    wxAuiNotebook* notebook = GetNotebook();
+    bool changed = false;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+        wxWindow* page = notebook->GetPage(i);
+        std::vector<Yielding*> mine;
+        for (Yielding& yielding : m_yielding)
+            for (wxWindow* w = yielding.control; w; w = w->GetParent())
+                if (w == page) {
+                    mine.push_back(&yielding);
+                    break;
+                }
+        if (mine.empty() || !page->GetSizer()) continue;
+        // The page's own excess: the sheet's, less the room the page leaves free in the book.
+        const int pageOver = over - std::max(0, page->GetSize().y - page->GetSizer()->GetMinSize().y);
+        if (pageOver <= 0) continue;
+        const int share = (pageOver + int(mine.size()) - 1) / int(mine.size());
+        for (Yielding* yielding : mine) {
+            wxSize size = yielding->control->GetMinSize();
+            const int height = std::max(yielding->least, size.y - share);
+            if (height == size.y) continue;
+            size.y = height;
+            yielding->control->SetMinSize(size);
+            changed = true;
+        }
+        page->GetSizer()->SetSizeHints(page);
+    }
+    if (!changed) return;
+    notebook->InvalidateBestSize();
+    SetMinSize(wxDefaultSize);
+    LayoutDialog(wxBOTH);
+}
 
 wxArrayString vmPropertySheet::GetPageTitles() const {
     wxArrayString titles;

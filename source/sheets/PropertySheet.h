@@ -9,6 +9,8 @@
 #include <wx/colour.h>
 #include <wx/propdlg.h>
 
+#include <vector>
+
 /// The page-area and dialog colours of the sheets for a theme (2 dark, anything else light).
 wxColour SheetPageColour(int colorMode);
 wxColour SheetDialogColour(int colorMode);
@@ -27,10 +29,21 @@ protected:
     vmPropertySheet(wxWindow* parent, const wxString& title, bool shrinkToFit = false);
     /// Adds a page; the first page added is selected.
     void AddSheetPage(wxWindow* page, const wxString& title);
-    /// Lays the dialog out and centres it.
+    /// Lets a control of a page (a code box) give up height, down to `least` pixels, where the
+    /// sheet would otherwise be higher than the screen leaves it.
+    void LetGiveUpHeight(wxWindow* control, int least);
+    /// Lays the dialog out and centres it; on a low screen the controls that may give up height
+    /// do so, as far as the sheet needs to fit.
     void FinishSheet();
 
     wxBookCtrlBase* CreateBookCtrl() override;
+
+private:
+    struct Yielding {
+        wxWindow* control;
+        int least;
+    };
+    std::vector<Yielding> m_yielding;
 };
 
 /// "title" translated, followed by two blanks (the form of every page title).

@@ -1,5 +1,5 @@
-// The requested appearance where GTK_THEME names the desktop theme with or without a variant:
-// dialogs take the requested variant all the same, and the variable stays as the user set it. Without GTK_THEME
+// The requested appearance whatever desktop theme GTK_THEME names, with or without a variant, dark
+// by its name or without a variant of the other look: dialogs take the requested look all the same, and the variable stays as the user set it. Without GTK_THEME
 // the dark request holds once the web engine has loaded and shown a page.
 #include "platform/Appearance.h"
 #include "platform/SafeWebView.h"
@@ -85,10 +85,12 @@ private:
 
 }  // namespace
 
-TEST(Appearance, DialogsFollowTheRequestWhateverVariantGtkThemeNames) {
+TEST(Appearance, DialogsFollowTheRequestWhateverGtkThemeTheDesktopNames) {
     // "Adwaita" pins the light variant, "Adwaita:dark" (a user who keeps a dark theme for other
-    // programs) the dark one: each request wins over either.
-    for (const char* named : {"Adwaita", "Adwaita:dark"}) {
+    // programs) the dark one; "Adwaita-dark" and "HighContrastInverse" are dark themes without a
+    // light variant, "HighContrast" a light one without a dark variant: each request wins over
+    // every one of them.
+    for (const char* named : {"Adwaita", "Adwaita:dark", "Adwaita-dark", "HighContrast", "HighContrastInverse"}) {
         const ScopedVariable theme("GTK_THEME", named);
         for (bool dark : {true, false, true, false}) {
             platform::RequestDarkAppearance(dark);

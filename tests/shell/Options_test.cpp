@@ -8,6 +8,7 @@
 #include "generation/ExternalPrograms.h"
 #include "generation/GenerationOptions.h"
 #include "utilities/Globals.h"
+#include "utilities/Languages.h"
 
 #include <wx/fileconf.h>
 
@@ -210,6 +211,28 @@ TEST(Options, FoldersAreDerivedCreatedAndStoredRootsLeftAlone) {
         EXPECT_EQ(gStockIconsRoot, wxString(missing.string()));
         EXPECT_FALSE(fs::exists(missing));
     }
+}
+
+// The collections folder bears its name in the interface language; a folder made under the
+// English name before stays in use.
+TEST(Options, CollectionsFolderIsNamedInTheInterfaceLanguage) {
+    const wxString program = wxString::FromUTF8((testsupport::BinaryDir().string() + "/").c_str());
+    ASSERT_EQ(ChooseInterfaceLanguageIn(kLanguageGerman, program), kLanguageGerman) << "build quillora_catalogues";
+    for (const bool englishBefore : {false, true}) {
+        testsupport::TempDir home;
+        testsupport::ScopedEnv data("XDG_DATA_HOME", (home / "data").string());
+        testsupport::ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").string());
+        testsupport::ScopedEnv docs("XDG_DOCUMENTS_DIR", (home / "docs").string());
+        if (englishBefore) fs::create_directories(home / "docs" / "Quillora Collections");
+        Store store;
+        auto config = store.Open();
+        SetUpProgramFolders(*config);
+        const fs::path expected = home / "docs" / (englishBefore ? "Quillora Collections" : "Quillora-Sammlungen");
+        EXPECT_EQ(gCollectionsFolder.utf8_string(), expected.string() + "/") << englishBefore;
+        EXPECT_TRUE(fs::is_directory(expected)) << englishBefore;
+        EXPECT_EQ(fs::exists(home / "docs" / "Quillora-Sammlungen"), !englishBefore) << englishBefore;
+    }
+    EndInterfaceLanguage();
 }
 
 }  // namespace

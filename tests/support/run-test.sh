@@ -22,7 +22,7 @@ export LC_ALL=${QUILLORA_TEST_LOCALE:-C.UTF-8}
 # wrong reason.
 if [[ -n ${QUILLORA_TEST_LOCALE:-} ]] && LC_ALL=$QUILLORA_TEST_LOCALE locale 2>&1 >/dev/null | grep -q .; then
   echo "run-test: the locale $QUILLORA_TEST_LOCALE (QUILLORA_TEST_LOCALE) is not installed" \
-    "(scripts/setup.sh generates de_DE.UTF-8)" >&2
+    "(scripts/setup.sh generates the locales of the interface languages)" >&2
   exit 1
 fi
 # No GTK accessibility bus or settings daemon under test.
@@ -87,6 +87,28 @@ if [[ $mode == display ]]; then
     exit 1
   fi
   export DISPLAY=:$display
+  # QUILLORA_TEST_WINDOW_MANAGER=openbox runs the test on a desktop as users have one: windows get
+  # title bars and frames, and a window manager places them. The test starts once the window
+  # manager has taken the screen (it names itself on the root window).
+  wm=
+  if [[ -n ${QUILLORA_TEST_WINDOW_MANAGER:-} ]]; then
+    if ! command -v "$QUILLORA_TEST_WINDOW_MANAGER" >/dev/null; then
+      echo "run-test: the window manager $QUILLORA_TEST_WINDOW_MANAGER is not installed (scripts/setup.sh installs openbox)" >&2
+      exit 1
+    fi
+    "$QUILLORA_TEST_WINDOW_MANAGER" --sm-disable >"$home/.wm-log" 2>&1 &
+    wm=$!
+    trap 'if [[ -n $wm ]]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi; if [[ -n $xvfb ]]; then kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; fi; rm -rf "$home"' EXIT
+    deadline=$((SECONDS + ${QUILLORA_WAIT_SECONDS:-60}))
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+      if ! kill -0 "$wm" 2>/dev/null || ((SECONDS > deadline)); then
+        echo "run-test: the window manager $QUILLORA_TEST_WINDOW_MANAGER did not take the screen" >&2
+        cat "$home/.wm-log" >&2
+        exit 1
+      fi
+      sleep 0.05
+    done
+  fi
   "$@"
   status=$?
   if (( status != 0 )); then

@@ -126,19 +126,49 @@ TEST_F(LanguageTest, GermanCatalogueTranslatesMenusAndKeepsNumbersInCForm) {
     EXPECT_EQ(wxGetTranslation("Preferences...\tF2").utf8_string(), "Einstellungen...\tF2");
     EXPECT_EQ(wxGetTranslation("About Velmora Quillora").utf8_string(), "Über Velmora Quillora");
     EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
-    // Dates name their month in German where the C library has the German locale (setup makes it),
-    // whatever LC_ALL says (the test runs under LC_ALL=C.UTF-8).
-    const locale_t german = newlocale(LC_TIME_MASK, "de_DE.UTF-8", locale_t(0));
-    const bool germanLocale = german != locale_t(0);
-    if (germanLocale) freelocale(german);
-    if (germanLocale) {
-        EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "Dezember 13, 2026");
-        EXPECT_EQ(FormatLongDate("1 3 2026").utf8_string(), "M\xC3\xA4rz 01, 2026");
-    }
     EndInterfaceLanguage();
     EXPECT_EQ(wxGetTranslation("&File"), "&File");
-    EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "December 13, 2026");
-    QUILLORA_SKIP_OR_FAIL_UNLESS(germanLocale, "no de_DE.UTF-8 locale: German month names not checked");
+}
+
+// Dates name their month in the interface language, whatever LC_ALL says (the test runs under
+// LC_ALL=C.UTF-8), through that language's time locale, which the set-up generates for each.
+TEST_F(LanguageTest, DatesNameTheirMonthInEveryInterfaceLanguage) {
+    struct Case {
+        const char* folder;
+        int language;
+        const char* locale;
+        const char* december;
+        const char* march;
+    };
+    const Case cases[] = {
+        {"de", kLanguageGerman, "de_DE.UTF-8", "Dezember 13, 2026", "M\xC3\xA4rz 01, 2026"},
+        {"es", kLanguageSpanish, "es_ES.UTF-8", "diciembre 13, 2026", "marzo 01, 2026"},
+        {"fr", kLanguageFrench, "fr_FR.UTF-8", "d\xC3\xA9" "cembre 13, 2026", "mars 01, 2026"},
+        {"it", kLanguageItalian, "it_IT.UTF-8", "dicembre 13, 2026", "marzo 01, 2026"},
+        {"nl", kLanguageDutch, "nl_NL.UTF-8", "december 13, 2026", "maart 01, 2026"},
+        {"pt", kLanguagePortuguese, "pt_PT.UTF-8", "dezembro 13, 2026", "mar\xC3\xA7o 01, 2026"},
+        {"en", kLanguageEnglish, "C", "December 13, 2026", "March 01, 2026"},
+    };
+    ProgramFolder folder;
+    std::vector<std::string> missing;
+    for (const Case& c : cases) {
+        if (c.language != kLanguageEnglish) folder.Add(c.folder, true);
+        const locale_t time = newlocale(LC_TIME_MASK, c.locale, locale_t(0));
+        if (time == locale_t(0)) {
+            missing.push_back(c.locale);
+            continue;
+        }
+        freelocale(time);
+        ASSERT_EQ(ChooseInterfaceLanguageIn(c.language, folder.Path()), c.language) << c.folder;
+        EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), c.december) << c.folder;
+        EXPECT_EQ(FormatLongDate("1 3 2026").utf8_string(), c.march) << c.folder;
+        EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5") << c.folder;
+        EndInterfaceLanguage();
+        EXPECT_EQ(FormatLongDate("13 12 2026").utf8_string(), "December 13, 2026") << c.folder;
+    }
+    std::string names;
+    for (const std::string& name : missing) names += " " + name;
+    QUILLORA_SKIP_OR_FAIL_UNLESS(missing.empty(), "locales not installed (scripts/setup.sh makes them):" << names);
 }
 
 // The toolkit's own texts (the folder tree's places, the progress dialog's times) follow the

@@ -1,9 +1,11 @@
 #pragma once
 // Finds cut text in a window that is up on the screen: each label, button, check box and radio
 // button that shows text must have at least its best size and lie inside its parent (inside the
-// width of a scrolled parent, which may scroll only downwards), and the top-level window must fit
-// the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
+// width of a scrolled parent, which may scroll only downwards), and the top-level window, as the X
+// server shows it with its window manager's frame, must fit the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
 // the program and its installer share no code.
+
+#include <gtk/gtk.h>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -12,6 +14,7 @@
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
@@ -79,16 +82,56 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
     }
 }
 
+/// The window's outer rectangle as the X server has it: with the frame and title bar a window
+/// manager gives it, whatever size the toolkit believes the window has (a native dialog sizes
+/// itself past what it was asked for). Empty when the window is not on the screen.
+inline wxRect ScreenFrame(wxWindow* top) {
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window) return wxRect();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+/// True once the shown window is on the screen at the size the toolkit gave it: the window
+/// manager has framed and placed it, and the toolkit has taken the size it was given back. A check
+/// or picture waits for this to hold twice in a row, as the window manager may resize a window
+/// once more after mapping it.
+inline bool WindowPlaced(wxWindow* top) {
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window || !gdk_window_is_viewable(window)) return false;
+    const wxSize client = top->GetClientSize();
+    return gdk_window_get_width(window) >= client.x && gdk_window_get_height(window) >= client.y &&
+           client.x > 1 && client.y > 1;
+}
+
 /// The faults of the shown window `top` (a frame or dialog), one line each; empty when whole.
 inline std::vector<std::string> FindCutText(wxWindow* top) {
     std::vector<std::string> faults;
     const int display = wxDisplay::GetFromWindow(top);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    // A dialog sizes itself; a frame has the size its maker gave it.
-    const wxSize size = top->GetSize();
-    if (wxDynamicCast(top, wxDialog) && (size.x > area.width || size.y > area.height))
-        faults.push_back("the window is " + SizeText(size) + ", larger than the screen's " +
+    const wxRect frame = ScreenFrame(top);
+    // A dialog that reaches the edge of the work area has been cut to it by the window manager, or
+    // would run past it; a frame may fill the work area (the main window does on a small screen).
+    const bool dialog = wxDynamicCast(top, wxDialog) != nullptr;
+    if (frame.IsEmpty())
+        faults.push_back("the window is not on the screen");
+    else if (dialog ? frame.width >= area.width || frame.height >= area.height
+                    : frame.width > area.width || frame.height > area.height)
+        faults.push_back("the window is " + SizeText(frame.GetSize()) + " with its frame and title bar, " +
+                         (dialog ? "as large as or larger than" : "larger than") + " the screen's work area " +
                          SizeText(area.GetSize()));
+    // What the window shows of itself, against what its content needs.
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr; window && top->GetSizer()) {
+        const wxSize shown(gdk_window_get_width(window), gdk_window_get_height(window));
+        const wxSize needed = top->GetSizer()->GetMinSize();
+        if (shown.x < needed.x || shown.y < needed.y)
+            faults.push_back("the window shows " + SizeText(shown) + " of the " + SizeText(needed) +
+                             " its content needs");
+    }
     CheckChildren(top, faults);
     return faults;
 }

@@ -19,6 +19,7 @@
 #include "../../tests/support/UnattendedLog.h"
 
 #include "controls/ArtProvider.h"
+#include "controls/DialogEnds.h"
 #include "controls/ThemeColours.h"
 #include "platform/Appearance.h"
 #include "utilities/Globals.h"
@@ -118,6 +119,16 @@ void Settle(int ms) {
     } while (wxGetLocalTimeMillis() < end);
 }
 
+/// Runs events until the window manager has placed the shown window (at most 10 s).
+void WaitUntilPlaced(wxWindow* top) {
+    const wxLongLong end = wxGetLocalTimeMillis() + 10000;
+    int held = 0;
+    while (held < 2 && wxGetLocalTimeMillis() < end) {
+        Settle(20);
+        held = layoutcheck::WindowPlaced(top) ? held + 1 : 0;
+    }
+}
+
 /// Saves what the X server shows of the top-level window as PNG.
 bool CaptureWindow(wxWindow* top, const wxString& path) {
     GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
@@ -205,7 +216,11 @@ public:
             // Windows that start the program's configuration anew choose the language from the
             // environment, as on a first start in that language.
             unsetenv("LC_ALL");
-            setenv("LC_MESSAGES", (info->CanonicalName + ".UTF-8").utf8_str(), 1);
+            // A locale name of the language as spoken in its own country ("de" is none: "de_DE" is).
+            const wxString locale = info->CanonicalName.Contains("_")
+                                        ? info->CanonicalName
+                                        : info->CanonicalName + "_" + info->CanonicalName.Upper();
+            setenv("LC_MESSAGES", (locale + ".UTF-8").utf8_str(), 1);
         }
         const bool dark = m_theme == "dark";
         platform::RequestDarkAppearance(dark);
@@ -287,9 +302,16 @@ private:
             auto* sizer = new wxBoxSizer(wxVERTICAL);
             sizer->Add(made, 1, wxEXPAND);
             host->SetSizer(sizer);
-            host->SetClientSize(entry.size.IsFullySpecified() ? entry.size : made->GetBestSize());
+            // The entry's size, grown where the control needs more (a longer translation).
+            const wxSize best = made->GetBestSize();
+            host->SetClientSize(entry.size.IsFullySpecified()
+                                    ? wxSize(std::max(entry.size.x, best.x), std::max(entry.size.y, best.y))
+                                    : best);
         } else if (entry.size.IsFullySpecified()) {
-            top->SetClientSize(entry.size);
+            // Never larger than the screen leaves a window with its title bar: a user's screen shows
+            // no more of it.
+            top->SetClientSize(wxSize(std::min(entry.size.x, DialogWidthRoom(top)),
+                                      std::min(entry.size.y, DialogHeightRoom(top))));
         }
         top->Move(0, 0);
         top->Show();
@@ -304,6 +326,7 @@ private:
                              static_cast<const char*>(entry.name.utf8_str()));
             shots::gReadyCheck = nullptr;
         }
+        WaitUntilPlaced(top);
         // The layout is done once the window shows; an entry that finishes its window later (a
         // longer settling time) gets its whole time.
         Settle(m_checkLayout && entry.settleMs <= 400 ? 150 : entry.settleMs);

@@ -10,6 +10,7 @@
 #include "utilities/Globals.h"
 
 #include <wx/aui/aui.h>
+#include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
@@ -78,7 +79,10 @@ QUILLORA_SCREENSHOT(dock_toolbar_tabs, wxSize(900, 520)) {
                                            wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_MIDDLE_CLICK_CLOSE);
     notebook->SetArtProvider(new vmCustomTabArt);
     const wxColour page = gInterfaceColorMode == 2 ? wxColour(30, 30, 30) : wxColour(250, 250, 250);
-    for (const char* name : {"Collection 1 ", "Toolbar set ", "Web icons "}) {
+    // The first tab is a new collection as the program names it; the others are the user's names.
+    const wxString names[] = {wxString::Format(wxGetTranslation("Collection %d"), 1) + " ", "Toolbar set ",
+                              "Web icons "};
+    for (const wxString& name : names) {
         auto* p = new wxPanel(notebook);
         p->SetBackgroundColour(page);
         notebook->AddPage(p, name);

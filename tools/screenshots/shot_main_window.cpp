@@ -14,7 +14,5 @@ QUILLORA_SCREENSHOT_SETTLE(main_window, wxSize(1300, 950), 1500) {
     shots::UseShotsHome("main-window-home");  // a home of its own, apart from the other shots
     ConfigureProgram(gInterfaceColorMode);
     shots::UseSampleStockIcons("Quill Basics/Line");
-    MainFrame* frame = CreateMainWindow();
-    frame->SetSize(0, 0, 1300, 950);
-    return frame;
+    return CreateMainWindow();  // shown at the entry's size, or at the screen's where that is smaller
 }

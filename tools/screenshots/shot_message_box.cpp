@@ -12,7 +12,8 @@ QUILLORA_SCREENSHOT(message_box_info, wxDefaultSize) {
 
 QUILLORA_SCREENSHOT(message_box_question, wxDefaultSize) {
     return new vmMessageBoxDialog(
-        wxString::Format(wxGetTranslation("Do you want to save the changes to \"%s\"?"), "Collection 1"), "", "",
+        wxString::Format(wxGetTranslation("Do you want to save the changes to \"%s\"?"),
+                         wxString::Format(wxGetTranslation("Collection %d"), 1)), "", "",
         wxYES | wxNO | wxCANCEL | wxICON_QUESTION, host);
 }
 
@@ -29,7 +30,8 @@ QUILLORA_SCREENSHOT(message_box_warning, wxDefaultSize) {
 
 QUILLORA_SCREENSHOT(message_box_error, wxDefaultSize) {
     return new vmMessageBoxDialog(
-        wxString::Format(wxGetTranslation("Cannot create file \"%s\"."), "/home/user/Icons/Collection 1.vmicp"), "",
+        wxString::Format(wxGetTranslation("Cannot create file \"%s\"."),
+                         "/home/user/Icons/" + wxString::Format(wxGetTranslation("Collection %d"), 1) + ".vmicp"), "",
         "", kMessageBoxClose | wxICON_ERROR, host);
 }
 
