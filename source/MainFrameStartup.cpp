@@ -10,7 +10,6 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
-#include <wx/evtloop.h>
 #include <wx/filefn.h>
 
 bool gAutoUpdateCheck = false;
@@ -36,10 +35,6 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
 
 void MainFrame::StartupTimerTick() {
     if (gStartupTimerBusy) return;
-    // Not from inside a yield (the start's update check waits for its server so): a message box
-    // shown there takes no key or click, and the code that yields cannot go on until it is
-    // answered. The next tick after it comes.
-    if (const wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding()) return;
     // What was done to a damaged settings file is said once, before anything else; so is, later,
     // that the settings were not saved.
     if (!gSettingsProblem.empty()) {

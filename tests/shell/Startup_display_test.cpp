@@ -218,18 +218,20 @@ TEST(StartupWork, SettingsThatCannotBeSavedAreSaidInTheWindow) {
         EXPECT_TRUE(gSettingsProblem.empty()) << gSettingsProblem;
         ASSERT_TRUE(gConfig->Write("Notes/Grown", wxString(70 << 10, 'y')));
         int said = 0;
+        std::string after;
         if (savedInSession) {
             EXPECT_FALSE(gConfig->Flush());
             wxTEST_DIALOG(SettleUntil([&] { return said == 1; }), ExpectNotSaved(&said));
+            after = testsupport::ReadFile(file);
             StopMainWindow(frame);  // said once: the end says nothing more
         } else {
             wxTEST_DIALOG(ChooseMenu(frame, cmd::kExit), ExpectNotSaved(&said));
             EXPECT_TRUE(SettleUntil([] { return gMainFrame == nullptr; }));
             ShutDownProgram();
+            after = testsupport::ReadFile(file);
         }
         EXPECT_EQ(said, 1);
         // The file holds what fitted, the large value among it, and nothing past the bound.
-        const std::string after = testsupport::ReadFile(file);
         EXPECT_LE(after.size(), platform::kMaxConfigFile);
         EXPECT_NE(after.find(near), std::string::npos);
         EXPECT_EQ(after.find("Grown"), std::string::npos);
