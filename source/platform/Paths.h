@@ -24,8 +24,9 @@ wxString FromStoredPath(const wxString& stored);
 /// empty name gives the folder.
 wxString JoinPath(const wxString& folder, const wxString& name);
 
-/// True when the name is exactly one plain path component: not empty, not "." or "..", no '/' or
-/// "\\" and no control characters. Family, set and file names must pass before they become paths.
+/// True when the name is exactly one path component: not empty, not "." or "..", no '/', "\\" or
+/// NUL. Family, set and file names must pass before they become paths. Other control characters
+/// pass: a file system holds them, and a file of such a name is found as any other.
 bool IsSinglePathComponent(const wxString& name);
 
 /// Normalises a relative entry name from an archive or pack: "\\" becomes '/', empty and "."

@@ -67,6 +67,7 @@ protected:
         gVectorFontIcons = gFontForgeAvailable = false;
         gUserDataFolder = savedData;
         gFontName = savedFontName;
+        gFontCharStartIndex = savedFontStart;
         gCurrentIconSetInfo.Reset();
         ClearIconSetInfoCache();
     }
@@ -131,7 +132,7 @@ protected:
     testsupport::TempDir dir;
     const fs::path stock = dir / "stock", custom = dir / "custom";
     const wxString savedStock = gStockIconsRoot, savedCustom = gCustomIconsRoot, savedExport = gExportFolder;
-    const wxString savedData = gUserDataFolder, savedFontName = gFontName;
+    const wxString savedData = gUserDataFolder, savedFontName = gFontName, savedFontStart = gFontCharStartIndex;
 };
 
 }  // namespace
@@ -382,9 +383,13 @@ TEST_F(OwnSets, EveryNameGivesItsOwnFileInEveryFormat) {
     gFontForgeAvailable = gVectorFontIcons = !gFontForgeExePathname.empty();
     gUserDataFolder = W(dir / "data") + "/";
     gFontName = "Icons";
+    gFontCharStartIndex = "xE000";
     const fs::path out = dir / "out";
     std::vector<wxString> messages;
-    ASSERT_EQ(Generate(items, out, &messages), kExitSuccess);
+    const int code = Generate(items, out, &messages);
+    wxString said;
+    for (const wxString& message : messages) said += message + "\n";
+    ASSERT_EQ(code, kExitSuccess) << said;
     for (const char* renamed : {"\"a_b\" written as \"a_b_2\"", "\"home\" written as \"home_2\""})
         EXPECT_NE(std::find_if(messages.begin(), messages.end(),
                                [&](const wxString& m) { return m.StartsWith(renamed); }),
