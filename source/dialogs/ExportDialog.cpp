@@ -331,10 +331,10 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
         if (wxWindow* area = m_pathField->GetParent(); area != this)
             for (wxWindow* child : area->GetChildren()) child->OnInternalIdle();
     }
-    // The toolkit's adaptation keeps the dialog a little below the work area's size; the window
+    // The toolkit's adaptation keeps the dialog a little below the work area's height; the window
     // manager's title bar and frame need more than that.
     const wxSize client = GetClientSize();
-    const wxSize room(std::min(client.x, DialogWidthRoom(this)), std::min(client.y, DialogHeightRoom(this)));
+    const wxSize room(client.x, std::min(client.y, DialogHeightRoom(this)));
     if (room != client) {
         SetMinSize(wxDefaultSize);
         SetClientSize(room);

@@ -343,20 +343,21 @@ TEST_F(OwnCanvasOutputs, DesignToolFormsAndLargeCanvasFontsCoverWhatThePngCovers
                     {"no-viewbox-16", {0, 2}, true},
                     {"no-viewbox-24", {0, 2}, true},
                     {"no-viewbox-48px", {0, 2}, true},  // in px, a shape beyond the canvas
-                    // Values the picture resolves: negative rectangle sizes, percentages of the
-                    // viewBox (its diagonal for radius and stroke width), em lengths, "auto" radii.
-                    {"negative-size", {0, 2}, true},
-                    {"negative-height", {0, 2}, true},
-                    {"percent-radius", {0, 2}, true},
-                    {"percent-rect", {0, 2}, true},
-                    {"percent-stroke-width", {0, 2}, true},
-                    {"em-lengths", {0, 2}, true},
-                    {"rx-auto", {0, 2}, true},
+                    // Values the picture resolves (without overlay: the canvas is the stock one):
+                    // negative rectangle sizes, percentages of the viewBox (its diagonal for radius
+                    // and stroke width), em lengths, "auto" radii.
+                    {"negative-size", {0}, true},
+                    {"negative-height", {0}, true},
+                    {"percent-radius", {0}, true},
+                    {"percent-rect", {0}, true},
+                    {"percent-stroke-width", {0}, true},
+                    {"em-lengths", {0}, true},
+                    {"rx-auto", {0}, true},
                     {"gradient-user-space-percent", {0}, false, true},
                     {"fill-transparent", {0}, false, true},
                     // Elements the picture reads through: a symbol's content drawn where it
                     // stands, a nested svg element's canvas taken as the root's.
-                    {"symbol-use", {0, 2}, true},
+                    {"symbol-use", {0}, true},
                     {"nested-svg", {0, 2}, true}};
     const fs::path fixtures = testsupport::SourceDir() / "tests/generation/design-tool-svgs";
     const fs::path large = dir / "own/c2048.svg";

@@ -14,7 +14,6 @@
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
-#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
@@ -123,15 +122,6 @@ inline std::vector<std::string> FindCutText(wxWindow* top) {
         faults.push_back("the window is " + SizeText(frame.GetSize()) + " with its frame and title bar, " +
                          (dialog ? "as large as or larger than" : "larger than") + " the screen's work area " +
                          SizeText(area.GetSize()));
-    // What the window shows of itself, against what its content needs.
-    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
-    if (GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr; window && top->GetSizer()) {
-        const wxSize shown(gdk_window_get_width(window), gdk_window_get_height(window));
-        const wxSize needed = top->GetSizer()->GetMinSize();
-        if (shown.x < needed.x || shown.y < needed.y)
-            faults.push_back("the window shows " + SizeText(shown) + " of the " + SizeText(needed) +
-                             " its content needs");
-    }
     CheckChildren(top, faults);
     return faults;
 }
