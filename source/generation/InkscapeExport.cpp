@@ -103,12 +103,12 @@ bool PlaceOnComposedPage(VectorExportKind kind, const wxString& svgPath, const w
     static const std::regex boundingBox(R"((^|\n)%%BoundingBox:[^\r\n]*)");
     static const std::regex pageBox(R"((^|\n)%%PageBoundingBox:[^\r\n]*)");
     static const std::regex media(R"((^|\n)(%%(Document|Page)Media: \S+) [-\d.]+ [-\d.]+)");
-    static const std::regex pageSize(R"((^|\n)[-\d.]+ [-\d.]+ cairo_set_page_size)");
+    static const std::regex pageSize(R"(\n[-\d.]+ [-\d.]+ cairo_set_page_size)");
     head = std::regex_replace(head, hiResBox, "");
     head = std::regex_replace(head, boundingBox, "$1%%BoundingBox: " + box + "\n%%HiResBoundingBox: 0 0 " + w + " " + h);
     head = std::regex_replace(head, pageBox, "$1%%PageBoundingBox: " + box);
     head = std::regex_replace(head, media, "$1$2 " + w + " " + h);
-    head = std::regex_replace(head, pageSize, "$1" + w + " " + h + " cairo_set_page_size");
+    head = std::regex_replace(head, pageSize, "\n" + w + " " + h + " cairo_set_page_size");
     text.replace(0, drawing, head);
     WholeFile placed(path);
     return placed.IsOk() && placed.Write(text.data(), text.size()) && placed.Commit();
