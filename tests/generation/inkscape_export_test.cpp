@@ -190,7 +190,9 @@ TEST_F(InkscapeSteps, EveryCanvasSitsOnItsPageAsInThePdf) {
     double difference = 0, rise = 0;
     for (std::string file; lines >> difference >> rise >> file; ++compared) {
         std::printf("%.4f %+.3f pt %s\n", difference, rise, fs::path(file).filename().string().c_str());
-        EXPECT_LT(difference, 0.02) << file;
+        // The readers' edges differ by up to 0.032 on the smallest pages; an icon a quarter point
+        // off its place rises 0.2 pt and differs by 0.04 to 0.55.
+        EXPECT_LT(difference, 0.04) << file;
         EXPECT_LT(std::fabs(rise), 0.02) << file;
     }
     EXPECT_EQ(compared, rows.size() / 3) << placed.output;

@@ -18,7 +18,8 @@ import tempfile
 import numpy as np
 from PIL import Image
 
-DPI = 720  # ten pixels a point
+DPI = 576  # eight pixels a point: every page of whole quarter points (a canvas of whole units)
+# is whole pixels, so that no reader rounds its page off
 
 
 def coverage(png):
