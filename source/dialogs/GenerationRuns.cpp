@@ -15,6 +15,7 @@
 #include <wx/progdlg.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -84,11 +85,43 @@ void LocatePrograms() {
     gInkscapeAvailable = !gInkscapeExePathname.empty();
 }
 
-/// Runs the steps over the list with a progress dialog and reports the outcome.
-void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindow* endParent) {
+/// The items of a collection a run left out: their icon or overlay files were not found.
+struct SkippedItems {
+    size_t count = 0;              ///< items skipped
+    size_t of = 0;                 ///< the collection's items
+    std::vector<wxString> names;  ///< each as "name" (family/set/icon file + overlay)
+};
+
+/// The lines that say which items the run left out, as the command line says them; empty when
+/// none was.
+wxString SkippedItemsText(const SkippedItems& skipped) {
+    if (skipped.count == 0) return wxString();
+    wxString text = wxString::Format(
+        wxGetTranslation("%zu of %zu collection items skipped: their icon or overlay files were not found."),
+        skipped.count, skipped.of);
+    constexpr size_t kShown = 8;
+    for (size_t i = 0; i < skipped.names.size() && i < kShown; ++i)
+        text += "\n" + wxString::Format(wxGetTranslation("Not found: %s"), skipped.names[i]);
+    if (skipped.names.size() > kShown)
+        text += "\n" + wxString::Format(wxGetTranslation("... and %zu more."), skipped.names.size() - kShown);
+    return text;
+}
+
+/// Runs the steps over the list with a progress dialog and reports the outcome, with the items of
+/// the collection that were left out.
+void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindow* endParent,
+                     const SkippedItems& skipped = SkippedItems()) {
     const int steps = CountGenerationSteps();
     const size_t range = CountGenerationProgress(list.size());
-    if (steps == 0 || range == 0) return;
+    if (steps == 0) return;
+    const wxString skippedText = SkippedItemsText(skipped);
+    if (range == 0) {
+        if (!skippedText.empty())
+            ShowMessageBox(wxGetTranslation("No icon of the collection could be found. No icon generated.") + "\n\n" +
+                               skippedText,
+                           wxOK | wxICON_ERROR, "", "");
+        return;
+    }
     GenerationReport report;
     GenerationOutcome outcome;
     {
@@ -110,7 +143,7 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
         wxString text = outcome == GenerationOutcome::NothingWritten
                             ? wxGetTranslation("No icon file was written.")
                             : wxString::Format(wxGetTranslation("%zu files were written, but %zu outputs failed:"),
-                                               report.filesWritten, report.failures.size());
+                                               report.filesWritten, report.FailedOutputs());
         constexpr size_t kShown = 8;
         for (size_t i = 0; i < report.failures.size() && i < kShown; ++i) text += "\n" + report.failures[i];
         if (report.failures.size() > kShown) {
@@ -124,7 +157,17 @@ void RunWithProgress(GenerationItemList& list, wxWindow* progressParent, wxWindo
                 for (size_t i = kShown; i < report.failures.size(); ++i) text += "\n" + report.failures[i];
             }
         }
+        if (!skippedText.empty()) text += "\n\n" + skippedText;
         ShowMessageBox(text, wxOK | wxICON_ERROR, "", "");
+        return;
+    }
+    if (!skippedText.empty()) {
+        // The run is incomplete: items of the collection have no files.
+        ShowMessageBox(wxString::Format(wxGetTranslation("Icon generation incomplete: %zu collection items missing; "
+                                                         "%zu files were written for the others."),
+                                        skipped.count, report.filesWritten) +
+                           "\n\n" + skippedText,
+                       wxOK | wxICON_WARNING, "", "");
         return;
     }
     ShowEndOfGenerationDialog(endParent, report.notes);
@@ -153,8 +196,10 @@ void RunCollectionGeneration(const IconCollection& collection, const wxString& c
 
     RunningFlag running;
     GenerationItemList list;
-    BuildGenerationItemsFromCollection(collection, list);
-    RunWithProgress(list, parent, parent);
+    SkippedItems skipped;
+    skipped.of = collection.GetCount();
+    skipped.count = BuildGenerationItemsFromCollection(collection, list, &skipped.names);
+    RunWithProgress(list, parent, parent, skipped);
 }
 
 void GenerateIconFiles(const SelectionFiles& selection, const IconCompositionSettings& settings,

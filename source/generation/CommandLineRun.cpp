@@ -165,7 +165,7 @@ int RunCommandLineGeneration(const MessageSink& sink) {
     case GenerationOutcome::Completed: break;
     }
     if (!report.failures.empty()) {
-        sink(wxString::Format("%zu files written, %zu outputs failed.", report.filesWritten, report.failures.size()));
+        sink(wxString::Format("%zu files written, %zu outputs failed.", report.filesWritten, report.FailedOutputs()));
         return kExitGenerationFailed;
     }
     if (skipped > 0) {

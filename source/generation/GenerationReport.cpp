@@ -28,6 +28,7 @@ void ReplayReport(const ReportLog& log) {
         switch (entry.kind) {
         case ReportLog::FileWritten: ReportFileWritten(entry.text); break;
         case ReportLog::Failure: ReportFailure(entry.text); break;
+        case ReportLog::FailureReason: ReportFailureReason(entry.text); break;
         case ReportLog::Note: ReportNote(entry.text); break;
         case ReportLog::NoteOnce: ReportNoteOnce(entry.text); break;
         }
@@ -43,6 +44,13 @@ void ReportFileWritten(const wxString& path) {
 void ReportFailure(const wxString& text) {
     if (Recorded(ReportLog::Failure, text)) return;
     if (gGenerationReport) gGenerationReport->failures.push_back(text);
+}
+
+void ReportFailureReason(const wxString& text) {
+    if (Recorded(ReportLog::FailureReason, text)) return;
+    if (!gGenerationReport) return;
+    gGenerationReport->failures.push_back(text);
+    ++gGenerationReport->reasons;
 }
 
 void ReportNote(const wxString& text) {

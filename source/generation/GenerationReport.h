@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <vector>
@@ -15,8 +16,14 @@ extern std::atomic<int> gGenerationErrorCode;
 /// What one run wrote and failed to write.
 struct GenerationReport {
     size_t filesWritten = 0;
-    std::vector<wxString> failures;  ///< one line per output that was not written, and why
+    /// One line per output that was not written, and why; before the outputs of a step that could
+    /// not make any, a line that says why.
+    std::vector<wxString> failures;
+    size_t reasons = 0;              ///< the lines of failures that give a reason, not an output
     std::vector<wxString> notes;     ///< things the user should know that are not failures
+
+    /// The outputs that were not written: the failures without the reasons.
+    size_t FailedOutputs() const { return failures.size() - std::min(reasons, failures.size()); }
 };
 
 /// The report of the run in progress; null outside a run (then nothing is recorded).
@@ -24,6 +31,9 @@ extern GenerationReport* gGenerationReport;
 
 void ReportFileWritten(const wxString& path);
 void ReportFailure(const wxString& text);
+/// A line among the failures that says why the outputs named after it were not written; it is
+/// shown with them but not counted as an output.
+void ReportFailureReason(const wxString& text);
 void ReportNote(const wxString& text);
 /// Adds the note unless the report holds it already.
 void ReportNoteOnce(const wxString& text);
@@ -32,7 +42,7 @@ void ReportNoteOnce(const wxString& text);
 /// it; replayed into the run's report on the run's own thread, so the report reads the same
 /// whichever thread wrote which item.
 struct ReportLog {
-    enum Kind { FileWritten, Failure, Note, NoteOnce };
+    enum Kind { FileWritten, Failure, FailureReason, Note, NoteOnce };
     struct Entry {
         Kind kind;
         wxString text;

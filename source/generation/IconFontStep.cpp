@@ -289,7 +289,7 @@ private:
     /// the formats after it, which may well be written.
     bool Fail(int code, const wxString& message) {
         gGenerationErrorCode = code;
-        ReportFailure(message);
+        ReportFailureReason(message);
         ReportNoFonts(m_outputs, "the icon font cannot be made");
         Reset();
         return true;

@@ -50,43 +50,77 @@ const char* KindName(VectorExportKind kind) {
     return "pdf";
 }
 
-// Inkscape's EPS files declare the box of the ink drawn, which differs from icon to icon of one
-// set: the declared box becomes the icon's page (the SVG's width and height in points).
-void SetEpsPageBox(VectorExportKind kind, const wxString& svgPath, const wxString& epsPath) {
-    if (kind != VectorExportKind::Eps) return;
+/// The page of a composed SVG file in points, as StatePageInPoints gave it to Inkscape; false
+/// when the file or its root's size cannot be read.
+bool ComposedPageInPoints(const wxString& svgPath, double& width, double& height) {
     wxXmlDocument svg;
     {
         wxLogNull quiet;
-        if (!LoadXmlFile(svgPath, svg)) return;
+        if (!LoadXmlFile(svgPath, svg) || !svg.GetRoot()) return false;
     }
-    const double width = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("width"), 0.75));
-    const double height = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("height"), 0.75));
-    if (!(width > 0) || !(height > 0)) return;
-    std::ifstream in(epsPath.utf8_string(), std::ios::binary);
+    width = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("width"), 0.75));
+    height = ParseSvgNumber(ScaleSvgLength(svg.GetRoot()->GetAttribute("height"), 0.75));
+    return width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height);
+}
+
+/// Puts the icon of a PostScript or EPS file Inkscape wrote on the page of its composed SVG, as
+/// the PDF has it. Inkscape's PostScript surface rounds the page up to whole points (and a page
+/// of exactly 15 points, reckoned in pixels and back, to 16), turns the drawing upside down about
+/// that rounded height and clips it to the box of its ink: on a page of 10.5 points the icon sits
+/// half a point too high, its bottom band empty, and on a 15-point page a point too high with its
+/// top cut off. The drawing is turned about the page's own height instead and clipped to the
+/// page; the page (its media and size) is the canvas's, the declared boxes are that page (the
+/// icons of one set line up and keep their margins) rounded out to whole points, with the exact
+/// box beside them (%%HiResBoundingBox). A file whose page setup is not in the form expected is
+/// left as it is. False only when the placed file cannot be written (a full disk).
+bool PlaceOnComposedPage(VectorExportKind kind, const wxString& svgPath, const wxString& path) {
+    if (kind == VectorExportKind::Pdf) return true;
+    double width = 0, height = 0;
+    if (!ComposedPageInPoints(svgPath, width, height)) return true;
+    std::ifstream in(path.utf8_string(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     in.close();
-    const std::string box = "0 0 " + std::to_string((long)std::ceil(width)) + " " + std::to_string((long)std::ceil(height));
-    const std::string hiRes = "0 0 " + FormatSvgNumber(width).utf8_string() + " " + FormatSvgNumber(height).utf8_string();
-    bool changed = false;
-    for (const auto& [key, value] : {std::pair{"%%BoundingBox:", box}, std::pair{"%%HiResBoundingBox:", hiRes},
-                                     std::pair{"%%PageBoundingBox:", box}}) {
-        const std::string search = std::string("\n") + key;
-        for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, at + 1)) {
-            const size_t end = text.find('\n', at + 1);
-            if (end == std::string::npos) break;
-            text.replace(at + 1, end - at - 1, std::string(key) + " " + value);
-            changed = true;
-        }
-    }
-    if (changed) WriteTextFileWhole(epsPath, wxString::From8BitData(text.data(), text.size()));
+    // Only the comments, the prolog and the page's setup are read and changed: the drawing after
+    // them may be long.
+    const size_t setupEnd = text.find("%%EndPageSetup");
+    if (setupEnd == std::string::npos) return true;
+    std::string head = text.substr(0, std::min(text.size(), setupEnd + 256));
+    // The drawing's setup: cairo clips to the ink's box, then turns the page.
+    static const std::regex setup(R"((%%EndPageSetup\r?\n)(q [-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+ rectclip\r?\n)?)"
+                                  R"(1 0 0 -1 0 [-\d.]+ cm)");
+    std::smatch found;
+    if (!std::regex_search(head, found, setup)) return true;
+    const size_t drawing = size_t(found.position(0) + found.length(0));
+    const std::string w = FormatSvgNumber(width).utf8_string(), h = FormatSvgNumber(height).utf8_string();
+    // Whole points that hold the page; a page that is a hair over a whole number is that number.
+    const auto whole = [](double points) { return std::to_string(long(std::ceil(points - 1e-4))); };
+    const std::string box = "0 0 " + whole(width) + " " + whole(height);
+    head = head.substr(0, size_t(found.position(0))) + found[1].str() + "q 0 0 " + w + " " + h +
+           " rectclip\n1 0 0 -1 0 " + h + " cm";
+
+    // The comments that state the page and its boxes, and the page size the prolog sets.
+    static const std::regex hiResBox(R"(\r?\n%%HiResBoundingBox:[^\r\n]*)");
+    static const std::regex boundingBox(R"((^|\n)%%BoundingBox:[^\r\n]*)");
+    static const std::regex pageBox(R"((^|\n)%%PageBoundingBox:[^\r\n]*)");
+    static const std::regex media(R"((^|\n)(%%(Document|Page)Media: \S+) [-\d.]+ [-\d.]+)");
+    static const std::regex pageSize(R"(\n[-\d.]+ [-\d.]+ cairo_set_page_size)");
+    head = std::regex_replace(head, hiResBox, "");
+    head = std::regex_replace(head, boundingBox, "$1%%BoundingBox: " + box + "\n%%HiResBoundingBox: 0 0 " + w + " " + h);
+    head = std::regex_replace(head, pageBox, "$1%%PageBoundingBox: " + box);
+    head = std::regex_replace(head, media, "$1$2 " + w + " " + h);
+    head = std::regex_replace(head, pageSize, "\n" + w + " " + h + " cairo_set_page_size");
+    text.replace(0, drawing, head);
+    WholeFile placed(path);
+    return placed.IsOk() && placed.Write(text.data(), text.size()) && placed.Commit();
 }
 
 /// States the page of a composed SVG file in points ("12pt" for 16 pixels) before Inkscape reads
 /// it. Inkscape turns a page in pixels into points by a factor that is not exact, so a page of 16
 /// pixels becomes a hair more than 12 points; the PostScript surface rounds that up to a 13-point
 /// page, draws the icon at its top and declares the 12-point page below it: PS and EPS files then
-/// show the icon one point higher than the PDF, its top row cut off. A page given in points is
-/// taken as it stands. The viewBox keeps the drawing's numbers; a root without width and height
+/// show the icon one point higher than the PDF, its top row cut off (PlaceOnComposedPage mends
+/// what remains of that: a page of 15 points still becomes 16, and fractions of points are
+/// rounded up). The viewBox keeps the drawing's numbers; a root without width and height
 /// takes its viewBox's size, in pixels.
 bool StatePageInPoints(const wxString& svgPath) {
     std::ifstream in(svgPath.utf8_string(), std::ios::binary);
@@ -261,11 +295,22 @@ public:
         InkscapeCommandForm form = InkscapeCommandForm::Modern;
         m_usable = DetectInkscapeCommandForm(gInkscapeExePathname, form);
         if (m_usable) gInkscapeNewCommandLine = form == InkscapeCommandForm::Modern;
-        else ReportFailure(wxString::Format("Inkscape cannot be run: %s", gInkscapeExePathname));
+        else ReportFailureReason(wxString::Format("Inkscape cannot be run: %s", gInkscapeExePathname));
         return true;
     }
     void WriteItem(GenerationItem& item, const wxString& folder, size_t, size_t) override {
-        if (!m_usable) return;
+        if (!m_usable) {
+            // Each file the step would have written is named, after the reason said once.
+            const bool hasSmall = item.HasSmallVersion();
+            const wxString large = hasSmall ? platform::JoinPath(folder, "large") : folder;
+            ReportFailure(wxString::Format("File not written: %s (Inkscape cannot be run)",
+                                           TargetPath(m_kind, item, item.largeIconPath, item.largeOverlayPath, large)));
+            if (hasSmall)
+                ReportFailure(wxString::Format("File not written: %s (Inkscape cannot be run)",
+                                               TargetPath(m_kind, item, item.smallIconPath, item.smallOverlayPath,
+                                                          platform::JoinPath(folder, "small"))));
+            return;
+        }
         // Work folders that killed runs left in these folders go first; those of live runs stay.
         if (m_cleaned.insert(folder).second)
             for (const wxString& place : {folder, platform::JoinPath(folder, "large"), platform::JoinPath(folder, "small")})
@@ -420,8 +465,7 @@ private:
             const wxString converted = platform::JoinPath(work.Path(), fileName);
             const wxString target = platform::JoinPath(folder, fileName);
             if (!CheckConverted(m_kind, converted, target)) continue;
-            SetEpsPageBox(m_kind, svg, converted);
-            if (!MoveFileWhole(converted, target))
+            if (!PlaceOnComposedPage(m_kind, svg, converted) || !MoveFileWhole(converted, target))
                 ReportFailure(wxString::Format("File not written: %s", target));
             else ReportFileWritten(target);
         }
@@ -503,9 +547,7 @@ bool ConvertSvgFile(VectorExportKind kind, const wxString& svgPath, const wxStri
     const InkscapeCommandForm form = gInkscapeNewCommandLine ? InkscapeCommandForm::Modern : InkscapeCommandForm::Legacy;
     const platform::ProcessResult result =
         platform::RunProcess(InkscapeExportArguments(kind, form, gInkscapeExePathname, svgPath, outputPath));
-    if (!result.Succeeded() || !IsWholeVectorExport(kind, outputPath)) return false;
-    SetEpsPageBox(kind, svgPath, outputPath);
-    return true;
+    return result.Succeeded() && IsWholeVectorExport(kind, outputPath) && PlaceOnComposedPage(kind, svgPath, outputPath);
 }
 
 static bool ConvertBeside(VectorExportKind kind, const wxString& svgPath) {

@@ -205,6 +205,13 @@ size_t BuildGenerationItemsFromCollection(const IconCollection& collection, Gene
                 SetOverlayPositionSuffix(smallOverlay, item.overlayPosition);
             }
         }
+        // A named overlay that is not there skips the item as a missing icon does: the item's
+        // files without it would pass for the item's.
+        if (!item.overlayName.empty() &&
+            (!FileExists(largeOverlay) || (!smallOverlay.empty() && !FileExists(smallOverlay)))) {
+            ++skipped;
+            continue;
+        }
         if (!FileExists(largeIcon) && custom) {
             ++skipped;
             continue;

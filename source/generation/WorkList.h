@@ -44,7 +44,8 @@ bool BuildGenerationItemsFromSelection(const SelectionFiles& selection, const Ic
                                        GenerationItemList& list);
 
 /// Empties the list and fills it with the collection's items in order. An item whose set folder,
-/// overlay folder or icon file (also under the custom icon root) is missing is skipped silently.
+/// overlay folder, named overlay file (of its corner, in each of its sizes) or icon file (also
+/// under the custom icon root) is missing is skipped.
 /// Names are made unique within the list (a renamed item keeps the name it was asked for in
 /// renamedFrom). The stored line stroke counts only where the icon's set has an adjustable one.
 /// Each folder is read at most once for the whole list. Returns how many items were skipped; with

@@ -391,6 +391,12 @@ TEST_F(FontStepRun, FontsThatCannotBeginAreNamedAndTheLaterFormatsWritten) {
                                 [&](const wxString& line) { return line.Contains(named + " ("); }))
             << file;
     }
+    // The reason is said, not counted: every output the run counts as failed is a file named.
+    EXPECT_EQ(report.reasons, 1u);
+    EXPECT_EQ(report.FailedOutputs(), size_t(std::count_if(report.failures.begin(), report.failures.end(),
+                                                             [](const wxString& line) {
+                                                                 return line.StartsWith("File not written: ");
+                                                             })));
     EXPECT_EQ(report.filesWritten, list.size());
     EXPECT_EQ(fixtures::FileTree(out / "png").size(), list.size());
 }

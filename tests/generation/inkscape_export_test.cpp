@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include <regex>
@@ -124,6 +125,110 @@ TEST_F(InkscapeSteps, SampleFamilyGivesPsEpsAndPdfWithTheIconsBox) {
         }
     // No work folder is left behind.
     for (const auto& file : files) EXPECT_EQ(file.find(".quillora-"), std::string::npos) << file;
+}
+
+// Every canvas from 8 to 64 units, whole points or not (a 14-unit canvas is a page of 10.5
+// points): PostScript and EPS, drawn by Ghostscript at offset 0, put the icon where pdftoppm draws
+// the PDF, nothing cut, on a page the canvas's size; the EPS declares that page in whole points
+// (%%BoundingBox, enclosing the drawing) and exactly (%%HiResBoundingBox). The icon's bands touch
+// the canvas's top and bottom, its disk lies in the middle; all black, so that both readers draw
+// them alike.
+TEST_F(InkscapeSteps, EveryCanvasSitsOnItsPageAsInThePdf) {
+    testsupport::TempDir dir;
+    GenerationItemList list;
+    for (int units = 8; units <= 64; ++units) {
+        const std::string u = std::to_string(units), band = std::to_string(units / 5.0);
+        const fs::path icon = dir / "own" / ("canvas-" + u + ".svg");
+        fs::create_directories(icon.parent_path());
+        ASSERT_TRUE(testsupport::WriteFile(
+            icon, "<svg xmlns='http://www.w3.org/2000/svg' width='" + u + "' height='" + u + "' viewBox='0 0 " + u +
+                      " " + u + "'><rect width='" + u + "' height='" + band + "' fill='#000'/><rect y='" +
+                      std::to_string(units - units / 5.0) + "' width='" + std::to_string(units / 2.0) +
+                      "' height='" + band + "' fill='#000'/><circle cx='" + std::to_string(units / 2.0) +
+                      "' cy='" + std::to_string(units / 2.0) + "' r='" + std::to_string(units / 5.0) +
+                      "' fill='#000'/></svg>"));
+        list.push_back(std::make_unique<GenerationItem>("canvas-" + u, wxString::FromUTF8(icon.string()), "", "", "",
+                                                        IconCompositionSettings()));
+    }
+    gVectorPsIcons = gVectorEpsIcons = gVectorPdfIcons = true;
+    FormatStepSet steps;
+    AddInkscapeSteps(steps);
+    HeadlessGenerationObserver observer;
+    GenerationReport report;
+    const fs::path out = dir / "out";
+    ASSERT_EQ(RunFormatSteps(list, wxString::FromUTF8(out.string()), observer, true, steps, &report),
+              GenerationOutcome::Completed);
+    EXPECT_TRUE(report.failures.empty()) << report.failures.front();
+
+    std::vector<std::string> rows;
+    for (int units = 8; units <= 64; ++units) {
+        const std::string name = "canvas-" + std::to_string(units);
+        const double points = units * 0.75;
+        SCOPED_TRACE(name);
+        const std::string eps = external::Slurp(out / "eps" / (name + ".eps"));
+        const std::vector<double> box = NumbersAfter(eps, "%%BoundingBox:"), exact = NumbersAfter(eps, "%%HiResBoundingBox:");
+        EXPECT_EQ(box, (std::vector<double>{0, 0, std::ceil(points), std::ceil(points)}));
+        EXPECT_EQ(exact, (std::vector<double>{0, 0, points, points}));
+        const std::string ps = external::Slurp(out / "ps" / (name + ".ps"));
+        double width = 0, height = 0;
+        const size_t media = ps.find("%%DocumentMedia:");
+        ASSERT_NE(media, std::string::npos);
+        ASSERT_EQ(std::sscanf(ps.c_str() + media, "%%%%DocumentMedia: %*s %lf %lf", &width, &height), 2);
+        EXPECT_EQ(width, points);
+        EXPECT_EQ(height, points);
+        const std::string pdf = (out / "pdf" / (name + ".pdf")).string();
+        for (const char* kind : {"ps", "eps"})
+            rows.insert(rows.end(), {kind, (out / kind / (name + "." + kind)).string(), pdf});
+    }
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/generation/page_placement.py").string()};
+    argv.insert(argv.end(), rows.begin(), rows.end());
+    const testsupport::RunResult placed = testsupport::Run(argv);
+    ASSERT_EQ(placed.status, 0) << placed.output;
+    std::istringstream lines(placed.output);
+    size_t compared = 0;
+    double difference = 0, rise = 0;
+    for (std::string file; lines >> difference >> rise >> file; ++compared) {
+        std::printf("%.4f %+.3f pt %s\n", difference, rise, fs::path(file).filename().string().c_str());
+        // The readers' edges differ by up to 0.032 on the smallest pages; an icon a quarter point
+        // off its place rises 0.2 pt and differs by 0.04 to 0.55.
+        EXPECT_LT(difference, 0.04) << file;
+        EXPECT_LT(std::fabs(rise), 0.02) << file;
+    }
+    EXPECT_EQ(compared, rows.size() / 3) << placed.output;
+}
+
+// Inkscape that cannot be run: the reason is said once a step, and each file the step would have
+// written is named; the run counts the files, not the reasons.
+TEST_F(InkscapeSteps, InkscapeThatCannotRunNamesEveryFileAndCountsOnlyThem) {
+    GenerationItemList list = fixtures::SampleItems(2, true);
+    testsupport::TempDir out;
+    const wxString kept = gInkscapeExePathname;
+    gInkscapeExePathname = wxString::FromUTF8((out / "no-inkscape").string());
+    gVectorSvgIcons = gVectorPsIcons = gVectorPdfIcons = true;
+    FormatStepSet steps = MakeStandardFormatSteps();
+    AddInkscapeSteps(steps);
+    HeadlessGenerationObserver observer;
+    GenerationReport report;
+    EXPECT_EQ(RunFormatSteps(list, wxString::FromUTF8(out.path().string()), observer, true, steps, &report),
+              GenerationOutcome::Completed);
+    gInkscapeExePathname = kept;
+    std::set<std::string> named, expected;
+    size_t reasons = 0;
+    for (const wxString& failure : report.failures) {
+        wxString rest;
+        if (failure.StartsWith("Inkscape cannot be run: ")) ++reasons;
+        else if (failure.StartsWith("File not written: ", &rest) && rest.EndsWith(" (Inkscape cannot be run)"))
+            named.insert(rest.BeforeLast('(').Trim().utf8_string());
+    }
+    for (const auto& item : list)
+        for (const char* size : {"large", "small"})
+            for (const char* kind : {"ps", "pdf"})
+                expected.insert((out / kind / size / (item->name.utf8_string() + "." + kind)).string());
+    EXPECT_EQ(named, expected);
+    EXPECT_EQ(reasons, 2u) << "one a step";
+    EXPECT_EQ(report.FailedOutputs(), expected.size()) << "every other line a file";
+    EXPECT_EQ(report.filesWritten, 2 * list.size()) << "the SVG files";
 }
 
 TEST_F(InkscapeSteps, OnAFullDiskEachFileNotWrittenIsNamedOnce) {

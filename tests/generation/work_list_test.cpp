@@ -140,7 +140,9 @@ TEST(WorkList, CollectionMapsFoldersSkipsMissingAndMakesNamesUnique) {
     Touch(stock / "A" / "Sized" / "large" / "home.vmvi");
     Touch(stock / "A" / "Sized" / "small" / "home.vmvi");
     Touch(stock / "A" / "Overlays" / "large" / "plus.2.vmvi");
-    fs::create_directories(stock / "A" / "Overlays" / "small");
+    Touch(stock / "A" / "Overlays" / "small" / "plus.2.vmvi");
+    // An overlay drawn in its large size only: the items that name it lack it in their small one.
+    Touch(stock / "A" / "Overlays" / "large" / "half.2.vmvi");
     // Family A, a flat set (no size folders): the large icon is the set folder's.
     Touch(stock / "A" / "Flat" / "star.vmvi");
     // Family B: a small folder but no small overlays: every item of it is skipped.
@@ -149,6 +151,9 @@ TEST(WorkList, CollectionMapsFoldersSkipsMissingAndMakesNamesUnique) {
     fs::create_directories(stock / "B" / "Overlays" / "large");
     // A user's own icon below the custom root, in a stock set's place.
     Touch(custom / "A" / "Flat" / "mine.vmvi");
+    // A family of one's own with its overlays folder.
+    Touch(custom / "Own" / "Flat" / "bell.svg");
+    Touch(custom / "Own" / "Overlays" / "star.2.vmvi");
     gStockIconsRoot = W(stock);
     gCustomIconsRoot = W(custom);
 
@@ -160,12 +165,30 @@ TEST(WorkList, CollectionMapsFoldersSkipsMissingAndMakesNamesUnique) {
         Item("No small overlays", "B", "Sized", "home.vmvi"),
         Item("Missing file", "A", "Flat", "gone.vmvi"),
         Item("Home", "A", "Flat", "mine.vmvi"),
+        // Named overlays that are not there, at the item's corner or in its small size.
+        Item("No such overlay", "A", "Sized", "home.vmvi", "nosuch.vmvi", 2),
+        Item("Not at this corner", "A", "Sized", "home.vmvi", "plus.vmvi", 3),
+        Item("No small overlay", "A", "Sized", "home.vmvi", "half.vmvi", 2),
+        Item("Own, no such overlay", "Own", "Flat", "bell.svg", "nosuch.vmvi", 2),
+        Item("Own", "Own", "Flat", "bell.svg", "star.vmvi", 2),
     };
-    for (const CollectionItem& item : items) collection.InsertItem(item, -1);
+    for (CollectionItem item : items) {
+        item.customIcon = item.family == "Own";  // as an SVG file's item is made
+        collection.InsertItem(item, -1);
+    }
 
     GenerationItemList list;
-    EXPECT_EQ(BuildGenerationItemsFromCollection(collection, list), 3u);
-    ASSERT_EQ(Names(list), (std::vector<wxString>{"Home", "home_2", "Home_3"}));
+    std::vector<wxString> missing;
+    EXPECT_EQ(BuildGenerationItemsFromCollection(collection, list, &missing), 7u);
+    EXPECT_EQ(missing, (std::vector<wxString>{
+                           "\"Missing set\" (A/Nowhere/home.vmvi)", "\"No small overlays\" (B/Sized/home.vmvi)",
+                           "\"Missing file\" (A/Flat/gone.vmvi)",
+                           "\"No such overlay\" (A/Sized/home.vmvi + nosuch.vmvi)",
+                           "\"Not at this corner\" (A/Sized/home.vmvi + plus.vmvi)",
+                           "\"No small overlay\" (A/Sized/home.vmvi + half.vmvi)",
+                           "\"Own, no such overlay\" (Own/Flat/bell.svg + nosuch.vmvi)"}));
+    ASSERT_EQ(Names(list), (std::vector<wxString>{"Home", "home_2", "Home_3", "Own"}));
+    EXPECT_EQ(list[3]->largeOverlayPath, W(custom / "Own" / "Overlays" / "star.2.vmvi"));
     EXPECT_EQ(list[0]->largeIconPath, W(stock / "A" / "Sized" / "large" / "home.vmvi"));
     EXPECT_EQ(list[0]->smallIconPath, W(stock / "A" / "Sized" / "small" / "home.vmvi"));
     EXPECT_EQ(list[0]->largeOverlayPath, W(stock / "A" / "Overlays" / "large" / "plus.2.vmvi"));

@@ -87,23 +87,23 @@ private:
     bool m_ok;
 };
 
-/// Expects a message box whose text holds the part, and presses the button.
+/// Expects a message box whose text holds every part, and presses the button.
 class ExpectMessage : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessage> {
 public:
-    ExpectMessage(wxString part, int button) : m_part(std::move(part)), m_button(button) {}
+    ExpectMessage(wxString part, int button) : m_parts{std::move(part)}, m_button(button) {}
+    ExpectMessage(std::vector<wxString> parts, int button) : m_parts(std::move(parts)), m_button(button) {}
 
 protected:
     int OnInvoked(vmMessageBoxDialog* dialog) const override {
-        bool found = false;
-        for (wxWindow* child : dialog->GetChildren())
-            if (child->GetLabel().Contains(m_part)) found = true;
-        EXPECT_TRUE(found) << "no message with " << m_part;
+        wxString text;
+        for (wxWindow* child : dialog->GetChildren()) text += child->GetLabel() + "\n";
+        for (const wxString& part : m_parts) EXPECT_TRUE(text.Contains(part)) << "no " << part << " in " << text;
         Click(dialog, m_button);
         return dialog->GetReturnCode();
     }
 
 private:
-    wxString m_part;
+    std::vector<wxString> m_parts;
     int m_button;
 };
 
@@ -358,6 +358,35 @@ TEST(GenerationRuns, TheDialogsRunWritesWhatTheCommandLineWrites) {
     EXPECT_TRUE(fromDialog == fromCommandLine);
     for (const auto& [name, bytes] : fromDialog)
         EXPECT_TRUE(fromCommandLine.count(name) && fromCommandLine[name] == bytes) << name;
+    StopMainWindow(frame);
+}
+
+// An item whose overlay is not there is left out and named, as the command line names it: the
+// run ends with a message that it is incomplete, never with the end dialog's congratulations.
+TEST(GenerationRuns, CollectionRunNamesTheItemsItLeavesOut) {
+    MainFrame* frame = Start();
+    testsupport::TempDir dir;
+    std::string text = testsupport::ReadFile(testsupport::SourceDir() / "data" / "collections" / "Sample.vmicp");
+    const size_t at = text.find(">plus.vmvi<");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 11, ">nosuch.vmvi<");
+    ASSERT_TRUE(testsupport::WriteFile(dir / "Sample.vmicp", text));
+    ASSERT_TRUE(frame->OpenCollection(wxString::FromUTF8((dir / "Sample.vmicp").string())));
+    fs::create_directories(dir / "out");
+    wxCommandEvent command(wxEVT_MENU, cmd::kCreateCollectionIconFiles);
+    wxTEST_DIALOG(frame->GetEventHandler()->ProcessEvent(command),
+                  ExpectExport("Create Collection Icon Files (Sample.vmicp) - 6 icons",
+                               [&](vmDlgExportTo* d) {
+                                   OnlyPngAndIco(d, wxString::FromUTF8((dir / "out").string()));
+                                   SetCheck(d, exportid::kPng, false);
+                               }),
+                  ExpectMessage(std::vector<wxString>{"Icon generation incomplete: 1 collection items missing; 5 files "
+                                                      "were written for the others.",
+                                                      "1 of 6 collection items skipped",
+                                                      "Not found: \"Home\" (Quill Basics/Line/home.vmvi + nosuch.vmvi)"},
+                                kMessageBoxOkId));
+    EXPECT_FALSE(fs::exists(dir / "out" / "Home.ico"));
+    EXPECT_TRUE(fs::exists(dir / "out" / "Folder.ico"));
     StopMainWindow(frame);
 }
 

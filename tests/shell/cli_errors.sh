@@ -10,6 +10,8 @@ printf '<?xml version="1.0" encoding="UTF-8"?>\n<VelmoraIconCollection><Icon>\n'
 sed -e 's/<StockIconSet>Line</<StockIconSet>Gone</' "$collection" >"$HOME/gone.vmicp"
 # Two of the six icons are missing: the run writes the others but is incomplete.
 sed -e 's/>home.vmvi</>gone-home.vmvi</; s/>folder.vmvi</>gone-folder.vmvi</' "$collection" >"$HOME/half.vmicp"
+# An overlay named that is not there skips its item as a missing icon does.
+sed -e 's/>plus.vmvi</>nosuch.vmvi</' "$collection" >"$HOME/nooverlay.vmicp"
 touch "$HOME/a-file"
 mkdir -p "$HOME/blocked" && touch "$HOME/blocked/png"  # the PNG step's folder cannot be made
 # A collection whose name is Latin-1, not UTF-8: said plainly, never looked for under another name.
@@ -33,6 +35,7 @@ cases=(
   "6|No icon of the collection could be found|-g|$HOME/gone.vmicp|-d|$HOME/out6|-png"
   "1|Not written: Folder cannot be created: $HOME/blocked/png|-g|$collection|-d|$HOME/blocked|-svg|-png|-hp"
   "1|Icon generation incomplete: 2 collection items missing|-g|$HOME/half.vmicp|-d|$HOME/half|-svg|-hp"
+  "1|Not found: \"Home\" (Quill Basics/Line/home.vmvi + nosuch.vmvi)|-g|$HOME/nooverlay.vmicp|-d|$HOME/nooverlay|-svg|-hp"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r -a fields <<<"$c"
@@ -57,6 +60,11 @@ if have_tool fontforge; then
   [[ $got == 1 ]] || fail "blocked font work folder: exit $got, want 1: $(head -c 300 "$HOME/stderr")"
   grep -qxF "Not written: File not written: $HOME/nofont/font/large/Icons.ttf (the icon font cannot be made)" \
     "$HOME/stderr" || fail "blocked font work folder: the font is not named: $(head -c 300 "$HOME/stderr")"
+  # The reason is said once and not counted: the outputs failed are the files named.
+  named=$(grep -c '^Not written: File not written: ' "$HOME/stderr")
+  written=$(find "$HOME/nofont" -type f | wc -l)
+  grep -qxF "$written files written, $named outputs failed." "$HOME/stderr" ||
+    fail "blocked font work folder: not '$written files written, $named outputs failed.': $(tail -3 "$HOME/stderr")"
   [[ -s $HOME/nofont/png/large/Home.png || -n $(find "$HOME/nofont/png" -name 'Home*.png' 2>/dev/null) ]] ||
     fail "blocked font work folder: the PNG step after the font step wrote nothing"
   rm -f "$work_root"
