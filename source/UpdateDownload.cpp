@@ -243,13 +243,22 @@ UpdateEnd UpdateApplication(const UpdatePlan& plan, UpdateUi& ui) {
     return StartUpdateProgram(plan, files, ui);
 }
 
+// A folder or archive name the update server gives: one path component, and no control characters
+// (a user's own file may hold them; a name from a reply has no reason to).
+bool IsServerGivenName(const wxString& name) {
+    if (!platform::IsSinglePathComponent(name)) return false;
+    for (const wxUniChar c : name)
+        if (c < 0x20 || c == 0x7F) return false;
+    return true;
+}
+
 }  // namespace
 
 bool IconSetUpdateTarget(const wxString& stockRoot, const wxString& familyAndSet, const wxString& archiveName,
                          IconSetUpdatePaths& paths) {
     const wxArrayString parts = wxStringTokenize(platform::FromStoredPath(familyAndSet), "/", wxTOKEN_RET_EMPTY_ALL);
-    if (stockRoot.empty() || parts.size() != 2 || !platform::IsSinglePathComponent(parts[0]) ||
-        !platform::IsSinglePathComponent(parts[1]) || !platform::IsSinglePathComponent(archiveName))
+    if (stockRoot.empty() || parts.size() != 2 || !IsServerGivenName(parts[0]) || !IsServerGivenName(parts[1]) ||
+        !IsServerGivenName(archiveName))
         return false;
     paths.folder = platform::ResolvePathNoCase(stockRoot, parts[0] + "/" + parts[1]);
     paths.archive = platform::JoinPath(paths.folder, archiveName);
