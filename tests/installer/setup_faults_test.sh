@@ -21,6 +21,7 @@
 #      not the user's is refused with a message that says so.
 # Usage: setup_faults_test.sh QUILLORA_SETUP
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait-window.sh"
 setup=$1
 base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
@@ -197,7 +198,7 @@ for launch in "${launches[@]}"; do
   rm -f "$base/launched"
   # shellcheck disable=SC2086 # no argument, or one without blanks
   out=$(PATH="$base/terminal:$PATH" gio launch "$entry" $argument 2>&1) || fail "gio launch $entry: $out"
-  for _ in $(seq 1 200); do [[ -s $base/launched ]] && break; sleep 0.05; done
+  wait_until -- test -s "$base/launched" || true
   [[ $(cat "$base/launched" 2>/dev/null) == "$program|$folder|$argument" ]] \
     || fail "gio launch $entry started \"$(cat "$base/launched" 2>/dev/null)\", not \"$program|$folder|$argument\""
 done
