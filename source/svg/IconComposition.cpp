@@ -82,6 +82,11 @@ void ScaleUserSpaceGradients(SvgGradientList& list, double factor) {
 // one-unit threshold needs (shorter pieces cost time in proportion and lengthen the text).
 constexpr double kCutGrid = 1280;
 constexpr double kCutStep = kCutGrid / 1600;
+// How far the chords of the shapes' flattened curves may lie from them, in grid units. The fitting
+// follows the chords, so their distance stays in every curve the cut keeps, always inwards: at one
+// unit (0.4 px at 512 px) it and the fitting left rings up to 0.56 px inside their circles; at a
+// quarter unit they stay within 0.3 px, for twice the points on the shapes' curves.
+constexpr float kCutFlatness = 0.25f;
 
 // The view of an overlay or mask document: its viewBox, else its width and height, else the
 // square of the grid (320 working units for a vector icon file, 32 for a plain SVG file).
@@ -251,7 +256,8 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
         }
         parts.cut = ClipIconByOverlayMask(&parts.icon, regrid ? &gridMask : &parts.mask, 1,
                                           static_cast<int>(std::trunc(parts.dx * 10 * grid)),
-                                          static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0, kCutStep);
+                                          static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0, kCutStep,
+                                          kCutFlatness);
         if (regrid) RescaleSvgDocument(parts.icon, 1 / grid);
     }
 

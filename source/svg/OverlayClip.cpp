@@ -238,7 +238,7 @@ void FlattenGlyphShapes(wxXmlNode* root, int em) {
 }
 
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy, double step) {
+                           int iconDy, int maskDx, int maskDy, double step, float tolerance) {
     if (!iconDocument || !maskDocument || !iconDocument->GetRoot()) return false;
     const size_t geometry = GeometrySize(iconDocument->GetRoot(), kMaxCutGeometry) +
                             GeometrySize(maskDocument->GetRoot(), kMaxCutGeometry);
@@ -250,12 +250,12 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
     if (const wxXmlNode* root = maskDocument->GetRoot()) {
         for (const wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
             std::unique_ptr<PolygonGraph> stroke, fill;
-            SvgElementToGraphs(child, maskDx, maskDy, stroke, fill);
+            SvgElementToGraphs(child, maskDx, maskDy, stroke, fill, tolerance);
             if (stroke) masks.push_back(std::move(stroke));
             if (fill) masks.push_back(std::move(fill));
         }
     }
-    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy, step);
+    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy, step, tolerance);
 }
 
 namespace {
@@ -284,7 +284,7 @@ void PlaceBy(float* placed, const wxString& transform, const float* parent) {
 // (the groups' transforms): the mask lies on the canvas, so each shape is cut where the groups
 // place it, and its new paths are mapped back into the group's own units.
 void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, const float* matrix,
-                       const MaskGraphList& masks, int type, int dx, int dy, double step) {
+                       const MaskGraphList& masks, int type, int dx, int dy, double step, float tolerance) {
     wxXmlNode* next = nullptr;
     for (wxXmlNode* child = parent->GetChildren(); child; child = next) {
         next = child->GetNext();
@@ -293,7 +293,7 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         if (child->GetName() == "g") {
             float groupMatrix[6];
             PlaceBy(groupMatrix, p.transform, matrix);
-            ClipElementsBelow(child, p, groupMatrix, masks, type, dx, dy, step);
+            ClipElementsBelow(child, p, groupMatrix, masks, type, dx, dy, step, tolerance);
             continue;
         }
         // A shape is cut with the paint it draws with, its groups' included.
@@ -321,7 +321,7 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
         shape.DeleteAttribute("transform");
         shape.AddAttribute("transform", MatrixText(placed));
         std::unique_ptr<PolygonGraph> stroke, fill;
-        SvgElementToGraphs(&shape, dx, dy, stroke, fill);
+        SvgElementToGraphs(&shape, dx, dy, stroke, fill, tolerance);
         if (!stroke && !fill) continue;  // not a shape, or no geometry: left as it is
 
         std::unique_ptr<wxXmlNode> strokePath(stroke ? ClipGraphToPathElement(stroke.get(), masks, type, step) : nullptr);
@@ -361,10 +361,11 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
 
 }  // namespace
 
-bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step) {
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step,
+                     float tolerance) {
     float identity[6];
     SvgXformIdentity(identity);
-    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), identity, masks, type, dx, dy, step);
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), identity, masks, type, dx, dy, step, tolerance);
     return true;
 }
 

@@ -23,9 +23,9 @@ using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
 /// geometry than a cut can take on in reasonable time (256 KiB of path data and point lists in
 /// all); the icon document is unchanged then and callers clip with the mask instead. The new
 /// outlines are fitted within one unit to their straight parts cut into pieces of `step` units
-/// (GraphToSvgPathData).
+/// (GraphToSvgPathData); the shapes' curves are flattened within `tolerance` units before the cut.
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy, double step = 0.1);
+                           int iconDy, int maskDx, int maskDy, double step = 0.1, float tolerance = 1.0f);
 
 /// Cuts every shape below parent (groups walked, other elements left as they are), each with the
 /// paint it draws with: its own, what it lacks handed down by parent and the groups around it.
@@ -33,8 +33,9 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
 /// paths, the fill first; under a group that strokes its shapes the new paths say "stroke" "none".
 /// Shapes are cut where their groups' transforms draw them (strokes at the width and with the
 /// dashes drawn there), the new paths written in their group's own units.
-/// Always true. `step` as ClipIconByOverlayMask takes it.
-bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step = 0.1);
+/// Always true. `step` and `tolerance` as ClipIconByOverlayMask takes them.
+bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step = 0.1,
+                     float tolerance = 1.0f);
 
 /// A new, unattached "path" element whose only attribute "d" outlines the graph combined with
 /// every mask graph in turn; null when nothing is left. `step` as ClipIconByOverlayMask takes it.

@@ -359,7 +359,7 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
         VectorPath outline;
         outline.SetBackData(false);
         path.StrokeOutline(&outline, width * 0.5, joinType, capType, 0.5 * static_cast<double>(width) * limit);
-        outline.FlattenWithBackData(1.0);
+        outline.FlattenWithBackData(tolerance);
         outline.AddToGraph(&source, 0, false, true, false);
         rule = FillPositive;
     } else {
@@ -372,7 +372,7 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
 }
 
 void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_ptr<PolygonGraph>& strokeGraph,
-                        std::unique_ptr<PolygonGraph>& fillGraph) {
+                        std::unique_ptr<PolygonGraph>& fillGraph, float tolerance) {
     strokeGraph.reset();
     fillGraph.reset();
     if (!element || element->GetType() != wxXML_ELEMENT_NODE) return;
@@ -395,17 +395,17 @@ void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_pt
         // A dashed stroke is the stroke of its dashes (measured on the path as it is placed here).
         std::unique_ptr<VectorPath> dashed =
             p.dashArray.empty() ? nullptr : DashedPath(*path, p.dashArray, p.dashOffset, 0.25);
-        strokeGraph = StrokeOrFillPath(dashed ? *dashed : *path, 1.0f, width, p.lineCap, p.lineJoin, p.miterLimit);
+        strokeGraph = StrokeOrFillPath(dashed ? *dashed : *path, tolerance, width, p.lineCap, p.lineJoin, p.miterLimit);
     }
     if (hasFill) {
-        fillGraph = StrokeOrFillPath(*path, 1.0f, 0.0f, p.lineCap, p.lineJoin, p.miterLimit, p.fillRule == "evenodd");
+        fillGraph = StrokeOrFillPath(*path, tolerance, 0.0f, p.lineCap, p.lineJoin, p.miterLimit, p.fillRule == "evenodd");
     }
 }
 
 std::unique_ptr<PolygonGraph> SvgElementToGraph(const wxXmlNode* element, int dx, int dy,
-                                                std::unique_ptr<PolygonGraph>& fillGraph) {
+                                                std::unique_ptr<PolygonGraph>& fillGraph, float tolerance) {
     std::unique_ptr<PolygonGraph> stroke;
-    SvgElementToGraphs(element, dx, dy, stroke, fillGraph);
+    SvgElementToGraphs(element, dx, dy, stroke, fillGraph, tolerance);
     if (stroke) return stroke;
     return std::move(fillGraph);
 }

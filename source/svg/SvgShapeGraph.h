@@ -55,7 +55,8 @@ void SvgRectRadii(const wxString& rxText, const wxString& ryText, double width, 
 /// either is 0), starting at its top left corner (after the rounding) and running clockwise.
 std::unique_ptr<VectorPath> RectToPath(float x, float y, float width, float height, float rx, float ry);
 
-/// The uniquely filled area of the path: with a width above 0.001, the area its stroke covers
+/// The uniquely filled area of the path, its curves flattened within tolerance (and so the
+/// outline of its stroke): with a width above 0.001, the area its stroke covers
 /// (cap, join and miter limit texts as in SVG, the limit 4 when empty); otherwise the area its
 /// fill covers, under the even-odd rule when evenOdd is set and the non-zero rule otherwise. Null
 /// for a path without commands or points, one that reaches beyond kMaxCoordinate (arcs of a radius
@@ -70,10 +71,11 @@ std::unique_ptr<PolygonGraph> StrokeOrFillPath(VectorPath& path, float tolerance
 /// stroke is at least 1 unit wide, and with dashes (stroke-dasharray, stroke-dashoffset, measured
 /// on the path as placed) it is the stroke of its dashes; lines have no fill. With both areas the stroke area is returned
 /// and the fill area handed out in fillGraph; with one, that one is returned (fillGraph null);
-/// null for anything that is not one of the seven shapes or has no geometry.
+/// null for anything that is not one of the seven shapes or has no geometry. Curves are flattened
+/// within `tolerance` units.
 std::unique_ptr<PolygonGraph> SvgElementToGraph(const wxXmlNode* element, int dx, int dy,
-                                                std::unique_ptr<PolygonGraph>& fillGraph);
+                                                std::unique_ptr<PolygonGraph>& fillGraph, float tolerance = 1.0f);
 
 /// The same areas, each in its own output (null when the shape has none).
 void SvgElementToGraphs(const wxXmlNode* element, int dx, int dy, std::unique_ptr<PolygonGraph>& strokeGraph,
-                        std::unique_ptr<PolygonGraph>& fillGraph);
+                        std::unique_ptr<PolygonGraph>& fillGraph, float tolerance = 1.0f);

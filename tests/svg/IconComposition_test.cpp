@@ -2,6 +2,7 @@
 #include "XamlTestTree.h"
 #include "geometry/VectorPath.h"
 #include "svg/IconComposition.h"
+#include "svg/IconRender.h"
 #include "svg/SvgShapeGraph.h"
 #include "svg/SvgIconForm.h"
 #include "svg/XamlComposition.h"
@@ -12,11 +13,13 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -252,6 +255,96 @@ TEST_F(IconComposition, CutKeepsCurvesItDoesNotCross) {
         std::printf("%d-unit canvas: the cut ring is off its circle by up to %.3f px at 512 px\n", units,
                     worst / w * 512);
         EXPECT_LE(worst, allowed);
+    }
+}
+
+// The same, as drawn: the cut ring's inner and outer edges, measured along rays from the coverage
+// of the composed SVG drawn by rsvg-convert and of the composed picture, both at 512 px, lie within
+// 0.5 px of their circles wherever the overlay's corner is not near, on every canvas. Two forms of
+// ring: a filled one of two arcs (as open icon sets draw it) and a stroked circle; without an
+// overlay nothing is cut, which shows what the drawing and the measure alone are off.
+TEST_F(IconComposition, CutRingEdgesStayOnTheirCirclesWhenDrawn) {
+    QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    const wxString overlay = Overlay(true);
+    const auto text = [](double v) { return std::to_string(v); };
+    // Each drawing with its ring's centre and radii in its pixels, and the corner where the overlay
+    // starts (0 for none); measured together by tests/svg/ring_edges.py.
+    struct Drawing {
+        std::string what;
+        double pixel;  // the drawing's pixel, in pixels at 512 px
+    };
+    std::vector<Drawing> drawings;
+    std::vector<std::string> argv = {"/usr/bin/python3",
+                                     (testsupport::SourceDir() / "tests/svg/ring_edges.py").string()};
+    for (const int units : {16, 24, 32, 2048}) {
+        const double u = units, s = u / 16;
+        const struct {
+            const char* form;
+            std::string body;
+            double centre, inner, outer;  // in units
+        } rings[] = {
+            {"arcs", "<path d='M" + text(8 * s) + " " + text(15 * s) + "A" + text(7 * s) + " " + text(7 * s) +
+                         " 0 1 1 " + text(8 * s) + " " + text(s) + "a" + text(7 * s) + " " + text(7 * s) +
+                         " 0 0 1 0 " + text(14 * s) + "m0 " + text(s) + "A" + text(8 * s) + " " + text(8 * s) +
+                         " 0 1 0 " + text(8 * s) + " 0a" + text(8 * s) + " " + text(8 * s) + " 0 0 0 0 " +
+                         text(16 * s) + "'/>",
+             u / 2, 7 * s, 8 * s},
+            {"stroke", "<circle cx='" + text(u / 2) + "' cy='" + text(u / 2) + "' r='" + text(0.3 * u) +
+                           "' fill='none' stroke='#000' stroke-width='" + text(u / 16) + "'/>",
+             u / 2, 0.3 * u - u / 32, 0.3 * u + u / 32},
+        };
+        for (const auto& ring : rings) {
+            const std::string name = std::string(ring.form) + std::to_string(units);
+            const wxString icon = Plain(name + ".svg", Svg(units, ring.body));
+            for (const bool withOverlay : {true, false}) {
+                const std::string what = std::to_string(units) + " " + ring.form + (withOverlay ? " overlay" : " alone");
+                const std::string file = name + (withOverlay ? "-overlay" : "");
+                const wxString over = withOverlay ? overlay : wxString();
+                const auto add = [&](const fs::path& png, const char* by, double origin, double k, double pixel) {
+                    drawings.push_back({what + " " + by, pixel});
+                    argv.insert(argv.end(), {png.string(), text(origin + ring.centre * k), text(ring.inner * k),
+                                             text(ring.outer * k), text(withOverlay ? origin + u / 2 * k : 0)});
+                };
+                // The composed SVG, drawn by an outside reader over the whole 512 px.
+                const fs::path svg = dir_ / (file + ".svg"), drawn = dir_ / (file + ".rsvg.png");
+                ASSERT_TRUE(testsupport::WriteFile(svg, ComposeIconSvg(icon, over, At(4, 0), true).utf8_string()));
+                const testsupport::RunResult run =
+                    testsupport::Run({"rsvg-convert", "-w", "512", "-h", "512", svg.string(), "-o", drawn.string()});
+                ASSERT_EQ(run.status, 0) << run.output;
+                add(drawn, "rsvg-convert", 0, 512 / u, 1);
+                // The composed picture: the icon at a whole multiple of its canvas, centred (and
+                // moved by `at`, nothing here).
+                wxSize size;
+                wxPoint at;
+                const wxImage picture = RenderIconImage(icon, over, 512, At(4, 0), &size, &at);
+                ASSERT_TRUE(picture.IsOk());
+                const fs::path png = dir_ / (file + ".png");
+                ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(png.string()), wxBITMAP_TYPE_PNG));
+                add(png, "picture", (512 - size.GetWidth()) / 2 + at.x, size.GetWidth() / u,
+                    512.0 / size.GetWidth());
+            }
+        }
+    }
+    const testsupport::RunResult run = testsupport::Run(argv);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::printf("canvas form   overlay drawn by      worst and mean offset at 512 px: inner edge  outer edge\n");
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(drawing.what);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << run.output;
+        int rays = 0;
+        double worstInner = 99, meanInner = 0, worstOuter = 99, meanOuter = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "rays %d inner %lf %lf outer %lf %lf", &rays, &worstInner, &meanInner,
+                              &worstOuter, &meanOuter),
+                  5)
+            << line;
+        EXPECT_GT(rays, 1000);
+        const double p = drawing.pixel;
+        std::printf("%-36s %8.3f %7.3f %8.3f %7.3f\n", drawing.what.c_str(), worstInner * p, meanInner * p,
+                    worstOuter * p, meanOuter * p);
+        EXPECT_LE(std::max(worstInner, worstOuter) * p, 0.5);
     }
 }
 
