@@ -6,11 +6,13 @@
 
 namespace {
 
+// Numbers of path data are written with the stream's precision in significant digits.
 void WritePoint(std::ostream& out, Geom::Point p)
 {
-    WritePathNumber(out, p.x());
+    const int digits = static_cast<int>(out.precision());
+    WritePathNumber(out, p.x(), digits);
     out << ' ';
-    WritePathNumber(out, p.y());
+    WritePathNumber(out, p.y(), digits);
     out << ' ';
 }
 
@@ -37,7 +39,7 @@ std::string TrimFraction(const std::string& text)
     return text.substr(0, keep) + text.substr(mantissaEnd);
 }
 
-void WritePathNumber(std::ostream& out, double x)
+void WritePathNumber(std::ostream& out, double x, int digits)
 {
     char buffer[64];
     if (std::isfinite(x) && x >= INT_MIN && x <= INT_MAX && x == static_cast<double>(static_cast<int>(x))) {
@@ -45,9 +47,9 @@ void WritePathNumber(std::ostream& out, double x)
         out << std::string(buffer, result.ptr);
         return;
     }
-    // The general notation with four significant digits, as "%#.4g" would give it, then the
-    // fraction's trailing zeros removed.
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 4);
+    // The general notation with `digits` significant digits, as "%#.4g" would give it for four,
+    // then the fraction's trailing zeros removed.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, digits);
     out << TrimFraction(std::string(buffer, result.ptr));
 }
 
@@ -105,12 +107,13 @@ std::ostream& PathDescrCubicTo::WriteDebug(std::ostream& out) const
 
 std::ostream& PathDescrArcTo::WriteSvg(std::ostream& out, Geom::Point) const
 {
+    const int digits = static_cast<int>(out.precision());
     out << "A ";
-    WritePathNumber(out, rx);
+    WritePathNumber(out, rx, digits);
     out << ' ';
-    WritePathNumber(out, ry);
+    WritePathNumber(out, ry, digits);
     out << ' ';
-    WritePathNumber(out, angle);
+    WritePathNumber(out, angle, digits);
     out << ' ' << (large ? "1" : "0") << ' ' << (clockwise ? "0" : "1") << ' ';
     WritePoint(out, p);
     return out;

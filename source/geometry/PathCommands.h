@@ -89,9 +89,10 @@ public:
     std::unique_ptr<PathDescr> Clone() const override;
 };
 
-/// Writes one number of path data: whole numbers as integers, others with four significant
-/// digits and trailing fraction zeros removed ("3.142", "1.235e+04"). Independent of the locale.
-void WritePathNumber(std::ostream& out, double x);
+/// Writes one number of path data: whole numbers as integers, others with `digits` significant
+/// digits and trailing fraction zeros removed (four: "3.142", "1.235e+04"). Independent of the
+/// locale. The commands' WriteSvg write with the stream's precision as `digits`.
+void WritePathNumber(std::ostream& out, double x, int digits = 4);
 
 /// Removes the trailing zeros of a number's fraction (and a point left alone), keeping any
 /// exponent: "2.500" gives "2.5", "1.000e+05" gives "1e+05".

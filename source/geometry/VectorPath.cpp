@@ -76,10 +76,11 @@ Geom::Point VectorPath::CommandEndPoint(int i) const
     return Geom::Point(0, 0);
 }
 
-std::string VectorPath::ToSvgPathData() const
+std::string VectorPath::ToSvgPathData(int digits) const
 {
     std::ostringstream out;
     out.imbue(std::locale::classic());
+    out.precision(digits);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const Geom::Point previousEnd = i == 0 ? Geom::Point(0, 0) : CommandEndPoint(static_cast<int>(i) - 1);
         commands[i]->WriteSvg(out, previousEnd);

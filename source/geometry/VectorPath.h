@@ -81,8 +81,9 @@ public:
 
     /// The end point of command i; for a close, that of the command before it.
     Geom::Point CommandEndPoint(int i) const;
-    /// The commands as SVG path data ("M 1 2 L 3 4 z "); empty for an empty path.
-    std::string ToSvgPathData() const;
+    /// The commands as SVG path data ("M 1 2 L 3 4 z "), numbers with `digits` significant
+    /// digits; empty for an empty path.
+    std::string ToSvgPathData(int digits = 4) const;
 
     /// Applies m (x' = a*x + c*y + e, y' = b*x + d*y + f) by rebuilding the path from lib2geom
     /// curves. Answers GeometryOk, or GeometryBadInput (and leaves the path as it was) when

@@ -242,23 +242,22 @@ bool PrepareIconComposition(const wxString& iconPathIn, const wxString& overlayP
         // distances in units, which on this grid keep each curve the cut does not cross within
         // 0.5 px of its place at 512 px (a 16-unit canvas cut at its own 160 units would bend its
         // curves by ten times that); at tens of thousands of units straight edges would come back bent.
+        // The cut draws the icon on the grid itself rather than having it rewritten there: numbers
+        // written again to six digits move the centre of a half-circle arc by the root of their
+        // error (a ring on a 24-unit canvas came back half a pixel inside its circle at 512 px).
         double canvas[4] = {0, 0, 320, 320};
         ReadViewBox(parts.icon.GetRoot(), canvas);
         const double grid = canvas[2] > 0 ? kCutGrid / canvas[2] : 1;
         const bool regrid = std::fabs(grid - 1) > 1e-9;
         wxXmlDocument gridMask;
-        if (regrid) {
-            RescaleSvgDocument(parts.icon, grid);
-            if (parts.mask.GetRoot()) {
-                gridMask = parts.mask;
-                RescaleSvgDocument(gridMask, grid);
-            }
+        if (regrid && parts.mask.GetRoot()) {
+            gridMask = parts.mask;
+            RescaleSvgDocument(gridMask, grid);
         }
         parts.cut = ClipIconByOverlayMask(&parts.icon, regrid ? &gridMask : &parts.mask, 1,
                                           static_cast<int>(std::trunc(parts.dx * 10 * grid)),
                                           static_cast<int>(std::trunc(parts.dy * 10 * grid)), 0, 0, kCutStep,
-                                          kCutFlatness);
-        if (regrid) RescaleSvgDocument(parts.icon, 1 / grid);
+                                          kCutFlatness, grid);
     }
 
     parts.x = 0, parts.y = 0, parts.width = 32, parts.height = 32;

@@ -82,6 +82,10 @@ size_t GeometrySize(const wxXmlNode* node, size_t bound) {
 constexpr double kGlyphWorkScale = 10.0;
 constexpr double kGlyphWorkWidth = 320.0;
 
+// The significant digits of the cut's new outlines: a canvas cut on a grid of a thousand units and
+// more would lose up to half a unit with the usual four.
+constexpr int kCutDigits = 6;
+
 // The pieces a glyph outline's straight parts are cut into before the cubic fitting, in work units.
 constexpr double kGlyphEvenStep = 0.1;
 
@@ -238,7 +242,7 @@ void FlattenGlyphShapes(wxXmlNode* root, int em) {
 }
 
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy, double step, float tolerance) {
+                           int iconDy, int maskDx, int maskDy, double step, float tolerance, double scale) {
     if (!iconDocument || !maskDocument || !iconDocument->GetRoot()) return false;
     const size_t geometry = GeometrySize(iconDocument->GetRoot(), kMaxCutGeometry) +
                             GeometrySize(maskDocument->GetRoot(), kMaxCutGeometry);
@@ -255,7 +259,7 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
             if (fill) masks.push_back(std::move(fill));
         }
     }
-    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy, step, tolerance);
+    return ClipSvgElements(iconDocument->GetRoot(), masks, type, iconDx, iconDy, step, tolerance, scale);
 }
 
 namespace {
@@ -267,7 +271,7 @@ wxString MapPathData(const wxString& d, const float* matrix) {
     SvgMatrix m;
     std::copy(matrix, matrix + 6, m.begin());
     ApplySvgMatrix(&path, m);
-    return wxString::FromUTF8(path.ToSvgPathData());
+    return wxString::FromUTF8(path.ToSvgPathData(kCutDigits));
 }
 
 // placed := the element's own transform, then the parent's matrix.
@@ -362,10 +366,11 @@ void ClipElementsBelow(wxXmlNode* parent, const SvgPresentation& inherited, cons
 }  // namespace
 
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step,
-                     float tolerance) {
-    float identity[6];
-    SvgXformIdentity(identity);
-    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), identity, masks, type, dx, dy, step, tolerance);
+                     float tolerance, double scale) {
+    float drawn[6];
+    SvgXformIdentity(drawn);
+    drawn[0] = drawn[3] = static_cast<float>(scale);
+    if (parent) ClipElementsBelow(parent, InheritedPaint({}, parent), drawn, masks, type, dx, dy, step, tolerance);
     return true;
 }
 
@@ -384,14 +389,14 @@ wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& mask
         }
     }
     if (result.PointCount() == 0) return nullptr;
-    const wxString d = GraphToSvgPathData(&result, step, 1.0);
+    const wxString d = GraphToSvgPathData(&result, step, 1.0, kCutDigits);
     if (d.empty()) return nullptr;
     auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "path");
     element->AddAttribute("d", d);
     return element;
 }
 
-wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold) {
+wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold, int digits) {
     if (!graph) return wxString();
     VectorPath path;
     {
@@ -403,5 +408,5 @@ wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold) 
     }
     ClipStageTimer timer(&ClipProfile::simplify);
     if (threshold != 0.0 || std::isnan(threshold)) path.Simplify(threshold);
-    return wxString::FromUTF8(path.ToSvgPathData());
+    return wxString::FromUTF8(path.ToSvgPathData(digits));
 }

@@ -24,8 +24,12 @@ using MaskGraphList = std::vector<std::unique_ptr<PolygonGraph>>;
 /// all); the icon document is unchanged then and callers clip with the mask instead. The new
 /// outlines are fitted within one unit to their straight parts cut into pieces of `step` units
 /// (GraphToSvgPathData); the shapes' curves are flattened within `tolerance` units before the cut.
+/// The icon's shapes are cut drawn `scale` times their size (the mask's as they stand, the move and
+/// the units above in that size), and the new outlines are written back in the icon's own units:
+/// no number of the icon is rewritten on the way, so what the cut does not cross keeps its place.
 bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* maskDocument, int type, int iconDx,
-                           int iconDy, int maskDx, int maskDy, double step = 0.1, float tolerance = 1.0f);
+                           int iconDy, int maskDx, int maskDy, double step = 0.1, float tolerance = 1.0f,
+                           double scale = 1);
 
 /// Cuts every shape below parent (groups walked, other elements left as they are), each with the
 /// paint it draws with: its own, what it lacks handed down by parent and the groups around it.
@@ -33,9 +37,9 @@ bool ClipIconByOverlayMask(wxXmlDocument* iconDocument, const wxXmlDocument* mas
 /// paths, the fill first; under a group that strokes its shapes the new paths say "stroke" "none".
 /// Shapes are cut where their groups' transforms draw them (strokes at the width and with the
 /// dashes drawn there), the new paths written in their group's own units.
-/// Always true. `step` and `tolerance` as ClipIconByOverlayMask takes them.
+/// Always true. `step`, `tolerance` and `scale` as ClipIconByOverlayMask takes them.
 bool ClipSvgElements(wxXmlNode* parent, const MaskGraphList& masks, int type, int dx, int dy, double step = 0.1,
-                     float tolerance = 1.0f);
+                     float tolerance = 1.0f, double scale = 1);
 
 /// A new, unattached "path" element whose only attribute "d" outlines the graph combined with
 /// every mask graph in turn; null when nothing is left. `step` as ClipIconByOverlayMask takes it.
@@ -43,8 +47,8 @@ wxXmlNode* ClipGraphToPathElement(PolygonGraph* graph, const MaskGraphList& mask
 
 /// SVG path data of the graph's contours: with a threshold other than 0, their straight parts cut
 /// into pieces of `step` and fitted with cubic segments within threshold; otherwise the contours
-/// as they are. Empty for a null or empty graph.
-wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold);
+/// as they are. Numbers with `digits` significant digits. Empty for a null or empty graph.
+wxString GraphToSvgPathData(PolygonGraph* graph, double step, double threshold, int digits = 4);
 
 /// Turns the shapes below root into the single outline a font glyph holds, in place: in paint
 /// order, the fill and stroke areas of shapes painted near-white (each channel 240 or more) are cut

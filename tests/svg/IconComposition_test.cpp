@@ -260,9 +260,10 @@ TEST_F(IconComposition, CutKeepsCurvesItDoesNotCross) {
 
 // The same, as drawn: the cut ring's inner and outer edges, measured along rays from the coverage
 // of the composed SVG drawn by rsvg-convert and of the composed picture, both at 512 px, lie within
-// 0.5 px of their circles wherever the overlay's corner is not near, on every canvas. Two forms of
-// ring: a filled one of two arcs (as open icon sets draw it) and a stroked circle; without an
-// overlay nothing is cut, which shows what the drawing and the measure alone are off.
+// 0.5 px of their circles wherever the overlay's corner is not near, on every canvas. Three forms of
+// ring: a filled one of two half-circle arcs (as open icon sets draw it), the same drawn on 16
+// units in a group that scales it to the canvas, and a stroked circle; without an overlay nothing
+// is cut, which shows what the drawing and the measure alone are off.
 TEST_F(IconComposition, CutRingEdgesStayOnTheirCirclesWhenDrawn) {
     QUILLORA_REQUIRE_PROGRAM("rsvg-convert");
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
@@ -289,6 +290,10 @@ TEST_F(IconComposition, CutRingEdgesStayOnTheirCirclesWhenDrawn) {
                          " 0 0 1 0 " + text(14 * s) + "m0 " + text(s) + "A" + text(8 * s) + " " + text(8 * s) +
                          " 0 1 0 " + text(8 * s) + " 0a" + text(8 * s) + " " + text(8 * s) + " 0 0 0 0 " +
                          text(16 * s) + "'/>",
+             u / 2, 7 * s, 8 * s},
+            // The same ring drawn on 16 units and scaled to the canvas by its group.
+            {"group", "<g transform='scale(" + text(s) + ")'><path d='M8 15A7 7 0 1 1 8 1a7 7 0 0 1 0 14m0 1A8 8 0 1 0 "
+                      "8 0a8 8 0 0 0 0 16'/></g>",
              u / 2, 7 * s, 8 * s},
             {"stroke", "<circle cx='" + text(u / 2) + "' cy='" + text(u / 2) + "' r='" + text(0.3 * u) +
                            "' fill='none' stroke='#000' stroke-width='" + text(u / 16) + "'/>",
