@@ -117,6 +117,13 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     m_controls[kPath] = m_pathField;
     left->Add(m_pathField, 0, wxEXPAND | wxALL, gap);
 
+    // The width a line of the right column may take: the screen, with the frame and title bar the
+    // window manager gives the dialog, less the folder column (its buttons' row may be wider than
+    // the tree in a longer translation), the gaps and the scroll bar the dialog gets on a low screen.
+    const int checkRoom =
+        std::max(ScaleByDpi(510), DialogWidthRoom(parent) - std::max(left->CalcMin().x, ScaleByDpi(300)) -
+                                      ScaleByDpi(60));
+
     // Right column: vector formats.
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(Heading(this, wxTRANSLATE("Vector Icons"), false), 0, wxTOP | wxBOTTOM, gap);
@@ -166,8 +173,16 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     fontFields->Add(fontName, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
     fontFields->Add(indexLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     fontFields->Add(fontIndex, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 2 * gap);
-    fontFields->Add(AddCheck(this, kCss, wxGetTranslation("&Create CSS"), gCreateCss), 0, wxALIGN_CENTER_VERTICAL);
-    vector->Add(fontFields, 0, wxLEFT | wxBOTTOM, ScaleByDpi(20));
+    // "Create CSS" ends the line of the font's fields where the line has room for it; in a longer
+    // translation it takes the line below them.
+    wxCheckBox* css = AddCheck(this, kCss, wxGetTranslation("&Create CSS"), gCreateCss);
+    auto* fontBlock = new wxBoxSizer(wxVERTICAL);
+    fontBlock->Add(fontFields);
+    if (ScaleByDpi(20) + fontFields->CalcMin().x + css->GetBestSize().x <= checkRoom)
+        fontFields->Add(css, 0, wxALIGN_CENTER_VERTICAL);
+    else
+        fontBlock->Add(css, 0, wxTOP, gap);
+    vector->Add(fontBlock, 0, wxLEFT | wxBOTTOM, ScaleByDpi(20));
     right->Add(vector, 0, wxEXPAND | wxLEFT, gap);
 
     // Raster formats.
@@ -252,11 +267,20 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     colourRow->Add(AddCheck(this, kMonochrome, wxGetTranslation("Force Icon Colorization:"), gSaveAsMonochromeIcons),
                    0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     colourRow->Add(colourButton(kIconColour, gColourMonochromeIcons), 0, wxRIGHT, 3 * gap);
-    colourRow->Add(AddCheck(this, kOverlaysSeparately, wxGetTranslation("Overlays Separately:"),
-                            gSaveAsMonochromeColorizeOverlays),
-                   0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
-    colourRow->Add(colourButton(kOverlayColour, gColourMonochromeOverlays));
-    right->Add(colourRow, 0, wxLEFT | wxBOTTOM, gap);
+    auto* overlayRow = new wxBoxSizer(wxHORIZONTAL);
+    overlayRow->Add(AddCheck(this, kOverlaysSeparately, wxGetTranslation("Overlays Separately:"),
+                             gSaveAsMonochromeColorizeOverlays),
+                    0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    overlayRow->Add(colourButton(kOverlayColour, gColourMonochromeOverlays));
+    // The overlays' colour shares the line of the icons' colour where there is room for both; in a
+    // longer translation it takes the line below.
+    if (colourRow->CalcMin().x + overlayRow->CalcMin().x <= checkRoom) {
+        colourRow->Add(overlayRow);
+        right->Add(colourRow, 0, wxLEFT | wxBOTTOM, gap);
+    } else {
+        right->Add(colourRow, 0, wxLEFT | wxBOTTOM, gap);
+        right->Add(overlayRow, 0, wxLEFT | wxBOTTOM, gap);
+    }
     right->Add(AddCheck(this, kDarkMode, wxGetTranslation("Force Icon Generation in Dark Mode"), gDarkModeIcons), 0,
                wxLEFT | wxBOTTOM, gap);
 
@@ -300,15 +324,18 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
 
     // A check box whose text (a longer translation) would make the dialog wider than the screen
     // shows it on further lines, so that the dialog and its folder tree fit the screen's width.
-    // (The room: the screen less the folder tree, the gaps and a scroll bar; the Mac OS-X box
-    // shares its line with the Windows icons box, the WPF geometry box its indented line with
-    // the resource dictionary box.)
-    const int checkRoom = std::max(ScaleByDpi(510), DialogWidthRoom(parent) - ScaleByDpi(300 + 100));
+    // (The Mac OS-X box shares its line with the Windows icons box, the WPF geometry box its
+    // indented line with the resource dictionary box.)
     for (const auto& [id, control] : m_controls) {
         auto* box = wxDynamicCast(control, wxCheckBox);
-        const int room = id == kIcns          ? checkRoom - Control(kIco)->GetBestSize().x - ScaleByDpi(16)
-                         : id == kXamlGeometry ? checkRoom - Control(kXamlDictionary)->GetBestSize().x - ScaleByDpi(36)
-                                               : checkRoom;
+        // A box sharing its line (the web address of the program it needs beside it) has the room
+        // the rest of the line leaves.
+        int room = id == kIcns          ? checkRoom - Control(kIco)->GetBestSize().x - ScaleByDpi(16)
+                   : id == kXamlGeometry ? checkRoom - Control(kXamlDictionary)->GetBestSize().x - ScaleByDpi(36)
+                                         : checkRoom;
+        if (id == kPs || id == kFont)
+            if (wxSizer* row = control->GetContainingSizer())
+                room -= row->CalcMin().x - control->GetBestSize().x;
         if (!box || id == kShowHidden || box->GetBestSize().x <= room) continue;
         const int decoration = box->GetBestSize().x - box->GetTextExtent(box->GetLabelText()).x;
         box->SetLabel(WrapToWidth(box->GetLabel(), box, room - decoration));

@@ -25,7 +25,15 @@ vmPropertySheet::vmPropertySheet(wxWindow* parent, const wxString& title, bool s
     Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog");
     CreateButtons(wxOK | wxCANCEL);
     LabelStandardButtons(this);
-    if (shrinkToFit) SetSheetStyle(wxPROPSHEET_SHRINKTOFIT);
+    // The toolkit's own way of following the page (wxPROPSHEET_SHRINKTOFIT) fits the dialog anew,
+    // least size dropped, in the first idle time after it is shown, while a window manager may be
+    // mapping it: now and then the window came out 1 px wide (3 px with its frame) and stayed so.
+    // The sheet follows the page when the page changes instead.
+    if (shrinkToFit)
+        GetNotebook()->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+            event.Skip();
+            FitToSelectedPage();
+        });
     GetNotebook()->SetArtProvider(new vmCustomTabArt());
     GetNotebook()->SetBackgroundColour(SheetPageColour(gInterfaceColorMode));
     SetBackgroundColour(SheetDialogColour(gInterfaceColorMode));
@@ -102,6 +110,13 @@ void vmPropertySheet::FinishSheet() {
     notebook->InvalidateBestSize();
     SetMinSize(wxDefaultSize);
     LayoutDialog(wxBOTH);
+}
+
+void vmPropertySheet::FitToSelectedPage() {
+    GetNotebook()->InvalidateBestSize();
+    InvalidateBestSize();
+    SetMinSize(wxDefaultSize);
+    LayoutDialog(0);
 }
 
 wxArrayString vmPropertySheet::GetPageTitles() const {

@@ -39,6 +39,9 @@ protected:
     wxBookCtrlBase* CreateBookCtrl() override;
 
 private:
+    /// Fits the dialog to the selected page (a sheet made with `shrinkToFit`).
+    void FitToSelectedPage();
+
     struct Yielding {
         wxWindow* control;
         int least;

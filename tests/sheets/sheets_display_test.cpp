@@ -304,6 +304,33 @@ TEST_F(SheetsFixture, CollectionSheetForOneItemAppliesItsChangesAsOneUndoStep) {
     EXPECT_EQ(view->GetCollectionItem(0)->GetData().name, "home");
 }
 
+// The sheet takes the size of the page chosen, whole: each page gets the notebook's room and the
+// dialog the size its content needs, as it shows and after each change of page.
+TEST_F(SheetsFixture, CollectionSheetFitsEachPageItShows) {
+    VmIconCollectionView* view = MakeView();
+    view->Select(0);
+    bool seen = false;
+    WhenOpen<IconCollectionPropertySheet>([&seen](IconCollectionPropertySheet* sheet) {
+        seen = true;
+        wxAuiNotebook* notebook = sheet->GetNotebook();
+        ASSERT_EQ(notebook->GetPageCount(), 3u);
+        for (int page : {0, 2, 1, 0}) {
+            if (page != notebook->GetSelection()) notebook->SetSelection(page);
+            SCOPED_TRACE(page);
+            wxWindow* shown = notebook->GetPage(page);
+            const auto whole = [&] {
+                return sheet->GetClientSize() == sheet->GetSizer()->ComputeFittingClientSize(sheet) &&
+                       shown->GetSize().x >= shown->GetBestSize().x && shown->GetSize().y >= shown->GetBestSize().y;
+            };
+            EXPECT_TRUE(SettleUntil(whole)) << "sheet " << sheet->GetClientSize().x << "x" << sheet->GetClientSize().y
+                                            << ", page " << shown->GetSize().x << "x" << shown->GetSize().y;
+        }
+        sheet->EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(EditCollectionItemProperties(frame_, view));
+    ASSERT_TRUE(seen);
+}
+
 TEST_F(SheetsFixture, CollectionSheetColourButtonsOfferThePalettes) {
     VmIconCollectionView* view = MakeView();
     view->Select(1);

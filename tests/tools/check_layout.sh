@@ -3,9 +3,14 @@
 # page and dialog of the installer, in each of the seven languages, on the screen this test runs
 # on (QUILLORA_TEST_SCREEN). Each label, button and check box must get at least its best size and
 # lie inside its parent, and each window, with the frame and title bar the window manager gives it,
-# must fit the screen's work area.
+# must fit the screen's work area. Runs on a desktop with a window manager
+# (QUILLORA_TEST_WINDOW_MANAGER): without one a window exactly as high as the screen would pass.
 # Usage: check_layout.sh PROGRAM_SCREENSHOTS SETUP_SCREENSHOTS
 set -u
+if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+  echo "layout: no window manager runs on the display (QUILLORA_TEST_WINDOW_MANAGER=openbox)"
+  exit 1
+fi
 program=$1 setup=$2
 out=$(mktemp -d "${TMPDIR:-/tmp}/quillora-layout.XXXXXX")
 trap 'rm -rf "$out"' EXIT

@@ -1,8 +1,8 @@
 #pragma once
 // Finds cut text in a window that is up on the screen: each label, button, check box and radio
 // button that shows text must have at least its best size and lie inside its parent (inside the
-// width of a scrolled parent, which may scroll only downwards), and the top-level window must fit
-// the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
+// width of a scrolled parent, which may scroll only downwards), and the top-level window, as the X
+// server shows it with its window manager's frame, must fit the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
 // the program and its installer share no code.
 
 #include <gtk/gtk.h>
@@ -81,6 +81,18 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
     }
 }
 
+/// The window's outer rectangle as the X server has it: with the frame and title bar a window
+/// manager gives it, whatever size the toolkit believes the window has (a native dialog sizes
+/// itself past what it was asked for). Empty when the window is not on the screen.
+inline wxRect ScreenFrame(wxWindow* top) {
+    GtkWidget* widget = static_cast<GtkWidget*>(top->GetHandle());
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (!window) return wxRect();
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(window, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
 /// True once the shown window is on the screen at the size the toolkit gave it: the window
 /// manager has framed and placed it, and the toolkit has taken the size it was given back. A check
 /// or picture waits for this to hold twice in a row, as the window manager may resize a window
@@ -95,14 +107,26 @@ inline bool WindowPlaced(wxWindow* top) {
 }
 
 /// The faults of the shown window `top` (a frame or dialog), one line each; empty when whole.
-inline std::vector<std::string> FindCutText(wxWindow* top) {
+/// `contentOnly`: `top` is a frame the picture tool put round one control of the program, at the
+/// size of the picture; the user never sees that frame, so only what it holds is checked.
+inline std::vector<std::string> FindCutText(wxWindow* top, bool contentOnly = false) {
     std::vector<std::string> faults;
+    if (contentOnly) {
+        CheckChildren(top, faults);
+        return faults;
+    }
     const int display = wxDisplay::GetFromWindow(top);
     const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
-    // A dialog sizes itself; a frame has the size its maker gave it.
-    const wxSize size = top->GetSize();
-    if (wxDynamicCast(top, wxDialog) && (size.x > area.width || size.y > area.height))
-        faults.push_back("the window is " + SizeText(size) + ", larger than the screen's " +
+    const wxRect frame = ScreenFrame(top);
+    // A dialog that reaches the edge of the work area has been cut to it by the window manager, or
+    // would run past it; a frame may fill the work area (the main window does on a small screen).
+    const bool dialog = wxDynamicCast(top, wxDialog) != nullptr;
+    if (frame.IsEmpty())
+        faults.push_back("the window is not on the screen");
+    else if (dialog ? frame.width >= area.width || frame.height >= area.height
+                    : frame.width > area.width || frame.height > area.height)
+        faults.push_back("the window is " + SizeText(frame.GetSize()) + " with its frame and title bar, " +
+                         (dialog ? "as large as or larger than" : "larger than") + " the screen's work area " +
                          SizeText(area.GetSize()));
     CheckChildren(top, faults);
     return faults;

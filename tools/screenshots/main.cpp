@@ -346,7 +346,9 @@ private:
 
     /// Reports each cut text of the entry's window on standard output; true when there is none.
     bool CheckLayout(const shots::Entry& entry, wxWindow* top, wxFrame* host) {
-        const std::vector<std::string> faults = layoutcheck::FindCutText(top);
+        // A control shown in a frame of this program's own is checked inside that frame, which has
+        // the picture's size, not a window's.
+        const std::vector<std::string> faults = layoutcheck::FindCutText(top, top == host);
         for (const std::string& fault : faults)
             std::printf("cut text: %s [%s]: %s\n", static_cast<const char*>(entry.name.utf8_str()),
                         m_language.empty() ? "en" : static_cast<const char*>(m_language.utf8_str()), fault.c_str());
