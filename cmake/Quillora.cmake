@@ -1,9 +1,8 @@
 # Helpers shared by the build files of the project.
 
-# One precompiled header for the toolkit, reused by every library and program that links it.
-add_library(quillora_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(quillora_pch PUBLIC quillora_wx)
-target_precompile_headers(quillora_pch PRIVATE <wx/wx.h> <wx/xml/xml.h> <wx/filename.h> <wx/image.h>)
+# No precompiled header: one over the toolkit's headers is some 190 MB with debug information, and
+# loading it costs each file more than the few toolkit headers it includes itself (about a fifth
+# more compile time over the whole build); without one the compiler cache also keeps every file.
 
 # quillora_library(NAME DIR [DEPS ...] [WX])
 # A static library of every .cpp in DIR (non-recursive), headers found as "DIR/Name.h" from source/.
@@ -15,7 +14,6 @@ function(quillora_library name dir)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   if(ARG_WX)
     target_link_libraries(${name} PUBLIC quillora_wx)
-    target_precompile_headers(${name} REUSE_FROM quillora_pch)
   endif()
 endfunction()
 
@@ -49,7 +47,6 @@ function(quillora_gtest name)
     set(_mode display)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quillora_test_main_${_mode})
-  target_precompile_headers(${name} REUSE_FROM quillora_pch)
   add_test(NAME ${name} COMMAND ${QUILLORA_TEST_LAUNCHER} ${_mode} $<TARGET_FILE:${name}>)
   set(_labels ${_mode} ${ARG_LABELS})
   set_tests_properties(${name} PROPERTIES LABELS "${_labels}"

@@ -6,6 +6,7 @@
 #include "platform/FileNameConversion.h"
 #include "utilities/Globals.h"
 
+#include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/init.h>

@@ -4,6 +4,7 @@
 #include "utilities/XmlText.h"
 
 #include <wx/tokenzr.h>
+#include <wx/wxcrt.h>
 #include <wx/xml/xml.h>
 
 namespace {

@@ -22,13 +22,13 @@
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/generic/stattextg.h>
 #include <wx/html/htmlpars.h>
 #include <wx/html/htmlwin.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/generic/stattextg.h>  // after the native one, which it needs
 
 #include <gtk/gtk.h>
 

@@ -2,6 +2,8 @@
 // the recent colours.
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/log.h>
 
 #include <filesystem>

@@ -27,6 +27,7 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/tglbtn.h>
 #include <wx/fileconf.h>

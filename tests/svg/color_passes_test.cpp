@@ -5,6 +5,7 @@
 
 #include "SvgTestXml.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 

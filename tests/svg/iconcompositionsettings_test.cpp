@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <wx/gdicmn.h>
 
 namespace fs = std::filesystem;
 

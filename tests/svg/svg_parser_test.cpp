@@ -1,4 +1,5 @@
 // The vector image parser: tokenising, elements, path data with nodes, gradients and the viewBox fit.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <string>

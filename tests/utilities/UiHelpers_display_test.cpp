@@ -5,6 +5,7 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/rawbmp.h>
+#include <wx/settings.h>
 
 #include "TestSupport.h"
 #include "utilities/Bitmaps.h"
