@@ -170,6 +170,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 MainFrame::~MainFrame() {
     if (gConfig) StoreLayout(*gConfig, m_mgr);
     m_startupTimer.Stop();
+    gAutoUpdateCheckWaiting = false;  // a check that waited goes with the window
     m_mgr.UnInit();
     delete m_fileHistory;
     m_fileHistory = nullptr;
