@@ -62,11 +62,28 @@ cases=(repeated-group latin1-13-bytes unnamed-values too-large latin1-past-the-b
   latin1-many-values-past-the-bound-in-utf8 empty)
 said_of() { [[ $1 != empty ]]; }  # the start says something of the file
 
-# The message box: a visible window with the common title other than the main window.
-message_box() {
-  xdotool search --all --pid "$pid" --onlyvisible --name "^$title\$" 2>/dev/null | grep -vx "$window" | head -n 1
+# The main window and the message box share the title: the box is the one that belongs to a
+# window (WM_TRANSIENT_FOR), the main window the one that does not.
+titled_windows() {  # transient|main
+  local id
+  for id in $(xdotool search --all --pid "$pid" --onlyvisible --name "^$title\$" 2>/dev/null); do
+    if xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id'; then
+      [[ $1 == transient ]] && echo "$id"
+    else
+      [[ $1 == main ]] && echo "$id"
+    fi
+  done
 }
+message_box() { titled_windows transient | head -n 1; }
 closed() { ! xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | grep -qx "$1"; }
+# Where the focus is: the active window, the X focus, and the program's windows with their titles.
+focus_state() {
+  local id
+  echo -n "active $(xdotool getactivewindow 2>/dev/null), focus $(xdotool getwindowfocus -f 2>/dev/null), main $window, box $box; windows:"
+  for id in $(xdotool search --all --pid "$pid" --onlyvisible --name '' 2>/dev/null); do
+    echo -n " $id '$(xdotool getwindowname "$id")'"
+  done
+}
 # Gives the window the focus: through the window manager when there is one, else directly.
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; }
 press_return() {  # box: Return, again while it stays open (a key sent before it took the focus is lost)
@@ -102,6 +119,8 @@ start_and_answer() {  # what
   QUILLORA_NO_WEBVIEW=1 "$program" 2>"$work/stderr" &
   pid=$!
   window=$(wait_for_window "$title" "$pid")
+  main_seen() { window=$(titled_windows main | head -n 1); [[ -n $window ]]; }
+  [[ -n $window ]] && wait_until -- main_seen
   if [[ -z $window ]]; then
     fail "$1: the main window did not appear: $(head -c 3000 "$work/stderr")"
     kill -9 "$pid" 2>/dev/null; pid=
@@ -111,7 +130,7 @@ start_and_answer() {  # what
   box_seen() { box=$(message_box); [[ -n $box ]]; }
   if said_of "$name"; then
     wait_until -- box_seen || fail "$1: nothing was said of the settings file"
-    [[ -n $box ]] && { wait_until -- press_return "$box" || fail "$1: the message box would not close"; }
+    [[ -n $box ]] && { wait_until -- press_return "$box" || fail "$1: the message box would not close ($(focus_state))"; }
   fi
 }
 # The files kept aside after the n-th start: the n names ".unreadable", ".unreadable-2", ... each
