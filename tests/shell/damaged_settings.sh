@@ -102,8 +102,8 @@ choose_quit() {  # File > Quit with the keyboard: Alt+F opens the menu, Q choose
 }
 # The end of a run: exit code 0, nothing on standard error of a crash or a sanitizer, and a
 # settings file the next start reads (at most 1 MiB).
-ended_cleanly() {  # what
-  wait_exit "$pid" "the program ($1)"; local rc=$?
+ended_cleanly() {  # what [SECONDS]
+  wait_exit "$pid" "the program ($1)" "${2:-$QUILLORA_WAIT_SECONDS}"; local rc=$?
   pid=
   [[ $rc == 0 ]] || fail "$1: exit code $rc: $(head -c 3000 "$work/stderr")"
   grep -E -q 'AddressSanitizer|LeakSanitizer|runtime error|free\(\)|double free|Aborted' "$work/stderr" &&
@@ -168,7 +168,7 @@ for name in "${cases[@]}"; do
   cp "$work/original" "$config"
   QUILLORA_NO_WEBVIEW=1 QUILLORA_REPORT_FIRST_IDLE=1 "$program" >"$work/stdout" 2>"$work/stderr" &
   pid=$!
-  ended_cleanly "$name, ended at the first idle time"
+  ended_cleanly "$name, ended at the first idle time" $((2 * QUILLORA_WAIT_SECONDS))  # a whole start, and its end
   grep -qx 'first-idle' "$work/stdout" || fail "$name: the start did not reach its first idle time"
   kept_aside "$name" 3
   ((errors == before)) &&
