@@ -103,7 +103,13 @@ choose_quit() {  # File > Quit with the keyboard: Alt+F opens the menu, Q choose
 # The end of a run: exit code 0, nothing on standard error of a crash or a sanitizer, and a
 # settings file the next start reads (at most 1 MiB).
 ended_cleanly() {  # what [SECONDS]
-  wait_exit "$pid" "the program ($1)" "${2:-$QUILLORA_WAIT_SECONDS}"; local rc=$?
+  local limit=${2:-$QUILLORA_WAIT_SECONDS}
+  # A program that does not end: what it shows and where its main thread waits, before it goes.
+  if ! wait_until "$limit" -- ended; then
+    echo "$1: the program has not ended: $(focus_state)"
+    command -v gdb >/dev/null && gdb -p "$pid" -batch -ex 'thread apply 1 bt 30' 2>/dev/null | grep '^#'
+  fi
+  wait_exit "$pid" "the program ($1)" 1; local rc=$?
   pid=
   [[ $rc == 0 ]] || fail "$1: exit code $rc: $(head -c 3000 "$work/stderr")"
   grep -E -q 'AddressSanitizer|LeakSanitizer|runtime error|free\(\)|double free|Aborted' "$work/stderr" &&
