@@ -170,6 +170,7 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
 MainFrame::~MainFrame() {
     if (gConfig) StoreLayout(*gConfig, m_mgr);
     m_startupTimer.Stop();
+    gAutoUpdateCheckWaiting = false;  // a check that waited goes with the window
     m_mgr.UnInit();
     delete m_fileHistory;
     m_fileHistory = nullptr;
@@ -338,7 +339,9 @@ void MainFrame::OnIdle(wxIdleEvent&) {
         if (const char* report = std::getenv("QUILLORA_REPORT_FIRST_IDLE"); report && *report == '1') {
             std::fputs("first-idle\n", stdout);
             std::fflush(stdout);
-            Close();
+            // The program's own end, not the user's: it asks nothing, and a message of the start
+            // still to come (the first tick may come after the first idle time) is not shown.
+            Close(true);
         }
     }
     if (wxAuiDockArt* art = m_mgr.GetArtProvider(); art && KeepDockArtInTheme(*art)) Refresh(true);

@@ -10,12 +10,14 @@
 #include "utilities/FileUtils.h"
 #include "utilities/Globals.h"
 
+#include <wx/evtloop.h>
 #include <wx/filefn.h>
 
 bool gAutoUpdateCheck = false;
 bool gWhatsNewAfterUpdate = false;
 bool gOpenStartupDocuments = false;
 bool gStartupTimerBusy = false;
+bool gAutoUpdateCheckWaiting = false;
 
 void MainFrame::BindStartupCommands() { BindCommand(cmd::kStartupCommand, &MainFrame::OnStartupCommand); }
 
@@ -33,8 +35,17 @@ void MainFrame::OnStartupCommand(wxCommandEvent&) {
     }
 }
 
+bool StartupWorkPending() {
+    const wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    return gStartupTimerBusy || !gSettingsProblem.empty() || gOpenStartupDocuments || (active && !active->IsMain());
+}
+
 void MainFrame::StartupTimerTick() {
     if (gStartupTimerBusy) return;
+    // Not from inside a yield (an update check waits for its server so): a message box whose loop
+    // runs inside it takes no key, and the waiting code cannot go on until it is answered. The
+    // next tick after the wait comes.
+    if (const wxEventLoopBase* active = wxEventLoopBase::GetActive(); active && active->IsYielding()) return;
     // What was done to a damaged settings file is said once, before anything else; so is, later,
     // that the settings were not saved.
     if (!gSettingsProblem.empty()) {
@@ -70,5 +81,11 @@ void MainFrame::StartupTimerTick() {
         gStartupTimerBusy = true;
         OfferRecoveredDocuments();
         gStartupTimerBusy = false;
+    }
+    // The start's messages are answered: the automatic update check that waited for them runs now.
+    if (gAutoUpdateCheckWaiting && !m_terminating && !m_closePending && !StartupWorkPending()) {
+        gAutoUpdateCheckWaiting = false;
+        gAutoUpdateCheck = true;
+        wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, cmd::kCheckForUpdates));
     }
 }

@@ -67,6 +67,15 @@ void MainFrame::OnCheckForUpdates(wxCommandEvent&) {
     // One check at a time, and none while a download holds the one request record.
     if (gUpdateCheckRunning || gWebRequestState.activeDownload) return;
     const bool automatic = gAutoUpdateCheck;
+    // The automatic check of the start comes after the start's own messages, never over one of
+    // them or over another dialog: its wait window and its wait for the server would run inside
+    // that dialog's loop, and the dialog would take no key until the check is over. The start-up
+    // timer posts it again once they are answered; a check asked for meanwhile is the user's own.
+    if (automatic && StartupWorkPending()) {
+        gAutoUpdateCheckWaiting = true;
+        gAutoUpdateCheck = false;
+        return;
+    }
     RunningCheck running(automatic);
     ResetUpdateState();
 

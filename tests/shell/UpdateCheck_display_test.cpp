@@ -2,6 +2,7 @@
 // the questions answered, and a server that is down, missing files and a slow server.
 #include <gtest/gtest.h>
 
+#include "App.h"
 #include "HttpsTestServer.h"
 #include "LogCapture.h"
 #include "ModalHook.h"
@@ -265,6 +266,46 @@ TEST_F(UpdateCheckWindow, ClosingTheWindowEndsACheck) {
     EXPECT_EQ(downloads, 0);
     // The first attempt may have been stopped before it reached the server; there is no second.
     EXPECT_LE(server->TakeRequests().size(), 1u);
+}
+
+TEST_F(UpdateCheckWindow, TheStartsCheckComesAfterTheStartsMessage) {
+    // The start has something to say (what it did to the settings file) when its automatic check
+    // is posted: the check asks the server nothing while the message is open, and runs, as the
+    // automatic check it is, once the message is answered.
+    Publish("2;10", kOneSet);
+    gUpdateAutoApplication = false;
+    gUpdateAutoStockIcons = true;
+    gSettingsProblem = "The settings file cannot be read as it stands: it was mended.";
+    class AnswerSettingsMessage : public wxExpectModalBase<vmMessageBoxDialog, AnswerSettingsMessage> {
+    public:
+        explicit AnswerSettingsMessage(std::optional<size_t>* requests) : m_requests(requests) {}
+
+    protected:
+        int OnInvoked(vmMessageBoxDialog* dialog) const override {
+            EXPECT_EQ(dialog->GetMessageText(), "The settings file cannot be read as it stands: it was mended.");
+            bool waitWindow = false;
+            for (wxWindow* child : gMainFrame->GetChildren())
+                if (auto* wait = dynamic_cast<CheckForUpdateProgressDialog*>(child); wait && wait->IsShown())
+                    waitWindow = true;
+            EXPECT_FALSE(waitWindow) << "the check's wait window stands beside the message";
+            *m_requests = server->TakeRequests().size();
+            return kMessageBoxOk;
+        }
+
+    private:
+        std::optional<size_t>* m_requests;
+    };
+    std::optional<size_t> requestsWhileSaid;
+    gAutoUpdateCheck = true;
+    wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, cmd::kCheckForUpdates));  // as the start posts it
+    wxTEST_DIALOG(SettleUntil([&] { return requestsWhileSaid && downloads == 1; }),
+                  AnswerSettingsMessage(&requestsWhileSaid));
+    ASSERT_TRUE(requestsWhileSaid);
+    EXPECT_EQ(*requestsWhileSaid, 0u) << "the server was asked while the message was open";
+    EXPECT_EQ(server->TakeRequests().size(), 2u) << "the check ran after the message";
+    EXPECT_TRUE(gUpdateIconSets) << "the automatic check installs on its own";
+    EXPECT_EQ(downloads, 1);
+    EXPECT_TRUE(gSettingsProblem.empty());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ second_told() {
   [[ -n $notice ]] || { kill -9 "$told" 2>/dev/null; fail "$what showed no message"; }
   grep -qF -- "$text1" "$work/told.err" && grep -qF -- "$text2" "$work/told.err" ||
     { kill -9 "$told" 2>/dev/null; fail "$what said nothing of it on its error output: $(cat "$work/told.err")"; }
-  xdotool windowfocus --sync "$notice" 2>/dev/null; xdotool key --window "$notice" Return
+  xdotool windowfocus --sync "$notice" 2>/dev/null; xdotool key Return  # through the keyboard, to the focus
   wait_exit "$told" "$what, after its message was answered,"; rc=$?
   [[ $rc == 255 ]] || fail "$what ended with $rc, not 255"
 }
