@@ -363,9 +363,14 @@ private:
 
 wxFileConfig* CreateConfigStore(wxString* problem, UnsavedSettingsSink sayUnsaved) {
     const wxString local = UserConfigFile();
-    wxFileName::Mkdir(wxFileName(local).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    const wxString folder = wxFileName(local).GetPath();
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
     wxString said;
     const auto say = [&](const wxString& message) { said += (said.empty() ? "" : "\n") + message; };
+    // A folder that cannot be made (a file of that name on the way, no permission) keeps every
+    // setting of the session from being saved: said at the start, not first at its end.
+    if (!wxFileName::DirExists(folder))
+        say(_("The settings folder cannot be made: the settings of this session will not be saved:") + "\n" + folder);
     // The user's file: what the store cannot read as it stands is mended before the store reads
     // it, and the file as it was is kept beside it; a file too large to be settings is set aside.
     // The file as it was is kept aside under a name no earlier start used (".unreadable",
@@ -397,6 +402,14 @@ wxFileConfig* CreateConfigStore(wxString* problem, UnsavedSettingsSink sayUnsave
                             "\n" + local + "\n" + aside
                       : _("The settings file is larger than settings are: the default settings are used:") + "\n" +
                             local);
+    } else if (struct stat st {}; ::lstat(local.fn_str(), &st) == 0) {
+        // There, but not a file the program may read (no permission, a folder, a pipe, a link to
+        // nothing): the store would fail on it or wait on it, and its first save would replace it.
+        const wxString aside = SetAsideFile(local, ".unreadable");
+        readLocal = !aside.empty();
+        say(readLocal ? _("The settings file cannot be read: it was set aside, and the default settings are used:") +
+                            "\n" + local + "\n" + aside
+                      : _("The settings file cannot be read: the default settings are used:") + "\n" + local);
     }
     // The machine-wide file is only read: it is left out when the store would complain of it (a
     // group named again is no fault there: only the user's file is kept line by line).

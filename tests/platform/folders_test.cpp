@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +155,60 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
     wxSetAssertHandler(saved);
     std::remove(file.c_str());
     std::remove(aside.c_str());
+}
+
+// A settings file the program cannot read (a folder, a pipe, a link to nothing, a file it may not
+// read) is set aside whole, said, and the defaults used: the start neither waits on it nor has its
+// first save replace it.
+TEST(ConfigStore, UnreadableUserFileIsSetAside) {
+    const std::string file = platform::UserConfigFile().utf8_string();
+    const std::string aside = file + ".unreadable";
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return mkdir(file.c_str(), 0700) == 0; }},
+        {"a pipe", [&] { return mkfifo(file.c_str(), 0600) == 0; }},
+        {"a link to nothing", [&] { return symlink((file + ".nowhere").c_str(), file.c_str()) == 0; }},
+        {"a file without read permission",
+         [&] { return testsupport::WriteFile(file, "[Options]\nA=1\n") && chmod(file.c_str(), 0) == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "a file without read permission" && geteuid() == 0) continue;  // root reads it
+        std::filesystem::remove_all(aside);
+        ASSERT_TRUE(c.make());
+        struct stat before {};
+        ASSERT_EQ(lstat(file.c_str(), &before), 0);
+        wxString problem;
+        std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+        EXPECT_NE(problem.Find("The settings file cannot be read: it was set aside"), wxNOT_FOUND) << problem;
+        struct stat kept {};
+        ASSERT_EQ(lstat(aside.c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, before.st_ino);
+        ASSERT_TRUE(config->Write("Options/Written", 7L));
+        ASSERT_TRUE(config->Flush());
+        EXPECT_NE(testsupport::ReadFile(file).find("Written=7"), std::string::npos);
+        config.reset(platform::CreateConfigStore(&problem));
+        EXPECT_EQ(problem, "");
+        config.reset();
+        std::filesystem::remove_all(file);
+        chmod(aside.c_str(), 0600);
+        std::filesystem::remove_all(aside);
+    }
+    // A file where the settings folder belongs: said at the start, and left as it is.
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(testsupport::WriteFile(folder, "mine"));
+    wxString problem;
+    std::unique_ptr<wxFileConfig> config(platform::CreateConfigStore(&problem));
+    EXPECT_NE(problem.Find("The settings folder cannot be made"), wxNOT_FOUND) << problem;
+    config->Write("Options/Written", 7L);
+    EXPECT_FALSE(config->Flush());
+    config.reset();
+    EXPECT_EQ(testsupport::ReadFile(folder), "mine");
+    std::filesystem::remove(folder);
+    std::filesystem::create_directories(folder);
 }
 
 // The window's store writes the user's file only within the bound its next start reads: a file
