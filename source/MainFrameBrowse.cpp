@@ -37,8 +37,8 @@ namespace {
 
 const wxString kNbsp(wxUniChar(0x00A0));
 
-vmIconThumbnailCtrl* IconsView() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
-vmOverlayThumbnailCtrl* OverlaysView() { return wxDynamicCast(gOverlaysView, vmOverlayThumbnailCtrl); }
+vmIconThumbnailCtrl* IconsView() { return dynamic_cast<vmIconThumbnailCtrl*>(gIconsView); }
+vmOverlayThumbnailCtrl* OverlaysView() { return dynamic_cast<vmOverlayThumbnailCtrl*>(gOverlaysView); }
 
 vmTreeDirData* TreeData(const wxTreeItemId& item) {
     if (!gIconSetTree || !item.IsOk()) return nullptr;
@@ -322,8 +322,8 @@ namespace {
 wxThumbnailCtrl* FocusedGrid(MainFrame& frame, int& focused) {
     VmIconCollectionView* collection = nullptr;
     focused = frame.FocusedViewPart(&collection);
-    if (focused == 1) return wxDynamicCast(gIconsView, wxThumbnailCtrl);
-    if (focused == 2) return wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+    if (focused == 1) return dynamic_cast<wxThumbnailCtrl*>(gIconsView);
+    if (focused == 2) return dynamic_cast<wxThumbnailCtrl*>(gOverlaysView);
     return focused == 4 ? collection : nullptr;
 }
 

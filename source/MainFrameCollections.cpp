@@ -204,7 +204,7 @@ void MainFrame::OnAddSelectedIconsToCollection(wxCommandEvent&) {
     VmIconCollectionView* view = GetActiveCollectionView();
     if (!view) return;
     ShowCollectionsPane();
-    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    auto* icons = dynamic_cast<wxThumbnailCtrl*>(gIconsView);
     if (!icons || icons->GetSelectedCount() == 0) return;
     const wxString xml = SelectedIconsXml(icons->GetSelections());
     if (!xml.empty()) view->PasteIconsXml(xml);
@@ -214,7 +214,7 @@ void MainFrame::OnApplyOverlaysToCollection(wxCommandEvent&) {
     VmIconCollectionView* view = GetActiveCollectionView();
     if (!view || view->GetCount() == 0 || view->GetSelectedCount() == 0) return;
     ShowCollectionsPane();
-    auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+    auto* overlays = dynamic_cast<wxThumbnailCtrl*>(gOverlaysView);
     if (!overlays || overlays->GetSelectedCount() == 0) return;
     const wxString xml = SelectedOverlaysXml(overlays->GetSelections());
     if (xml.empty()) return;
@@ -254,7 +254,7 @@ void MainFrame::OnGenerationOverlayPosition(wxCommandEvent& event) {
 }
 
 void MainFrame::OnNoOverlay(wxCommandEvent&) {
-    if (auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl)) {
+    if (auto* overlays = dynamic_cast<wxThumbnailCtrl*>(gOverlaysView)) {
         overlays->SelectNone();
         overlays->Refresh();
     }

@@ -93,7 +93,7 @@ CommandState MainFrame::GatherCommandState() {
     s.clipboardHasIcons = m_clipboardHasIcons;
 
     // The browsing views list nothing until icon sets are loaded into them.
-    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    auto* icons = dynamic_cast<wxThumbnailCtrl*>(gIconsView);
     s.iconsSelected = !gSelectedIconFiles.empty();
     s.editableIconsSelected = EditableIconsSelected();
     s.overlaysSelected = !gSelectedOverlayFiles.empty();
@@ -101,7 +101,7 @@ CommandState MainFrame::GatherCommandState() {
     s.iconsViewItems = icons ? icons->GetCount() : 0;
     s.searchMode = gSearchMode;
     s.iconSetHasInformation = !gCurrentIconSetInfo.Name.empty();
-    auto* iconsView = wxDynamicCast(gIconsView, vmIconThumbnailCtrl);
+    auto* iconsView = dynamic_cast<vmIconThumbnailCtrl*>(gIconsView);
     s.iconsViewListsSearch = iconsView && iconsView->IsSearchResults();
 
     s.generationPaneShown = m_mgr.GetPane("generation").IsShown();

@@ -21,7 +21,7 @@
 
 wxAuiNotebook* MainFrame::DocumentsNotebook() {
     wxAuiPaneInfo& pane = m_mgr.GetPane("documents");
-    return pane.IsOk() ? wxDynamicCast(pane.window, wxAuiNotebook) : nullptr;
+    return pane.IsOk() ? dynamic_cast<wxAuiNotebook*>(pane.window) : nullptr;
 }
 
 VmIconCollectionView* MainFrame::GetActiveCollectionView() {
@@ -51,7 +51,7 @@ VmIconCollectionView* CollectionPage(wxAuiNotebook* notebook, int& page) {
     if (!notebook) return nullptr;
     if (page < 0) page = notebook->GetSelection();
     if (page < 0 || size_t(page) >= notebook->GetPageCount()) return nullptr;
-    return wxDynamicCast(notebook->GetPage(size_t(page)), VmIconCollectionView);
+    return dynamic_cast<VmIconCollectionView*>(notebook->GetPage(size_t(page)));
 }
 
 /// "Velmora Icon Collection Projects (*.vmicp)|*.vmicp|All files (*)|*": every file is "*" here.

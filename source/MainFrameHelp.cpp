@@ -53,7 +53,7 @@ void MainFrame::OnAbout(wxCommandEvent&) {
 void MainFrame::OnHelp(wxCommandEvent&) { OpenWebPage(kOnlineHelpUrl, this); }
 
 void MainFrame::OnHelpToolDropDown(wxAuiToolBarEvent& event) {
-    auto* toolbar = wxDynamicCast(event.GetEventObject(), wxAuiToolBar);
+    auto* toolbar = dynamic_cast<wxAuiToolBar*>(event.GetEventObject());
     if (!event.IsDropDownClicked() || !toolbar) {
         OpenWebPage(kOnlineHelpUrl, this);
         return;

@@ -26,7 +26,7 @@
 
 namespace {
 
-wxThumbnailCtrl* IconsGrid() { return wxDynamicCast(gIconsView, wxThumbnailCtrl); }
+wxThumbnailCtrl* IconsGrid() { return dynamic_cast<wxThumbnailCtrl*>(gIconsView); }
 
 /// A set (not a family or search results) is shown: its icons may be copied and edited. A set of
 /// one's own has no information file, so its record has no name; the tree node tells.

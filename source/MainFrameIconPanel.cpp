@@ -47,7 +47,7 @@ void AddGap(wxBoxSizer* sizer, int flags, int border) { sizer->Add(1, 1, 0, flag
 /// Every cached item image of both browsing views dropped and repainted in the current look.
 void RerenderBrowsingViews() {
     for (wxWindow* window : {gIconsView, gOverlaysView}) {
-        if (auto* view = wxDynamicCast(window, wxThumbnailCtrl)) {
+        if (auto* view = dynamic_cast<wxThumbnailCtrl*>(window)) {
             view->SetDark(gIconPanelDarkMode);
             view->ClearItemBitmaps();
             view->Refresh(true);
@@ -180,10 +180,10 @@ void MainFrame::OnIconBackgroundToggle(wxCommandEvent&) {
 void MainFrame::OnIconSizeSlider(wxScrollEvent& event) {
     gIconDisplaySize = std::clamp(event.GetPosition(), 40, 256);
     WriteOption("Options/IconDisplaySize");
-    if (auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl))
+    if (auto* icons = dynamic_cast<wxThumbnailCtrl*>(gIconsView))
         icons->SetThumbnailImageSize(wxSize(gIconDisplaySize, gIconDisplaySize));
     const int overlay = std::max(gIconDisplaySize / 2, 40);
-    if (auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl))
+    if (auto* overlays = dynamic_cast<wxThumbnailCtrl*>(gOverlaysView))
         overlays->SetThumbnailImageSize(wxSize(overlay, overlay));
 }
 

@@ -37,7 +37,7 @@ private:
 bool EndModalDialogs() {
     bool ended = false;
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (!dialog || !dialog->IsModal()) continue;
         // The program's message box answers with its own codes; 16 is its Cancel.
         dialog->EndModal(dynamic_cast<vmMessageBoxDialog*>(dialog) ? int(kMessageBoxCancel) : wxID_CANCEL);
@@ -75,7 +75,7 @@ void MainFrame::RequestTermination() {
         std::vector<const IconCollection*> modified;
         if (wxAuiNotebook* notebook = DocumentsNotebook())
             for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-                if (auto* view = wxDynamicCast(notebook->GetPage(i), VmIconCollectionView); view && view->IsModified())
+                if (auto* view = dynamic_cast<VmIconCollectionView*>(notebook->GetPage(i)); view && view->IsModified())
                     modified.push_back(&view->GetModel());
         if (!modified.empty() && WriteRecoveryCopies(modified, RecoveryFolder()) != modified.size())
             std::fprintf(stderr, "Quillora: not every unsaved collection could be written to %s\n",

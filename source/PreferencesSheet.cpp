@@ -128,7 +128,7 @@ PreferencesPropertySheet::PreferencesPropertySheet(wxWindow* parent) {
     CreateButtons(wxOK | wxCANCEL);
     LabelStandardButtons(this);
 
-    auto* book = wxDynamicCast(GetBookCtrl(), wxAuiNotebook);
+    auto* book = dynamic_cast<wxAuiNotebook*>(GetBookCtrl());
     if (book) book->SetArtProvider(new vmCustomTabArt);
     const bool dark = gInterfaceColorMode == 2;
     GetBookCtrl()->SetBackgroundColour(dark ? wxColour(30, 30, 30) : wxColour(250, 250, 250));

@@ -13,9 +13,9 @@
 namespace {
 
 void EndWith(wxCommandEvent& event, int code) {
-    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!window) return;
-    auto* dialog = wxDynamicCast(wxGetTopLevelParent(window), wxDialog);
+    auto* dialog = dynamic_cast<wxDialog*>(wxGetTopLevelParent(window));
     if (dialog && dialog->IsModal()) dialog->EndModal(code);
 }
 
@@ -43,7 +43,7 @@ void LabelStandardButtons(wxWindow* window) {
         const char* label;
     } buttons[] = {{wxID_OK, wxTRANSLATE("OK")}, {wxID_CANCEL, wxTRANSLATE("Cancel")}};
     for (const auto& button : buttons)
-        if (auto* control = wxDynamicCast(window->FindWindow(button.id), wxButton))
+        if (auto* control = dynamic_cast<wxButton*>(window->FindWindow(button.id)))
             control->SetLabel(wxGetTranslation(button.label));
 }
 

@@ -148,7 +148,7 @@ void VelmoraToolBarArtProvider::DrawDropDownButton(wxDC& dc, wxWindow* window, c
 }
 
 void VelmoraToolBarArtProvider::DrawOverflowButton(wxDC& dc, wxWindow* window, const wxRect& rect, int state) {
-    const auto* bar = wxDynamicCast(window, wxAuiToolBar);
+    const auto* bar = dynamic_cast<wxAuiToolBar*>(window);
     if (bar && !ToolBarCutsOffTools(*bar)) return;
     wxAuiGenericToolBarArt::DrawOverflowButton(dc, window, rect, state);
 }

@@ -327,7 +327,7 @@ bool vmDlgExportTo::Create(wxWindow* parent, const wxString& title, const wxStri
     // (The Mac OS-X box shares its line with the Windows icons box, the WPF geometry box its
     // indented line with the resource dictionary box.)
     for (const auto& [id, control] : m_controls) {
-        auto* box = wxDynamicCast(control, wxCheckBox);
+        auto* box = dynamic_cast<wxCheckBox*>(control);
         // A box sharing its line (the web address of the program it needs beside it) has the room
         // the rest of the line leaves.
         int room = id == kIcns          ? checkRoom - Control(kIco)->GetBestSize().x - ScaleByDpi(16)
@@ -390,7 +390,7 @@ wxWindow* vmDlgExportTo::Control(int id) const {
 }
 
 bool vmDlgExportTo::Checked(int id) const {
-    auto* box = wxDynamicCast(Control(id), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(Control(id));
     return box && box->GetValue();
 }
 

@@ -27,7 +27,7 @@ BrowsingHost gBrowsingHost;
 namespace {
 
 std::vector<int> SelectionOf(wxWindow* view) {
-    if (auto* grid = wxDynamicCast(view, wxThumbnailCtrl)) return grid->GetSelections();
+    if (auto* grid = dynamic_cast<wxThumbnailCtrl*>(view)) return grid->GetSelections();
     return {};
 }
 

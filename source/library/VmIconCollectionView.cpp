@@ -139,7 +139,7 @@ void VmIconCollectionView::ItemChanged(size_t index, bool reload) {
 }
 
 void VmIconCollectionView::ModifiedChanged() {
-    if (auto* notebook = wxDynamicCast(GetParent(), wxAuiNotebook)) UpdateDocumentTitle(notebook, this);
+    if (auto* notebook = dynamic_cast<wxAuiNotebook*>(GetParent())) UpdateDocumentTitle(notebook, this);
 }
 
 bool VmIconCollectionView::AddIcon(const wxString& name, const wxString& iconFile, const wxString& overlayName,

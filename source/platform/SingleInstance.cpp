@@ -166,7 +166,7 @@ wxString InstanceSocketPath() {
 
 bool IsModalDialogShown() {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog && dialog->IsModal()) return true;
     }
     return false;

@@ -453,7 +453,7 @@ void IconCollectionPropertySheet::OnColourButton(wxCommandEvent& event) {
         return;
     }
     // The menu opens under the button that was pressed, on the page that holds it.
-    auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* button = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!button) button = FindWindow(event.GetId());
     wxWindow* owner = button && button->GetParent() ? button->GetParent() : this;
     const wxPoint at = button && button->GetParent() ? ColourMenuPosition(button) : wxDefaultPosition;

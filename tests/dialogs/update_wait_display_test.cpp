@@ -56,7 +56,7 @@ TEST(UpdateWait, LooksAsSpecifiedAndGoesWhenTheCheckEnds) {
     }
     // Closed by the end of the check: no wait window is left under the main window.
     Settle(50);
-    for (wxWindow* child : frame->GetChildren()) EXPECT_EQ(wxDynamicCast(child, CheckForUpdateProgressDialog), nullptr);
+    for (wxWindow* child : frame->GetChildren()) EXPECT_EQ(dynamic_cast<CheckForUpdateProgressDialog*>(child), nullptr);
     frame->Destroy();
     Settle(20);
 }

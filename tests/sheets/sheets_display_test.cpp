@@ -112,7 +112,7 @@ void Press(wxWindow* window, int id, wxEventType type = wxEVT_BUTTON) {
 
 /// Ticks or clears a box as a click would and sends its event.
 void Click(wxWindow* sheet, int id, wxCheckBoxState state) {
-    auto* box = wxDynamicCast(sheet->FindWindow(id), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(sheet->FindWindow(id));
     ASSERT_NE(box, nullptr) << id;
     box->Set3StateValue(state);
     wxCommandEvent event(wxEVT_CHECKBOX, id);
@@ -158,7 +158,7 @@ TEST_F(SheetsFixture, GeneratedIconSheetPagesSizesAndCode) {
     EXPECT_EQ(sheet.GetLargeSize(), 32);
     EXPECT_EQ(sheet.GetSmallSize(), 16);
     EXPECT_EQ(sheet.GetImageSource(true).fileName, "home-plus");
-    EXPECT_EQ(wxDynamicCast(sheet.FindWindow(1001), wxWindow) != nullptr, true) << "overlay name row";
+    EXPECT_EQ(dynamic_cast<wxWindow*>(sheet.FindWindow(1001)) != nullptr, true) << "overlay name row";
 
     // The composed code is well-formed XML (checked by xmllint).
     QUILLORA_REQUIRE_PROGRAM("xmllint");

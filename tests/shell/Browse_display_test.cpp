@@ -53,8 +53,8 @@ void Info(const fs::path& folder, const std::string& children) {
                                                                      "</IconSet>"));
 }
 
-vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
-vmOverlayThumbnailCtrl* Overlays() { return wxDynamicCast(gOverlaysView, vmOverlayThumbnailCtrl); }
+vmIconThumbnailCtrl* Icons() { return dynamic_cast<vmIconThumbnailCtrl*>(gIconsView); }
+vmOverlayThumbnailCtrl* Overlays() { return dynamic_cast<vmOverlayThumbnailCtrl*>(gOverlaysView); }
 
 // Answers a message box with OK once its text was checked for a part.
 class ExpectMessageBox : public wxExpectModalBase<vmMessageBoxDialog, ExpectMessageBox> {

@@ -377,7 +377,7 @@ TEST(Collections, EditableCopiesEditorsRenameAndDeleteWithSmallTwins) {
     chmod(editor.c_str(), 0755);
 
     MainFrame* frame = Start(&library);
-    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    auto* icons = dynamic_cast<wxThumbnailCtrl*>(gIconsView);
     ASSERT_TRUE(SettleUntil([&] { return icons->GetCount() == 2; }, 150)) << icons->GetCount();
     ASSERT_EQ(gIconFilesSmall.size(), 2u);
     ASSERT_FALSE(gCurrentIconSetInfo.Name.empty());
@@ -536,7 +536,7 @@ TEST(Collections, UndoOfAnAddGivesBackTheSelectionBeforeIt) {
     Settle(300);
     VmIconCollectionView* view = frame->GetActiveCollectionView();
     ASSERT_NE(view, nullptr);
-    auto* icons = wxDynamicCast(gIconsView, wxThumbnailCtrl);
+    auto* icons = dynamic_cast<wxThumbnailCtrl*>(gIconsView);
     ASSERT_TRUE(SettleUntil([&] { return icons && icons->GetCount() == 2; }));
     wxUIActionSimulator sim;
     const auto click = [&](wxWindow* window, wxPoint point) {

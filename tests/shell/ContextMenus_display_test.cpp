@@ -50,8 +50,8 @@ void Vmvi(const fs::path& file) {
     ASSERT_TRUE(packtool::WriteVmviFile(file, kSvg));
 }
 
-wxThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, wxThumbnailCtrl); }
-wxThumbnailCtrl* Overlays() { return wxDynamicCast(gOverlaysView, wxThumbnailCtrl); }
+wxThumbnailCtrl* Icons() { return dynamic_cast<wxThumbnailCtrl*>(gIconsView); }
+wxThumbnailCtrl* Overlays() { return dynamic_cast<wxThumbnailCtrl*>(gOverlaysView); }
 
 wxPoint CellCentre(wxThumbnailCtrl* view, int index) {
     wxRect rect;

@@ -42,7 +42,7 @@ void Info(const fs::path& folder, const std::string& children) {
                                            "<?xml version=\"1.0\"?><IconSet>" + children + "</IconSet>"));
 }
 
-wxThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, wxThumbnailCtrl); }
+wxThumbnailCtrl* Icons() { return dynamic_cast<wxThumbnailCtrl*>(gIconsView); }
 vmGenerationReportCtrl* Preview() { return dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview); }
 wxImageThumbnailItem* Item(int index) { return dynamic_cast<wxImageThumbnailItem*>(Icons()->GetItem(index)); }
 

@@ -53,7 +53,7 @@ MainFrame* Start() {
 }
 
 void SetCheck(wxDialog* dialog, int id, bool on) {
-    auto* box = wxDynamicCast(static_cast<vmDlgExportTo*>(dialog)->Control(id), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(static_cast<vmDlgExportTo*>(dialog)->Control(id));
     ASSERT_NE(box, nullptr) << id;
     box->SetValue(on);
 }
@@ -432,7 +432,7 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
 /// The run's progress dialog while it is shown.
 wxGenericProgressDialog* ShownProgressDialog() {
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(window, wxGenericProgressDialog); dialog && dialog->IsShown()) return dialog;
+        if (auto* dialog = dynamic_cast<wxGenericProgressDialog*>(window); dialog && dialog->IsShown()) return dialog;
     return nullptr;
 }
 
@@ -440,7 +440,7 @@ wxGenericProgressDialog* ShownProgressDialog() {
 wxString LabelTexts(wxWindow* dialog) {
     wxString text;
     for (wxWindow* child : dialog->GetChildren())
-        if (wxDynamicCast(child, wxStaticText)) text += child->GetLabel() + "\n";
+        if (dynamic_cast<wxStaticText*>(child)) text += child->GetLabel() + "\n";
     return text;
 }
 

@@ -85,8 +85,8 @@ fs::path MakeStock(const fs::path& stock) {
     return stock / "Fam/Line";
 }
 
-wxThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, wxThumbnailCtrl); }
-wxThumbnailCtrl* Overlays() { return wxDynamicCast(gOverlaysView, wxThumbnailCtrl); }
+wxThumbnailCtrl* Icons() { return dynamic_cast<wxThumbnailCtrl*>(gIconsView); }
+wxThumbnailCtrl* Overlays() { return dynamic_cast<wxThumbnailCtrl*>(gOverlaysView); }
 vmGenerationPanel* Panel() { return dynamic_cast<vmGenerationPanel*>(gGenerationPanel); }
 vmGenerationReportCtrl* Preview() { return dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview); }
 
@@ -104,8 +104,8 @@ void Command(MainFrame* frame, int id) {
 void Click(wxWindow* control, wxEventType type) {
     wxCommandEvent event(type, control->GetId());
     event.SetEventObject(control);
-    if (auto* box = wxDynamicCast(control, wxCheckBox)) event.SetInt(box->GetValue());
-    if (auto* toggle = wxDynamicCast(control, wxBitmapToggleButton)) event.SetInt(toggle->GetValue());
+    if (auto* box = dynamic_cast<wxCheckBox*>(control)) event.SetInt(box->GetValue());
+    if (auto* toggle = dynamic_cast<wxBitmapToggleButton*>(control)) event.SetInt(toggle->GetValue());
     control->GetEventHandler()->ProcessEvent(event);
 }
 

@@ -298,7 +298,7 @@ TEST(MainWindow, MenusAcceleratorsAndToolbarFollowTheTables) {
     EXPECT_EQ(table->GetCommand(ctrlS), -1) << "Ctrl+S acts through the menu bar only";
 
     // The toolbar: 18 tools, separators and the stretch spacer.
-    auto* toolbar = wxDynamicCast(frame->Manager().GetPane("toolbar").window, wxAuiToolBar);
+    auto* toolbar = dynamic_cast<wxAuiToolBar*>(frame->Manager().GetPane("toolbar").window);
     ASSERT_NE(toolbar, nullptr);
     std::ostringstream tools;
     int toolCount = 0;
@@ -387,7 +387,7 @@ TEST(MainWindow, ANarrowWindowKeepsEveryToolReachableThroughTheOverflow) {
     MainFrame* frame = Start();
     wxAuiToolBar* bar = nullptr;
     for (wxWindow* child : frame->GetChildren())
-        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+        if (auto* found = dynamic_cast<wxAuiToolBar*>(child)) bar = found;
     ASSERT_NE(bar, nullptr);
     frame->SetSize(0, 0, 1800, 700);
     frame->Manager().Update();
@@ -450,7 +450,7 @@ TEST(MainWindow, TheOverflowMenuShowsEachShortcutOnce) {
     MainFrame* frame = Start();
     wxAuiToolBar* bar = nullptr;
     for (wxWindow* child : frame->GetChildren())
-        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+        if (auto* found = dynamic_cast<wxAuiToolBar*>(child)) bar = found;
     ASSERT_NE(bar, nullptr);
     frame->SetSize(0, 0, 560, 500);
     frame->Manager().Update();
@@ -490,7 +490,7 @@ TEST(WideScreen, TheOverflowArrowShowsAndOpensOnlyWhileAToolIsCutOff) {
     MainFrame* frame = Start();
     wxAuiToolBar* bar = nullptr;
     for (wxWindow* child : frame->GetChildren())
-        if (auto* found = wxDynamicCast(child, wxAuiToolBar)) bar = found;
+        if (auto* found = dynamic_cast<wxAuiToolBar*>(child)) bar = found;
     ASSERT_NE(bar, nullptr);
     const struct {
         int width;

@@ -65,8 +65,8 @@ void WriteIcons(const fs::path& folder) {
                                        open + "<rect x=\"6\" y=\"6\" width=\"12\" height=\"12\" fill=\"#2563EB\"/></svg>"));
 }
 
-vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
-vmOverlayThumbnailCtrl* Overlays() { return wxDynamicCast(gOverlaysView, vmOverlayThumbnailCtrl); }
+vmIconThumbnailCtrl* Icons() { return dynamic_cast<vmIconThumbnailCtrl*>(gIconsView); }
+vmOverlayThumbnailCtrl* Overlays() { return dynamic_cast<vmOverlayThumbnailCtrl*>(gOverlaysView); }
 
 /// The dock art of the window, keeping the text each pane's title bar was last drawn with.
 class CaptionRecorder : public VelmoraDockArtProvider {
@@ -290,7 +290,7 @@ TEST_F(OwnIcons, EachPlacePreviewsOffersOverlaysFindsAndCountsItsIcons) {
         ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
         Click(Overlays(), CellCentre(Overlays(), 0));
         ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
-        auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+        auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview);
         ASSERT_NE(preview, nullptr);
         preview->Refresh();
         preview->Update();
@@ -406,7 +406,7 @@ TEST_F(OwnIcons, ThePreviewKeepsItsHeadingsInViewOnEveryScreen) {
         ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
         Click(Overlays(), CellCentre(Overlays(), 0));
         ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
-        auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+        auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview);
         ASSERT_NE(preview, nullptr);
         frame->Manager().Update();
         // The layout is the one of a paint at the preview's present size, with the icon and the

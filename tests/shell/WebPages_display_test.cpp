@@ -85,7 +85,7 @@ std::string Line(const char* url) {
 
 wxAuiToolBar* MainToolBar(wxWindow* frame) {
     for (wxWindow* child : frame->GetChildren())
-        if (auto* bar = wxDynamicCast(child, wxAuiToolBar)) return bar;
+        if (auto* bar = dynamic_cast<wxAuiToolBar*>(child)) return bar;
     return nullptr;
 }
 
@@ -100,7 +100,7 @@ void ClickTool(wxAuiToolBar* bar, int id) {
 
 wxHyperlinkCtrl* LinkLabelled(wxWindow* window, const wxString& label) {
     for (wxWindow* child : window->GetChildren())
-        if (auto* link = wxDynamicCast(child, wxHyperlinkCtrl); link && link->GetLabel() == label) return link;
+        if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(child); link && link->GetLabel() == label) return link;
     return nullptr;
 }
 

@@ -48,7 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-vmIconThumbnailCtrl* Icons() { return wxDynamicCast(gIconsView, vmIconThumbnailCtrl); }
+vmIconThumbnailCtrl* Icons() { return dynamic_cast<vmIconThumbnailCtrl*>(gIconsView); }
 
 /// Starts the main window on the sample family's "Line" set, with the user's own icons in `custom`,
 /// in the interface language of that number (English unless given).
@@ -144,7 +144,7 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreenInEveryLanguage) {
         Settle(50);
         sim.MouseClick();
         ASSERT_TRUE(SettleUntil([] { return gSelectedIconFiles.size() == 1; }));
-        auto* overlays = wxDynamicCast(gOverlaysView, wxThumbnailCtrl);
+        auto* overlays = dynamic_cast<wxThumbnailCtrl*>(gOverlaysView);
         ASSERT_NE(overlays, nullptr);
         ASSERT_GT(overlays->GetCount(), 0);
         sim.MouseMove(ItemCentre(overlays, 0));
@@ -153,7 +153,7 @@ TEST(LaptopLayout, ThePreviewAndTwoRowsOfIconsShowOnTheScreenInEveryLanguage) {
         ASSERT_TRUE(SettleUntil([] { return gSelectedOverlayFiles.size() == 1; }));
         SettleUntil([&] { return gGenOverlayTopLeftToggle->IsShownOnScreen(); });
         EXPECT_TRUE(gGenOverlayTopLeftToggle->IsShownOnScreen());
-        auto* preview = wxDynamicCast(gGenerationPreview, vmGenerationReportCtrl);
+        auto* preview = dynamic_cast<vmGenerationReportCtrl*>(gGenerationPreview);
         ASSERT_NE(preview, nullptr);
         EXPECT_TRUE(preview->IsShownOnScreen());
         preview->Refresh();

@@ -24,9 +24,9 @@
 namespace layoutcheck {
 
 inline bool ShowsText(wxWindow* window) {
-    return wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxButton) ||
-           wxDynamicCast(window, wxCheckBox) || wxDynamicCast(window, wxRadioButton) ||
-           wxDynamicCast(window, wxToggleButton) || wxDynamicCast(window, wxHyperlinkCtrl);
+    return dynamic_cast<wxStaticText*>(window) || dynamic_cast<wxButton*>(window) ||
+           dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window) ||
+           dynamic_cast<wxToggleButton*>(window) || dynamic_cast<wxHyperlinkCtrl*>(window);
 }
 
 inline std::string Describe(wxWindow* window) {
@@ -41,7 +41,7 @@ inline std::string SizeText(const wxSize& size) { return std::to_string(size.x) 
 inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
     // A scrolled parent shows its content at its virtual height, but only at its visible width: a
     // control reaching past that width is cut by the edge or covered by the scroll bar.
-    const bool scrolled = wxDynamicCast(parent, wxScrolledWindow) != nullptr;
+    const bool scrolled = dynamic_cast<wxScrolledWindow*>(parent) != nullptr;
     const wxSize client = parent->GetClientSize();
     const int roomX = client.x;
     const int roomY = scrolled ? std::max(client.y, parent->GetVirtualSize().y) : client.y;
@@ -49,7 +49,7 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
         if (child->IsTopLevel() || !child->IsShown()) continue;
         if (ShowsText(child) && !child->GetLabel().empty()) {
             // A label made to end in "..." when short of room is not cut: it says so.
-            const bool ellipsized = wxDynamicCast(child, wxStaticText) && child->HasFlag(wxST_ELLIPSIZE_END |
+            const bool ellipsized = dynamic_cast<wxStaticText*>(child) && child->HasFlag(wxST_ELLIPSIZE_END |
                                                                                         wxST_ELLIPSIZE_MIDDLE |
                                                                                         wxST_ELLIPSIZE_START);
             // What the text itself needs: the toolkit's best size counts the minimum size the
@@ -65,7 +65,7 @@ inline void CheckChildren(wxWindow* parent, std::vector<std::string>& faults) {
             // The height a text needs: all its lines, less half a line of the leading GTK puts
             // round a label; a button or check box shows its one line in less than its natural
             // height (its padding gives way), but not in less than the line itself.
-            const bool label = wxDynamicCast(child, wxStaticText) != nullptr;
+            const bool label = dynamic_cast<wxStaticText*>(child) != nullptr;
             const int lines = label ? int(child->GetLabel().Freq('\n')) + 1 : 1;
             const int line = child->GetCharHeight();
             const int needY = label ? best.y - line / 2 : std::min(best.y, line);
@@ -120,7 +120,7 @@ inline std::vector<std::string> FindCutText(wxWindow* top, bool contentOnly = fa
     const wxRect frame = ScreenFrame(top);
     // A dialog that reaches the edge of the work area has been cut to it by the window manager, or
     // would run past it; a frame may fill the work area (the main window does on a small screen).
-    const bool dialog = wxDynamicCast(top, wxDialog) != nullptr;
+    const bool dialog = dynamic_cast<wxDialog*>(top) != nullptr;
     if (frame.IsEmpty())
         faults.push_back("the window is not on the screen");
     else if (dialog ? frame.width >= area.width || frame.height >= area.height

@@ -336,7 +336,7 @@ private:
         const bool ok = CaptureWindow(top, path);
         if (!ok) std::fprintf(stderr, "screenshots: %s: not captured\n", static_cast<const char*>(entry.name.utf8_str()));
         if (top != host) {
-            if (auto* dialog = wxDynamicCast(top, wxDialog)) dialog->Hide();
+            if (auto* dialog = dynamic_cast<wxDialog*>(top)) dialog->Hide();
             top->Destroy();
         }
         host->Destroy();
@@ -354,7 +354,7 @@ private:
                         m_language.empty() ? "en" : static_cast<const char*>(m_language.utf8_str()), fault.c_str());
         std::fflush(stdout);
         if (top != host) {
-            if (auto* dialog = wxDynamicCast(top, wxDialog)) dialog->Hide();
+            if (auto* dialog = dynamic_cast<wxDialog*>(top)) dialog->Hide();
             top->Destroy();
         }
         host->Destroy();

@@ -20,7 +20,7 @@ namespace {
 
 /// Selects the first `count` items of a browsing view once it lists them.
 void SelectFirst(wxWindow* window, int count) {
-    auto* view = wxDynamicCast(window, wxThumbnailCtrl);
+    auto* view = dynamic_cast<wxThumbnailCtrl*>(window);
     if (!view) return;
     for (int i = 0; i < count && i < view->GetCount(); ++i) view->Select(i, true);
     view->Refresh();

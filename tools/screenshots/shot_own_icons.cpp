@@ -83,7 +83,7 @@ MainFrame* OwnIconsWindow(const std::string& set, int icon, const wxString& sear
     auto* timer = new wxTimer;
     timer->Bind(wxEVT_TIMER, [frame, timer, icon, addToCollection](wxTimerEvent&) {
         for (wxWindow* window : {gIconsView, gOverlaysView}) {
-            auto* view = wxDynamicCast(window, wxThumbnailCtrl);
+            auto* view = dynamic_cast<wxThumbnailCtrl*>(window);
             const int index = window == gIconsView ? icon : 0;
             if (view && index < view->GetCount()) view->Select(index, true);
             if (view) view->Refresh();
