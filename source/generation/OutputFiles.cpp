@@ -32,7 +32,11 @@ wxString SanitizeFileName(const wxString& name) {
     wxString out;
     out.reserve(name.length());
     for (wxUniChar c : name) {
-        const wxUint32 code = c.GetValue();
+        wxUint32 code = c.GetValue();
+        // A byte of an own icon's file name that is not UTF-8 (held as U+100000 + the byte) is
+        // taken as the Latin-1 character it would be, so the name is text in every file that
+        // names it (font tables, style sheets) and on disk alike.
+        if (code >= 0x100080 && code <= 0x1000FF) c = code = code - 0x100000;
         if (c == '/' || c == '\\' || code < 0x20 || code == 0x7F || (code >= 0x80 && code < 0xA0) ||
             (code >= 0xD800 && code < 0xE000))
             out += '_';

@@ -19,10 +19,11 @@ constexpr size_t kMaxFileNameBytes = 255;
 /// "-stylesheet.css".
 constexpr size_t kMaxCleanNameBytes = 180;
 
-/// The name as one safe file-name component: separators ("/" and "\\"), control characters and
-/// lone surrogates become "_", ".." becomes "_." until none is left, a name of only dots or an
-/// empty name becomes "_", and the result is cut on a character boundary to kMaxCleanNameBytes
-/// bytes of UTF-8. Cleaning a cleaned name changes nothing.
+/// The name as one safe file-name component: a byte of a file name that is not UTF-8 becomes its
+/// Latin-1 character, separators ("/" and "\\"), control characters and lone surrogates become
+/// "_", ".." becomes "_." until none is left, a name of only dots or an empty name becomes "_",
+/// and the result is cut on a character boundary to kMaxCleanNameBytes bytes of UTF-8. Cleaning a
+/// cleaned name changes nothing.
 wxString SanitizeFileName(const wxString& name);
 
 /// The name cut at its end, on a character boundary, to at most maxBytes bytes of UTF-8.

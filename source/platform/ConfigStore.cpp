@@ -397,10 +397,10 @@ wxFileConfig* CreateConfigStore(wxString* problem, UnsavedSettingsSink sayUnsave
     } else if (tooLarge) {
         const wxString aside = SetAsideFile(local, ".unreadable");
         readLocal = !aside.empty();
-        say(readLocal ? _("The settings file is larger than settings are: it was set aside, and the default "
+        say(readLocal ? _("The settings file is larger than settings can be: it was set aside, and the default "
                           "settings are used:") +
                             "\n" + local + "\n" + aside
-                      : _("The settings file is larger than settings are: the default settings are used:") + "\n" +
+                      : _("The settings file is larger than settings can be: the default settings are used:") + "\n" +
                             local);
     } else if (struct stat st {}; ::lstat(local.fn_str(), &st) == 0) {
         // There, but not a file the program may read (no permission, a folder, a pipe, a link to
@@ -441,7 +441,7 @@ wxFileConfig* CreateReadOnlyConfigStore(wxString* problem) {
         bool tooLarge = false;
         if (!ReadConfigFile(path, content, repair, tooLarge)) {
             if (tooLarge)
-                say(wxString::Format(_("The settings file '%s' is larger than settings are: it is not read."), path));
+                say(wxString::Format(_("The settings file '%s' is larger than settings can be: it is not read."), path));
             continue;
         }
         if (repair.droppedLines)

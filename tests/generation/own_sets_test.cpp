@@ -361,6 +361,7 @@ TEST_F(OwnSets, EveryNameGivesItsOwnFileInEveryFormat) {
         {"trail. ", "", "trail. "},
         {"pic.png", "", "pic.png"},
         {"<&>\"'", "", "<&>\"'"},
+        {"caf\xe9", "", "caf\xc3\xa9"},  // an item named after an own icon file that is Latin-1
         {"ctlfile", "ctl\x01\x1bx.svg", "ctlfile"},
         {"latin1file", "caf\xe9.svg", "latin1file"},
     };
@@ -374,7 +375,7 @@ TEST_F(OwnSets, EveryNameGivesItsOwnFileInEveryFormat) {
         ASSERT_TRUE(testsupport::WriteFile(
             path, "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 32 32'><rect x='4' y='4' width='24' height='24' "
                   "fill='" + colour(i).GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "'/></svg>"));
-        items.push_back(Item(wxString::FromUTF8(rows[i].name), wxString(file.c_str(), *wxConvFileName), "Own", "Set", 0));
+        items.push_back(Item(wxString(rows[i].name.c_str(), *wxConvFileName), wxString(file.c_str(), *wxConvFileName), "Own", "Set", 0));
     }
     gVectorSvgIcons = gVectorXamlIcons = gBitmapPngIcons = gBitmapIcoIcons = true;
     *FixedSizeFlag(3) = true;  // 32 pixels

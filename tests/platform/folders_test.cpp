@@ -110,7 +110,7 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
     } cases[] = {
         {"empty names", damaged, "5 lines of the settings file cannot be read", "/", "CustomIconsRootPathname"},
         {"groups 200,000 deep", deepGroups, "1 line of the settings file cannot be read", "1", "kept"},
-        {"8 MB on one line", "a=" + std::string(8 << 20, 'x'), "larger than settings are", "", "a"},
+        {"8 MB on one line", "a=" + std::string(8 << 20, 'x'), "larger than settings can be", "", "a"},
         // The toolkit's store stops on a failed check at a group's second line: the file is judged
         // as the store reads it, whole, not line by line.
         {"a group named twice", "[Options]\nA=1\n[Options]\nB=2\n", "(1 group named again)", "2", "Options/B"},
@@ -120,7 +120,7 @@ TEST(ConfigStore, DamagedUserFileIsMendedOrSetAside) {
         {"Latin-1", "[Folders]\nName=caf\xE9\n", "(text that is not UTF-8)", "caf\u00e9", "Folders/Name"},
         // Under the bound, but larger than it once its text is in UTF-8, as the store reads it.
         {"Latin-1 past the bound in UTF-8", "[Notes]\nk=" + std::string(600000, '\xE9') + "\n",
-         "larger than settings are", "", "Notes/k"},
+         "larger than settings can be", "", "Notes/k"},
         {"a zero byte and an immutable name", std::string("[Opt\0ions]\n!k=1\nk=2\n", 20), "2 lines", "2", "k"},
     };
     static int failedChecks = 0;
