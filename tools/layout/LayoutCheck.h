@@ -2,8 +2,9 @@
 // Finds cut text in a window that is up on the screen: each label, button, check box and radio
 // button that shows text must have at least its best size and lie inside its parent (inside the
 // width of a scrolled parent, which may scroll only downwards), and the top-level window, as the X
-// server shows it with its window manager's frame, must fit the screen's work area. Used by the screenshot programs' --check-layout mode; header only, as
-// the program and its installer share no code.
+// server shows it with its window manager's frame, must fit the screen's work area. Used by the
+// screenshot programs' --check-layout mode; header only, as the program and its installer share
+// no code.
 
 #include <gtk/gtk.h>
 
